@@ -1,0 +1,77 @@
+#include "platform/engine/Input.h"
+
+#include <algorithm>
+
+void Input::PushPointer(int fingerId, PointerAction action, Vec2 screenPosition) {
+  queue_.push_back({fingerId, action, screenPosition});
+}
+
+Input::Finger* Input::FindFinger(int id) {
+  for (Finger& f : fingers_)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+void Input::BeginFrame() {
+  touches_.clear();
+  // Fingers that ended last frame are gone now.
+  std::erase_if(fingers_, [](const Finger& f) { return f.endReported; });
+
+  // Apply queued events. A finger that goes down and up within one frame reports Began now and
+  // Ended next frame, so no tap is lost.
+  std::deque<Event> later;
+  while (!queue_.empty()) {
+    Event e = queue_.front();
+    queue_.pop_front();
+    Finger* finger = FindFinger(e.fingerId);
+    switch (e.action) {
+      case PointerAction::Down:
+        if (finger && (finger->beganPending || finger->endPending)) {
+          later.push_back(e);  // a new contact of a finger still being reported: next frame
+          break;
+        }
+        if (!finger) {
+          if (!multiTouchEnabled && !fingers_.empty()) break;
+          fingers_.push_back({e.fingerId, e.position, e.position, true, false, false, false});
+        }
+        break;
+      case PointerAction::Move:
+        if (finger && !finger->endPending) finger->position = e.position;
+        break;
+      case PointerAction::Up:
+      case PointerAction::Cancel:
+        if (finger && !finger->endPending) {
+          finger->position = e.position;
+          finger->endPending = true;
+          finger->canceled = e.action == PointerAction::Cancel;
+        }
+        break;
+    }
+  }
+  queue_ = std::move(later);
+
+  for (Finger& f : fingers_) {
+    Touch t;
+    t.fingerId = f.id;
+    t.position = f.position;
+    t.deltaPosition = f.position - f.lastReported;
+    if (f.beganPending) {
+      t.phase = TouchPhase::Began;
+      t.deltaPosition = {};
+      f.beganPending = false;
+    } else if (f.endPending) {
+      t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      f.endReported = true;
+    } else {
+      t.phase = t.deltaPosition.SqrMagnitude() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+    f.lastReported = f.position;
+    touches_.push_back(t);
+  }
+}
+
+void Input::Reset() {
+  queue_.clear();
+  fingers_.clear();
+  touches_.clear();
+}

@@ -1,0 +1,22 @@
+# Fails when any listed source includes, at any depth, a header of a backend library.
+file(READ ${LIST} sources)
+set(forbidden "SDL2/|/AL/|enet/|httplib|sqlite3|pqxx|libpq|postgresql|cairo|librsvg|rsvg|sodium|argon2|fontconfig")
+set(failures "")
+list(LENGTH sources count)
+foreach(source IN LISTS sources)
+  execute_process(
+    COMMAND ${COMPILER} -std=c++20 -I${SOURCE_DIR}/src -M -MG ${source}
+    OUTPUT_VARIABLE deps ERROR_VARIABLE errors RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    string(APPEND failures "could not scan ${source}: ${errors}\n")
+    continue()
+  endif()
+  string(REGEX MATCHALL "[^ \\\\\n]*(${forbidden})[^ \\\\\n]*" hits "${deps}")
+  if(hits)
+    string(APPEND failures "${source} reaches backend headers: ${hits}\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "checked ${count} game-logic sources: none reaches a backend header")
