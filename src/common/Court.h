@@ -12,9 +12,13 @@ inline constexpr float kTableHalfLength = 3.7f;
 inline constexpr Vec2 kNoCurve{-100.0f, -100.0f};
 
 // True when the point is the no-bend marker.
-inline bool IsNoCurve(Vec2 p) { return p.x == kNoCurve.x && p.y == kNoCurve.y; }
+inline bool IsNoCurve(Vec2 p) {
+  return p.x == kNoCurve.x && p.y == kNoCurve.y;
+}
 // A point as the other device sees it (y mirrored); the no-bend marker stays itself.
-inline Vec2 MirrorY(Vec2 p) { return IsNoCurve(p) ? p : Vec2{p.x, -p.y}; }
+inline Vec2 MirrorY(Vec2 p) {
+  return IsNoCurve(p) ? p : Vec2{p.x, -p.y};
+}
 // True when the point lies over the table.
 inline bool IsOverTable(Vec2 p) {
   return p.x > -kTableHalfWidth && p.x < kTableHalfWidth && p.y > -kTableHalfLength &&

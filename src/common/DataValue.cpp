@@ -46,13 +46,20 @@ std::optional<bool> DataValue::AsBool() const {
 
 std::string DataValue::ToText() const {
   switch (kind()) {
-    case Kind::Null: return "";
-    case Kind::Boolean: return std::get<bool>(value_) ? "True" : "False";
-    case Kind::Integer: return std::to_string(std::get<int64_t>(value_));
-    case Kind::Floating: return FloatingText(std::get<double>(value_));
-    case Kind::Text: return std::get<std::string>(value_);
-    case Kind::List: return "[list]";
-    case Kind::Map: return "[map]";
+    case Kind::Null:
+      return "";
+    case Kind::Boolean:
+      return std::get<bool>(value_) ? "True" : "False";
+    case Kind::Integer:
+      return std::to_string(std::get<int64_t>(value_));
+    case Kind::Floating:
+      return FloatingText(std::get<double>(value_));
+    case Kind::Text:
+      return std::get<std::string>(value_);
+    case Kind::List:
+      return "[list]";
+    case Kind::Map:
+      return "[map]";
   }
   return "";
 }

@@ -58,7 +58,8 @@ class DataValue {
   // The value as decimal text ("True"/"False" for booleans, "" for null); the basis of every
   // numeric read.
   std::string ToText() const;
-  // The value's text parsed as a 32-bit integer; nullopt when it is not integer text or out of range.
+  // The value's text parsed as a 32-bit integer; nullopt when it is not integer text or out of
+  // range.
   std::optional<int32_t> ParseInt32() const;
   // The value's text parsed as a 64-bit integer; nullopt when it does not parse.
   std::optional<int64_t> ParseInt64() const;

@@ -24,16 +24,22 @@ void Write(Log::Level level, std::string_view line) {
     return;
   }
   if (level < MinimumLevel()) return;
-  const char* prefix = level == Log::Level::Error ? "error: "
+  const char* prefix = level == Log::Level::Error     ? "error: "
                        : level == Log::Level::Warning ? "warning: "
                                                       : "";
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(Level::Info, line); }
-void Log::Warning(std::string_view line) { Write(Level::Warning, line); }
-void Log::Error(std::string_view line) { Write(Level::Error, line); }
+void Log::Info(std::string_view line) {
+  Write(Level::Info, line);
+}
+void Log::Warning(std::string_view line) {
+  Write(Level::Warning, line);
+}
+void Log::Error(std::string_view line) {
+  Write(Level::Error, line);
+}
 
 void Log::SetSink(Sink sink) {
   std::lock_guard lock(LogMutex());
@@ -49,7 +55,9 @@ LogCapture::LogCapture() {
   Log::SetSink([this](Log::Level, std::string_view line) { lines_.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::SetSink({}); }
+LogCapture::~LogCapture() {
+  Log::SetSink({});
+}
 
 bool LogCapture::Contains(std::string_view text) const {
   for (const auto& line : lines_)

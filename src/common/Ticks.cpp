@@ -83,9 +83,13 @@ int64_t Ticks::LocalOffset() {
   return static_cast<int64_t>(local.tm_gmtoff) * kPerSecond;
 }
 
-int64_t Ticks::NowUtc() { return FromSystemUtc(SystemNow()); }
+int64_t Ticks::NowUtc() {
+  return FromSystemUtc(SystemNow());
+}
 
-int64_t Ticks::NowLocal() { return NowUtc() + LocalOffset(); }
+int64_t Ticks::NowLocal() {
+  return NowUtc() + LocalOffset();
+}
 
 int Ticks::DayOfWeek(int64_t ticks) {
   // 0001-01-01 was a Monday.

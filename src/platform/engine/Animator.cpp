@@ -60,7 +60,9 @@ bool Animator::ConsumeTrigger(std::string_view name) {
   return true;
 }
 
-bool Animator::HasTrigger(std::string_view name) const { return triggers_.find(name) != triggers_.end(); }
+bool Animator::HasTrigger(std::string_view name) const {
+  return triggers_.find(name) != triggers_.end();
+}
 
 void Animator::Play(std::string_view clip) {
   currentClip_ = std::string(clip);

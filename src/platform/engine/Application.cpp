@@ -26,7 +26,9 @@ bool Application::OpenUrl(const std::string& url) {
   return services_ && services_->OpenUrl(url);
 }
 
-std::string Application::GetClipboard() const { return services_ ? services_->GetClipboard() : ""; }
+std::string Application::GetClipboard() const {
+  return services_ ? services_->GetClipboard() : "";
+}
 
 void Application::SetClipboard(const std::string& text) {
   if (services_) services_->SetClipboard(text);

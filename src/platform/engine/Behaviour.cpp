@@ -6,7 +6,9 @@
 
 Behaviour::~Behaviour() = default;
 
-World* Component::world() const { return node_ ? node_->world() : nullptr; }
+World* Component::world() const {
+  return node_ ? node_->world() : nullptr;
+}
 
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -41,7 +43,15 @@ bool Behaviour::IsSequenceRunning(std::string_view name) const {
   return w && w->sequences().IsRunning(this, name);
 }
 
-const GameClock& Behaviour::clock() const { return world()->clock(); }
-float Behaviour::deltaTime() const { return world()->clock().deltaTime; }
-double Behaviour::time() const { return world()->clock().time; }
-Random& Behaviour::random() const { return world()->random(); }
+const GameClock& Behaviour::clock() const {
+  return world()->clock();
+}
+float Behaviour::deltaTime() const {
+  return world()->clock().deltaTime;
+}
+double Behaviour::time() const {
+  return world()->clock().time;
+}
+Random& Behaviour::random() const {
+  return world()->random();
+}

@@ -29,8 +29,9 @@ std::string_view Color::ToHex(char (&buffer)[10]) const {
   auto byte = [](float v) {
     return static_cast<unsigned>(std::lround((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f));
   };
-  int n = a >= 1.0f ? std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", byte(r), byte(g), byte(b))
-                    : std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", byte(r), byte(g),
-                                    byte(b), byte(a));
+  int n = a >= 1.0f
+              ? std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", byte(r), byte(g), byte(b))
+              : std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", byte(r), byte(g), byte(b),
+                              byte(a));
   return std::string_view(buffer, static_cast<size_t>(n));
 }

@@ -16,8 +16,8 @@ class Line : public Component {
   float endWidth = 0.1f;
   Color startColor = Color::White();
   Color endColor = Color::White();
-  std::string texture;          // optional art stretched or tiled along the line
-  float textureScroll = 0.0f;   // texture offset along the line, in lengths of the line
+  std::string texture;         // optional art stretched or tiled along the line
+  float textureScroll = 0.0f;  // texture offset along the line, in lengths of the line
   int order = 0;
 };
 

@@ -141,11 +141,15 @@ void Node::SetWorldPosition(Vec2 position) {
   localPosition = parent_ ? parent_->WorldMatrix().Inverse().Apply(position) : position;
 }
 
-float Node::WorldRotation() const { return WorldMatrix().RotationDegrees(); }
+float Node::WorldRotation() const {
+  return WorldMatrix().RotationDegrees();
+}
 
 void Node::SetWorldRotation(float degrees) {
   float parentRotation = parent_ ? parent_->WorldRotation() : 0.0f;
   localRotation = degrees - parentRotation;
 }
 
-Vec2 Node::WorldScale() const { return WorldMatrix().Scale(); }
+Vec2 Node::WorldScale() const {
+  return WorldMatrix().Scale();
+}

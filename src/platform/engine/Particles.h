@@ -19,13 +19,19 @@ class Particles : public Component {
   int order = 0;
 
   // Starts continuous emission.
-  void Play() { emitting = true; ++playCount; }
+  void Play() {
+    emitting = true;
+    ++playCount;
+  }
   // Stops continuous emission (live particles fade out).
   void Stop() { emitting = false; }
   // Fires a burst of particles at once.
-  void Emit(int count) { pendingBurst += count; totalEmitted += count; }
+  void Emit(int count) {
+    pendingBurst += count;
+    totalEmitted += count;
+  }
 
-  int pendingBurst = 0;   // taken by the renderer
+  int pendingBurst = 0;  // taken by the renderer
   int totalEmitted = 0;
   int playCount = 0;
 };

@@ -46,9 +46,14 @@ void Suspend(Sequence::Handle h, SequenceWait wait) {
   const GameClock& clock = scheduler->clock();
   const unsigned long long thisPass = clock.frameCount + (scheduler->inEndOfFrame() ? 1 : 0);
   switch (wait.kind) {
-    case SequenceWait::Kind::GameTime: wait.due += clock.time; break;
-    case SequenceWait::Kind::RealTime: wait.due += clock.unscaledTime; break;
-    default: break;
+    case SequenceWait::Kind::GameTime:
+      wait.due += clock.time;
+      break;
+    case SequenceWait::Kind::RealTime:
+      wait.due += clock.unscaledTime;
+      break;
+    default:
+      break;
   }
   wait.frame = wait.kind == SequenceWait::Kind::NextFrame ? clock.frameCount + 1 : thisPass;
   state->wait = std::move(wait);
@@ -67,9 +72,13 @@ Awaiter WaitRealtime(float seconds) {
   return Awaiter{SequenceWait{SequenceWait::Kind::RealTime, static_cast<double>(seconds), 0, {}}};
 }
 
-Awaiter EndOfFrame() { return Awaiter{SequenceWait{SequenceWait::Kind::EndOfFrame, 0, 0, {}}}; }
+Awaiter EndOfFrame() {
+  return Awaiter{SequenceWait{SequenceWait::Kind::EndOfFrame, 0, 0, {}}};
+}
 
-Awaiter NextFrame() { return Awaiter{SequenceWait{SequenceWait::Kind::NextFrame, 0, 0, {}}}; }
+Awaiter NextFrame() {
+  return Awaiter{SequenceWait{SequenceWait::Kind::NextFrame, 0, 0, {}}};
+}
 
 Awaiter Until(std::function<bool()> condition) {
   return Awaiter{SequenceWait{SequenceWait::Kind::Until, 0, 0, std::move(condition)}};

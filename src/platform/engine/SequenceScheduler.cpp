@@ -17,7 +17,9 @@ class CurrentScope {
 };
 }  // namespace
 
-SequenceScheduler* CurrentSequenceScheduler() { return g_current; }
+SequenceScheduler* CurrentSequenceScheduler() {
+  return g_current;
+}
 
 SequenceScheduler::~SequenceScheduler() {
   for (auto& state : states_)
@@ -77,10 +79,14 @@ bool SequenceScheduler::Due(const SequenceState& s) const {
   if (clock_.frameCount < s.wait.frame) return false;
   constexpr double kSlack = 1e-9;
   switch (s.wait.kind) {
-    case SequenceWait::Kind::GameTime: return clock_.time + kSlack >= s.wait.due;
-    case SequenceWait::Kind::RealTime: return clock_.unscaledTime + kSlack >= s.wait.due;
-    case SequenceWait::Kind::Until: return !s.wait.predicate || s.wait.predicate();
-    default: return true;
+    case SequenceWait::Kind::GameTime:
+      return clock_.time + kSlack >= s.wait.due;
+    case SequenceWait::Kind::RealTime:
+      return clock_.unscaledTime + kSlack >= s.wait.due;
+    case SequenceWait::Kind::Until:
+      return !s.wait.predicate || s.wait.predicate();
+    default:
+      return true;
   }
 }
 

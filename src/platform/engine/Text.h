@@ -12,15 +12,16 @@ class Text : public Component {
   enum class Align { Left, Center, Right };
 
   Text() = default;
-  explicit Text(std::string value, float sizeInUnits = 60.0f) : text(std::move(value)), size(sizeInUnits) {}
+  explicit Text(std::string value, float sizeInUnits = 60.0f)
+      : text(std::move(value)), size(sizeInUnits) {}
 
   std::string text;
   Color color = Color::White();
   float size = 60.0f;  // glyph height in the node's units
   Align align = Align::Center;
   bool bold = true;
-  bool richText = true;       // whether inline symbols and tags are honoured
+  bool richText = true;  // whether inline symbols and tags are honoured
   Color outline = Color::Clear();
-  float maxWidth = 0.0f;      // wraps when positive
+  float maxWidth = 0.0f;  // wraps when positive
   int order = 0;
 };

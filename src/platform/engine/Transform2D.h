@@ -18,7 +18,7 @@ struct Transform2D {
   }
   // This transform after another: (this * other)(p) = this(other(p)).
   Transform2D operator*(const Transform2D& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   // A point carried through the transform.

@@ -95,8 +95,12 @@ void World::RefreshLifecycle(Behaviour& b) {
   if (!nodeActive) sequences_.StopAll(&b);
 }
 
-void World::PostFocus(bool focused) { appEvents_.push_back({true, focused}); }
-void World::PostPause(bool paused) { appEvents_.push_back({false, paused}); }
+void World::PostFocus(bool focused) {
+  appEvents_.push_back({true, focused});
+}
+void World::PostPause(bool paused) {
+  appEvents_.push_back({false, paused});
+}
 
 int World::AddPoller(std::function<void()> poll) {
   int id = nextPollerId_++;
@@ -233,4 +237,6 @@ void World::DestroyNodeNow(Node* node) {
   if (Node* parent = node->parent_) parent->DetachChild(node);
 }
 
-void World::DestroyImmediate(Node* node) { DestroyNodeNow(node); }
+void World::DestroyImmediate(Node* node) {
+  DestroyNodeNow(node);
+}

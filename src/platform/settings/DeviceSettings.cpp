@@ -12,7 +12,9 @@ void DeviceSettings::SetInt(std::string_view key, int value) {
   Save();
 }
 
-bool DeviceSettings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool DeviceSettings::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void DeviceSettings::DeleteKey(std::string_view key) {
   auto it = values_.find(key);

@@ -48,9 +48,9 @@ TEST_F(FrameOrderTest, OneFrameRunsEventsPhysicsFrameCallsSequencesThenDraw) {
   }(a));
   world.PostFocus(false);
   world.Step(0.02f);  // exactly one physics step
-  EXPECT_EQ(log, (std::vector<std::string>{"A:Blur", "B:Blur", "A:Start", "B:Start",
-                                           "A:FixedUpdate", "B:FixedUpdate", "A:Update", "B:Update",
-                                           "A:sequence"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"A:Blur", "B:Blur", "A:Start", "B:Start", "A:FixedUpdate",
+                                      "B:FixedUpdate", "A:Update", "B:Update", "A:sequence"}));
   EXPECT_EQ(backend.framesDrawn(), 1);
   EXPECT_FALSE(world.app().focused);
   (void)b;
