@@ -1,5 +1,7 @@
 #include "platform/engine/AudioSource.h"
 
+#include "platform/engine/World.h"
+
 namespace {
 constexpr size_t kHistoryLimit = 256;
 }
@@ -25,4 +27,12 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale) {
   pendingOneShots.push_back({oneShotClip, volumeScale});
   Record(oneShotClip);
+}
+
+void AudioSource::OnAttached() {
+  if (World* w = world()) w->RegisterAudioSource(this, true);
+}
+
+void AudioSource::OnDetaching() {
+  if (World* w = world()) w->RegisterAudioSource(this, false);
 }

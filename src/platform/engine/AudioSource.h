@@ -37,6 +37,10 @@ class AudioSource : public Component {
   // Every clip started, in order (bounded), for tests.
   std::vector<std::string> history;
 
+ protected:
+  void OnAttached() override;
+  void OnDetaching() override;
+
  private:
   void Record(const std::string& name);
 };

@@ -22,6 +22,9 @@ class Component {
 
  protected:
   bool enabled_ = true;
+  // Called once the component hangs on its node, and just before it is removed.
+  virtual void OnAttached() {}
+  virtual void OnDetaching() {}
 
  private:
   friend class Node;

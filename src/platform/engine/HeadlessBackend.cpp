@@ -55,22 +55,12 @@ bool HeadlessBackend::OpenUrl(const std::string& url) {
   return true;
 }
 
-namespace {
-void SyncSources(Node& node) {
-  for (auto& component : node.components()) {
-    auto* source = dynamic_cast<AudioSource*>(component.get());
-    if (!source) continue;
+void HeadlessBackend::Sync(World& world) {
+  for (AudioSource* source : world.audioSources()) {
     source->pendingOneShots.clear();
     source->playRequested = false;
     source->stopRequested = false;
     // Without a device nothing keeps sounding except loops.
     if (!source->loop) source->playing = false;
   }
-  for (auto& child : node.children()) SyncSources(*child);
-}
-}  // namespace
-
-void HeadlessBackend::Sync(World& world) {
-  SyncSources(world.root());
-  SyncSources(world.uiRoot());
 }

@@ -12,6 +12,7 @@ Node::~Node() {
   children_.clear();
   for (auto& component : components_) {
     if (auto* b = dynamic_cast<Behaviour*>(component.get()); b && world_) world_->Unregister(*b);
+    component->OnDetaching();
   }
   components_.clear();
 }
@@ -125,6 +126,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  raw->OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->Register(*b);
 }
 

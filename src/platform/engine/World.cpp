@@ -65,6 +65,14 @@ void World::Register(Behaviour& behaviour) {
   RefreshLifecycle(behaviour);
 }
 
+void World::RegisterAudioSource(AudioSource* source, bool add) {
+  if (add) {
+    audioSources_.push_back(source);
+  } else {
+    std::erase(audioSources_, source);
+  }
+}
+
 void World::Unregister(Behaviour& behaviour) {
   sequences_.StopAll(&behaviour);
   auto it = std::find(behaviours_.begin(), behaviours_.end(), &behaviour);

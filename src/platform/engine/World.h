@@ -17,6 +17,7 @@
 #include "platform/engine/SequenceScheduler.h"
 
 class AudioBackend;
+class AudioSource;
 class Behaviour;
 class DeviceSettings;
 class Renderer;
@@ -91,6 +92,9 @@ class World {
   void Unregister(Behaviour& behaviour);
   void RefreshLifecycle(Behaviour& behaviour);
   void RequestDestroy() { ++pendingDestroys_; }
+  // Every sound source in the world, for the audio backend.
+  const std::vector<AudioSource*>& audioSources() const { return audioSources_; }
+  void RegisterAudioSource(AudioSource* source, bool add);
   // Number of live behaviours.
   size_t BehaviourCount() const;
 
@@ -118,6 +122,7 @@ class World {
   std::unique_ptr<Node> root_;
   std::unique_ptr<Node> uiRoot_;
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  std::vector<AudioSource*> audioSources_;
   double physicsAccumulator_ = 0.0;
   int pendingDestroys_ = 0;
   struct AppEvent {

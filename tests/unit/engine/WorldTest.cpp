@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/Log.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
@@ -150,4 +151,22 @@ TEST(WorldApplication, OnlyWebAddressesOpen) {
   EXPECT_FALSE(world.app().OpenUrl("https://"));
   EXPECT_FALSE(world.app().OpenUrl("http://a b"));
   EXPECT_EQ(backend.openedUrls().size(), 1u);
+}
+
+TEST(WorldAudio, SourcesAreKnownToTheWorldWhileTheyLive) {
+  World world(1);
+  HeadlessBackend backend(world);
+  Node* node = world.CreateNode("Speaker");
+  auto* source = node->AddComponent<AudioSource>();
+  source->clip = "menuMusic";
+  source->loop = true;
+  source->Play();
+  source->PlayOneShot("click", 0.5f);
+  ASSERT_EQ(world.audioSources().size(), 1u);
+  backend.RunFrames(1);
+  EXPECT_TRUE(source->pendingOneShots.empty());
+  EXPECT_TRUE(source->isPlaying());  // loops keep sounding
+  EXPECT_EQ(source->history, (std::vector<std::string>{"menuMusic", "click"}));
+  world.DestroyImmediate(node);
+  EXPECT_TRUE(world.audioSources().empty());
 }
