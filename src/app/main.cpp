@@ -1,25 +1,64 @@
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "app/HeadlessDemo.h"
+#include "app/WindowGame.h"
 
 namespace {
 void PrintUsage() {
-  std::cout << "usage: tabletide [--demo] [--help]\n"
-               "  --demo   run the headless engine demo and print what happened\n";
+  std::cout << "usage: tabletide [options]\n"
+               "  (no option)         open the game's window\n"
+               "  --demo              run the headless engine demo and print what happened\n"
+               "  --size WxH          window size in points (default 540x960)\n"
+               "  --software          draw with the software renderer\n"
+               "  --mute              start without sound\n"
+               "  --screenshot FILE   draw some frames, save the last one as a PNG, exit\n"
+               "  --frames N          frames drawn before the screenshot (default 60)\n"
+               "  --help              this text\n";
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  char* end = nullptr;
+  long a = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + x) return false;
+  long b = std::strtol(text.c_str() + x + 1, &end, 10);
+  if (*end != '\0' || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  WindowGameOptions options;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") {
       PrintUsage();
       return 0;
+    } else if (arg == "--demo") {
+      return RunHeadlessDemo(std::cout);
+    } else if (arg == "--software") {
+      options.software = true;
+    } else if (arg == "--mute") {
+      options.mute = true;
+    } else if (arg == "--size" && hasValue &&
+               ParseSize(argv[i + 1], options.width, options.height)) {
+      ++i;
+    } else if (arg == "--screenshot" && hasValue) {
+      options.screenshot = argv[++i];
+    } else if (arg == "--frames" && hasValue && std::atoi(argv[i + 1]) > 0) {
+      options.frames = std::atoi(argv[++i]);
+    } else {
+      std::cerr << "unknown or incomplete option: " << arg << "\n";
+      PrintUsage();
+      return 2;
     }
-    if (std::strcmp(argv[i], "--demo") == 0) return RunHeadlessDemo(std::cout);
-    std::cerr << "unknown option: " << argv[i] << "\n";
-    PrintUsage();
-    return 2;
   }
-  return RunHeadlessDemo(std::cout);
+  return RunWindowGame(options);
 }

@@ -1,0 +1,58 @@
+#include "app/WindowGame.h"
+
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/AssetPaths.h"
+#include "app/DemoRally.h"
+#include "app/SceneBuilder.h"
+#include "common/Log.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/settings/FileSettings.h"
+
+int RunWindowGame(const WindowGameOptions& options) {
+  SdlWindow window;
+  SdlWindow::Options windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.software = options.software;
+  windowOptions.artFolder = assets::ArtFolder();
+  if (!window.Open(windowOptions)) {
+    std::cerr << "tabletide: no window could be opened (is there a display?); "
+                 "try --demo for the headless run\n";
+    return 1;
+  }
+  // A screenshot run is repeatable (a fixed seed) and leaves the player's settings alone.
+  bool screenshotRun = !options.screenshot.empty();
+  World world(screenshotRun ? 7u : static_cast<uint64_t>(std::random_device{}()));
+  MemorySettings memorySettings;
+  std::unique_ptr<FileSettings> fileSettings;
+  if (screenshotRun) {
+    world.SetSettings(&memorySettings);
+  } else {
+    fileSettings = std::make_unique<FileSettings>(FileSettings::DataFolder() / "settings.txt");
+    world.SetSettings(fileSettings.get());
+  }
+  window.Attach(world);
+
+  MatchScene scene = BuildMatchScene(world);
+  world.CreateBehaviour<DemoRally>("DemoRally", nullptr, scene);
+
+  int code = 0;
+  if (screenshotRun) {
+    // A fixed step, so the picture is the same on every machine.
+    for (int i = 0; i < options.frames && !world.app().quitRequested(); ++i) {
+      window.PumpEvents(world);
+      world.Step(1.0f / 60.0f);
+      if (i + 1 < options.frames) window.Present();
+    }
+    code = window.SaveScreenshot(options.screenshot) ? 0 : 1;
+    if (code == 0) Log::Info("screenshot saved: " + options.screenshot.string());
+  } else {
+    window.Run(world);
+  }
+  window.Detach(world);
+  return code;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+// What the window run was asked for on the command line.
+struct WindowGameOptions {
+  int width = 540;
+  int height = 960;
+  bool software = false;
+  bool mute = false;
+  std::filesystem::path screenshot;  // when set: draw `frames` frames, save this PNG, exit
+  int frames = 60;
+};
+
+// Opens the game's window, builds the world and plays until the window closes; returns the
+// process's exit code (1 when no window could be opened).
+int RunWindowGame(const WindowGameOptions& options);

@@ -1,0 +1,153 @@
+#include "platform/sdl/ArtLibrary.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Log.h"
+
+struct ArtLibrary::Document {
+  RsvgHandle* handle = nullptr;
+  double width = 0;
+  double height = 0;
+};
+
+namespace {
+constexpr int kMaxTextureSide = 2048;
+
+SDL_BlendMode PremultipliedBlend() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+}  // namespace
+
+ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artFolder)
+    : renderer_(renderer), folder_(std::move(artFolder)) {}
+
+ArtLibrary::~ArtLibrary() {
+  ClearTextures();
+  for (auto& [name, doc] : documents_) {
+    if (doc && doc->handle) g_object_unref(doc->handle);
+    delete doc;
+  }
+}
+
+void ArtLibrary::ClearTextures() {
+  for (auto& [key, texture] : textures_)
+    if (texture) SDL_DestroyTexture(texture);
+  textures_.clear();
+}
+
+int ArtLibrary::SizeStep(float pixels) {
+  if (!(pixels > 8.0f)) return 8;
+  // Steps of 2^(1/4): 8, 10, 12, 14, 16, 20, 23, 27, 32, ...
+  float step = std::ceil(std::log2(pixels / 8.0f) * 4.0f - 1e-4f);
+  int size = static_cast<int>(std::ceil(8.0f * std::exp2(step / 4.0f)));
+  return std::min(size, kMaxTextureSide);
+}
+
+ArtLibrary::Document* ArtLibrary::Load(const std::string& name) {
+  auto it = documents_.find(name);
+  if (it != documents_.end()) return it->second;
+  Document* doc = nullptr;
+  // Only plain picture names: no folders, no way out of the art folder.
+  bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name[0] != '.';
+  std::filesystem::path file = folder_ / (name + ".svg");
+  if (plain && std::filesystem::exists(file)) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    if (!handle) {
+      Log::Warning("picture " + name +
+                   " could not be read: " + (error ? error->message : "unknown error"));
+      if (error) g_error_free(error);
+    } else {
+      doc = new Document;
+      doc->handle = handle;
+      gdouble w = 0, h = 0;
+      if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+        RsvgRectangle ink{}, logical{};
+        rsvg_handle_get_geometry_for_layer(handle, nullptr, nullptr, &ink, &logical, nullptr);
+        w = logical.width > 0 ? logical.width : 100;
+        h = logical.height > 0 ? logical.height : 100;
+      }
+      doc->width = w;
+      doc->height = h;
+    }
+  } else {
+    Log::Warning("picture " + name + " is not in the art folder");
+  }
+  documents_[name] = doc;
+  return doc;
+}
+
+bool ArtLibrary::Has(const std::string& name) {
+  return Load(name) != nullptr;
+}
+
+SDL_Texture* ArtLibrary::Rasterise(Document& doc, int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, width / doc.width, height / doc.height);
+  RsvgRectangle viewport{0, 0, doc.width, doc.height};
+  GError* error = nullptr;
+  if (!rsvg_handle_render_document(doc.handle, cr, &viewport, &error)) {
+    Log::Warning(std::string("picture could not be drawn: ") +
+                 (error ? error->message : "unknown error"));
+    if (error) g_error_free(error);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+
+  unsigned char* pixels = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture) {
+    if (!blendChecked_) {
+      blendChecked_ = true;
+      premultiplied_ = SDL_SetTextureBlendMode(texture, PremultipliedBlend()) == 0;
+      if (!premultiplied_)
+        Log::Info("renderer without premultiplied blending: art unpremultiplied");
+    }
+    if (premultiplied_) {
+      SDL_SetTextureBlendMode(texture, PremultipliedBlend());
+    } else {
+      // Cairo keeps colours multiplied by alpha; this renderer wants them straight.
+      for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+        for (int x = 0; x < width; ++x) {
+          uint32_t p = row[x];
+          uint32_t a = p >> 24;
+          if (a == 0 || a == 255) continue;
+          uint32_t r = std::min(255u, ((p >> 16) & 255) * 255 / a);
+          uint32_t g = std::min(255u, ((p >> 8) & 255) * 255 / a);
+          uint32_t b = std::min(255u, (p & 255) * 255 / a);
+          row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+      }
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels, stride);
+  } else {
+    Log::Warning(std::string("texture could not be made: ") + SDL_GetError());
+  }
+  cairo_surface_destroy(surface);
+  return texture;
+}
+
+SDL_Texture* ArtLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
+  Document* doc = Load(name);
+  if (!doc) return nullptr;
+  int w = SizeStep(std::fabs(pixelWidth));
+  int h = SizeStep(std::fabs(pixelHeight));
+  std::string key = name + '#' + std::to_string(w) + 'x' + std::to_string(h);
+  auto it = textures_.find(key);
+  if (it != textures_.end()) return it->second;
+  SDL_Texture* texture = Rasterise(*doc, w, h);
+  textures_[key] = texture;
+  return texture;
+}

@@ -1,0 +1,366 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Line.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Particles.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/TextPainter.h"
+
+namespace {
+SDL_Color ToSdl(Color c, bool premultiply) {
+  auto byte = [](float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  float a = std::clamp(c.a, 0.0f, 1.0f);
+  if (premultiply) return {byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
+  return {byte(c.r), byte(c.g), byte(c.b), byte(a)};
+}
+
+SDL_FPoint Apply(const Transform2D& m, Vec2 p) {
+  Vec2 q = m.Apply(p);
+  return {q.x, q.y};
+}
+
+// A transform that carries a point through a, then b.
+Transform2D Then(const Transform2D& first, const Transform2D& second) {
+  return second * first;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ArtLibrary& art, TextPainter& text)
+    : renderer_(renderer), art_(art), text_(text) {}
+
+void SdlRenderer::Collect(const Node& node, const Transform2D& parent, int layer, int& sequence) {
+  if (!node.activeSelf()) return;
+  Transform2D m =
+      parent * Transform2D::FromTRS(node.localPosition, node.localRotation, node.localScale);
+  for (const auto& component : node.components()) {
+    const Component* c = component.get();
+    if (!c->enabled()) continue;
+    if (auto* s = dynamic_cast<const Sprite*>(c)) {
+      if (!s->picture.empty() && s->color.a > 0.001f)
+        items_.push_back({layer, s->order, sequence++, Kind::Sprite, c, m});
+    } else if (auto* l = dynamic_cast<const Line*>(c)) {
+      if (l->points.size() >= 2) items_.push_back({layer, l->order, sequence++, Kind::Line, c, m});
+    } else if (auto* t = dynamic_cast<const Trail*>(c)) {
+      if (t->points.size() >= 2) items_.push_back({layer, t->order, sequence++, Kind::Trail, c, m});
+    } else if (auto* tx = dynamic_cast<const Text*>(c)) {
+      if (!tx->text.empty() && tx->color.a > 0.001f)
+        items_.push_back({layer, tx->order, sequence++, Kind::Text, c, m});
+    } else if (auto* p = dynamic_cast<const Particles*>(c)) {
+      items_.push_back({layer, p->order, sequence++, Kind::Particles, c, m});
+    }
+  }
+  for (const auto& child : node.children()) Collect(*child, m, layer, sequence);
+}
+
+void SdlRenderer::Draw(const World& world) {
+  stats_ = {};
+  items_.clear();
+  int sequence = 0;
+  Collect(world.root(), Transform2D{}, 0, sequence);
+  Collect(world.uiRoot(), Transform2D{}, 1, sequence);
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+
+  const Screen& screen = world.screen();
+  const Camera& camera = world.camera();
+  float h = static_cast<float>(screen.height);
+  float w = static_cast<float>(screen.width);
+
+  // Court: world -> camera space -> pixels (origin bottom-left) -> SDL pixels (y down).
+  View court;
+  court.court = true;
+  court.pixelsPerUnit = h / (2.0f * camera.orthographicSize);
+  Transform2D cameraInverse = Transform2D::FromTRS({}, -camera.rotation, {1, 1}) *
+                              Transform2D::FromTRS(-camera.position, 0, {1, 1});
+  Transform2D courtToScreen =
+      Transform2D::FromTRS({w * 0.5f, h * 0.5f}, 0, {court.pixelsPerUnit, -court.pixelsPerUnit});
+  court.toPixels = courtToScreen * cameraInverse;
+
+  // Interface: layout units around the centre, 1920 high.
+  View ui;
+  ui.court = false;
+  ui.pixelsPerUnit = screen.LayoutScale();
+  ui.toPixels =
+      Transform2D::FromTRS({w * 0.5f, h * 0.5f}, 0, {ui.pixelsPerUnit, -ui.pixelsPerUnit});
+
+  SDL_Color clear = ToSdl(clearColor, false);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  float dt = world.clock().unscaledDeltaTime;
+  unsigned long long frame = world.clock().frameCount;
+  for (const Item& item : items_) {
+    const View& view = item.layer == 0 ? court : ui;
+    switch (item.kind) {
+      case Kind::Sprite:
+        DrawSprite(item, view);
+        break;
+      case Kind::Line:
+        DrawLine(item, view);
+        break;
+      case Kind::Trail:
+        DrawTrail(item, view);
+        break;
+      case Kind::Text:
+        DrawText(item, view);
+        break;
+      case Kind::Particles:
+        DrawParticles(item, view, dt, frame);
+        break;
+    }
+  }
+  Flush();
+  text_.EndFrame();
+  // Effects that were not drawn this frame are gone from the tree.
+  for (auto it = particles_.begin(); it != particles_.end();)
+    it = it->second.lastFrame + 2 < frame ? particles_.erase(it) : std::next(it);
+}
+
+void SdlRenderer::Flush() {
+  if (!indices_.empty()) {
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    stats_.triangles += static_cast<int>(indices_.size() / 3);
+    ++stats_.batches;
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void SdlRenderer::Quad(SDL_Texture* texture, const SDL_FPoint corners[4], float u0, float u1,
+                       float v0, float v1, Color tint, bool premultiplied) {
+  if (texture != batchTexture_) {
+    Flush();
+    batchTexture_ = texture;
+  }
+  SDL_Color c = ToSdl(tint, premultiplied);
+  int base = static_cast<int>(vertices_.size());
+  // corners: bottom-left, bottom-right, top-right, top-left of the picture.
+  vertices_.push_back({corners[0], c, {u0, v1}});
+  vertices_.push_back({corners[1], c, {u1, v1}});
+  vertices_.push_back({corners[2], c, {u1, v0}});
+  vertices_.push_back({corners[3], c, {u0, v0}});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::DrawSprite(const Item& item, const View& view) {
+  const auto& s = *static_cast<const Sprite*>(item.component);
+  Transform2D m = Then(item.matrix, view.toPixels);
+  Vec2 scale = item.matrix.Scale();
+  float pw = std::fabs(s.size.x * scale.x) * view.pixelsPerUnit;
+  float ph = std::fabs(s.size.y * scale.y) * view.pixelsPerUnit;
+  if (pw < 0.5f || ph < 0.5f) return;
+  SDL_Texture* texture = art_.Get(s.picture, pw, ph);
+  if (!texture) return;
+  float x0 = -s.pivot.x * s.size.x, x1 = (1.0f - s.pivot.x) * s.size.x;
+  float y0 = -s.pivot.y * s.size.y, y1 = (1.0f - s.pivot.y) * s.size.y;
+  SDL_FPoint corners[4] = {Apply(m, {x0, y0}), Apply(m, {x1, y0}), Apply(m, {x1, y1}),
+                           Apply(m, {x0, y1})};
+  float u0 = s.flipX ? 1.0f : 0.0f, u1 = s.flipX ? 0.0f : 1.0f;
+  float v0 = s.flipY ? 1.0f : 0.0f, v1 = s.flipY ? 0.0f : 1.0f;
+  Quad(texture, corners, u0, u1, v0, v1, s.color, art_.premultiplied());
+  ++stats_.sprites;
+}
+
+void SdlRenderer::Strip(const std::vector<SDL_FPoint>& points, const std::vector<float>& widths,
+                        Color start, Color end) {
+  size_t n = points.size();
+  if (n < 2) return;
+  if (batchTexture_ != nullptr) {
+    Flush();
+    batchTexture_ = nullptr;
+  }
+  std::vector<float> along(n, 0.0f);
+  for (size_t i = 1; i < n; ++i)
+    along[i] =
+        along[i - 1] + std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+  float total = along[n - 1] > 0 ? along[n - 1] : 1.0f;
+  int base = static_cast<int>(vertices_.size());
+  for (size_t i = 0; i < n; ++i) {
+    const SDL_FPoint& a = points[i > 0 ? i - 1 : 0];
+    const SDL_FPoint& b = points[i + 1 < n ? i + 1 : n - 1];
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float len = std::hypot(dx, dy);
+    float nx = len > 1e-4f ? -dy / len : 0.0f, ny = len > 1e-4f ? dx / len : 0.0f;
+    float half = widths[i] * 0.5f;
+    SDL_Color c = ToSdl(Color::Lerp(start, end, along[i] / total), false);
+    vertices_.push_back({{points[i].x + nx * half, points[i].y + ny * half}, c, {0, 0}});
+    vertices_.push_back({{points[i].x - nx * half, points[i].y - ny * half}, c, {0, 0}});
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    int k = base + static_cast<int>(i) * 2;
+    for (int j : {0, 1, 3, 0, 3, 2}) indices_.push_back(k + j);
+  }
+}
+
+void SdlRenderer::DrawLine(const Item& item, const View& view) {
+  const auto& l = *static_cast<const Line*>(item.component);
+  Transform2D toLayer = l.worldSpace ? Transform2D{} : item.matrix;
+  Transform2D m = Then(toLayer, view.toPixels);
+  float widthScale = l.worldSpace ? 1.0f : std::fabs(item.matrix.Scale().x);
+  std::vector<SDL_FPoint> pts;
+  std::vector<float> widths;
+  size_t n = l.points.size();
+  for (size_t i = 0; i < n; ++i) {
+    pts.push_back(Apply(m, l.points[i]));
+    float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+    widths.push_back((l.startWidth + (l.endWidth - l.startWidth) * t) * widthScale *
+                     view.pixelsPerUnit);
+  }
+  Strip(pts, widths, l.startColor, l.endColor);
+  ++stats_.lines;
+}
+
+void SdlRenderer::DrawTrail(const Item& item, const View& view) {
+  const auto& t = *static_cast<const Trail*>(item.component);
+  float widthScale = std::fabs(item.matrix.Scale().x);
+  std::vector<SDL_FPoint> pts;
+  std::vector<float> widths;
+  size_t n = t.points.size();
+  // Newest point last: the trail starts at the ball and thins toward its tail.
+  for (size_t i = 0; i < n; ++i) {
+    const auto& p = t.points[n - 1 - i];
+    pts.push_back(Apply(view.toPixels, p.position));
+    float f = static_cast<float>(i) / static_cast<float>(n - 1);
+    widths.push_back((t.startWidth + (t.endWidth - t.startWidth) * f) * widthScale *
+                     view.pixelsPerUnit);
+  }
+  Strip(pts, widths, t.startColor, t.endColor);
+  ++stats_.lines;
+}
+
+void SdlRenderer::DrawText(const Item& item, const View& view) {
+  const auto& t = *static_cast<const Text*>(item.component);
+  float scaleY = std::fabs(item.matrix.Scale().y);
+  int pixelHeight = static_cast<int>(std::lround(t.size * scaleY * view.pixelsPerUnit));
+  if (pixelHeight < 3) return;
+  // Local units per text pixel.
+  float k = t.size / static_cast<float>(pixelHeight);
+  int outline = t.outline.a > 0.001f ? std::max(1, pixelHeight / 14) : 0;
+  auto runs = TextPainter::SplitRuns(t.text, t.richText);
+  struct Placed {
+    TextPainter::Rendered body;
+    TextPainter::Rendered outline;
+    std::string symbol;
+    float width;
+  };
+  std::vector<Placed> placed;
+  float total = 0.0f;
+  int wrap = (t.maxWidth > 0 && runs.size() == 1) ? static_cast<int>(t.maxWidth / k) : 0;
+  float height = static_cast<float>(pixelHeight);
+  for (const auto& run : runs) {
+    Placed p;
+    if (!run.symbol.empty()) {
+      p.symbol = run.symbol;
+      p.width = pixelHeight * 1.05f;
+    } else {
+      p.body = text_.Render(run.text, pixelHeight, t.bold, 0, wrap);
+      if (!p.body.texture) continue;
+      if (outline > 0) p.outline = text_.Render(run.text, pixelHeight, t.bold, outline, wrap);
+      p.width = static_cast<float>(p.body.width);
+      height = std::max(height, static_cast<float>(p.body.height));
+    }
+    total += p.width;
+    placed.push_back(std::move(p));
+  }
+  if (placed.empty()) return;
+  float x = t.align == Text::Align::Left    ? 0.0f
+            : t.align == Text::Align::Right ? -total
+                                            : -total * 0.5f;
+  Transform2D m = Then(item.matrix, view.toPixels);
+  // Text pixels run down from the top; the node sits at the text's vertical middle.
+  auto corners = [&](float px0, float py0, float px1, float py1, SDL_FPoint out[4]) {
+    float top = height * 0.5f;
+    out[0] = Apply(m, {px0 * k, (top - py1) * k});
+    out[1] = Apply(m, {px1 * k, (top - py1) * k});
+    out[2] = Apply(m, {px1 * k, (top - py0) * k});
+    out[3] = Apply(m, {px0 * k, (top - py0) * k});
+  };
+  for (const Placed& p : placed) {
+    SDL_FPoint q[4];
+    if (!p.symbol.empty()) {
+      float side = pixelHeight * 0.9f;
+      float y0 = (height - side) * 0.5f;
+      corners(x + p.width * 0.5f - side * 0.5f, y0, x + p.width * 0.5f + side * 0.5f, y0 + side, q);
+      if (SDL_Texture* tex = art_.Get(p.symbol, side, side))
+        Quad(tex, q, 0, 1, 0, 1, Color::White().WithAlpha(t.color.a), art_.premultiplied());
+    } else {
+      float y0 = (height - static_cast<float>(p.body.height)) * 0.5f;
+      if (p.outline.texture) {
+        corners(x - outline, y0 - outline, x - outline + p.outline.width,
+                y0 - outline + p.outline.height, q);
+        Quad(p.outline.texture, q, 0, 1, 0, 1, t.outline.WithAlpha(t.outline.a * t.color.a), false);
+      }
+      corners(x, y0, x + p.body.width, y0 + p.body.height, q);
+      Quad(p.body.texture, q, 0, 1, 0, 1, t.color, false);
+    }
+    x += p.width;
+  }
+  ++stats_.texts;
+}
+
+void SdlRenderer::DrawParticles(const Item& item, const View& view, float dt,
+                                unsigned long long frame) {
+  const auto& p = *static_cast<const Particles*>(item.component);
+  ParticleState& state = particles_[&p];
+  if (state.lastFrame == 0) state.seenEmitted = p.totalEmitted;
+  state.lastFrame = frame;
+  Vec2 origin = item.matrix.Position();
+  float unit = std::fabs(item.matrix.Scale().x) * (view.court ? 1.0f : 60.0f);
+  auto random01 = [this] {
+    particleSeed_ = particleSeed_ * 1664525u + 1013904223u;
+    return static_cast<float>(particleSeed_ >> 8) / 16777216.0f;
+  };
+  auto spawn = [&](int count) {
+    for (int i = 0; i < count && state.dots.size() < 400; ++i) {
+      float angle = random01() * 6.2831853f;
+      float speed = (1.5f + random01() * 3.0f) * unit;
+      state.dots.push_back({origin.x, origin.y, std::cos(angle) * speed, std::sin(angle) * speed,
+                            0.35f + random01() * 0.35f, 0.0f, (0.12f + random01() * 0.15f) * unit});
+    }
+  };
+  int burst = p.totalEmitted - state.seenEmitted;
+  state.seenEmitted = p.totalEmitted;
+  if (burst > 0) spawn(std::min(burst, 200));
+  if (p.emitting) {
+    state.spawnCarry += dt * 40.0f;
+    int n = static_cast<int>(state.spawnCarry);
+    state.spawnCarry -= static_cast<float>(n);
+    spawn(n);
+  }
+  for (Dot& d : state.dots) {
+    d.age += dt;
+    d.x += d.vx * dt;
+    d.y += d.vy * dt;
+    d.vx *= 1.0f - std::min(dt * 3.0f, 1.0f);
+    d.vy *= 1.0f - std::min(dt * 3.0f, 1.0f);
+  }
+  std::erase_if(state.dots, [](const Dot& d) { return d.age >= d.life; });
+  if (state.dots.empty()) return;
+  float px = 0.3f * unit * view.pixelsPerUnit;
+  SDL_Texture* texture = art_.Get("particle", px, px);
+  if (!texture) return;
+  for (const Dot& d : state.dots) {
+    float fade = 1.0f - d.age / d.life;
+    float half = d.size * 0.5f * (0.5f + 0.5f * fade);
+    SDL_FPoint q[4] = {Apply(view.toPixels, {d.x - half, d.y - half}),
+                       Apply(view.toPixels, {d.x + half, d.y - half}),
+                       Apply(view.toPixels, {d.x + half, d.y + half}),
+                       Apply(view.toPixels, {d.x - half, d.y + half})};
+    Quad(texture, q, 0, 1, 0, 1, p.color.WithAlpha(p.color.a * fade), art_.premultiplied());
+  }
+  stats_.particles += static_cast<int>(state.dots.size());
+}

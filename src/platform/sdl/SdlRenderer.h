@@ -1,0 +1,97 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Transform2D.h"
+
+class ArtLibrary;
+class Component;
+class Line;
+class Node;
+class Particles;
+class Sprite;
+class Text;
+class TextPainter;
+class Trail;
+
+// Draws the world's two trees with SDL's renderer: the court in world units through the camera,
+// then the interface in layout units on top. Sprites, lines, trails, particles and texts are
+// sorted by their draw order (tree order breaks ties). The nodes are only read; the particles'
+// moving dots live here, in the renderer.
+class SdlRenderer : public Renderer {
+ public:
+  SdlRenderer(SDL_Renderer* renderer, ArtLibrary& art, TextPainter& text);
+
+  // Draws one frame into the back buffer (the window presents it).
+  void Draw(const World& world) override;
+
+  Color clearColor = Color::FromBytes(24, 30, 52);
+
+  // What the last frame drew, for the benchmark.
+  struct FrameStats {
+    int sprites = 0;
+    int lines = 0;
+    int texts = 0;
+    int particles = 0;
+    int triangles = 0;
+    int batches = 0;
+  };
+  const FrameStats& lastFrame() const { return stats_; }
+
+ private:
+  enum class Kind { Sprite, Line, Trail, Text, Particles };
+  struct Item {
+    int layer;
+    int order;
+    int sequence;
+    Kind kind;
+    const Component* component;
+    Transform2D matrix;
+  };
+  // How one tree maps onto the screen.
+  struct View {
+    bool court = true;
+    float pixelsPerUnit = 1.0f;
+    Transform2D toPixels;  // layer space to SDL pixels (y down)
+  };
+  struct Dot {
+    float x, y, vx, vy, life, age, size;
+  };
+  struct ParticleState {
+    std::vector<Dot> dots;
+    int seenEmitted = 0;
+    float spawnCarry = 0.0f;
+    unsigned long long lastFrame = 0;
+  };
+
+  void Collect(const Node& node, const Transform2D& parent, int layer, int& sequence);
+  void DrawSprite(const Item& item, const View& view);
+  void DrawLine(const Item& item, const View& view);
+  void DrawTrail(const Item& item, const View& view);
+  void DrawText(const Item& item, const View& view);
+  void DrawParticles(const Item& item, const View& view, float dt, unsigned long long frame);
+  void Strip(const std::vector<SDL_FPoint>& points, const std::vector<float>& widths, Color start,
+             Color end);
+  void Quad(SDL_Texture* texture, const SDL_FPoint corners[4], float u0, float u1, float v0,
+            float v1, Color tint, bool premultiplied);
+  void Flush();
+
+  SDL_Renderer* renderer_;
+  ArtLibrary& art_;
+  TextPainter& text_;
+  std::vector<Item> items_;
+  FrameStats stats_;
+
+  // The batch being built: triangles sharing one texture.
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+
+  std::unordered_map<const Particles*, ParticleState> particles_;
+  unsigned int particleSeed_ = 12345u;
+};

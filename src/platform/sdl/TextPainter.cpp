@@ -1,0 +1,149 @@
+#include "platform/sdl/TextPainter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "common/Log.h"
+#include "platform/sdl/FontLocator.h"
+
+namespace {
+constexpr unsigned long long kKeepFrames = 90;
+// DejaVu's line height is about 1.16 of its point size.
+constexpr float kLineHeightPerPoint = 1.164f;
+}  // namespace
+
+TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    Log::Error(std::string("text could not start: ") + TTF_GetError());
+    return;
+  }
+  regularFile_ = FontLocator::Find("DejaVu Sans");
+  boldFile_ = FontLocator::Find("DejaVu Sans:bold");
+  if (boldFile_.empty()) boldFile_ = regularFile_;
+  if (regularFile_.empty()) Log::Error("no font found through fontconfig: texts are not drawn");
+}
+
+TextPainter::~TextPainter() {
+  for (auto& [key, entry] : cache_)
+    if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* TextPainter::Font(int pixelHeight, bool bold, int outline) {
+  auto key = std::make_tuple(pixelHeight, bold, outline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const std::string& file = bold ? boldFile_ : regularFile_;
+  int points = std::max(1, static_cast<int>(std::lround(pixelHeight / kLineHeightPerPoint)));
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), points);
+  if (font) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+  } else if (!file.empty()) {
+    Log::Warning(std::string("font could not be opened: ") + TTF_GetError());
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+TextPainter::Rendered TextPainter::Render(const std::string& text, int pixelHeight, bool bold,
+                                          int outlinePixels, int wrapWidth) {
+  if (text.empty() || pixelHeight < 2 || !ready()) return {};
+  pixelHeight = std::min(pixelHeight, 512);
+  auto key = std::make_tuple(text, pixelHeight, bold, outlinePixels, wrapWidth);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.rendered;
+  }
+  Entry entry;
+  entry.lastUsed = frame_;
+  if (TTF_Font* font = Font(pixelHeight, bold, outlinePixels)) {
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = wrapWidth > 0
+                               ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                                static_cast<Uint32>(wrapWidth))
+                               : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (surface) {
+      entry.rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      entry.rendered.width = surface->w;
+      entry.rendered.height = surface->h;
+      if (entry.rendered.texture)
+        SDL_SetTextureBlendMode(entry.rendered.texture, SDL_BLENDMODE_BLEND);
+      SDL_FreeSurface(surface);
+    }
+  }
+  cache_[key] = entry;
+  return entry.rendered;
+}
+
+void TextPainter::EndFrame() {
+  ++frame_;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::string TextPainter::SymbolPicture(int index) {
+  switch (index) {
+    case 0:
+      return "symbolCoin";
+    case 1:
+      return "symbolCash";
+    case 2:
+      return "symbolInfinity";
+    case 3:
+      return "symbolTrophy";
+    default:
+      return {};
+  }
+}
+
+std::vector<TextPainter::Run> TextPainter::SplitRuns(std::string_view text, bool rich) {
+  std::vector<Run> runs;
+  if (!rich) {
+    if (!text.empty()) runs.push_back({std::string(text), {}});
+    return runs;
+  }
+  std::string current;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      size_t close = text.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view tag = text.substr(i + 1, close - i - 1);
+        constexpr std::string_view kSprite = "sprite=";
+        if (tag.substr(0, kSprite.size()) == kSprite) {
+          std::string_view number = tag.substr(kSprite.size());
+          if (!number.empty() && number.front() == '"') number.remove_prefix(1);
+          if (!number.empty() && number.back() == '"') number.remove_suffix(1);
+          int index = -1;
+          if (!number.empty() && number.size() < 4 &&
+              number.find_first_not_of("0123456789") == std::string_view::npos)
+            index = std::stoi(std::string(number));
+          std::string picture = SymbolPicture(index);
+          if (!picture.empty()) {
+            if (!current.empty()) runs.push_back({std::move(current), {}});
+            current.clear();
+            runs.push_back({{}, picture});
+          }
+        }
+        // Any other tag (colour, size, bold) is dropped; its content stays.
+        i = close + 1;
+        continue;
+      }
+    }
+    current.push_back(text[i]);
+    ++i;
+  }
+  if (!current.empty()) runs.push_back({std::move(current), {}});
+  return runs;
+}

@@ -1,0 +1,129 @@
+// Starts the game's window, lets it draw, and reads back the screenshot it saved: the court must
+// be drawn (not blank), the table's colour where the table is, and a figure at each end.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+struct Rgb {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  explicit Picture(const std::string& path) {
+    surface_ = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface_);
+      surface_ = nullptr;
+    }
+  }
+  ~Picture() {
+    if (surface_) cairo_surface_destroy(surface_);
+  }
+  bool ok() const { return surface_ != nullptr; }
+  int width() const { return cairo_image_surface_get_width(surface_); }
+  int height() const { return cairo_image_surface_get_height(surface_); }
+  Rgb At(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+    return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+            static_cast<int>(p & 255)};
+  }
+  // A court point (28 units high, centred) as a pixel of the picture (y down).
+  void CourtToPixel(float cx, float cy, int& x, int& y) const {
+    float ppu = height() / 28.0f;
+    x = static_cast<int>(std::lround(width() * 0.5f + cx * ppu));
+    y = static_cast<int>(std::lround(height() * 0.5f - cy * ppu));
+  }
+  // Pixels inside a court rectangle that pass a test.
+  template <typename F>
+  int Count(float x0, float y0, float x1, float y1, F test) const {
+    int ax, ay, bx, by;
+    CourtToPixel(x0, y1, ax, ay);
+    CourtToPixel(x1, y0, bx, by);
+    int n = 0;
+    for (int y = std::max(ay, 0); y < std::min(by, height()); ++y)
+      for (int x = std::max(ax, 0); x < std::min(bx, width()); ++x)
+        if (test(At(x, y))) ++n;
+    return n;
+  }
+
+ private:
+  cairo_surface_t* surface_ = nullptr;
+};
+
+bool Near(Rgb c, Rgb want, int tolerance) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+         std::abs(c.b - want.b) <= tolerance;
+}
+
+std::string Shoot(const std::string& name, const std::string& extra) {
+  std::filesystem::path folder = TT_SHOT_FOLDER;
+  std::filesystem::create_directories(folder);
+  std::filesystem::path shot = folder / (name + ".png");
+  std::filesystem::remove(shot);
+  std::string env = "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null XDG_DATA_HOME='" +
+                    (folder / "data").string() + "' ";
+  std::string xvfb = TT_XVFB_RUN;
+  std::string runner = xvfb.empty() ? "SDL_VIDEODRIVER=offscreen "
+                                    : "'" + xvfb + "' -a -s '-screen 0 1280x1024x24' ";
+  std::string command = env + runner + "'" + std::string(TT_GAME_BINARY) + "' --screenshot '" +
+                        shot.string() + "' --frames 45 " + extra;
+  int code = std::system(command.c_str());
+  EXPECT_EQ(code, 0) << command;
+  return shot.string();
+}
+
+void CheckCourt(const std::string& path, int wantWidth, int wantHeight) {
+  Picture picture(path);
+  ASSERT_TRUE(picture.ok()) << "no screenshot at " << path;
+  EXPECT_EQ(picture.width(), wantWidth);
+  EXPECT_EQ(picture.height(), wantHeight);
+
+  // Not blank: many different colours over the whole frame.
+  std::set<int> colours;
+  for (int y = 0; y < picture.height(); y += 7)
+    for (int x = 0; x < picture.width(); x += 7) {
+      Rgb c = picture.At(x, y);
+      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    }
+  EXPECT_GT(colours.size(), 60u);
+
+  // The table's green on both halves, away from the centre line and the net.
+  // The table's green (its halves flash lighter on bounces), against the blue court around it.
+  const Rgb ownHalf{23, 168, 111};
+  EXPECT_TRUE(Near(picture.At(picture.width() / 2 + picture.height() / 28 * 3 / 2,
+                              picture.height() / 2 + picture.height() / 28 * 2),
+                   ownHalf, 12));
+  auto green = [](Rgb c) { return c.g > c.r + 50 && c.g > c.b + 25; };
+  int tableArea = picture.Count(-2.4f, -3.4f, 2.4f, 3.4f, green);
+  int ax, ay, bx, by;
+  picture.CourtToPixel(-2.4f, 3.4f, ax, ay);
+  picture.CourtToPixel(2.4f, -3.4f, bx, by);
+  EXPECT_GT(tableArea, (bx - ax) * (by - ay) * 6 / 10) << "the table is not where it belongs";
+  // ... and nowhere near the court's far corners.
+  EXPECT_LT(picture.Count(-6.0f, 11.0f, -4.5f, 12.0f, green), 10);
+
+  // A figure at each end: the blue shirt below the table, the red one above it.
+  auto blueShirt = [](Rgb c) { return c.b > 238 && c.r < 110 && c.g > 125 && c.g < 190; };
+  auto redShirt = [](Rgb c) { return c.r > 220 && c.g < 120 && c.b < 130; };
+  EXPECT_GT(picture.Count(-4.5f, -10.5f, 4.5f, -7.5f, blueShirt), 150);
+  EXPECT_GT(picture.Count(-4.5f, 7.5f, 4.5f, 10.5f, redShirt), 150);
+  EXPECT_LT(picture.Count(-4.5f, 7.5f, 4.5f, 10.5f, blueShirt), 20);
+}
+}  // namespace
+
+TEST(WindowE2E, DrawsTheCourtWithAFigureAtEachEnd) {
+  CheckCourt(Shoot("court", ""), 540, 960);
+}
+
+TEST(WindowE2E, SoftwareRendererAndOtherSizesDrawTheSameCourt) {
+  CheckCourt(Shoot("court-software", "--software --size 450x800"), 450, 800);
+}
