@@ -1,0 +1,289 @@
+#include "services/CloudManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "common/Log.h"
+#include "common/Random.h"
+#include "common/Ticks.h"
+#include "economy/BagsManager.h"
+#include "economy/CollectionManager.h"
+#include "economy/LineupManager.h"
+#include "economy/StoreManager.h"
+#include "platform/cloud/AuthService.h"
+#include "platform/cloud/CloudDatabase.h"
+#include "platform/engine/World.h"
+#include "platform/settings/DeviceSettings.h"
+#include "services/DataManager.h"
+#include "services/TimersManager.h"
+
+CloudManager* CloudManager::instance = nullptr;
+
+CloudManager::CloudManager() {
+  instance = this;
+}
+
+CloudManager::~CloudManager() {
+  *alive_ = false;
+  if (mAuth && authListener_) mAuth->RemoveStateListener(authListener_);
+  if (instance == this) instance = nullptr;
+}
+
+void CloudManager::SetServices(CloudDatabase* database, AuthService* auth) {
+  if (mAuth && authListener_) mAuth->RemoveStateListener(authListener_);
+  authListener_ = 0;
+  db = database;
+  mAuth = auth;
+  if (mAuth) {
+    std::weak_ptr<bool> alive = alive_;
+    authListener_ = mAuth->AddStateListener([this, alive] {
+      if (auto a = alive.lock(); a && *a) OnAccountChanged();
+    });
+  }
+  OnAccountChanged();
+}
+
+// ---------------------------------------------------------------- the store
+
+DataValue CloudManager::Read(std::string_view key) const {
+  const DataValue* value = data::Find(yourData, key);
+  return value ? *value : DataValue();
+}
+
+void CloudManager::Write(std::string_view key, DataValue value) {
+  if (!IsAuthenticated()) return;
+  // An account change not yet heard of must not mix the two accounts' data.
+  if (GetUserId() != dataOwnerId_) OnAccountChanged();
+  yourData.insert_or_assign(std::string(key), std::move(value));
+  unsavedChanges_ = true;
+  SaveGameToCloud();
+}
+
+int32_t CloudManager::ReadAmount(std::string_view key) const {
+  return data::Int32(yourData, key);
+}
+
+void CloudManager::WriteSelected(std::string_view kind, int32_t index) {
+  DataMap selected = data::MapOrEmpty(yourData, DataManager::selectedKey);
+  selected.insert_or_assign(std::string(kind), DataValue(index));
+  Write(DataManager::selectedKey, DataValue(std::move(selected)));
+}
+
+int32_t CloudManager::ReadSelected(std::string_view kind) const {
+  int32_t fallback = 0;
+  if (kind.size() == 5 && kind.substr(0, 4) == "Chat" && kind[4] >= '0' && kind[4] <= '4') {
+    fallback = kind[4] - '0';
+  }
+  const DataMap* selected = data::FindMap(yourData, DataManager::selectedKey);
+  if (!selected) return fallback;
+  const DataValue* value = data::Find(*selected, kind);
+  if (!value) return fallback;
+  std::optional<int32_t> index = value->ParseInt32();
+  if (!index) {
+    Log::Error("Selected " + std::string(kind) + " holds \"" + value->ToText() +
+               "\", not an index; the default is used");
+    return fallback;
+  }
+  return *index;
+}
+
+// ---------------------------------------------------------------- the account
+
+bool CloudManager::IsAuthenticated() const {
+  return mAuth && mAuth->currentUser() != nullptr;
+}
+
+std::string CloudManager::GetUserId() const {
+  const AuthUser* user = mAuth ? mAuth->currentUser() : nullptr;
+  return user ? user->userId : "None";
+}
+
+bool CloudManager::IsYourId(std::string_view userId) const {
+  return userId == GetUserId();
+}
+
+std::string CloudManager::GetFakeUserId() {
+  std::string id;
+  for (int i = 0; i < 5; ++i) id.push_back(static_cast<char>('0' + random().Range(0, 10)));
+  return id;
+}
+
+std::string CloudManager::GetProviderId() const {
+  const AuthUser* user = mAuth ? mAuth->currentUser() : nullptr;
+  if (!user) return "None";
+  std::string text = "--";
+  for (const std::string& provider : user->providers) {
+    for (char c : provider)
+      text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return text;
+}
+
+void CloudManager::CheckInfo() {
+  const std::string message = GetUserId() + " " + GetProviderId();
+  Log::Info(message);
+}
+
+int64_t CloudManager::GetServerTime() const {
+  return db ? db->ServerTimeUtc() : Ticks::NowUtc();
+}
+
+// ---------------------------------------------------------------- load
+
+void CloudManager::LoadYourUser() {
+  Log::Info("****** Loading your user");
+  if (!db || !IsAuthenticated()) {
+    Log::Error("****** Loading your user failed: nobody is signed in");
+    return;
+  }
+  const std::string userId = GetUserId();
+  std::weak_ptr<bool> alive = alive_;
+  db->Get(std::string(kUsersCollection), userId, [this, alive, userId](const DocumentResult& r) {
+    if (auto a = alive.lock(); !a || !*a) return;
+    if (GetUserId() != userId) {
+      Log::Warning("****** The data of an account that is no longer signed in arrived; dropped");
+      return;
+    }
+    if (!r.ok) {
+      Log::Error("****** Loading your user failed: " + r.error);
+      return;
+    }
+    if (GetUserId() != dataOwnerId_) OnAccountChanged();
+    if (r.exists) yourData = r.fields;
+    Loaded(r.exists);
+  });
+}
+
+void CloudManager::Loaded(bool foundData) {
+  try {
+    // 1. An account move keeps whichever data set has more trophies. A value that is not a
+    // number counts as 0 trophies rather than stopping the sign-in. The kept copy is used once.
+    if (!cachedDataOnTransition.empty()) {
+      const int32_t cachedTrophies = data::Int32(cachedDataOnTransition, DataManager::trophyKey);
+      const int32_t fetchedTrophies = data::Int32(yourData, DataManager::trophyKey);
+      DataMap cached = std::move(cachedDataOnTransition);
+      cachedDataOnTransition.clear();
+      if (fetchedTrophies < cachedTrophies) {
+        yourData = std::move(cached);
+        unsavedChanges_ = true;
+        SaveGameToCloud();
+      }
+    }
+    Log::Info("Login state: LOADED");
+    Log::Info(std::string("Found data: ") + (foundData ? "True" : "False"));
+    loadedData = true;
+    loadedUserId_ = GetUserId();
+    dataOwnerId_ = loadedUserId_;
+
+    if (TimersManager::instance) TimersManager::instance->SubLoaded();
+    if (CollectionManager::instance) CollectionManager::instance->SubLoaded();
+    if (BagsManager::instance) BagsManager::instance->SubLoaded();
+    if (StoreManager::instance) StoreManager::instance->SubLoaded();
+    if (LineupManager::instance) LineupManager::instance->SubLoaded();
+    Log::Info("Login state: SUBS LOADED");
+
+    ShowNameSelection(data::Text(yourData, DataManager::usernameKey));
+    if (TimersManager::instance) {
+      TimersManager::instance->CalculateLeaderboardTimeDifference(GetServerTime());
+    }
+  } catch (const std::exception& e) {
+    Log::Error(std::string("****** Applying the player's data failed: ") + e.what());
+  }
+}
+
+void CloudManager::ShowNameSelection(const std::string& previousName) {
+  Log::Info("Login state: NAME SELECT");
+  if (previousName.empty()) return;
+  if (World* w = world(); w && w->settings())
+    w->settings()->SetInt(DataManager::hasUsernamePref, 1);
+}
+
+void CloudManager::OnAccountChanged() {
+  const std::string userId = GetUserId();
+  if (userId == dataOwnerId_) return;
+  ResetStore(!IsAuthenticated());
+  dataOwnerId_ = userId;
+}
+
+void CloudManager::ResetStore(bool signedOut) {
+  StopSequence("SaveGame");
+  StopSequence("RetrySave");
+  retryPending_ = false;
+  retryDelay_ = 0.0f;
+  unsavedChanges_ = false;
+  ++uploadGeneration_;  // answers of earlier uploads no longer lead to retries
+  yourData.clear();
+  loadedData = false;
+  loadedUserId_.clear();
+  if (signedOut) cachedDataOnTransition.clear();
+}
+
+// ---------------------------------------------------------------- save
+
+void CloudManager::SaveGameToCloud() {
+  if (!node()) return;
+  StartSequence("SaveGame", SaveGame());
+}
+
+Sequence CloudManager::SaveGame() {
+  co_await EndOfFrame();
+  co_await EndOfFrame();
+  if (loadedData) UploadNow();
+}
+
+void CloudManager::UploadNow() {
+  StopSequence("RetrySave");
+  retryPending_ = false;
+  if (!loadedData || !db || !IsAuthenticated()) return;
+  const std::string userId = GetUserId();
+  if (userId != loadedUserId_) {
+    Log::Warning("****** Not saving: the data belongs to another account");
+    return;
+  }
+  const int generation = ++uploadGeneration_;
+  ++uploadsStarted_;
+  unsavedChanges_ = false;
+  std::weak_ptr<bool> alive = alive_;
+  db->Set(std::string(kUsersCollection), userId, yourData,
+          [this, alive, generation, userId](const WriteResult& result) {
+            if (auto a = alive.lock(); a && *a) OnUploadDone(generation, userId, result);
+          });
+}
+
+void CloudManager::OnUploadDone(int generation, const std::string& userId,
+                                const WriteResult& result) {
+  if (result.ok) {
+    if (generation == uploadGeneration_) retryDelay_ = 0.0f;
+    return;
+  }
+  ++uploadsFailed_;
+  // Only the newest upload's failure matters: a newer one carries all of the data anyway.
+  if (generation != uploadGeneration_ || userId != GetUserId() || !loadedData) return;
+  unsavedChanges_ = true;
+  retryDelay_ =
+      retryDelay_ <= 0.0f ? kFirstRetryDelay : std::min(retryDelay_ * 2, kLongestRetryDelay);
+  Log::Warning("****** Saving the player's data failed (" + result.error + "); trying again in " +
+               std::to_string(static_cast<int>(retryDelay_)) + " s");
+  if (!node()) return;
+  retryPending_ = true;
+  StartSequence("RetrySave", RetrySave(retryDelay_));
+}
+
+Sequence CloudManager::RetrySave(float delay) {
+  co_await WaitRealtime(delay);
+  retryPending_ = false;
+  UploadNow();
+}
+
+void CloudManager::OnApplicationFocus(bool focused) {
+  if (focused || !loadedData || !unsavedChanges_) return;
+  StopSequence("SaveGame");
+  UploadNow();
+}
+
+void CloudManager::OnApplicationPause(bool paused) {
+  if (!paused || !loadedData || !unsavedChanges_) return;
+  StopSequence("SaveGame");
+  UploadNow();
+}

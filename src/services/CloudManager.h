@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/DataValue.h"
+#include "platform/engine/Behaviour.h"
+
+class AuthService;
+class CloudDatabase;
+struct WriteResult;
+
+// The online side of the game. Its store holds the signed-in player's whole data in memory,
+// fetched once at sign-in from the player's document ("users" / user id) and uploaded whole,
+// at most once per two frames, after every change. Every subsystem reads and writes the
+// player's values through it.
+class CloudManager : public Behaviour {
+ public:
+  CloudManager();
+  ~CloudManager() override;
+
+  // The one cloud manager of the running game, or nullptr.
+  static CloudManager* instance;
+
+  // Name of the collection of player documents.
+  static constexpr std::string_view kUsersCollection = "users";
+  // First wait before an upload that failed is tried again, and the longest wait, in seconds.
+  static constexpr float kFirstRetryDelay = 1.0f;
+  static constexpr float kLongestRetryDelay = 60.0f;
+
+  // Hands over the cloud database and the authentication service (from the game's start-up).
+  void SetServices(CloudDatabase* database, AuthService* auth);
+
+  // --- The player data store ---
+  // The value stored under key, null when absent.
+  DataValue Read(std::string_view key) const;
+  // Stores a value under key and schedules an upload; ignored while nobody is signed in.
+  void Write(std::string_view key, DataValue value);
+  // The 32-bit amount under key; 0 when absent or not a 32-bit number.
+  int32_t ReadAmount(std::string_view key) const;
+  // Selects an index for a kind ("Avatar", "Ball", "Chat2") in the "Selected" map.
+  void WriteSelected(std::string_view kind, int32_t index);
+  // The selected index of a kind, or its default (the slot number for "Chat0" .. "Chat4", else 0).
+  int32_t ReadSelected(std::string_view kind) const;
+
+  // --- The account ---
+  // True when an account is signed in.
+  bool IsAuthenticated() const;
+  // The signed-in account's user id, "None" when nobody is signed in.
+  std::string GetUserId() const;
+  // True when the id is the signed-in account's.
+  bool IsYourId(std::string_view userId) const;
+  // Five random digits: the user id given to a bot opponent.
+  std::string GetFakeUserId();
+  // "--" and the account's linked providers in lower case, "None" when nobody is signed in.
+  std::string GetProviderId() const;
+  // Shows the user id and the linked providers in a pop-up message.
+  void CheckInfo();
+  // The current UTC moment in ticks as the cloud database's clock gives it.
+  int64_t GetServerTime() const;
+
+  // --- Load and save ---
+  // Fetches the player's document and applies it.
+  void LoadYourUser();
+  // Applies a fetched document and starts the rest of the sign-in.
+  void Loaded(bool foundData);
+  // Schedules an upload of the whole data at the end of the next frame, replacing a pending one.
+  void SaveGameToCloud();
+  // Asks for a nickname when the player has none, else goes on with the sign-in.
+  void ShowNameSelection(const std::string& previousName);
+  // The signed-in account changed: data of the previous account is dropped, so none of it can
+  // reach the next account's document; sign-out also drops the data kept for an account move.
+  void OnAccountChanged();
+
+  // Losing the focus or going to the background saves at once.
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
+
+  // The signed-in player's data.
+  DataMap yourData;
+  // A copy of yourData taken just before a guest account is moved to a platform account.
+  DataMap cachedDataOnTransition;
+  // True once the player's document has been fetched and applied; no upload happens before.
+  bool loadedData = false;
+
+  AuthService* mAuth = nullptr;
+  CloudDatabase* db = nullptr;
+
+  // Uploads started and answered, for the settings screen and tests.
+  int uploadsStarted() const { return uploadsStarted_; }
+  int uploadsFailed() const { return uploadsFailed_; }
+  // Seconds the next retry of a failed upload waits (0 when none is due).
+  float pendingRetryDelay() const { return retryPending_ ? retryDelay_ : 0.0f; }
+
+ private:
+  Sequence SaveGame();
+  Sequence RetrySave(float delay);
+  // Sends the whole data now, when it is loaded and belongs to the signed-in account.
+  void UploadNow();
+  void OnUploadDone(int generation, const std::string& userId, const WriteResult& result);
+  void ResetStore(bool signedOut);
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int authListener_ = 0;
+  std::string dataOwnerId_ = "None";  // whose data yourData holds
+  std::string loadedUserId_;          // whose document was applied
+  bool unsavedChanges_ = false;
+  int uploadGeneration_ = 0;
+  int uploadsStarted_ = 0;
+  int uploadsFailed_ = 0;
+  float retryDelay_ = 0.0f;
+  bool retryPending_ = false;
+};

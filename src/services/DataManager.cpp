@@ -1,0 +1,91 @@
+#include "services/DataManager.h"
+
+#include "common/Log.h"
+#include "economy/CollectionManager.h"
+#include "economy/NotiBalls.h"
+#include "economy/UnlocksManager.h"
+#include "platform/settings/DeviceSettings.h"
+#include "services/CloudManager.h"
+
+DataManager* DataManager::instance = nullptr;
+
+DataManager::DataManager() {
+  instance = this;
+}
+
+DataManager::~DataManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void DataManager::SetStats(std::string_view key, int32_t amount, bool add) {
+  CloudManager* cloud = CloudManager::instance;
+  if (!cloud) return;
+  DataMap stats = data::MapOrEmpty(cloud->yourData, statsKey);
+  int64_t oldValue = 0;
+  if (const DataValue* stored = data::Find(stats, key)) {
+    std::optional<int64_t> parsed = stored->ParseInt64();
+    if (!parsed) {
+      Log::Error("Statistic " + std::string(key) + " holds \"" + stored->ToText() +
+                 "\", not a number; left unchanged");
+      return;
+    }
+    oldValue = *parsed;
+  }
+  CheckForNewAvatars(key, oldValue, amount, add);
+  const int64_t newValue = add ? oldValue + amount : static_cast<int64_t>(amount);
+  stats.insert_or_assign(std::string(key), DataValue(static_cast<long long>(newValue)));
+  cloud->Write(statsKey, DataValue(std::move(stats)));
+}
+
+int64_t DataManager::GetStat(const DataValue* map, std::string_view key) const {
+  const DataMap* stats = nullptr;
+  if (map) {
+    stats = map->AsMap();
+  } else if (CloudManager* cloud = CloudManager::instance) {
+    stats = data::FindMap(cloud->yourData, statsKey);
+  }
+  if (!stats) return 0;
+  const DataValue* stored = data::Find(*stats, key);
+  if (!stored) return 0;
+  std::optional<int64_t> parsed = stored->ParseInt64();
+  if (!parsed) {
+    Log::Error("Statistic " + std::string(key) + " holds \"" + stored->ToText() +
+               "\", not a number; read as 0");
+    return 0;
+  }
+  return *parsed;
+}
+
+void DataManager::CheckForNewAvatars(std::string_view key, int64_t oldValue, int64_t amount,
+                                     bool add) {
+  CollectionManager* collection = CollectionManager::instance;
+  if (!collection) return;
+  const auto& avatars = collection->avatars;
+  for (size_t i = 0; i < avatars.size(); ++i) {
+    if (avatars[i].reqKey != key) continue;
+    const int64_t required = avatars[i].reqAmount;
+    const bool crossed = add ? (oldValue < required && oldValue + amount >= required)
+                             : (amount >= required && oldValue < required);
+    if (!crossed) continue;
+    const int index = static_cast<int>(i);
+    if (UnlocksManager::instance) {
+      UnlocksManager::instance->AddToUnlocksQueue("Avatar_" + std::to_string(index));
+    }
+    if (NotiBalls::instance)
+      NotiBalls::instance->AddOrRemoveNotificationBalls(true, "Avatar", index);
+  }
+}
+
+void DataManager::ClearOutdatedDeviceSettings(DeviceSettings& settings) {
+  const bool known = settings.HasKey(lastVersionPref);
+  const int version = settings.GetInt(lastVersionPref, 0);
+  if (known && version >= kDeviceSettingsVersion) return;
+  if (!known || version < kOldestKeptDeviceSettingsVersion) settings.DeleteAll();
+  settings.SetInt(lastVersionPref, kDeviceSettingsVersion);
+}
+
+void DataManager::ApplyDeviceSettingDefaults(DeviceSettings& settings) {
+  if (!settings.HasKey(audioOnPref)) settings.SetInt(audioOnPref, 1);
+  if (!settings.HasKey(musicOnPref)) settings.SetInt(musicOnPref, 1);
+  if (!settings.HasKey(batterySaverPref)) settings.SetInt(batterySaverPref, 0);
+}
