@@ -1,0 +1,217 @@
+#include "server/accounts/AccountService.h"
+
+#include "server/accounts/PlatformAccounts.h"
+#include "server/accounts/Secrets.h"
+#include "server/accounts/StoredJson.h"
+#include "server/storage/DocumentStore.h"
+
+namespace {
+
+constexpr const char* kAccounts = "_accounts";
+constexpr const char* kIdentities = "_identities";
+constexpr const char* kTokens = "_tokens";
+constexpr size_t kTokenBytes = 32;
+constexpr size_t kUserIdBytes = 14;
+
+std::string IdentityKey(std::string_view provider, const std::string& subject) {
+  return std::string(provider) + ":" + subject;
+}
+
+AccountResult Fail(AccountResult::Status status, std::string error) {
+  AccountResult result;
+  result.status = status;
+  result.error = std::move(error);
+  return result;
+}
+
+DataMap Encode(const AccountInfo& account) {
+  DataMap providers;
+  for (const auto& [provider, subject] : account.providers) providers[provider] = subject;
+  return DataMap{{"anonymous", account.anonymous}, {"providers", providers}};
+}
+
+AccountInfo DecodeAccount(const std::string& userId, const DataMap& record) {
+  AccountInfo account;
+  account.userId = userId;
+  const DataValue* anonymous = data::Find(record, "anonymous");
+  account.anonymous = anonymous ? anonymous->AsBool().value_or(true) : true;
+  if (const DataMap* providers = data::FindMap(record, "providers")) {
+    for (const auto& [provider, subject] : *providers)
+      account.providers[provider] = subject.ToText();
+  }
+  return account;
+}
+
+}  // namespace
+
+AccountService::AccountService(DocumentStore& store, PlatformAccounts& platform)
+    : store_(store), platform_(platform) {}
+
+std::optional<std::string> AccountService::IssueToken(const std::string& userId,
+                                                      std::string* error) {
+  std::string token = secrets::RandomHex(kTokenBytes);
+  DataMap record{{"userId", userId}, {"created", storedjson::NowSeconds()}};
+  StoreWrite write = store_.Put(kTokens, secrets::HashToken(token), storedjson::Encode(record),
+                                WriteCondition::Absent());
+  if (!write.ok()) {
+    if (error) *error = write.error.empty() ? "cannot store the token" : write.error;
+    return std::nullopt;
+  }
+  return token;
+}
+
+bool AccountService::SaveAccount(const AccountInfo& account, bool createOnly, std::string* error) {
+  StoreWrite write = store_.Put(kAccounts, account.userId, storedjson::Encode(Encode(account)),
+                                createOnly ? WriteCondition::Absent() : WriteCondition::Always());
+  if (!write.ok()) {
+    if (error) *error = write.conflict() ? "account exists" : write.error;
+    return false;
+  }
+  return true;
+}
+
+AccountResult AccountService::CreateAnonymous() {
+  AccountResult result;
+  result.account.userId = secrets::RandomHex(kUserIdBytes);
+  result.account.anonymous = true;
+  if (!SaveAccount(result.account, true, &result.error))
+    return Fail(AccountResult::Status::Failed, result.error);
+  std::optional<std::string> token = IssueToken(result.account.userId, &result.error);
+  if (!token) return Fail(AccountResult::Status::Failed, result.error);
+  result.token = *token;
+  result.status = AccountResult::Status::Ok;
+  return result;
+}
+
+AccountResult AccountService::SignIn(std::string_view provider, std::string_view code) {
+  if (provider != PlatformAccounts::kProvider) {
+    return Fail(AccountResult::Status::BadCredential, "unknown provider");
+  }
+  std::optional<std::string> subject = platform_.ConsumeCode(code);
+  if (!subject) {
+    return Fail(AccountResult::Status::BadCredential, "authorisation code invalid or expired");
+  }
+  std::string identityKey = IdentityKey(provider, *subject);
+  std::string userId;
+  StoreRead identity = store_.Get(kIdentities, identityKey);
+  if (!identity.ok) return Fail(AccountResult::Status::Failed, identity.error);
+  if (identity.document) {
+    userId = data::Text(storedjson::Decode(*identity.document).value_or(DataMap{}), "userId");
+  }
+  if (userId.empty()) {
+    // A new identity: claim it first (create-only, so two racing sign-ins agree on one account).
+    std::string candidate = secrets::RandomHex(kUserIdBytes);
+    StoreWrite claim =
+        store_.Put(kIdentities, identityKey, storedjson::Encode(DataMap{{"userId", candidate}}),
+                   WriteCondition::Absent());
+    if (claim.ok()) {
+      userId = candidate;
+    } else if (claim.conflict()) {
+      StoreRead again = store_.Get(kIdentities, identityKey);
+      if (again.ok && again.document) {
+        userId = data::Text(storedjson::Decode(*again.document).value_or(DataMap{}), "userId");
+      }
+    }
+    if (userId.empty()) return Fail(AccountResult::Status::Failed, "cannot record the identity");
+  }
+  std::optional<AccountInfo> account = Find(userId);
+  if (!account) {
+    // The identity's account is new (or was never written): make it now.
+    account = AccountInfo{userId, false, {{std::string(provider), *subject}}};
+    std::string error;
+    if (!SaveAccount(*account, true, &error)) {
+      account = Find(userId);
+      if (!account) return Fail(AccountResult::Status::Failed, error);
+    }
+  }
+  AccountResult result;
+  result.account = *account;
+  std::optional<std::string> token = IssueToken(userId, &result.error);
+  if (!token) return Fail(AccountResult::Status::Failed, result.error);
+  result.token = *token;
+  result.status = AccountResult::Status::Ok;
+  return result;
+}
+
+AccountResult AccountService::Link(const std::string& userId, std::string_view provider,
+                                   std::string_view code) {
+  if (provider != PlatformAccounts::kProvider) {
+    return Fail(AccountResult::Status::BadCredential, "unknown provider");
+  }
+  std::optional<AccountInfo> account = Find(userId);
+  if (!account) return Fail(AccountResult::Status::Failed, "account not found");
+  std::optional<std::string> subject = platform_.ConsumeCode(code);
+  if (!subject) {
+    return Fail(AccountResult::Status::BadCredential, "authorisation code invalid or expired");
+  }
+  auto linked = account->providers.find(std::string(provider));
+  if (linked != account->providers.end()) {
+    if (linked->second == *subject) {
+      AccountResult result;
+      result.status = AccountResult::Status::Ok;
+      result.account = *account;
+      return result;
+    }
+    return Fail(AccountResult::Status::Conflict,
+                "this account is already linked to another identity of that provider");
+  }
+  std::string identityKey = IdentityKey(provider, *subject);
+  StoreWrite claim =
+      store_.Put(kIdentities, identityKey, storedjson::Encode(DataMap{{"userId", userId}}),
+                 WriteCondition::Absent());
+  if (claim.conflict()) {
+    StoreRead owner = store_.Get(kIdentities, identityKey);
+    std::string ownerId;
+    if (owner.ok && owner.document) {
+      ownerId = data::Text(storedjson::Decode(*owner.document).value_or(DataMap{}), "userId");
+    }
+    if (ownerId != userId) {
+      return Fail(AccountResult::Status::Conflict, "that identity already has an account");
+    }
+  } else if (!claim.ok()) {
+    return Fail(AccountResult::Status::Failed, claim.error);
+  }
+  // Update the account record at the version read, retrying when something else changed it.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    StoreRead read = store_.Get(kAccounts, userId);
+    if (!read.ok || !read.document) break;
+    AccountInfo current =
+        DecodeAccount(userId, storedjson::Decode(*read.document).value_or(DataMap{}));
+    current.anonymous = false;
+    current.providers[std::string(provider)] = *subject;
+    StoreWrite write = store_.Put(kAccounts, userId, storedjson::Encode(Encode(current)),
+                                  WriteCondition::AtVersion(read.document->version));
+    if (write.ok()) {
+      AccountResult result;
+      result.status = AccountResult::Status::Ok;
+      result.account = current;
+      return result;
+    }
+    if (!write.conflict()) break;
+  }
+  return Fail(AccountResult::Status::Failed, "cannot update the account");
+}
+
+std::optional<std::string> AccountService::VerifyToken(std::string_view token) {
+  if (!secrets::LooksLikeHex(token, kTokenBytes)) return std::nullopt;
+  StoreRead read = store_.Get(kTokens, secrets::HashToken(token));
+  if (!read.ok || !read.document) return std::nullopt;
+  std::optional<DataMap> record = storedjson::Decode(*read.document);
+  if (!record) return std::nullopt;
+  std::string userId = data::Text(*record, "userId");
+  if (userId.empty()) return std::nullopt;
+  return userId;
+}
+
+bool AccountService::SignOut(std::string_view token) {
+  if (!secrets::LooksLikeHex(token, kTokenBytes)) return true;
+  return store_.Remove(kTokens, secrets::HashToken(token), WriteCondition::Always()).ok();
+}
+
+std::optional<AccountInfo> AccountService::Find(const std::string& userId) {
+  StoreRead read = store_.Get(kAccounts, userId);
+  if (!read.ok || !read.document) return std::nullopt;
+  std::optional<DataMap> record = storedjson::Decode(*read.document);
+  if (!record) return std::nullopt;
+  return DecodeAccount(userId, *record);
+}

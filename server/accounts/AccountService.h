@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class DocumentStore;
+class PlatformAccounts;
+
+// A game account as the backend keeps it.
+struct AccountInfo {
+  std::string userId;
+  bool anonymous = true;
+  std::map<std::string, std::string> providers;  // provider word to platform identity
+};
+
+// The answer of a sign-in or link.
+struct AccountResult {
+  enum class Status { Ok, BadCredential, Conflict, Failed };
+  Status status = Status::Failed;
+  AccountInfo account;
+  std::string token;  // a new bearer token after a sign-in
+  std::string error;  // one plain line when not ok
+};
+
+// The game's accounts: guest accounts, accounts of platform identities, linking, bearer tokens
+// (long random values kept only as SHA-256 hashes, so they survive a restart and a leaked
+// database holds none). VerifyToken is the in-process check that every module uses.
+class AccountService {
+ public:
+  AccountService(DocumentStore& store, PlatformAccounts& platform);
+  // Makes a guest account and signs it in.
+  AccountResult CreateAnonymous();
+  // Signs in to the account of the platform identity behind a one-time code, making the
+  // account when the identity is new.
+  AccountResult SignIn(std::string_view provider, std::string_view code);
+  // Links the platform identity behind a code to an account; Conflict when that identity
+  // already has an account of its own.
+  AccountResult Link(const std::string& userId, std::string_view provider, std::string_view code);
+  // The user id a bearer token belongs to, nullopt when the token is unknown or revoked.
+  std::optional<std::string> VerifyToken(std::string_view token);
+  // Revokes a token; false when the store failed.
+  bool SignOut(std::string_view token);
+  // The account of a user id.
+  std::optional<AccountInfo> Find(const std::string& userId);
+  // The platform game services stand-in whose codes this service accepts.
+  PlatformAccounts& platform() { return platform_; }
+
+ private:
+  std::optional<std::string> IssueToken(const std::string& userId, std::string* error);
+  bool SaveAccount(const AccountInfo& account, bool createOnly, std::string* error);
+
+  DocumentStore& store_;
+  PlatformAccounts& platform_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "server/http/RateLimiter.h"
+#include "server/http/ServerModule.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+// The accounts module: guest accounts, sign-in and linking with a platform credential, the
+// account of a token, sign-out, and the platform game services stand-in (platform accounts,
+// sessions and one-time server authorisation codes) over HTTP.
+class AccountsModule : public ServerModule {
+ public:
+  std::string Name() const override { return "accounts"; }
+  std::vector<ServerOption> Options() const override;
+  bool Start(ServerContext& context) override;
+
+ private:
+  void RegisterGameAccounts(ServerContext& context);
+  void RegisterPlatform(ServerContext& context);
+  // False (after answering 429) when the address makes accounts or sign-ins too fast.
+  bool AllowCostly(const httplib::Request& request, httplib::Response& response);
+
+  std::unique_ptr<RateLimiter> costlyLimiter_;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/DataValue.h"
+
+// Who is asking: a signed-in player, or the operator with the admin token.
+struct Caller {
+  std::string userId;
+  bool admin = false;
+};
+
+// How a request's precondition headers constrain a write.
+struct Precondition {
+  enum class Kind { None, Version, Exists, Absent };
+  Kind kind = Kind::None;
+  int64_t version = 0;
+};
+
+// What a write wants to do.
+enum class WriteKind { Put, Patch, Delete };
+
+// A rule's answer: status 0 allows; otherwise the HTTP status (400, 403) and why.
+struct RuleVerdict {
+  int status = 0;
+  std::string message;
+  bool allowed() const { return status == 0; }
+};
+
+// Who may read and write which documents. The game's own collections only; the accounts'
+// records are never reachable here.
+//   users/{uid}: the owner reads and writes it; other players read only the profile fields.
+//   gamesettings: players read; only the operator writes.
+//   leaderboards/{week}: players read; a write must be conditional and may only add or change
+//     the writer's own entry in "Scores", drop at most the lowest entry of a full board (50),
+//     and raise "playerCount" by 0 or 1.
+//   onlineCounters/counters: players read; writes keep every region field and hold only region
+//     codes with whole numbers from 0 to kMaxOnlineCount.
+//   feedback/{uid}: the owner merges "txt" + number fields holding text.
+class AccessRules {
+ public:
+  static constexpr size_t kBoardSize = 50;
+  static constexpr int64_t kMaxOnlineCount = 10'000'000;
+
+  enum class ReadAccess { Denied, Full, Profile };
+
+  // True for the collections the game uses.
+  static bool KnownCollection(std::string_view collection);
+  // True for a document id of 1 to 128 letters, digits, "_" or "-".
+  static bool ValidId(std::string_view id);
+  // What a caller may see of a document.
+  static ReadAccess Read(const Caller& caller, std::string_view collection, std::string_view id);
+  // The fields another player's profile shows.
+  static DataMap ProfileView(const DataMap& user);
+  // True when checking a write needs the stored document.
+  static bool NeedsCurrent(std::string_view collection);
+  // Checks a write. current is the stored content the write is conditioned on (nullptr when
+  // there is none), given what the request carried, result the content after the write.
+  static RuleVerdict Write(const Caller& caller, std::string_view collection, std::string_view id,
+                           WriteKind kind, const Precondition& precondition, const DataMap* current,
+                           const DataMap& given, const DataMap& result);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+// The server's counters and the request duration histogram, shown at /metrics in Prometheus
+// text format. Safe from any thread.
+class Metrics {
+ public:
+  // A counter; the same name and labels (such as method="GET") give the same counter.
+  std::atomic<uint64_t>& Counter(const std::string& name, const std::string& help,
+                                 const std::string& labels = "");
+  // Records how long one request took.
+  void ObserveRequest(double seconds);
+  // Everything in Prometheus text format.
+  std::string Render() const;
+
+ private:
+  static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
+                                                      0.05,   0.1,   0.25,   0.5,   1.0,  2.5};
+  struct Family {
+    std::string help;
+    std::map<std::string, std::unique_ptr<std::atomic<uint64_t>>> series;  // by labels
+  };
+  mutable std::mutex mutex_;
+  std::map<std::string, Family> families_;
+  std::array<std::atomic<uint64_t>, kBuckets.size()> bucketCounts_{};
+  std::atomic<uint64_t> requestCount_{0};
+  std::atomic<uint64_t> requestMicros_{0};
+};
