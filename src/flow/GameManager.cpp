@@ -1,0 +1,89 @@
+#include "flow/GameManager.h"
+
+#include "common/Log.h"
+#include "common/Words.h"
+#include "match/ScoreHandler.h"
+
+GameManager* GameManager::instance = nullptr;
+bool GameManager::gamemodeRuleFixToTable = true;
+bool GameManager::gamemodeRuleAllowServes = true;
+bool GameManager::gamemodeRuleAllowSpecialShot = true;
+bool GameManager::gamemodeRuleHasTable = true;
+std::string GameManager::currentGameMode = std::string(words::kModeNormal);
+
+void GameManager::Awake() {
+  instance = this;
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+  if (focused)
+    ResumeApplication();
+  else
+    LeaveApplication();
+}
+
+void GameManager::HandleGamemodeRules(std::string_view gameMode) {
+  currentGameMode = std::string(gameMode);
+  // The open-court minigames have no table: shots go anywhere, nothing is served, no specials.
+  bool tableRules = !(gameMode == words::kModeTargets || gameMode == words::kModeBagHunt);
+  gamemodeRuleFixToTable = tableRules;
+  gamemodeRuleAllowServes = tableRules;
+  gamemodeRuleAllowSpecialShot = tableRules;
+  gamemodeRuleHasTable = tableRules;
+}
+
+DataValue GameManager::GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const {
+  bool you = player == words::kYou;
+  if (wantedInfo == words::kInfoName) {
+    if (you) return DataValue(std::string(words::kYou));
+    if (player == words::kOpponent)
+      return DataValue(opponentName.empty() ? std::string(words::kOpponent) : opponentName);
+    return DataValue(std::string());
+  }
+  if (wantedInfo == words::kInfoTrophy) return DataValue(you ? 0 : opponentTrophyAmount);
+  if (wantedInfo == words::kInfoTrophyMax) return DataValue(you ? 0 : opponentTrophyMaxAmount);
+  if (wantedInfo == words::kInfoAvatarIndex) return DataValue(you ? 0 : opponentAvatarIndex);
+  if (wantedInfo == words::kInfoStats) return DataValue();
+  Log::Error("Getting unknown player info with: " + std::string(wantedInfo));
+  return DataValue();
+}
+
+bool GameManager::IsTouchOverUIObject(Vec2 /*touchPos*/) const {
+  // No interface controls over the court yet.
+  return false;
+}
+
+void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponentScore,
+                            int scoreLimit, bool playingAgainstBot) {
+  lastGameEnd = {std::string(winner), yourScore, opponentScore, scoreLimit, playingAgainstBot};
+  ++gameEndCount;
+  Log::Info("Game ended, winner: " + std::string(winner) + " " + std::to_string(yourScore) + "-" +
+            std::to_string(opponentScore));
+}
+
+void GameManager::EndMinigame(std::string_view reason, int win) {
+  lastMinigameEndReason = std::string(reason);
+  lastMinigameWin = win;
+  if (ScoreHandler::instance) ScoreHandler::instance->OnMinigameEnd();
+}
+
+void GameManager::MinigameShotMade() {
+  ++minigameShots;
+}
+
+void GameManager::ShowPopUpMessage(std::string_view message) {
+  if (message.empty()) return;
+  lastPopUpMessage = std::string(message);
+}
+
+void GameManager::LeaveApplication() {
+  if (ScoreHandler::instance) ScoreHandler::instance->HandleLeaveApp();
+}
+
+void GameManager::ResumeApplication() {
+  if (ScoreHandler::instance) ScoreHandler::instance->HandleReturnApp();
+}

@@ -1,0 +1,240 @@
+#include "match/MatchScene.h"
+
+#include <string>
+
+#include "flow/GameManager.h"
+#include "match/BallScript.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Line.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/World.h"
+
+namespace {
+// Draw orders on the court, back to front.
+constexpr int kOrderTable = 0;
+constexpr int kOrderMarks = 5;
+constexpr int kOrderShadows = 10;
+constexpr int kOrderFigures = 20;
+constexpr int kOrderBall = 30;
+constexpr int kOrderTexts = 40;
+
+Sprite* AddSprite(Node* n, const char* picture, Vec2 size, int order) {
+  return n->AddComponent<Sprite>(picture, size, order);
+}
+
+Node* SpriteNode(World& w, Node* parent, const char* name, const char* picture, Vec2 size,
+                 int order) {
+  Node* n = w.CreateNode(name, parent);
+  AddSprite(n, picture, size, order);
+  return n;
+}
+
+Text* TextNode(World& w, Node* parent, const char* name, Vec2 at, float size,
+               Node** out = nullptr) {
+  Node* n = w.CreateNode(name, parent);
+  n->localPosition = at;
+  Text* t = n->AddComponent<Text>("", size);
+  t->order = kOrderTexts;
+  if (out) *out = n;
+  return t;
+}
+
+Movement* BuildFigure(World& w, const char* name, bool local) {
+  Node* root = w.CreateNode(name);
+  root->localPosition = {0.0f, local ? -9.0f : 9.0f};
+  Movement* m = root->AddComponent<Movement>();
+  m->myCharacter = local;
+  m->figureAnimator = root->AddComponent<Animator>();
+  Node* flip = w.CreateNode("flip", root);
+  flip->localScale = {1.1f, 1.1f};
+  m->flip = flip;
+  m->shadow = SpriteNode(w, flip, "shadow", "playerShadow", {1.6f, 1.6f}, kOrderShadows);
+  m->legs = SpriteNode(w, flip, "legs", "legs", {1.2f, 1.2f}, kOrderFigures);
+  m->legsAnimator = m->legs->AddComponent<Animator>();
+  m->torso = SpriteNode(w, flip, "torso", "shirt", {1.5f, 1.0f}, kOrderFigures + 1);
+  m->torsoAnimator = m->torso->AddComponent<Animator>();
+  Node* hands = w.CreateNode("hands", m->torso);
+  m->handsAnimator = hands->AddComponent<Animator>();
+  SpriteNode(w, hands, "glove", "glove", {0.4f, 0.4f}, kOrderFigures + 2);
+  m->racket = SpriteNode(w, hands, "racket", "racket", {0.7f, 0.9f}, kOrderFigures + 3);
+  m->racket->localPosition = {0.75f, 0.3f};
+  m->head = SpriteNode(w, flip, "head", "head", {0.9f, 0.9f}, kOrderFigures + 4);
+  m->rangeRing = SpriteNode(w, root, "rangeRing", "rangeRing", {5.0f, 5.0f}, kOrderMarks);
+  m->rangeRingSprite = m->rangeRing->GetComponent<Sprite>();
+  m->playerLaggingHolder = SpriteNode(w, root, "lagMarker", "lagMarker", {0.6f, 0.6f}, kOrderTexts);
+  m->playerLaggingHolder2 =
+      SpriteNode(w, root, "lagMarker2", "lagMarker2", {0.6f, 0.6f}, kOrderTexts);
+  m->trophy = SpriteNode(w, root, "trophy", "trophy", {1.2f, 1.2f}, kOrderTexts);
+  m->winEffect = SpriteNode(w, root, "winEffect", "spotlight", {4.0f, 4.0f}, kOrderMarks);
+  m->blockEffect = SpriteNode(w, root, "blockEffect", "blockEffect", {2.0f, 2.0f}, kOrderBall);
+  m->stunEffect = SpriteNode(w, root, "stunEffect", "stunStars", {1.2f, 1.2f}, kOrderBall);
+  for (Node* n : {m->playerLaggingHolder, m->playerLaggingHolder2, m->trophy, m->winEffect,
+                  m->blockEffect, m->stunEffect})
+    n->SetActive(false);
+  if (local) {
+    m->moveMarker = SpriteNode(w, nullptr, "moveMarker", "moveMarker", {0.8f, 0.8f}, kOrderMarks);
+    m->moveMarker->localPosition = {0.0f, -7.5f};
+    m->moveMarkerAnimator = m->moveMarker->AddComponent<Animator>();
+    Node* line = w.CreateNode("gestureLine");
+    m->gestureLine = line->AddComponent<Line>();
+    m->gestureLine->worldSpace = true;
+    m->gestureLine->startWidth = 0.25f;
+    m->gestureLine->endWidth = 0.1f;
+    m->gestureLine->texture = "gestureLine";
+    m->gestureLine->order = kOrderTexts;
+    m->gestureLine->SetEnabled(false);
+  }
+  return m;
+}
+
+void BuildBall(World& w, ScoreHandler* s) {
+  // The carrier, the bend node under it, and the drawn ball under that.
+  Node* holder = w.CreateNode("ballHolder");
+  BallScript* ball = holder->AddComponent<BallScript>();
+  s->ballScript = ball;
+  s->ballHolder = holder;
+  s->curveSimulatedTransform = w.CreateNode("curveSimulatedTransform", holder);
+  s->graphicsSimulatedTransform =
+      w.CreateNode("graphicsSimulatedTransform", s->curveSimulatedTransform);
+  Node* graphics = s->graphicsSimulatedTransform;
+  s->ballGraphicsHolder = w.CreateNode("ballGraphicsHolder", graphics);
+  ball->ballSprite = AddSprite(s->ballGraphicsHolder, "ball", {0.45f, 0.45f}, kOrderBall);
+  ball->ballAnimator = s->ballGraphicsHolder->AddComponent<Animator>();
+  ball->spinHolder = w.CreateNode("spin", s->ballGraphicsHolder);
+  ball->spinSprite = AddSprite(ball->spinHolder, "ballSpin", {0.45f, 0.45f}, kOrderBall + 1);
+  ball->ballRangeRing =
+      SpriteNode(w, graphics, "ballRangeRing", "ballRing", {1.2f, 1.2f}, kOrderMarks);
+  ball->groundShadow =
+      SpriteNode(w, graphics, "groundShadow", "ballShadow", {0.45f, 0.45f}, kOrderShadows);
+  ball->tableShadow =
+      SpriteNode(w, graphics, "tableShadow", "ballShadow", {0.45f, 0.45f}, kOrderShadows + 1);
+  Node* trail = w.CreateNode("ballTrail", graphics);
+  ball->trail = trail->AddComponent<Trail>();
+  ball->trail->startWidth = ball->trailWidth;
+  ball->trail->order = kOrderBall - 1;
+  ball->effectsHolder = w.CreateNode("effects", graphics);
+  ball->shurikenEffect =
+      SpriteNode(w, ball->effectsHolder, "shuriken", "shuriken", {0.8f, 0.8f}, kOrderBall + 2);
+  ball->shurikenSprite = ball->shurikenEffect->GetComponent<Sprite>();
+  ball->eagleEffect = SpriteNode(w, nullptr, "eagleEffect", "eagle", {2.0f, 2.0f}, kOrderBall + 2);
+  ball->decoysHolder = w.CreateNode("decoys", graphics);
+  auto decoy = [&](const char* name, Node*& node, Sprite*& sprite, Node*& spin,
+                   Sprite*& spinSprite) {
+    node = w.CreateNode(name, ball->decoysHolder);
+    sprite = AddSprite(node, "ball", {0.45f, 0.45f}, kOrderBall);
+    spin = w.CreateNode("spin", node);
+    spinSprite = AddSprite(spin, "ballSpin", {0.45f, 0.45f}, kOrderBall + 1);
+  };
+  decoy("decoy1", ball->decoy1, ball->decoy1Sprite, ball->decoy1Spin, ball->decoy1SpinSprite);
+  decoy("decoy2", ball->decoy2, ball->decoy2Sprite, ball->decoy2Spin, ball->decoy2SpinSprite);
+  for (Node* n : {ball->shurikenEffect, ball->eagleEffect, ball->decoy1, ball->decoy2})
+    n->SetActive(false);
+  ball->launchFlash =
+      SpriteNode(w, nullptr, "launchFlash", "launchFlash", {1.5f, 1.5f}, kOrderBall + 3);
+  ball->launchFlashAnimator = ball->launchFlash->AddComponent<Animator>();
+  ball->bounceMark = SpriteNode(w, nullptr, "bounceMark", "bounceMark", {0.6f, 0.6f}, kOrderMarks);
+  ball->bounceMarkAnimator = ball->bounceMark->AddComponent<Animator>();
+  s->ghostBallHolder = w.CreateNode("ghostBallHolder");
+  // Off the court until a serve is placed.
+  holder->SetActive(false);
+}
+
+void BuildOverlay(World& w, ScoreHandler* s) {
+  Node* ui = &w.uiRoot();
+  Node* overlay = w.CreateNode("ingameUi", ui);
+  Node* n = nullptr;
+  s->yourScoreText = TextNode(w, overlay, "yourScore", {-120, 860}, 90, &n);
+  s->yourScoreAnimator = n->AddComponent<Animator>();
+  s->opponentScoreText = TextNode(w, overlay, "opponentScore", {120, 860}, 90, &n);
+  s->opponentScoreAnimator = n->AddComponent<Animator>();
+  s->pointText = TextNode(w, overlay, "pointText", {0, 200}, 70, &n);
+  s->pointTextAnimator = n->AddComponent<Animator>();
+  s->announcementText = TextNode(w, overlay, "announcement", {0, 320}, 80, &n);
+  s->announcementAnimator = n->AddComponent<Animator>();
+  s->guideText = TextNode(w, overlay, "guide", {0, -420}, 50, &n);
+  s->guideAnimator = n->AddComponent<Animator>();
+  // The serving indicator: an arrow at the server's end and three hints for a local serve.
+  s->servingIndicator = w.CreateNode("servingIndicator", overlay);
+  s->servingIndicatorArrow =
+      SpriteNode(w, s->servingIndicator, "arrow", "serveArrow", {120, 120}, kOrderTexts);
+  for (int i = 0; i < 3; ++i) {
+    Node* hint = SpriteNode(w, s->servingIndicator, ("hint" + std::to_string(i)).c_str(),
+                            "swipeHint", {90, 90}, kOrderTexts);
+    hint->localPosition = {static_cast<float>(i - 1) * 140.0f, -640.0f};
+    s->servingIndicatorHints.push_back(hint);
+  }
+  s->servingIndicator->SetActive(false);
+  // The silent-opponent panel.
+  s->forfeitPanel = SpriteNode(w, overlay, "forfeitPanel", "panel", {900, 260}, kOrderTexts - 1);
+  s->forfeitTitleText = TextNode(w, s->forfeitPanel, "title", {0, 40}, 50);
+  s->forfeitTimerText = TextNode(w, s->forfeitPanel, "timer", {0, -50}, 60);
+  s->forfeitPanel->SetActive(false);
+  s->resumeScreen = SpriteNode(w, ui, "resumeScreen", "panel", {1080, 1920}, kOrderTexts + 5);
+  s->resumeScreen->SetActive(false);
+  s->specialBarUI = w.CreateNode("specialBarUI", overlay);
+  s->specialBarUI->localPosition = {0, -860};
+  s->specialBarAnimator = s->specialBarUI->AddComponent<Animator>();
+  SpriteNode(w, s->specialBarUI, "bottom", "specialBarBottom", {700, 60}, kOrderTexts);
+  s->specialBarFill =
+      SpriteNode(w, s->specialBarUI, "fill", "specialBarFill", {700, 60}, kOrderTexts + 1);
+  s->specialBarFill->localScale.x = 0;
+  s->specialBarUI->SetActive(false);
+  s->quickMessageSymbol =
+      SpriteNode(w, overlay, "quickMessage", "chatBubble", {110, 110}, kOrderTexts);
+  s->quickMessageSymbol->localPosition = {420, 860};
+  s->winnersPot = SpriteNode(w, overlay, "winnersPot", "pot", {200, 120}, kOrderTexts);
+  s->winnersPot->localPosition = {0, 760};
+  s->tournamentPot = SpriteNode(w, overlay, "tournamentPot", "pot", {200, 120}, kOrderTexts);
+  s->tournamentPot->localPosition = {0, 760};
+  s->winnersPot->SetActive(false);
+  s->tournamentPot->SetActive(false);
+}
+}  // namespace
+
+MatchScene::Parts MatchScene::Build(World& w) {
+  Parts parts;
+  parts.game = w.CreateBehaviour<GameManager>("GameManager", nullptr);
+
+  // The match controller comes first so that its frame runs before the figures'.
+  Node* controller = w.CreateNode("ScoreHandler");
+  ScoreHandler* s = controller->AddComponent<ScoreHandler>();
+  parts.score = s;
+
+  // Camera, hall lights and the table with its two half flashes.
+  s->cameraFollower = w.CreateNode("cameraFollower");
+  s->cameraAnimator = s->cameraFollower->AddComponent<Animator>();
+  Node* hall = w.CreateNode("hallLights");
+  s->hallLights = hall->AddComponent<Animator>();
+  s->table = SpriteNode(w, nullptr, "table", "table", {5.4f, 7.4f}, kOrderTable);
+  s->tableAnimator = s->table->AddComponent<Animator>();
+  Node* flashYou = SpriteNode(w, s->table, "flashYou", "tableFlash", {5.4f, 3.7f}, kOrderTable + 1);
+  flashYou->localPosition = {0, -1.85f};
+  s->tableFlashYou = flashYou->AddComponent<Animator>();
+  Node* flashOpponent =
+      SpriteNode(w, s->table, "flashOpponent", "tableFlash", {5.4f, 3.7f}, kOrderTable + 1);
+  flashOpponent->localPosition = {0, 1.85f};
+  s->tableFlashOpponent = flashOpponent->AddComponent<Animator>();
+  SpriteNode(w, s->table, "net", "net", {6.0f, 0.2f}, kOrderTable + 2);
+
+  BuildBall(w, s);
+  s->outOfViewArrow = SpriteNode(w, nullptr, "outOfViewArrow", "arrow", {0.8f, 0.8f}, kOrderTexts);
+  s->outOfViewArrowAnimator = s->outOfViewArrow->AddComponent<Animator>();
+  s->outOfViewArrow->SetActive(false);
+  s->hitFeedback = w.CreateNode("hitFeedback");
+  s->hitFeedback->localScale = {0.1f, 0.1f};  // text sizes are in tenths of a court unit
+  s->hitFeedbackText = s->hitFeedback->AddComponent<Text>("", 7.0f);
+  s->hitFeedbackText->order = kOrderTexts;
+  s->hitFeedbackAnimator = s->hitFeedback->AddComponent<Animator>();
+
+  parts.you = BuildFigure(w, "yourPlayer", true);
+  parts.opponent = BuildFigure(w, "enemyPlayer", false);
+  ScoreHandler::yourMovementScript = parts.you;
+  ScoreHandler::opponentMovementScript = parts.opponent;
+
+  BuildOverlay(w, s);
+  return parts;
+}

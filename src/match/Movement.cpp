@@ -1,0 +1,308 @@
+// The figure's movement, reach, ring, animation states, special-move states and the hooks the
+// match calls.
+#include "match/Movement.h"
+
+#include <cmath>
+
+#include "common/Mathf.h"
+#include "common/Words.h"
+#include "match/MatchSounds.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Line.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+
+namespace {
+float AngleDegrees(Vec2 v) {
+  return std::atan2(v.y, v.x) * mathf::kRad2Deg;
+}
+bool InTutorial() {
+  return ScoreHandler::instance && ScoreHandler::instance->currentGameMode == words::kModeTutorial;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Area clamps.
+
+Vec2 Movement::FixEntryToPlayingBounds(Vec2 entry) {
+  return {mathf::Clamp(entry.x, -6.5f, 6.5f), mathf::Clamp(entry.y, -12.0f, 12.0f)};
+}
+
+Vec2 Movement::FixEntryToPlayerArea(Vec2 entry, std::string_view side) {
+  float x = mathf::Clamp(entry.x, -5.25f, 5.25f);
+  float y = side == words::kYou ? mathf::Clamp(entry.y, -10.5f, -4.5f)
+                                : mathf::Clamp(entry.y, 4.5f, 10.5f);
+  return {x, y};
+}
+
+bool Movement::IsEntryInPlayerArea(Vec2 entry, std::string_view side) {
+  if (std::fabs(entry.x) >= 5.25f) return false;
+  if (side == words::kYou) return entry.y >= -10.5f && entry.y <= -4.5f;
+  if (side == words::kOpponent) return entry.y >= 4.5f && entry.y <= 10.5f;
+  return false;
+}
+
+Vec2 Movement::FixEntryToTable(Vec2 entry, std::string_view side, bool /*ray*/) const {
+  bool inside = entry.y > -snappingBoundY && entry.y < snappingBoundY + 1.5f &&
+                entry.x > -snappingBoundX && entry.x < snappingBoundX;
+  if (!inside) return entry;
+  if (side == words::kOpponent)
+    entry.y = mathf::Clamp(entry.y, 2.3f, 3.0f);
+  else if (side == words::kYou)
+    entry.y = mathf::Clamp(entry.y, -3.0f, -2.3f);
+  entry.x = mathf::Clamp(entry.x, -2.0f, 2.0f);
+  return entry;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle and the frame.
+
+Vec2 Movement::Position() const {
+  return node()->localPosition;
+}
+
+void Movement::Start() {
+  movementSpeed = 3.45f;
+  curveSamples.assign(20, Vec2{});
+  if (gestureLine) gestureLine->points.assign(static_cast<size_t>(lrPoints), Vec2{});
+}
+
+void Movement::OnDisable() {
+  if (gestureLine) gestureLine->SetEnabled(false);
+}
+
+void Movement::Update() {
+  float dt = deltaTime();
+  if (myCharacter) ReadTouches();
+
+  // Reach and its ring.
+  range = CalculateRange();
+  visualRange += (range - visualRange) * dt * 10.0f;
+  if (rangeRing) {
+    float s = visualRange * 0.85f / 2.5f;
+    rangeRing->localScale = {s, s};
+  }
+
+  // Movement toward the target.
+  Vec2 pos = Position();
+  Vec2 target = myCharacter ? yourTargetPos : opponentTargetPos;
+  float frozen = characterFrozen ? (isBot ? 0.35f : 0.30f) : 1.0f;
+  float stunned = characterStunned ? (isBot ? 0.20f : 0.16f) : 1.0f;
+  float titan = characterTitan ? 0.8f : 1.0f;
+  float glue = 1.0f;  // glue splats slow the figure once specials leave them on the court
+  float dist = Vec2::Distance(target, pos);
+  if (dist > 1e-6f) {
+    float boost = std::max((1.0f / dist - 1.0f) * 0.15f + 1.0f, 1.0f);
+    float t = mathf::Clamp(
+        dt * titan * frozen * glue * stunned * boost * movementSpeed * statsMovementBonus, 0.0f,
+        1.0f);
+    pos += (target - pos) * t;
+    node()->localPosition = pos;
+  }
+
+  // Animation.
+  float remaining = Vec2::Distance(target, pos);
+  SetLegsAndTorso(remaining >= 0.2f ? 1 : 0);
+  if (legs) {
+    if (remaining > 0.05f) {
+      legs->localRotation = AngleDegrees(target - pos) - 90.0f;
+      if (legsAnimator) legsAnimator->speed = std::min(remaining + 0.1f, 1.0f);
+    } else if (legsAnimator) {
+      legsAnimator->speed = 0.0f;
+    }
+  }
+  if (torso) torso->localRotation = AngleDegrees(Vec2{0, myCharacter ? 2.1f : -2.1f} - pos) - 90.0f;
+  if (head && ScoreHandler::instance && ScoreHandler::instance->ballHolder)
+    head->localRotation = AngleDegrees(ScoreHandler::instance->DrawnBallPosition() - pos) - 90.0f;
+  if (shadow) shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
+  if (celebrating && ScoreHandler::instance)
+    ScoreHandler::instance->cameraWantedPos = {pos.x * 0.5f, 0.0f};
+}
+
+void Movement::SetLegsAndTorso(int state) {
+  if (state == legsState_) return;
+  legsState_ = state;
+  if (legsAnimator) legsAnimator->SetInteger("State", state);
+  if (torsoAnimator) torsoAnimator->SetInteger("State", state);
+}
+
+void Movement::SetHands(int state) {
+  handsState_ = state;
+  if (handsAnimator) handsAnimator->SetInteger("State", state);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reach.
+
+float Movement::CalculateRange() const {
+  bool tutorial = InTutorial();
+  float r = shotType == "Super" ? 3.2f : 2.65f;
+  if (tutorial) r *= 1.2f;
+  if (characterShrunk) r *= 0.53f;
+  if (characterTitan) r *= 1.2f;
+  if (!tutorial) {
+    Vec2 pos = Position();
+    float d = Vec2::Distance(pos, Vec2{0.0f, -3.5f});
+    r *= std::min(1.0f - 0.3f * (1.0f - d / 2.5f), 1.0f);
+    r *= 1.0f + 0.03f * std::max(std::fabs(pos.y) - 4.5f, 0.0f);
+    r *= statsRangeBonus;
+  }
+  if (isBot) r *= botRangeFactor;
+  return r;
+}
+
+bool Movement::IsBallInRange() const {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) return false;
+  return Vec2::Distance(score->DrawnBallPosition(), Position()) < range;
+}
+
+bool Movement::IsBallInTooEarlyRange() const {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) return false;
+  return Vec2::Distance(score->DrawnBallPosition(), Position()) < 1.5f * range;
+}
+
+float Movement::GetYbonus() const {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) return 0.0f;
+  return std::max(std::fabs(score->DrawnBallPosition().y) - 3.0f, 0.0f);
+}
+
+void Movement::ChangeRangeRingColor() {
+  bool yourTurn = ScoreHandler::instance && ScoreHandler::instance->IsItMyTurn();
+  rangeRingWantedAlpha = yourTurn ? 0.2f : 0.07f;
+  if (rangeRingSprite)
+    rangeRingSprite->color = currentRangeRingColor.WithAlpha(rangeRingWantedAlpha);
+}
+
+void Movement::HideShowRangeRing(bool show) {
+  if (rangeRing) rangeRing->SetActive(show);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The other device's figure and animations.
+
+void Movement::ReceiveMovementPositionFromEnemy(Vec2 pos, int mode) {
+  opponentTargetPos = pos;
+  if (mode == 0) movementSpeed = 3.45f;
+  if (mode == 1) movementSpeed = 6.0f;
+}
+
+void Movement::EnemyHitAnimations(Vec2 ballPos) {
+  if (celebrating) return;
+  SetHands(ballPos.x < Position().x ? rightSideHandState : leftSideHandState);
+  StartSequence("Hands", HandsBackToRest(0.15f));
+}
+
+Sequence Movement::HandsBackToRest(float after) {
+  co_await Wait(after);
+  SetHands(0);
+}
+
+void Movement::ResetCharacter(bool bot) {
+  isBot = bot;
+  ChangeRangeRingColor();
+  for (Node* n : {playerLaggingHolder, playerLaggingHolder2, winEffect, trophy})
+    if (n) n->SetActive(false);
+  celebrating = false;
+  if (racket) racket->SetActive(true);
+  SetHands(0);
+  ClearFreeze(true);
+  ClearStun(true);
+  ClearShrink(true);
+  ClearTitan(true);
+  HandleHandParticles("All", false);
+  if (blockEffect) blockEffect->SetActive(false);
+  // The bot's own set-up follows here once the bot plays.
+}
+
+void Movement::Victory() {
+  SetHands(3);
+  if (trophy) {
+    trophy->SetActive(true);
+    trophy->localScale = myCharacter ? Vec2{0.87f, 0.87f} : Vec2{0.87f, 0.77f};
+  }
+  if (racket) racket->SetActive(false);
+  celebrating = true;
+  if (winEffect) winEffect->SetActive(true);
+  MatchSounds::PlayRequestedClip("spotlight", myCharacter ? 0.5f : 0.4f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Special-move states.
+
+void Movement::Freeze() {
+  characterFrozen = true;
+  MatchSounds::PlayRequestedClip("freeze", myCharacter ? 0.8f : 0.4f);
+}
+
+void Movement::ClearFreeze(bool force) {
+  if (!characterFrozen) return;
+  characterFrozen = false;
+  if (!force) MatchSounds::PlayRequestedClip("unfreeze", myCharacter ? 0.8f : 0.4f);
+}
+
+void Movement::Stun() {
+  characterStunned = true;
+  MatchSounds::PlayRequestedClip("stun", myCharacter ? 0.8f : 0.4f);
+  if (stunEffect) stunEffect->SetActive(true);
+}
+
+void Movement::ClearStun(bool /*force*/) {
+  characterStunned = false;
+  if (stunEffect) stunEffect->SetActive(false);
+}
+
+void Movement::Shrink() {
+  characterShrunk = true;
+  MatchSounds::PlayRequestedClip("shrink", myCharacter ? 0.6f : 0.25f);
+  if (figureAnimator) figureAnimator->Play("Shrink");
+}
+
+void Movement::ClearShrink(bool force) {
+  if (!characterShrunk) return;
+  characterShrunk = false;
+  if (force) {
+    node()->localScale = {1, 1};
+  } else {
+    MatchSounds::PlayRequestedClip("unshrink", myCharacter ? 0.6f : 0.25f);
+    if (figureAnimator) figureAnimator->Play("Unshrink");
+  }
+}
+
+void Movement::Titan() {
+  characterTitan = true;
+  titanShotsLeft = 2;
+  HandleHandParticles("Rage", true);
+  MatchSounds::PlayRequestedClip("titan", myCharacter ? 0.4f : 0.3f);
+}
+
+void Movement::ClearTitan(bool force) {
+  bool was = characterTitan;
+  characterTitan = false;
+  titanShotsLeft = 0;
+  HandleHandParticles("Rage", false);
+  if (was && !force) MatchSounds::PlayRequestedClip("titanEnd", myCharacter ? 0.4f : 0.3f);
+}
+
+void Movement::HandleHandParticles(std::string_view /*particles*/, bool /*activate*/) {
+  // The hand effects are switched here once the figures carry them.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hooks.
+
+void Movement::OnHit(bool /*special*/, int /*specialIndex*/, std::string_view /*sender*/) {
+  // The bot plans its next moves here once it plays.
+}
+
+void Movement::OnScored(std::string_view /*player*/, bool /*special*/) {
+  // The bot reacts to the point here once it plays.
+}
+
+void Movement::OnServingStarts() {
+  // The bot prepares its serve or its return here once it plays.
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Vec2.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+
+class Animator;
+class Line;
+class Node;
+class Sprite;
+
+// The character controller of one figure on the court. For the local figure it reads the touch:
+// touching the own half sends the figure running there, and the drag that follows is the shot
+// gesture, handed to the shot when the finger lifts. For every figure it moves the figure toward
+// its target, keeps its reach and shows it as a ring, and offers the court's area clamps.
+class Movement : public Behaviour {
+ public:
+  // ---- Area clamps (court points of the calling device) ----
+  static Vec2 FixEntryToPlayingBounds(Vec2 entry);
+  static Vec2 FixEntryToPlayerArea(Vec2 entry, std::string_view side);
+  static bool IsEntryInPlayerArea(Vec2 entry, std::string_view side);
+  Vec2 FixEntryToTable(Vec2 entry, std::string_view side, bool ray = false) const;
+
+  // ---- Lifecycle ----
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+  // ---- Reach ----
+  // The figure's reach this frame.
+  float CalculateRange() const;
+  // The drawn ball is within reach.
+  bool IsBallInRange() const;
+  // The drawn ball is within 1.5 times the reach.
+  bool IsBallInTooEarlyRange() const;
+  // How far the drawn ball is beyond the table's end.
+  float GetYbonus() const;
+  // Ring alpha by whose turn it is, in the hall's colour.
+  void ChangeRangeRingColor();
+  void HideShowRangeRing(bool show);
+
+  // ---- Other device and animation ----
+  // The other device's figure runs to a point (mode 0: pace 3.45, mode 1: pace 6).
+  void ReceiveMovementPositionFromEnemy(Vec2 pos, int mode);
+  // The other figure swings toward the ball.
+  void EnemyHitAnimations(Vec2 ballPos);
+  // Back to the figure's state at hall entry (a bot when bot is set).
+  void ResetCharacter(bool bot);
+  // The figure cheers after a won match.
+  void Victory();
+
+  // ---- Shots ----
+  // The bend point of a shot from a gesture (start, end, bend), in court points.
+  Vec2 CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, Vec2 entryExtreme);
+  // The signed speed of the shot now being struck; sets the power level.
+  float CalculateHitSpeed();
+
+  // ---- Touch (local figure) ----
+  void OnTouchStart(Vec2 screenPos);
+  void OnTouchHeld(Vec2 screenPos);
+  void OnTouchReleased(Vec2 screenPos);
+
+  // ---- Special-move states ----
+  void Freeze();
+  void ClearFreeze(bool force);
+  void Stun();
+  void ClearStun(bool force);
+  void Shrink();
+  void ClearShrink(bool force);
+  void Titan();
+  void ClearTitan(bool force);
+  void HandleHandParticles(std::string_view particles, bool activate);
+
+  // ---- Hooks the match calls ----
+  void OnHit(bool special, int specialIndex, std::string_view sender);
+  void OnScored(std::string_view player, bool special);
+  void OnServingStarts();
+
+  // The figure's court position.
+  Vec2 Position() const;
+
+  // ---- Fields ----
+  bool myCharacter = false;
+  bool isBot = false;
+  float movementSpeed = 3.45f;
+  Vec2 yourTargetPos{0.0f, -7.5f};
+  Vec2 opponentTargetPos{0.0f, 7.5f};
+  Vec2 swipeStart;
+  Vec2 swipeEnd;
+  Vec2 swipeMostExtreme;
+  float swipeMostExtremeX = 0.0f;
+  float swipeMostExtremeY = 0.0f;
+  float swipeDuration = 0.0f;
+  float swipeLengthLongest = 0.0f;
+  std::string side = "None";
+  std::string upOrDown = "None";
+  bool properSwipe = false;
+  bool startedBuildingSpecial = false;
+  bool startedHittingAnim = false;
+  float offset = 0.0f;
+  std::string shotType = "Normal";
+  std::string specialActivationType = "SpecHoldDuration";
+  int lrPoints = 20;
+  float range = 2.5f;
+  float visualRange = 2.5f;
+  float rangeRingWantedAlpha = 0.07f;
+  Color currentRangeRingColor = Color::White();
+  float statsRangeBonus = 1.0f;
+  float statsMovementBonus = 1.0f;
+  float statsPowerBonus = 1.0f;
+  float statsCurveBonus = 1.0f;
+  bool characterFrozen = false;
+  bool characterShrunk = false;
+  bool characterStunned = false;
+  bool characterTitan = false;
+  int titanShotsLeft = 0;
+  float snappingBoundX = 100.0f;
+  float snappingBoundY = 100.0f;
+  float lastGlueSoundTimer = 0.0f;
+  bool celebrating = false;
+  int rightSideHandState = 1;
+  int leftSideHandState = 2;
+  float swipeCurveIntensivity = 0.0f;
+  float curveIntensivitySpeedDecreaserTest = 1.0f;
+  int powerLevel = 1;
+  int selectedMove = 0;
+  std::string skinGender = "Male";
+  // The bot's reach factor (1 − 0.5 × its weak-bot curve); 1 until the bot sets it.
+  float botRangeFactor = 1.0f;
+
+  // ---- Scene parts (set by the scene builder) ----
+  Node* flip = nullptr;
+  Node* legs = nullptr;
+  Animator* legsAnimator = nullptr;
+  Node* torso = nullptr;
+  Animator* torsoAnimator = nullptr;
+  Animator* handsAnimator = nullptr;
+  Node* head = nullptr;
+  Node* shadow = nullptr;
+  Node* racket = nullptr;
+  Node* rangeRing = nullptr;
+  Sprite* rangeRingSprite = nullptr;
+  Node* moveMarker = nullptr;
+  Animator* moveMarkerAnimator = nullptr;
+  Line* gestureLine = nullptr;
+  Node* playerLaggingHolder = nullptr;
+  Node* playerLaggingHolder2 = nullptr;
+  Node* trophy = nullptr;
+  Node* winEffect = nullptr;
+  Node* blockEffect = nullptr;
+  Node* stunEffect = nullptr;
+  Animator* figureAnimator = nullptr;
+  // The 20 sample points of the last shot's bend, in the holder's local frame.
+  std::vector<Vec2> curveSamples;
+  Vec2 curveSampleHolderPosition;
+  float curveSampleHolderRotation = 0.0f;
+
+ private:
+  Sequence HandsBackToRest(float after);
+  void SetHands(int state);
+  void SetLegsAndTorso(int state);
+  void ShotAttempt(Vec2 rawRelease);
+  void ReadTouches();
+  Vec2 TouchToCourt(Vec2 screenPos) const;
+
+  int legsState_ = -1;
+  int handsState_ = 0;
+  bool touchDown_ = false;
+  int touchFinger_ = -1;
+  bool firstHeldFrame_ = false;
+};

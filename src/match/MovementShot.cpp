@@ -1,0 +1,216 @@
+// Turning a released gesture into a shot: whether the swing counts, where the ball lands, how it
+// bends and how fast it flies.
+#include <cmath>
+
+#include "common/Mathf.h"
+#include "common/Words.h"
+#include "flow/GameManager.h"
+#include "match/MatchLinks.h"
+#include "match/MatchSounds.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Line.h"
+#include "platform/engine/Node.h"
+
+namespace {
+// The base speed of each special move's shot.
+constexpr float kMoveBaseSpeeds[] = {2.9f,  2.15f, 2.63f, 2.52f, 3.05f, 4.49f, 2.52f, 3.6f, 2.1f,
+                                     3.12f, 2.79f, 2.67f, 2.36f, 2.88f, 3.2f,  2.65f, 2.75f};
+constexpr float kNormalBaseSpeed = 1.5f;
+
+float MoveBaseSpeed(int move) {
+  if (move < 0 || move >= static_cast<int>(std::size(kMoveBaseSpeeds))) return kNormalBaseSpeed;
+  return kMoveBaseSpeeds[move];
+}
+
+bool IsMinigame(std::string_view mode) {
+  return mode == words::kModeTargets || mode == words::kModeRobots || mode == words::kModeBagHunt;
+}
+}  // namespace
+
+void Movement::ShotAttempt(Vec2 rawRelease) {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) return;
+  bool tutorial = score->currentGameMode == words::kModeTutorial;
+  bool super = shotType == "Super";
+  // 1. The swing follows the gesture's side.
+  if (handsState_ == 1) SetHands(11);
+  if (handsState_ == 2) SetHands(22);
+  // 2. The landing point.
+  Vec2 m = swipeEnd;
+  if (GameManager::gamemodeRuleFixToTable) m = FixEntryToTable(m, words::kOpponent);
+  // 3. The bend; a serve bounces on the own half first.
+  bool serve = score->IsBallInHand();
+  Vec2 k = CalculateCurvePoint(super, swipeStart, rawRelease, swipeMostExtreme);
+  if (serve && GameManager::gamemodeRuleAllowServes && GameManager::gamemodeRuleFixToTable)
+    k = FixEntryToTable(k, words::kYou);
+  // 4. A normal shot must go up the screen.
+  bool valid = super ? score->IsSpecialReady() : m.y >= swipeStart.y;
+  // 5. The tutorial's lessons.
+  if (tutorial) {
+    const std::string& phase = MatchLinks::TutorialPhase();
+    if (MatchLinks::TutorialShotBlocker()) return;
+    if (phase == "Curve1" && swipeCurveIntensivity <= 1.25f) {
+      MatchLinks::TutorialOnShotFailed(IsBallInRange() ? "NotEnoughCurve" : "OutOfRange");
+      return;
+    }
+    if (phase == "Special4" && !super) {
+      MatchLinks::TutorialOnShotFailed("NotSpecial");
+      return;
+    }
+  }
+  // 6. Whether the swing can meet the ball at all.
+  bool hits = valid && score->IsBallInPlayingBounds() && score->IsBallShown() &&
+              score->IsGameOn() && score->IsItMyTurn() &&
+              (score->HasHitMainContact() || !GameManager::gamemodeRuleHasTable || serve);
+  if (hits) {
+    // 7. In reach it is a shot; out of reach a miss.
+    bool inReach = IsBallInRange() || (tutorial && MatchLinks::TutorialPhase() == "Special4");
+    if (inReach) {
+      if (score->ballIsSpecial) {
+        MatchLinks::AddToThisGamesData("Counters", 1);
+        if (super) MatchLinks::AddToThisGamesData("SuperCounters", 1);
+      }
+      if (serve) MatchLinks::AddToThisGamesData("Serves", 1);
+      float speed = CalculateHitSpeed();
+      score->HandleBallHit(score->CarrierPosition(), m, k, speed, selectedMove, powerLevel,
+                           words::kYou);
+      MatchSounds::HitSwoosh(false);
+      MatchLinks::AddToThisGamesData("Shots", 1);
+      if (swipeCurveIntensivity > 1.75f) MatchLinks::AddToThisGamesData("Curve", 1);
+      if (IsMinigame(score->currentGameMode) && GameManager::instance)
+        GameManager::instance->MinigameShotMade();
+    } else {
+      MatchSounds::HitSwoosh(true);
+      score->HandleMissFeedback("Miss");
+      if (tutorial) MatchLinks::TutorialOnShotFailed("OutOfRange");
+    }
+    return;
+  }
+  // 8. A swing at a ball that is near but not yet playable.
+  if (!tutorial && IsBallInTooEarlyRange()) score->HandleMissFeedback("TooEarly");
+}
+
+Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, Vec2 entryExtreme) {
+  ScoreHandler* score = ScoreHandler::instance;
+  Vec2 s = entryStart, e = entryEnd, x = entryExtreme;
+  // 1–2. The bot bends from its own side; landing points go onto the table.
+  if (isBot) {
+    x.y = std::max(x.y, 2.5f);
+    x.x = mathf::Clamp(x.x, -5.5f, 5.5f);
+  }
+  if (GameManager::gamemodeRuleFixToTable)
+    e = FixEntryToTable(e, isBot ? words::kYou : words::kOpponent);
+  // 3. The sample holder at the ball, its local y pointing from the ball to the landing point.
+  Vec2 b = score ? score->CarrierPosition() : Position();
+  float rotation = std::atan2(b.y - e.y, b.x - e.x) * mathf::kRad2Deg + 90.0f;
+  float r = rotation * mathf::kDeg2Rad;
+  Vec2 xAxis{std::cos(r), std::sin(r)};
+  Vec2 yAxis{-std::sin(r), std::cos(r)};
+  curveSampleHolderPosition = b;
+  curveSampleHolderRotation = rotation;
+  // 4. The gesture's shape, stretched to start at the ball instead of at the finger. A gesture
+  // that ends where it began has no length to stretch by: its shape is kept as drawn.
+  float gestureLength = Vec2::Distance(s, e);
+  float stretch = gestureLength > 0.00001f ? Vec2::Distance(b, e) / gestureLength : 1.0f;
+  Vec2 xs = e + (x - e) * stretch;
+  // 5. The drawn gesture and the samples along the stretched bend.
+  if (!isBot && gestureLine) {
+    auto& pts = gestureLine->points;
+    pts.resize(20);
+    for (int i = 0; i < 20; ++i)
+      pts[static_cast<size_t>(i)] =
+          ScoreHandler::QuadraticCurve(s, x, e, 0.05f * static_cast<float>(i));
+  }
+  curveSamples.resize(20);
+  for (int i = 0; i < 20; ++i) {
+    Vec2 w = ScoreHandler::QuadraticCurve(b, xs, e, 0.05f * static_cast<float>(i));
+    Vec2 d = w - b;
+    curveSamples[static_cast<size_t>(i)] = {Vec2::Dot(d, xAxis), Vec2::Dot(d, yAxis)};
+  }
+  // 6. The sample farthest to the bend's side, or the one at 40 % when the bend is slight.
+  int pick = -1;
+  for (int i = 0; i < 20; ++i) {
+    float lx = curveSamples[static_cast<size_t>(i)].x;
+    if (x.x >= 0) {
+      if (lx > 0 && (pick < 0 || lx > curveSamples[static_cast<size_t>(pick)].x)) pick = i;
+    } else {
+      if (lx < 0 && (pick < 0 || lx < curveSamples[static_cast<size_t>(pick)].x)) pick = i;
+    }
+  }
+  if (pick < 0 || std::fabs(curveSamples[static_cast<size_t>(pick)].x) < 1.0f) pick = 8;
+  Vec2 local = curveSamples[static_cast<size_t>(pick)];
+  // 7. Bend strength: the curve stat, the distance behind the table, the special's factor.
+  float moveFactor = 1.0f;
+  if (super && selectedMove == 14) moveFactor = 1.35f;
+  if (super && selectedMove == 12) moveFactor = 1.75f;
+  local.x *= statsCurveBonus * (0.3f + 0.15f * GetYbonus()) * moveFactor;
+  // 8. A nearly straight shot gets its control point on the line.
+  if (std::fabs(local.x) < 0.5f) local.y = Vec2::Distance(e, b) / 1.7f;
+  // 9. Strong bends cost speed.
+  swipeCurveIntensivity = std::fabs(local.x);
+  curveIntensivitySpeedDecreaserTest =
+      std::max(1.0f - 0.8f * std::max(swipeCurveIntensivity - 2.0f, 0.0f) / 5.0f, 0.91f);
+  // 10. Back onto the court; a serve's bend point stays on the hitter's half.
+  Vec2 result = b + xAxis * local.x + yAxis * local.y;
+  if (score && score->IsBallInHand() && GameManager::gamemodeRuleAllowServes &&
+      GameManager::gamemodeRuleFixToTable)
+    result = FixEntryToTable(result, isBot ? words::kOpponent : words::kYou);
+  return result;
+}
+
+float Movement::CalculateHitSpeed() {
+  ScoreHandler* score = ScoreHandler::instance;
+  bool super = shotType == "Super";
+  bool serve = score && score->IsBallInHand();
+  // 1. The base: the special move's own speed, negative to mark a special.
+  float a = kNormalBaseSpeed;
+  if (super) {
+    int maxLevel = MatchLinks::MoveMaxPotentialLevel(selectedMove);
+    float c = maxLevel < 1
+                  ? 1.0f
+                  : 0.95f + 0.05f * static_cast<float>(MatchLinks::MoveLevel(selectedMove)) /
+                                static_cast<float>(maxLevel);
+    a = -(c * MoveBaseSpeed(selectedMove));
+    if (!isBot) {
+      if (score) score->UsedSpecial();
+      MatchLinks::AddToThisGamesData("Specials", 1);
+    }
+  }
+  // 2. Power from how close to the body the ball is met.
+  float carrierDistance = score ? Vec2::Distance(score->CarrierPosition(), Position()) : 0.0f;
+  float q = range > 0 ? 1.0f - carrierDistance / range : 0.0f;
+  float d;
+  if (serve) {
+    powerLevel = 3;
+    d = 0.75f;
+  } else if (q >= 0.75f) {
+    powerLevel = 4;
+    d = 0.98f;
+  } else if (q >= 0.5f) {
+    powerLevel = 3;
+    d = 0.75f;
+  } else if (q >= 0.25f) {
+    powerLevel = 2;
+    d = 0.5f;
+  } else {
+    powerLevel = 1;
+    d = 0.25f;
+  }
+  // 3–4.
+  float g = statsPowerBonus * curveIntensivitySpeedDecreaserTest * (serve ? a * 0.9f : a) *
+            (1.3f + 0.3f * d);
+  float speed;
+  if (super) {
+    speed = 0.9f * g * (0.9f + 0.03f * GetYbonus());
+  } else {
+    if (serve) g *= 0.9f;
+    if (characterTitan) g *= 1.5f;
+    speed = 0.9f * g * (1.0f + 0.017f * GetYbonus());
+  }
+  // 5. The bot's easing is applied by the bot itself once it plays.
+  // 6. A cursed ball weakens the return.
+  if (score && score->ballIsCursed) speed *= super ? 0.65f : 0.8f;
+  return speed;
+}

@@ -1,0 +1,616 @@
+// The match controller's flow: hall entry, the frame loop, serve placement, idle and silence
+// timers, points, the end of the match and app focus.
+#include "match/ScoreHandler.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/Log.h"
+#include "common/Mathf.h"
+#include "common/Words.h"
+#include "flow/GameManager.h"
+#include "match/AnimationCurve.h"
+#include "match/BallScript.h"
+#include "match/CurveLibrary.h"
+#include "match/MatchLinks.h"
+#include "match/MatchSounds.h"
+#include "match/Movement.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Line.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/World.h"
+#include "platform/settings/DeviceSettings.h"
+
+ScoreHandler* ScoreHandler::instance = nullptr;
+bool ScoreHandler::playingOnline = false;
+Movement* ScoreHandler::yourMovementScript = nullptr;
+Movement* ScoreHandler::opponentMovementScript = nullptr;
+bool ScoreHandler::lastWinner = false;
+
+namespace {
+constexpr float kIdleServeLimit = 5.0f;
+constexpr float kForfeitPanelAfter = 10.0f;
+constexpr float kForfeitCountdown = 90.0f;
+constexpr float kServingArrowY = 504.83f;
+
+const char* BoolText(bool v) {
+  return v ? "True" : "False";
+}
+}  // namespace
+
+void ScoreHandler::Awake() {
+  instance = this;
+  playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
+  contactPoints.reserve(8);
+  CurveLibrary& curves = CurveLibrary::Shared();
+  hitCurve = &curves.Get("hitCurve", 0.0f);
+  bounceCurve = &curves.Get("bounceCurve", 0.0f);
+  serveBounceCurve = &curves.Get("serveBounceCurve", 0.0f);
+  laserCurve = &curves.Get("laserCurve", 1.0f);
+  eagleCurve = &curves.Get("eagleCurve", 1.0f);
+  rocketCurve = &curves.Get("rocketCurve", 1.0f);
+  currentCurve = hitCurve;
+}
+
+void ScoreHandler::OnEnable() {
+  cameraWantedPos = {};
+}
+
+void ScoreHandler::Start() {
+  if (ballHolder) lastDrawnPosition_ = DrawnBallPosition();
+}
+
+void ScoreHandler::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool ScoreHandler::IsFilming() const {
+  return GameManager::versionType == "Filming";
+}
+
+std::string_view ScoreHandler::LocalRole() const {
+  return master ? words::kMaster : words::kGuest;
+}
+
+std::string_view ScoreHandler::OpponentRole() const {
+  return master ? words::kGuest : words::kMaster;
+}
+
+Vec2 ScoreHandler::CarrierPosition() const {
+  return ballHolder->localPosition;
+}
+
+Vec2 ScoreHandler::DrawnBallPosition() const {
+  // The carrier sits at the court's root and the bend node right under it, neither turned nor
+  // scaled, so the drawn point is the sum of the two offsets.
+  return ballHolder->localPosition + curveSimulatedTransform->localPosition +
+         graphicsSimulatedTransform->localPosition;
+}
+
+bool ScoreHandler::IsBallShown() const {
+  return ballHolder->activeSelf();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame.
+
+void ScoreHandler::Update() {
+  float dt = deltaTime();
+  MoveCameraAndTable(dt);
+  if (gameOn && playingOnline) RunMatchTimers(dt);
+  EaseSpecialBar(dt);
+  if (gameOn && !ballInHand) {
+    CheckMisses(dt);
+    if (gameOn && !ballInHand) AdvanceBall(dt);
+  }
+  UpdateSpinAndEffects(dt);
+}
+
+void ScoreHandler::RunMatchTimers(float dt) {
+  bool shown = IsBallShown();
+  if (ballInHand && shown) {
+    if (yourTurn)
+      yourAfk += dt;
+    else
+      enemyAfk += dt;
+  }
+  if (yourAfk >= kIdleServeLimit) {
+    // The local player held the serve too long: the point goes to the opponent.
+    yourAfk = 0;
+    DisableBall();
+    ScoreForRole(OpponentRole());
+  }
+  if (enemyAfk >= kIdleServeLimit) {
+    enemyAfk = 0;
+    // A person's device judges its own idle serve; only the bot's is judged here.
+    if (playingAgainstBot) Score(LocalRole());
+  }
+  if (!yourTurn) {
+    enemyForfeit += dt;
+    if (enemyForfeit >= kForfeitPanelAfter) {
+      ShowForfeitPanel(true);
+      int seconds = static_cast<int>(kForfeitCountdown - enemyForfeit);
+      if (seconds != shownForfeitSeconds_ && forfeitTimerText) {
+        shownForfeitSeconds_ = seconds;
+        forfeitTimerText->text = MatchLinks::FloatIntoTime(kForfeitCountdown - enemyForfeit, true);
+      }
+    }
+  }
+}
+
+void ScoreHandler::ShowLagMarkers(int which) {
+  Movement* opponent = opponentMovementScript;
+  if (!opponent) return;
+  if (opponent->playerLaggingHolder) opponent->playerLaggingHolder->SetActive(which == 1);
+  if (opponent->playerLaggingHolder2) opponent->playerLaggingHolder2->SetActive(which == 2);
+}
+
+void ScoreHandler::CheckMisses(float dt) {
+  Vec2 c = CarrierPosition();
+  if (BallTravelsAway()) {
+    if (c.y > 13.5f || (c.y > 0 && std::fabs(c.x) >= 6.95f)) {
+      lagTimer += dt;
+      if (lagTimer > 0.53f)
+        ShowLagMarkers(2);
+      else if (lagTimer > 0.23f)
+        ShowLagMarkers(1);
+      // The bot has missed once its reaction allowance has run out.
+      if (playingAgainstBot && lagTimer >= fakeLagTimer && !botHitDelayed) Score(LocalRole());
+    }
+    return;
+  }
+  if (c.y < -13.5f || (c.y < 0 && std::fabs(c.x) > 8.0f)) {
+    if (currentGameMode == words::kModeNormal) {
+      ScoreForRole(OpponentRole());
+    } else if (currentGameMode == words::kModeRobots) {
+      if (GameManager::instance) GameManager::instance->EndMinigame("Lost", robotsScore);
+    }
+  }
+}
+
+void ScoreHandler::ScoreForRole(std::string_view role) {
+  if (playingAgainstBot) {
+    Score(role);
+    return;
+  }
+  // The remote call "Score" goes to all devices, this one included, which runs it at once. The
+  // room link sends it to the other device once rooms are part of the game.
+  Score(role);
+}
+
+void ScoreHandler::EaseSpecialBar(float dt) {
+  specialBarsVisual += (static_cast<float>(specialBars) - specialBarsVisual) * 5.0f * dt;
+  if (specialBarFill && specialMaxBars > 0)
+    specialBarFill->localScale.x = specialBarsVisual / static_cast<float>(specialMaxBars);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hall entry.
+
+void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool firstMatch,
+                               bool online, bool bot) {
+  GameManager* game = GameManager::instance;
+  // 1. Who plays, the view and the pots.
+  playingAgainstBot = bot;
+  playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
+  opponentHasEnteredHall = false;
+  if (winnersPot) winnersPot->SetActive(gameMode == words::kModeNormal);
+  if (tournamentPot) tournamentPot->SetActive(gameMode == words::kModeTournament);
+  StopSequence("PrizesFlashingLoop");
+  int hall = game ? game->currentHallIndex : 0;
+  if (yourMovementScript)
+    yourMovementScript->currentRangeRingColor = MatchLinks::HallRangeRingColor(hall);
+
+  // 2. The hall's frame rate, sound, camera and rules.
+  world()->input().multiTouchEnabled = true;
+  world()->app().targetFrameRate = 60;
+  MatchSounds::EnterExitHall(true);
+  if (cameraAnimator) cameraAnimator->Play("CameraEnterHall");
+  GameManager::HandleGamemodeRules(gameMode);
+  currentGameMode = std::string(gameMode);
+  playingOnline = online;
+
+  // 3. A fresh match.
+  gameOn = true;
+  yourAfk = enemyAfk = enemyForfeit = 0;
+  ShowForfeitPanel(false);
+  yourScore = opponentScore = 0;
+  scoreLimit = 5;
+  hallSpeedDecreaser = 0.9f;
+  robotsScore = 0;
+  if (gameMode == words::kModeTournament) scoreLimit = MatchLinks::TournamentScoreLimit();
+  ballSpeed = 0;
+  ballInHand = true;
+  specialBars = 0;
+  specialBarsVisual = 0;
+  UpdateSpecial();
+  ClearBallEffects();
+  minigameOn = false;
+  SetScoreTexts();
+  if (yourMovementScript) yourMovementScript->node()->SetActive(true);
+  cameraWantedPos = {};
+
+  // 4–5. Who serves first and how long until the first serve.
+  bool youServe = true;
+  float wait = 0.0f;
+  if (gameMode == words::kModeNormal || gameMode == words::kModeTournament) {
+    if (gameMode == words::kModeNormal) {
+      hallSpeedDecreaser = 0.9f + 0.05f * static_cast<float>(MatchLinks::HallBallSpeedClass(hall));
+      char line[48];
+      std::snprintf(line, sizeof line, "HSD: %g", static_cast<double>(hallSpeedDecreaser));
+      Log::Info(line);
+    }
+    master = game ? game->IsMasterClient() : true;
+    if (firstMatch || !rematch)
+      youServe = master;
+    else
+      youServe = !lastWinner;  // the loser of the previous match serves
+    Log::Info(std::string("Enter hall, online: ") + BoolText(online) + " and b: " + BoolText(bot));
+    wait = rematch ? 2.5f : 3.5f;
+    if (!online || bot) {
+      // A player who has never won anything always serves first.
+      youServe = MatchLinks::PlayerWinnings() == 0 ? true : random().Range(0, 2) == 0;
+    }
+  } else {
+    master = true;
+    youServe = true;
+    bool hideOpponent = true;
+    if (gameMode == words::kModeTargets) {
+      // The targets are laid out by the minigame's own set-up.
+      wait = 1.0f;
+    } else if (gameMode == words::kModeBagHunt || gameMode == words::kModeRobots) {
+      wait = 1.0f;
+    }
+    if (hideOpponent && opponentMovementScript) opponentMovementScript->node()->SetActive(false);
+  }
+  servingTurn = std::string(youServe ? words::kYou : words::kOpponent);
+  yourTurn = youServe;
+
+  // 6. The ball on the serve spot, the special bar.
+  PutBallOnServeSpot();
+  if (gameMode != words::kModeTutorial && specialBarUI)
+    specialBarUI->SetActive(GameManager::gamemodeRuleAllowSpecialShot);
+
+  // 7. Presence of the other device.
+  if (gameMode != words::kModeNormal || bot) {
+    opponentHasEnteredHall = true;
+  } else if (game && game->IsInRoom()) {
+    // "EnteredHall" goes to the other device through the room link.
+  }
+  if (!youServe) opponentHasEnteredHall = true;  // only the server waits
+
+  // 8. The first serve, once the other device is there (the tutorial serves on its own).
+  if (gameMode != words::kModeTutorial) StartSequence("EnterHall", EnterHallSequence(wait, true));
+
+  // 9. Both figures back to their hall-entry state.
+  if (yourMovementScript) yourMovementScript->ResetCharacter(false);
+  if (opponentMovementScript) opponentMovementScript->ResetCharacter(bot);
+}
+
+Sequence ScoreHandler::EnterHallSequence(float wait, bool /*waitForOpponent*/) {
+  co_await Until([this] { return opponentHasEnteredHall; });
+  ResetBall(wait);
+}
+
+void ScoreHandler::EnteredHall() {
+  StartSequence("OpponentEntered", OpponentEnteredSequence());
+}
+
+Sequence ScoreHandler::OpponentEnteredSequence() {
+  co_await EndOfFrame();
+  co_await EndOfFrame();
+  opponentHasEnteredHall = true;
+}
+
+void ScoreHandler::PutBallOnServeSpot() {
+  ballHolder->localPosition = servingTurn == words::kYou ? Vec2{0, -7} : Vec2{0, 7};
+}
+
+void ScoreHandler::ResetCurveAndGraphicsNodes() {
+  curveSimulatedTransform->localPosition = {};
+  graphicsSimulatedTransform->localPosition = {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Serve placement.
+
+void ScoreHandler::ResetBall(float wait) {
+  forcingBallReset = false;
+  StartSequence("ResetBall", ResetBallSequence(wait));
+}
+
+void ScoreHandler::CancelBallResetAndForceToPlay() {
+  if (ballResetDone) return;
+  StopSequence("ResetBall");
+  forcingBallReset = true;
+  StartSequence("ResetBall", ResetBallSequence(0.0f));  // runs to its end at once
+  forcingBallReset = false;
+}
+
+Sequence ScoreHandler::ResetBallSequence(float wait) {
+  bool instant = wait < 0;
+  bool forced = forcingBallReset;
+  bool localServe = servingTurn == words::kYou;
+  // 1. Clear the court for the serve.
+  if (localServe) ShowIngameGuide();
+  if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
+  ballCurrentScale = ballWantedScale = 1.0f;
+  ShowForfeitPanel(false);
+  enemyForfeit = enemyAfk = yourAfk = 0;
+  ballResetDone = false;
+  float damping = firstReset ? 0.0f : 0.3f;
+  if (quickMessageSymbol) quickMessageSymbol->SetActive(true);
+  quickMessageButtonEnabled = true;
+  if (servingIndicator) servingIndicator->SetActive(false);
+  if (outOfViewArrow) outOfViewArrow->SetActive(false);
+  ballHolder->SetActive(false);
+  ResetCurveAndGraphicsNodes();
+  ballDirection = {};
+  ballGraphicsHolder->localScale = {1, 1};
+
+  if (!forced) {
+    // 2–4. The pause, the ready sound and the match-point call.
+    if (!instant) {
+      co_await Wait(wait);
+      co_await Wait(0.33f);
+    }
+    if (currentGameMode != words::kModeTutorial)
+      MatchSounds::PlayRequestedClip("serveReady", 0.5f - damping);
+    bool nearLimit = yourScore >= scoreLimit - 1 || opponentScore >= scoreLimit - 1;
+    if (nearLimit && yourScore != opponentScore) {
+      ShowAnnouncement("Match point", Color::White());
+      MatchSounds::PlayRequestedClip("matchPoint", 0.4f);
+    }
+    if (!instant) co_await Wait(1.0f);
+  }
+
+  // 5. The ball appears in the server's hand.
+  ballIsSpecial = ballIsCursed = ballIsFrozen = ballIsGlue = ballIsShrinking = ballIsStunning =
+      false;
+  ballHolder->SetActive(true);
+  if (ballScript) {
+    if (ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(!playingOnline);
+    if (ballScript->ballAnimator) ballScript->ballAnimator->Play("Idle");
+    if (ballScript->effectsHolder) ballScript->effectsHolder->localScale = {1, 1};
+    if (ballScript->eagleEffect) ballScript->eagleEffect->SetActive(false);
+  }
+  if (!forced) {
+    if (servingIndicator) servingIndicator->SetActive(true);
+    if (ballScript && ballScript->ballAnimator)
+      ballScript->ballAnimator->Play(
+          currentGameMode == words::kModeTutorial ? "BallServeBounceTutorial" : "BallServeBounce");
+  }
+  // 6. Lights, indicator, the spawn sound; the figures learn that a serve is placed.
+  if (hallLights) hallLights->SetInteger("State", localServe ? 1 : 2);
+  if (servingIndicatorArrow)
+    servingIndicatorArrow->localPosition.y = localServe ? -kServingArrowY : kServingArrowY;
+  for (Node* hint : servingIndicatorHints) hint->SetActive(localServe);
+  MatchSounds::PlayRequestedClip("serveSpawn", 0.5f - damping);
+  ballResetDone = true;
+  if (yourMovementScript) yourMovementScript->OnServingStarts();
+  if (opponentMovementScript) opponentMovementScript->OnServingStarts();
+}
+
+void ScoreHandler::ShowIngameGuide() {
+  std::string guide;
+  DeviceSettings* settings = world()->settings();
+  if (IsSpecialReady() && settings && settings->GetInt("guide1") != 1) {
+    guide = "Swipe and hold to activate special";
+    settings->SetInt("guide1", 1);
+  }
+  if (missesAmount > 2) {
+    guide = "Get closer to the ball to reach it";
+    missesAmount = 0;
+  }
+  if (!guide.empty() && guideText) {
+    guideText->text = guide;
+    if (guideAnimator) guideAnimator->SetInteger("State", 1);
+  }
+}
+
+void ScoreHandler::ShowForfeitPanel(bool show) {
+  if (!show) shownForfeitSeconds_ = -1;
+  if (!forfeitPanel || forfeitPanel->activeSelf() == show) return;
+  forfeitPanel->SetActive(show);
+  if (show && forfeitTitleText) forfeitTitleText->text = "Trying to reach the opponent..";
+}
+
+void ScoreHandler::ShowAnnouncement(const std::string& text, Color color) {
+  if (!announcementText) return;
+  announcementText->text = text;
+  announcementText->color = color;
+  if (announcementAnimator) announcementAnimator->SetTrigger("Show");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Points and the end.
+
+void ScoreHandler::Score(std::string_view player) {
+  // 1. Who scored.
+  ClearBallEffects();
+  bool localScored = (player == words::kMaster && master) || (player != words::kMaster && !master);
+  if (localScored)
+    ++yourScore;
+  else
+    ++opponentScore;
+
+  // 2. The point's text and sound.
+  if (!IsFilming()) {
+    const char* how = ballInHand ? " missed the serve" : " missed the ball";
+    if (localScored) {
+      MatchSounds::PlayRequestedClip("scored", 0.5f);
+      std::string name = GameManager::instance
+                             ? GameManager::instance->GetPlayerInfo("Opponent", "Name").ToText()
+                             : std::string(words::kOpponent);
+      if (pointText) {
+        pointText->text = name + how;
+        pointText->color = failReasonYourColor;
+      }
+    } else {
+      MatchSounds::PlayRequestedClip("conceded", 0.5f);
+      if (pointText) {
+        pointText->text = std::string("You") + how;
+        pointText->color = failReasonOpponentColor;
+      }
+    }
+    if (pointTextAnimator) pointTextAnimator->SetTrigger("Show");
+  }
+
+  // 3. The opponent's figure hears of it.
+  if (opponentMovementScript)
+    opponentMovementScript->OnScored(localScored ? words::kYou : words::kOpponent, ballIsSpecial);
+
+  // 4. The serve alternates; the ball goes back into the server's hand.
+  servingTurn = std::string(servingTurn == words::kYou ? words::kOpponent : words::kYou);
+  yourTurn = servingTurn == words::kYou;
+  PutBallOnServeSpot();
+  ResetCurveAndGraphicsNodes();
+  if (ballScript && ballScript->trail) ballScript->trail->Clear();
+  ballSpeed = 0;
+  ballInHand = true;
+  SetScoreTexts();
+  if (Animator* a = localScored ? yourScoreAnimator : opponentScoreAnimator) a->SetTrigger("Score");
+
+  // 5. Next serve, or the end: five points with a lead of two.
+  bool bothBelow = yourScore < scoreLimit && opponentScore < scoreLimit;
+  if (bothBelow || std::abs(yourScore - opponentScore) < 2)
+    ResetBall(1.0f);
+  else
+    Win(yourScore > opponentScore ? words::kYou : words::kOpponent);
+
+  // 6. Special-move states end with the point.
+  for (Movement* m : {yourMovementScript, opponentMovementScript}) {
+    if (!m) continue;
+    m->ClearFreeze(false);
+    m->ClearShrink(false);
+    m->ClearStun(false);
+    m->ClearTitan(false);
+  }
+  ShowLagMarkers(0);
+}
+
+void ScoreHandler::SetScoreTexts() {
+  if (yourScoreText) yourScoreText->text = std::to_string(yourScore);
+  if (opponentScoreText) opponentScoreText->text = std::to_string(opponentScore);
+}
+
+int ScoreHandler::RequestScore(std::string_view player) const {
+  if (player == words::kYou) return yourScore;
+  if (player == words::kOpponent) return opponentScore;
+  return 0;
+}
+
+void ScoreHandler::Win(std::string_view winner) {
+  if (!gameOn) return;
+  gameOn = false;
+  quickMessageButtonEnabled = true;
+  if (GameManager::instance)
+    GameManager::instance->OnGameEnd(winner, yourScore, opponentScore, scoreLimit,
+                                     playingAgainstBot);
+  DisableBall();
+}
+
+void ScoreHandler::LeaveGame() {
+  Win(words::kOpponent);
+}
+
+void ScoreHandler::ForceEndGame() {
+  gameOn = false;
+  DisableBall();
+}
+
+void ScoreHandler::DisableBall() {
+  // The wait for the first serve is part of the placement: it stops too, so no ball comes back
+  // onto a court whose match has ended.
+  StopSequence("EnterHall");
+  StopSequence("ResetBall");
+  ballHolder->localPosition = {};
+  ballHolder->SetActive(false);
+  if (servingIndicator) servingIndicator->SetActive(false);
+  ClearBallEffects();
+}
+
+void ScoreHandler::ClearBallEffects() {
+  if (ballScript) ballScript->HandleEffects(-1);
+}
+
+void ScoreHandler::OnMinigameEnd() {
+  minigameOn = false;
+  gameOn = false;
+  ballHolder->SetActive(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Feedback, app focus, the special bar.
+
+void ScoreHandler::HandleMissFeedback(std::string_view type) {
+  if (type == "TooEarly") {
+    Vec2 c = CarrierPosition();
+    if (c.y < 0 && !hasHitMainContact && yourTurn && !ballIsServe) {
+      MatchSounds::PlayRequestedClip("tooEarly", 0.5f);
+      ShowHitText("too early", MatchLinks::HitFeedbackLevel2Color(), 7.0f, "HitFeedbackWorld1");
+    }
+  } else if (type == "Miss") {
+    ++missesAmount;
+  }
+}
+
+void ScoreHandler::ShowHitText(const std::string& text, Color color, float size,
+                               std::string_view anim) {
+  if (!hitFeedback || !hitFeedbackText) return;
+  hitFeedback->localPosition = CarrierPosition() + Vec2{0, 1.5f};
+  hitFeedbackText->text = text;
+  hitFeedbackText->color = color;
+  hitFeedbackText->size = size;
+  if (hitFeedbackAnimator) hitFeedbackAnimator->Play(anim);
+}
+
+void ScoreHandler::HandleLeaveApp() {
+  if (!gameOn || !playingOnline || !resumeScreen) return;
+  StopSequence("ResumeScreen");
+  resumeScreen->SetActive(true);
+}
+
+void ScoreHandler::HandleReturnApp() {
+  if (!resumeScreen) return;
+  if (resumeScreen->activeSelf() && playingOnline) {
+    StartSequence("ResumeScreen", ResumeScreenSequence());
+  } else {
+    resumeScreen->SetActive(false);
+  }
+}
+
+Sequence ScoreHandler::ResumeScreenSequence() {
+  co_await Wait(2.0f);
+  resumeScreen->SetActive(false);
+}
+
+bool ScoreHandler::IsSpecialReady() const {
+  return GameManager::gamemodeRuleAllowSpecialShot && specialBars >= specialMaxBars;
+}
+
+void ScoreHandler::UsedSpecial() {
+  specialBars = 0;
+  if (specialBarAnimator) specialBarAnimator->SetInteger("State", 0);
+}
+
+void ScoreHandler::UpdateSpecial() {
+  // The equipped move's hit requirement comes from the catalogue once it is in the game.
+  specialMaxBars = 5;
+  if (specialBarAnimator) specialBarAnimator->SetInteger("State", IsSpecialReady() ? 1 : 0);
+}
+
+void ScoreHandler::AddSpecialBar() {
+  if (specialBars >= specialMaxBars) return;
+  ++specialBars;
+  float fill = static_cast<float>(specialBars) / static_cast<float>(specialMaxBars);
+  if (specialBars >= specialMaxBars) {
+    if (specialBarAnimator) specialBarAnimator->SetInteger("State", 1);
+    MatchSounds::PlayRequestedClip("specialBarFull", 0.6f);
+  } else if (specialBarAnimator) {
+    specialBarAnimator->SetTrigger("Add");
+  }
+  MatchSounds::PlayRequestedClip("specialBarGain", 0.4f * fill);
+}

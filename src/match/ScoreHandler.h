@@ -1,0 +1,311 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Vec2.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+
+class AnimationCurve;
+class Animator;
+class BallScript;
+class Movement;
+class Node;
+class Sprite;
+class Text;
+class Trail;
+
+// The match controller: runs one match or minigame attempt in a hall. It places and serves the
+// ball, flies it along its curves between hits, bounces it, decides misses, counts points,
+// alternates serves and ends the match. Every hit, from any sender, goes through HandleBallHit.
+class ScoreHandler : public Behaviour {
+ public:
+  // The controller of the running game, or nullptr.
+  static ScoreHandler* instance;
+  // True for matches (bot matches included); false for minigames and the tutorial.
+  static bool playingOnline;
+  // The two figures on the court.
+  static Movement* yourMovementScript;
+  static Movement* opponentMovementScript;
+  // The local player won the previous match.
+  static bool lastWinner;
+
+  // ---- Pure curve helpers (court points) ----
+  static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+  static Vec2 QuadraticCurve(Vec2 a, Vec2 b, Vec2 c, float t) {
+    Vec2 p = a + (b - a) * t;
+    Vec2 q = b + (c - b) * t;
+    return p + (q - p) * t;
+  }
+  static Vec2 CubicCurve(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float t) {
+    return Lerp(QuadraticCurve(a, b, c, t), QuadraticCurve(b, c, d, t), t);
+  }
+  static Vec2 PentaCurve(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2 e, float t) {
+    return QuadraticCurve(QuadraticCurve(a, b, c, t), QuadraticCurve(b, c, d, t),
+                          QuadraticCurve(c, d, e, t), t);
+  }
+  // A vector turned counter-clockwise by degrees.
+  static Vec2 RotateEntry(Vec2 v, float degrees);
+  // "Table" over the table, "Ground" everywhere else.
+  static std::string_view GetSurfaceWithPos(Vec2 pos);
+
+  // ---- Lifecycle ----
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- Match flow ----
+  // Starts a match or attempt in the hall ("Normal", "Tournament", "Targets", "BagHunt",
+  // "Robots", "Tutorial").
+  void OnEnterHall(std::string_view gameMode, bool rematch, bool firstMatch, bool online, bool bot);
+  // The other device has entered the hall (remote call).
+  void EnteredHall();
+  // Starts the serve placement after a wait (negative: at once, without its pauses).
+  void ResetBall(float wait);
+  // Completes an unfinished serve placement at once (the opponent's serve has arrived).
+  void CancelBallResetAndForceToPlay();
+  // A point for the side whose role is "Master" or "Guest" (also the remote call "Score").
+  void Score(std::string_view player);
+  // Ends the match with "You" or "Opponent" as the winner; a second call does nothing.
+  void Win(std::string_view winner);
+  // The local player concedes.
+  void LeaveGame();
+  // Stops the match at once (disconnection, tutorial).
+  void ForceEndGame();
+  // Stops the serve placement and takes the ball off the court.
+  void DisableBall();
+  // "You" → own points, "Opponent" → the opponent's, else 0.
+  int RequestScore(std::string_view player) const;
+  // App focus during a match.
+  void HandleLeaveApp();
+  void HandleReturnApp();
+  // Feedback on the local player's swing: "TooEarly" or "Miss".
+  void HandleMissFeedback(std::string_view type);
+  // A minigame attempt has ended (minigame flow).
+  void OnMinigameEnd();
+
+  // ---- Hits ----
+  // Every hit goes through here: the local player's, the bot's, the other device's and the
+  // minigame returns. Positions are in the sender's court coordinates.
+  void HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve, float speed, int specialMove,
+                     int powerLevel, std::string_view sender);
+  // The texts, sounds and animations of a hit.
+  void HandleHitFeedback(bool specialReady, int powerLevel, float speed, bool special,
+                         std::string_view sender);
+
+  // ---- Special bar ----
+  // The special is ready: the mode allows it and the bar is full.
+  bool IsSpecialReady() const;
+  // The local player fired the special: the bar empties.
+  void UsedSpecial();
+  // Rebuilds the bar for the equipped move.
+  void UpdateSpecial();
+
+  // ---- Flight ----
+  // Jolts the table away from a direction.
+  void TableShake(Vec2 direction, float speed);
+  // True while the carrier is within the ball's playing bounds.
+  bool IsBallInPlayingBounds() const;
+  Vec2 GetMainContactPoint() const { return mainContacti; }
+  Vec2 GetCurrentCurvePoint() const { return currentCurvePoint; }
+  bool HasHitMainContact() const { return hasHitMainContact; }
+
+  // ---- Queries ----
+  bool IsItMyTurn() const { return yourTurn; }
+  bool IsGameOn() const { return gameOn; }
+  bool IsBallInHand() const { return ballInHand; }
+  int GetHitCount() const { return onlineCurrentRoundHitCount; }
+  // The carrier's court position.
+  Vec2 CarrierPosition() const;
+  // The drawn ball's court position.
+  Vec2 DrawnBallPosition() const;
+  // True while the ball is shown on the court.
+  bool IsBallShown() const;
+  // This device's role on the wire and the opponent's.
+  std::string_view LocalRole() const;
+  std::string_view OpponentRole() const;
+
+  // ---- Flight state ----
+  Vec2 currentLaunchPoint;
+  Vec2 mainContacti;
+  Vec2 currentCurvePoint{-100.0f, -100.0f};
+  std::vector<Vec2> contactPoints;
+  int contactPointIndex = 0;
+  Vec2 currentContactPoint;
+  bool hasHitMainContact = false;
+  float originalDistanceToContact = 0.0f;
+  float originalDistanceToMainContact = 0.0f;
+  float ghostOriginalDistanceToContact = 0.0f;
+  float ghostOriginalDistanceToMainContact = 0.0f;
+  Vec2 ballDirection;
+  Vec2 ballGhostDirection;
+  float ballSpeed = 0.0f;
+  float ballSpeedDecreaser = 1.0f;
+  float hallSpeedDecreaser = 1.0f;
+  float ballLagFixerSpeed = 1.0f;
+  float shotAirTime = 0.0f;
+  float progressToContactGlobal = 0.0f;
+  const AnimationCurve* currentCurve = nullptr;
+  float additionalBounceIntensitivity = 0.0f;
+  float hitCurveYmodifier = 1.0f;
+  float ballWantedScale = 1.0f;
+  float ballCurrentScale = 1.0f;
+  std::string currentCurveEffect = "Default";
+  std::string currentSpeedEffect = "Default";
+  std::string currentSpecialMove = "Default";
+  float decoyBall1x = 0.0f;
+  float decoyBall2x = 0.0f;
+  float decoyProgress = 0.0f;
+  Vec2 tableWantedPosition;
+  float tableMoveSpeed = 20.0f;
+  bool tableReturning = false;
+  Vec2 cameraWantedPos;
+  float playingoundXbasedOnScreenWidth = 7.0f;
+
+  // Design-time curves (from the assets).
+  const AnimationCurve* hitCurve = nullptr;
+  const AnimationCurve* bounceCurve = nullptr;
+  const AnimationCurve* serveBounceCurve = nullptr;
+  const AnimationCurve* laserCurve = nullptr;
+  const AnimationCurve* eagleCurve = nullptr;
+  const AnimationCurve* rocketCurve = nullptr;
+
+  // ---- Match state ----
+  int yourScore = 0;
+  int opponentScore = 0;
+  int scoreLimit = 5;
+  bool master = true;
+  bool gameOn = false;
+  bool ballInHand = true;
+  bool yourTurn = true;
+  std::string servingTurn = "You";
+  bool ballIsServe = false;
+  bool serveBounced = false;
+  bool playingAgainstBot = false;
+  bool opponentHasEnteredHall = false;
+  bool firstReset = false;
+  bool ballResetDone = false;
+  bool forcingBallReset = false;
+  float yourAfk = 0.0f;
+  float enemyAfk = 0.0f;
+  float enemyForfeit = 0.0f;
+  float lagTimer = 0.0f;
+  float fakeLagTimer = 0.3f;
+  int onlineCurrentRoundHitCount = 0;
+  int missesAmount = 0;
+  int robotsScore = 0;
+  Color failReasonYourColor = Color::FromBytes(120, 230, 120);
+  Color failReasonOpponentColor = Color::FromBytes(255, 110, 110);
+  std::string currentGameMode = "Normal";
+  bool minigameOn = false;
+  bool resumeScreenShown = false;
+
+  // Ball effect flags (special moves).
+  bool ballIsSpecial = false;
+  bool ballIsFrozen = false;
+  bool ballIsGlue = false;
+  bool ballIsShrinking = false;
+  bool ballIsStunning = false;
+  bool ballIsCursed = false;
+
+  // Special bar.
+  int specialBars = 0;
+  int specialMaxBars = 5;
+  float specialBarsVisual = 0.0f;
+
+  // Bot and robot returns.
+  bool botHitDelayed = false;
+  Vec2 nextBotHitPosition;
+  float drumRollVolume = 0.0f;
+  float wantedDrumRollVolume = 0.0f;
+
+  // ---- Scene parts (set by the scene builder) ----
+  BallScript* ballScript = nullptr;
+  Node* ballHolder = nullptr;
+  Node* curveSimulatedTransform = nullptr;
+  Node* graphicsSimulatedTransform = nullptr;
+  Node* ballGraphicsHolder = nullptr;
+  Node* ghostBallHolder = nullptr;
+  Node* table = nullptr;
+  Animator* tableAnimator = nullptr;
+  Animator* tableFlashYou = nullptr;
+  Animator* tableFlashOpponent = nullptr;
+  Node* cameraFollower = nullptr;
+  Animator* cameraAnimator = nullptr;
+  Node* outOfViewArrow = nullptr;
+  Node* hitFeedback = nullptr;
+  Text* hitFeedbackText = nullptr;
+  Animator* hitFeedbackAnimator = nullptr;
+  Text* yourScoreText = nullptr;
+  Text* opponentScoreText = nullptr;
+  Animator* yourScoreAnimator = nullptr;
+  Animator* opponentScoreAnimator = nullptr;
+  Text* pointText = nullptr;
+  Animator* pointTextAnimator = nullptr;
+  Text* announcementText = nullptr;
+  Animator* announcementAnimator = nullptr;
+  Node* servingIndicator = nullptr;
+  Node* servingIndicatorArrow = nullptr;
+  std::vector<Node*> servingIndicatorHints;
+  Node* forfeitPanel = nullptr;
+  Text* forfeitTitleText = nullptr;
+  Text* forfeitTimerText = nullptr;
+  Text* guideText = nullptr;
+  Animator* guideAnimator = nullptr;
+  Node* resumeScreen = nullptr;
+  Animator* hallLights = nullptr;
+  Node* specialBarUI = nullptr;
+  Node* specialBarFill = nullptr;
+  Animator* specialBarAnimator = nullptr;
+  Node* quickMessageSymbol = nullptr;
+  bool quickMessageButtonEnabled = true;
+  Node* winnersPot = nullptr;
+  Node* tournamentPot = nullptr;
+  Animator* outOfViewArrowAnimator = nullptr;
+  // Hits shared with the other device (the room link sends them once rooms are in the game).
+  int sharedHitCount = 0;
+
+ private:
+  Sequence ResetBallSequence(float wait);
+  Sequence EnterHallSequence(float wait, bool waitForOpponent);
+  Sequence OpponentEnteredSequence();
+  Sequence ResumeScreenSequence();
+
+  // Flight pieces, in the order the frame runs them.
+  void MoveCameraAndTable(float dt);
+  void RunMatchTimers(float dt);
+  void CheckMisses(float dt);
+  void AdvanceBall(float dt);
+  void ReachContact(float step);
+  void UpdateDrawnHeight(float dt);
+  void UpdateOutOfView();
+  void UpdateSpinAndEffects(float dt);
+  void EaseSpecialBar(float dt);
+
+  void Launch(Vec2 mainContact, Vec2 curve, float speed);
+  void AddSpecialBar();
+  void ShowLagMarkers(int which);
+  void ClearBallEffects();
+  void PutBallOnServeSpot();
+  void ResetCurveAndGraphicsNodes();
+  void ShowIngameGuide();
+  void ShowAnnouncement(const std::string& text, Color color);
+  void ShowHitText(const std::string& text, Color color, float size, std::string_view anim);
+  void ScoreForRole(std::string_view role);
+  void ShowForfeitPanel(bool show);
+  void SetScoreTexts();
+  bool BallTravelsAway() const { return !yourTurn; }
+  bool IsFilming() const;
+
+  bool serveBounceCurveUsed_ = false;
+  bool outOfViewArrowPlaced_ = false;
+  bool carrierHeldLocally_ = false;
+  float lastStep_ = 0.0f;
+  Vec2 lastDrawnPosition_;
+  float lastEffectsAngle_ = 0.0f;
+  int shownForfeitSeconds_ = -1;
+};

@@ -1,0 +1,380 @@
+// The ball's flight between two hits: launch, the per-frame advance, bounces, the drawn height
+// and shadows, spin and effect orientation, the out-of-view arrow, the table's jolt and the
+// camera.
+#include <cmath>
+
+#include "common/Court.h"
+#include "common/Mathf.h"
+#include "common/Words.h"
+#include "flow/GameManager.h"
+#include "match/AnimationCurve.h"
+#include "match/BallScript.h"
+#include "match/MatchLinks.h"
+#include "match/MatchSounds.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Line.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+
+namespace {
+constexpr float kTiny = 0.00001f;
+const Color kSpinColor = Color::FromBytes(33, 41, 70);
+
+// The bend is tested on the marker's x, which survives the mirror between devices.
+bool HasNoCurve(Vec2 curvePoint) {
+  return curvePoint.x == court::kNoCurve.x;
+}
+
+float AngleDegrees(Vec2 v) {
+  return std::atan2(v.y, v.x) * mathf::kRad2Deg;
+}
+}  // namespace
+
+Vec2 ScoreHandler::RotateEntry(Vec2 v, float degrees) {
+  float r = degrees * mathf::kDeg2Rad;
+  float cs = std::cos(r), sn = std::sin(r);
+  return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
+}
+
+std::string_view ScoreHandler::GetSurfaceWithPos(Vec2 pos) {
+  return court::IsOverTable(pos) ? std::string_view("Table") : std::string_view("Ground");
+}
+
+bool ScoreHandler::IsBallInPlayingBounds() const {
+  Vec2 c = CarrierPosition();
+  return std::fabs(c.x) < 7.5f && std::fabs(c.y) < 13.0f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Launch.
+
+void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
+  // 1. The flight starts where the ball is drawn.
+  if (ballScript && ballScript->trail) ballScript->trail->Clear();
+  Vec2 launch = DrawnBallPosition();
+  ballHolder->localPosition = launch;
+  curveSimulatedTransform->localPosition = {};
+  graphicsSimulatedTransform->localPosition = {};
+  currentLaunchPoint = launch;
+  Vec2 ghost = ghostBallHolder->localPosition;
+
+  // 2. Directions to the main contact.
+  mainContacti = mainContact;
+  ballDirection = mainContact - launch;
+  ballGhostDirection = mainContact - ghost;
+
+  // 3. Contacts: a serve bounces on its own half first, then the main contact and the bounces
+  // beyond it, ending with a far point the ball never reaches.
+  contactPoints.clear();
+  if (ballIsServe) contactPoints.push_back(curve);
+  Vec2 u =
+      HasNoCurve(curve) ? (mainContact - launch).Normalized() : (mainContact - curve).Normalized();
+  if (u.SqrMagnitude() == 0.0f) {
+    // A shot that starts on its own landing point has no direction of its own: it carries on
+    // toward the receiver's back line, so the point can still be decided.
+    u = {0.0f, BallTravelsAway() ? 1.0f : -1.0f};
+  }
+  for (int i = 0; i <= 5; ++i) {
+    float f = i < 5 ? 1.0f : 30.0f;
+    float fi = static_cast<float>(i);
+    contactPoints.push_back(mainContact + u * (f * 9.5f * fi * std::max(1.0f - 0.15f * fi, 0.5f)));
+  }
+
+  // 4. The first leg.
+  currentCurvePoint = curve;
+  ballSpeedDecreaser = 1.0f;
+  currentCurve = hitCurve;
+  contactPointIndex = 0;
+  currentContactPoint = contactPoints.front();
+  originalDistanceToContact = Vec2::Distance(launch, currentContactPoint);
+  ghostOriginalDistanceToContact = Vec2::Distance(ghost, currentContactPoint);
+  // A ghost already at its contact gives no pace to match: no catch-up.
+  ballLagFixerSpeed =
+      ghostOriginalDistanceToContact > kTiny
+          ? (originalDistanceToContact / ghostOriginalDistanceToContact - 1.0f) * 2.0f
+          : 0.0f;
+
+  // 5. Speed and the racket sound.
+  ballSpeed = 10.0f * std::fabs(speed);
+  MatchSounds::PlayRequestedClip("racket1", 0.8f);
+
+  // 6. Distances to the main contact.
+  originalDistanceToMainContact = Vec2::Distance(launch, mainContact);
+  ghostOriginalDistanceToMainContact = Vec2::Distance(ghost, mainContact);
+
+  // 7. A ball struck far behind the table bounces higher; one struck near it flies lower.
+  additionalBounceIntensitivity =
+      std::min(0.03f * std::max(std::fabs(launch.y) - 7.5f, 0.0f), 0.2f);
+  hitCurveYmodifier = mathf::Clamp(launch.Magnitude() / 5.0f, 0.5f, 1.0f);
+
+  // 8.
+  shotAirTime = 0.0f;
+  hasHitMainContact = false;
+  outOfViewArrowPlaced_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The per-frame advance.
+
+void ScoreHandler::AdvanceBall(float dt) {
+  ballSpeedDecreaser = std::max(ballSpeedDecreaser - 0.055f * dt, 0.7f);
+  Vec2 carrier = CarrierPosition();
+  Vec2 ghost = ghostBallHolder->localPosition;
+  float r = Vec2::Distance(mainContacti, carrier);
+  progressToContactGlobal =
+      originalDistanceToMainContact > kTiny ? 1.0f - r / originalDistanceToMainContact : 1.0f;
+  shotAirTime += dt;
+  bool bends = !HasNoCurve(currentCurvePoint);
+
+  // Speed factors: the special's profile, the rally, the tutorial.
+  float e = 1.0f;
+  if (bends) {
+    if (currentSpeedEffect == "Laser")
+      e = laserCurve->Evaluate(std::min(shotAirTime / 0.45f, 1.0f));
+    else if (currentSpeedEffect == "Eagle")
+      e = eagleCurve->Evaluate(std::min(shotAirTime / 0.4f, 1.0f));
+    else if (currentSpeedEffect == "Rocket")
+      e = rocketCurve->Evaluate(std::min(shotAirTime / 0.4f, 1.0f));
+  }
+  int n = onlineCurrentRoundHitCount;
+  float rally = std::min(1.0f + 0.005f * static_cast<float>(n), 1.1f);
+  if (n >= 20) rally += 0.01f * static_cast<float>(n - 20);
+  float tutorial = 1.0f;
+  if (currentGameMode == words::kModeTutorial && yourTurn && !MatchLinks::TutorialRobotBroken() &&
+      carrier.y < 0)
+    tutorial = 1.0f + carrier.y / 7.5f;
+  float step =
+      dt * tutorial * rally * ballSpeed * ballSpeedDecreaser * hallSpeedDecreaser * 0.65f * e;
+  lastStep_ = step;
+
+  // Catch-up against the ghost until the main contact.
+  float catchUp = 1.0f;
+  if (!hasHitMainContact) {
+    float g = ghostOriginalDistanceToMainContact > kTiny
+                  ? Vec2::Distance(mainContacti, ghost) / ghostOriginalDistanceToMainContact
+                  : 0.0f;
+    catchUp = 1.0f + ballLagFixerSpeed * g;
+  }
+
+  // Against a person, a ball that has left the view on the far side waits for the other
+  // device's return.
+  float hw = playingoundXbasedOnScreenWidth;
+  bool held = playingOnline && !playingAgainstBot && BallTravelsAway() && hasHitMainContact &&
+              (std::fabs(carrier.x) > hw + 0.5f || carrier.y > 14.0f);
+  if (!held) {
+    carrier += ballDirection.Normalized() * (step * catchUp);
+    ghost += ballGhostDirection.Normalized() * step;
+    ballHolder->localPosition = carrier;
+    ghostBallHolder->localPosition = ghost;
+  }
+
+  // The bend.
+  if (!bends) {
+    curveSimulatedTransform->localPosition = {};
+  } else {
+    Vec2 l = currentLaunchPoint, k = currentCurvePoint, m = mainContacti;
+    float t = progressToContactGlobal;
+    Vec2 drawn;
+    if (currentCurveEffect == "Snake") {
+      Vec2 lm = m - l;
+      Vec2 unitLm = lm.Magnitude() > kTiny ? lm.Normalized() : Vec2{};
+      Vec2 normal{unitLm.y, -unitLm.x};
+      float kk = std::min(r / 10.0f + 0.35f, 1.0f);
+      float bt = 8.0f * kk, bs = 17.0f * kk;
+      if ((k - l).Normalized().x < 0) {
+        bt = -bt;
+        bs = -bs;
+      }
+      drawn = PentaCurve(l, k + normal * bt, k - normal * bs, k, m, t);
+    } else {
+      drawn = QuadraticCurve(l, k, m, t);
+    }
+    curveSimulatedTransform->localPosition = drawn - carrier;
+  }
+
+  // Contact.
+  bool reached =
+      BallTravelsAway() ? carrier.y > currentContactPoint.y : carrier.y < currentContactPoint.y;
+  if (reached || (carrier - currentContactPoint).SqrMagnitude() < 1e-10f) ReachContact(step);
+
+  UpdateDrawnHeight(dt);
+  UpdateOutOfView();
+  if (ballScript && ballScript->trail) ballScript->trail->Record(DrawnBallPosition(), time());
+}
+
+void ScoreHandler::ReachContact(float step) {
+  Vec2 contact = currentContactPoint;
+  bool isMain = (contact - mainContacti).SqrMagnitude() < 1e-10f;
+  Node* mark = ballScript ? ballScript->bounceMark : nullptr;
+  Vec2 markPos;
+  // 1. The main contact ends the bend and the catch-up.
+  if (isMain) {
+    currentCurvePoint = court::kNoCurve;
+    if (ballScript) {
+      if (ballScript->decoy1) ballScript->decoy1->SetActive(false);
+      if (ballScript->decoy2) ballScript->decoy2->SetActive(false);
+      ballScript->OnTableHit();
+    }
+    hasHitMainContact = true;
+    ballLagFixerSpeed = 1.0f;
+    if (currentGameMode == words::kModeTutorial && BallTravelsAway() && contact.y > 0)
+      MatchLinks::TutorialOnTableHit();
+    markPos = contact;
+  } else {
+    markPos = ballHolder->localPosition + curveSimulatedTransform->localPosition;
+  }
+  // 2. Only the first leg is raised or lowered.
+  additionalBounceIntensitivity = 0.0f;
+  hitCurveYmodifier = 1.0f;
+  // 3–4. The mark, the table's answer.
+  Vec2 graphics = DrawnBallPosition();
+  if (mark) {
+    mark->localPosition = markPos;
+    mark->localRotation = AngleDegrees(graphics - markPos) + 45.0f;
+  }
+  std::string_view surface = GetSurfaceWithPos(contact);
+  if (surface == "Table" && GameManager::gamemodeRuleHasTable) {
+    if (ballScript && ballScript->bounceMarkAnimator)
+      ballScript->bounceMarkAnimator->Play("HitAnim");
+    if (tableAnimator)
+      tableAnimator->Play(step > 0.5f   ? "TableShake3"
+                          : step > 0.3f ? "TableShake02"
+                                        : "TableShake01");
+    if (Animator* flash = contact.y >= 0 ? tableFlashOpponent : tableFlashYou)
+      flash->SetTrigger("Flash");
+    TableShake(graphics - markPos, step);
+  } else if (currentGameMode == words::kModeTargets && surface == "Ground") {
+    if (ballScript && ballScript->bounceMarkAnimator)
+      ballScript->bounceMarkAnimator->Play("HitGroundAnim");
+  }
+  // 5. The bounce's sound.
+  MatchSounds::BallSurfaceSounds(GetSurfaceWithPos(markPos), playingOnline, markPos);
+  // 6. The next leg's height curve.
+  bool serveOwnBounce = ballIsServe && !serveBounced;
+  if (serveOwnBounce) {
+    currentCurve = serveBounceCurve;
+    serveBounced = true;
+  } else {
+    currentCurve = bounceCurve;
+  }
+  // 7. The next contact.
+  contactPointIndex = std::min(contactPointIndex + 1, static_cast<int>(contactPoints.size()) - 1);
+  currentContactPoint = contactPoints[static_cast<size_t>(contactPointIndex)];
+  Vec2 carrier = CarrierPosition();
+  originalDistanceToContact = Vec2::Distance(carrier, currentContactPoint);
+  if (serveOwnBounce) {
+    ballIsServe = false;  // the carrier keeps heading for the main contact
+  } else {
+    ballDirection = currentContactPoint - carrier;
+  }
+}
+
+void ScoreHandler::UpdateDrawnHeight(float dt) {
+  Vec2 carrier = CarrierPosition();
+  float p = originalDistanceToContact > kTiny
+                ? 1.0f - Vec2::Distance(carrier, currentContactPoint) / originalDistanceToContact
+                : 1.0f;
+  float h = currentCurve->Evaluate(p);
+  ballWantedScale = h * 0.45f + bounceCurve->Evaluate(p) * additionalBounceIntensitivity + 0.5f;
+  if (GameManager::gamemodeRuleHasTable) ballWantedScale *= hitCurveYmodifier;
+  if (!(ballWantedScale >= 0.5f)) ballWantedScale = 0.5f;  // also catches a non-number
+  ballCurrentScale += (ballWantedScale - ballCurrentScale) * dt * 10.0f;
+  ballGraphicsHolder->localScale = {ballCurrentScale, ballCurrentScale};
+  if (!ballScript) return;
+  if (ballScript->trail) {
+    ballScript->trail->startWidth = ballScript->trailWidth * ballCurrentScale;
+  }
+  if (std::isnan(h)) h = 0.5f;
+  float shadowScale = 1.4f - ballCurrentScale;
+  if (Node* ground = ballScript->groundShadow) {
+    ground->localPosition = {1.5f * h, -1.5f * h};
+    ground->localScale = {shadowScale, shadowScale};
+  }
+  if (Node* tableShadow = ballScript->tableShadow) {
+    tableShadow->localPosition = {0.75f * h, -0.75f * h};
+    float s = std::fabs(DrawnBallPosition().y) > 3.0f ? 0.0f : shadowScale;
+    tableShadow->localScale = {s, s};
+  }
+}
+
+void ScoreHandler::UpdateOutOfView() {
+  if (!outOfViewArrow || !BallTravelsAway() || !hasHitMainContact) return;
+  Vec2 drawn = DrawnBallPosition();
+  Vec2 carrier = CarrierPosition();
+  float hw = playingoundXbasedOnScreenWidth;
+  if (std::fabs(drawn.x) > hw - 0.25f || drawn.y > 14.0f) {
+    if (!outOfViewArrowPlaced_) {
+      outOfViewArrowPlaced_ = true;
+      outOfViewArrow->localPosition = {carrier.x >= 0 ? hw : -hw, drawn.y};
+    }
+    outOfViewArrow->localRotation = AngleDegrees(carrier - outOfViewArrow->localPosition) + 90.0f;
+    outOfViewArrow->SetActive(true);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame, also between rallies.
+
+void ScoreHandler::UpdateSpinAndEffects(float dt) {
+  Vec2 drawn = DrawnBallPosition();
+  float dx = drawn.x - CarrierPosition().x;
+  float spin = std::min(std::fabs(dx), 1.0f);
+  MatchSounds::Spin(spin);
+  if (!ballScript) return;
+  Color spinColor = kSpinColor.WithAlpha(0.35f * spin);
+  float turn = dt * dx * 720.0f;
+  if (ballScript->spinSprite) ballScript->spinSprite->color = spinColor;
+  if (ballScript->spinHolder) ballScript->spinHolder->localRotation += turn;
+
+  if (currentSpecialMove == "TriShot") {
+    decoyProgress = progressToContactGlobal;
+    float alpha = decoyProgress > 0.6f ? (1.0f - decoyProgress) / 0.4f : 1.0f;
+    if (ballScript->decoy1SpinSprite) ballScript->decoy1SpinSprite->color = spinColor;
+    if (ballScript->decoy2SpinSprite) ballScript->decoy2SpinSprite->color = spinColor;
+    if (ballScript->decoy1Spin) ballScript->decoy1Spin->localRotation += turn;
+    if (ballScript->decoy2Spin) ballScript->decoy2Spin->localRotation += turn;
+    if (ballScript->decoy1) ballScript->decoy1->localPosition.x = decoyBall1x * decoyProgress;
+    if (ballScript->decoy2) ballScript->decoy2->localPosition.x = decoyBall2x * decoyProgress;
+    if (ballScript->decoy1Sprite) ballScript->decoy1Sprite->color.a = alpha;
+    if (ballScript->decoy2Sprite) ballScript->decoy2Sprite->color.a = alpha;
+  }
+
+  Vec2 travel = drawn - lastDrawnPosition_;
+  if (travel.SqrMagnitude() > 0.0f) {
+    float angle = AngleDegrees(travel) + 90.0f;
+    if (ballScript->effectsHolder) ballScript->effectsHolder->localRotation = angle;
+    if (ballScript->decoysHolder) ballScript->decoysHolder->localRotation = angle;
+    if (currentSpecialMove == "Shuriken" && ballScript->shurikenSprite)
+      ballScript->shurikenSprite->flipX = angle > lastEffectsAngle_;
+    lastEffectsAngle_ = angle;
+  }
+  lastDrawnPosition_ = drawn;
+}
+
+void ScoreHandler::TableShake(Vec2 direction, float speed) {
+  tableReturning = false;
+  float s = std::min(speed / 0.06f, 3.0f);
+  tableMoveSpeed = 2.0f * s + 7.0f;
+  tableWantedPosition = -direction.Normalized() * (0.05f * s);
+}
+
+void ScoreHandler::MoveCameraAndTable(float dt) {
+  if (table) {
+    Vec2 p = table->localPosition;
+    p += (tableWantedPosition - p) * mathf::Clamp(tableMoveSpeed * dt, 0.0f, 1.0f);
+    table->localPosition = p;
+    if (!tableReturning && Vec2::Distance(p, tableWantedPosition) <= 0.05f) {
+      tableWantedPosition = {};
+      tableMoveSpeed *= 0.7f;
+      tableReturning = true;
+    }
+  }
+  if (cameraFollower) {
+    Vec2 c = cameraFollower->localPosition;
+    c += (cameraWantedPos - c) * std::min(1.5f * dt, 1.0f);
+    cameraFollower->localPosition = c;
+    world()->camera().position = c;
+  }
+}

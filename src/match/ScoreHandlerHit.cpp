@@ -1,0 +1,196 @@
+// The hit operation every shot goes through, and the feedback of a hit.
+#include <cmath>
+
+#include "common/Words.h"
+#include "flow/GameManager.h"
+#include "match/BallScript.h"
+#include "match/MatchLinks.h"
+#include "match/MatchSounds.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/World.h"
+
+void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve, float speed,
+                                 int specialMove, int powerLevel, std::string_view sender) {
+  bool tutorial = currentGameMode == words::kModeTutorial;
+  // 1. The tutorial follows the hits.
+  if (tutorial) {
+    if (sender == words::kYou) MatchLinks::TutorialOnHit();
+    if (sender == words::kRobot) MatchLinks::TutorialOnBotHit();
+  }
+  // 2.
+  shotAirTime = 0.0f;
+  if (outOfViewArrowAnimator) outOfViewArrowAnimator->SetInteger("State", 0);
+  if (guideAnimator) guideAnimator->SetInteger("State", 0);
+
+  // 3. A hit from the other device arrives in its own coordinates: mirror it.
+  bool fromOtherSide = !yourTurn;
+  bool mirrored = fromOtherSide && playingOnline && sender != words::kBot;
+  if (mirrored) ballPosition.y = -ballPosition.y;
+  ghostBallHolder->localPosition = ballPosition;
+  if (ballScript && ballScript->ballAnimator) ballScript->ballAnimator->Play("Squeeze");
+  Vec2 p = CarrierPosition();
+  Vec2 g = DrawnBallPosition();
+
+  // 4. The opponent is there after all.
+  if (fromOtherSide) {
+    enemyForfeit = 0.0f;
+    CancelBallResetAndForceToPlay();
+    ShowForfeitPanel(false);
+  }
+
+  // 5. The bot's reaction allowance for this ball.
+  if (ballScript && ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(false);
+  lagTimer = 0.0f;
+  fakeLagTimer = random().Chance(0.1f) ? random().Range(0.3f, 0.7f) : random().Range(0.2f, 0.4f);
+  if (opponentMovementScript && opponentMovementScript->playerLaggingHolder)
+    opponentMovementScript->playerLaggingHolder->SetActive(false);
+
+  // 6. A serve.
+  if (ballInHand) {
+    if (quickMessageSymbol) quickMessageSymbol->SetActive(false);
+    quickMessageButtonEnabled = false;
+    if (servingIndicator) servingIndicator->SetActive(false);
+    serveBounced = false;
+    ballIsServe = GameManager::gamemodeRuleAllowServes;
+    if (hallLights) hallLights->SetInteger("State", 0);
+    onlineCurrentRoundHitCount = 0;
+    if (ballScript) {
+      if (ballScript->ballAnimator) ballScript->ballAnimator->Play("Idle");
+      if (ballScript->effectsHolder) ballScript->effectsHolder->localScale = {1, 1};
+    }
+  } else {
+    ballIsServe = false;
+  }
+
+  // 7. Long rallies speed up.
+  if (onlineCurrentRoundHitCount == 20 && !IsFilming()) {
+    MatchSounds::PlayRequestedClip("hurryUp", 0.5f);
+    ShowAnnouncement("Hurry up!", Color::White());
+  }
+  if (playingOnline) ++onlineCurrentRoundHitCount;
+
+  // 8.
+  ballInHand = false;
+  hasHitMainContact = false;
+
+  // 9. The hitter's side.
+  if (fromOtherSide) {
+    if (playingOnline && opponentMovementScript) opponentMovementScript->EnemyHitAnimations(p);
+    ShowLagMarkers(0);
+  } else {
+    missesAmount = 0;
+    if (speed > 0 && GameManager::gamemodeRuleAllowSpecialShot) AddSpecialBar();
+    if (currentGameMode == words::kModeRobots) ++robotsScore;
+  }
+
+  // 10.
+  HandleHitFeedback(false, powerLevel, speed, speed < 0, sender);
+
+  // 11. The hitter shakes off its states; what the last shot left on the ball strikes it now.
+  Movement* hitter = yourTurn ? yourMovementScript : opponentMovementScript;
+  if (hitter) {
+    hitter->ClearFreeze(false);
+    hitter->ClearStun(false);
+    hitter->ClearShrink(false);
+    if (ballIsShrinking) hitter->Shrink();
+    if (ballIsFrozen) hitter->Freeze();
+    if (ballIsStunning) hitter->Stun();
+  }
+  ballIsShrinking = ballIsGlue = ballIsFrozen = ballIsCursed = ballIsStunning = false;
+
+  // 12.
+  yourTurn = !yourTurn;
+
+  // 13. The other device's landing and bend points, mirrored.
+  if (mirrored) {
+    mainContact.y = -mainContact.y;
+    curve.y = -curve.y;
+  }
+
+  // 14. The flight.
+  Launch(mainContact, curve, speed);
+
+  // 15. Special or plain launch.
+  if (speed < 0) {
+    ballIsSpecial = true;
+    if (ballScript) {
+      if (ballScript->launchFlash) ballScript->launchFlash->localPosition = g;
+      if (ballScript->launchFlashAnimator) ballScript->launchFlashAnimator->Play("SpecialLaunch");
+      ballScript->HandleEffects(specialMove);
+    }
+    MatchSounds::SuperShot(specialMove);
+  } else {
+    ClearBallEffects();
+    if (ballScript) {
+      if (ballScript->launchFlash) ballScript->launchFlash->localPosition = g;
+      if (ballScript->launchFlashAnimator) ballScript->launchFlashAnimator->Play("Launch");
+    }
+    ballIsSpecial = false;
+  }
+
+  // 16. This device's hit goes to the other device (the room link sends it).
+  if (!yourTurn && playingOnline && !playingAgainstBot) ++sharedHitCount;
+
+  // 17. Where a bot or robot will meet the ball.
+  if (!yourTurn) {
+    int reach = tutorial ? 5 : random().Range(6, 8);
+    nextBotHitPosition = mainContact + ballDirection.Normalized() * static_cast<float>(reach);
+  }
+
+  // 18. The ring's colour follows the turn; the figures hear of the hit.
+  if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
+  for (Movement* m : {yourMovementScript, opponentMovementScript})
+    if (m) m->OnHit(speed < 0, specialMove, sender);
+}
+
+void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, float /*speed*/,
+                                     bool special, std::string_view sender) {
+  static constexpr const char* kPowerWords[] = {"weak", "good", "great", "super", "insane"};
+  std::string text;
+  Color color = Color::White();
+  float size = 7.0f;
+  float power = static_cast<float>(powerLevel);
+  bool you = sender == words::kYou;
+  // 1. A special by the local player names its power.
+  if (special && you) {
+    if (ballIsServe)
+      text = "serve";
+    else if (powerLevel >= 0 && powerLevel <= 4)
+      text = kPowerWords[powerLevel];
+    if (specialBarFill)
+      if (Sprite* fill = specialBarFill->GetComponent<Sprite>()) color = fill->color;
+    MatchSounds::PlayRequestedClip("saved", 0.15f * power);
+    size = power + 7.0f;
+  }
+  // 2. The racket and the hitter's grunt.
+  if (you || sender == words::kOpponent) {
+    float v = you ? 1.0f : 0.5f;
+    MatchSounds::PlayRequestedClip("racket2", 0.7f * v);
+    MatchSounds::PlayRequestedClip("racket3", 0.1f * power * v);
+    Movement* hitter = you ? yourMovementScript : opponentMovementScript;
+    MatchSounds::HitGrunt(hitter ? std::string_view(hitter->skinGender) : std::string_view("Male"),
+                          (0.03f * power + 0.1f) * v);
+  }
+  // 3. A ball dug out from far outside.
+  if (you) {
+    Vec2 c = CarrierPosition();
+    if (c.y < -12.0f || (c.y < 0 && std::fabs(c.x) > 7.0f)) {
+      text = "saved";
+      color = MatchLinks::HitFeedbackLevel2Color();
+      MatchSounds::PlayRequestedClip("saved", 0.35f);
+      size = 9.0f;
+    }
+  }
+  // 4.
+  if (!text.empty()) {
+    std::string_view anim = powerLevel >= 5  ? "HitFeedbackWorld03"
+                            : powerLevel < 3 ? "HitFeedbackWorld1"
+                                             : "HitFeedbackWorld02";
+    ShowHitText(text, color, size, anim);
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "flow/GameManager.h"
+#include "match/MatchLinks.h"
+#include "match/MatchScene.h"
+#include "match/MatchSounds.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/World.h"
+
+// A fresh world with the match scene built and one frame run, on the fake clock.
+struct MatchFixture : ::testing::Test {
+  World world{7};
+  HeadlessBackend backend{world};
+  MatchScene::Parts parts;
+  ScoreHandler* score = nullptr;
+
+  MatchFixture() {
+    MatchLinks::Reset();
+    MatchSounds::SetRecording(true);
+    ScoreHandler::lastWinner = false;
+    parts = MatchScene::Build(world);
+    score = parts.score;
+    backend.RunFrames(1);
+  }
+  ~MatchFixture() override { MatchSounds::SetRecording(false); }
+
+  // Enters a bot match in which the local player serves first (a player without winnings).
+  void EnterBotMatch() {
+    score->OnEnterHall("Normal", false, true, true, true);
+    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+  }
+  // Runs frames until the condition holds (at most the given game seconds).
+  bool RunUntil(const std::function<bool()>& condition, double seconds = 10.0) {
+    return backend.RunUntil(condition, seconds);
+  }
+};

@@ -1,0 +1,246 @@
+#include "MatchFixture.h"
+#include "common/Court.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
+
+namespace {
+struct RallyRulesTest : MatchFixture {
+  bool MatchPointShownAt(int you, int opponent) {
+    score->announcementText->text.clear();
+    score->yourScore = you;
+    score->opponentScore = opponent;
+    score->ResetBall(-1.0f);  // instant: the whole placement runs now
+    return score->announcementText->text == "Match point";
+  }
+};
+}  // namespace
+
+TEST_F(RallyRulesTest, MatchPointIsCalledOnlyWhenOneSideCanWinWithTheNextPoint) {
+  struct Case {
+    int you, opponent;
+    bool shown;
+  } cases[] = {{4, 4, false}, {4, 3, true},  {3, 4, true},  {5, 4, true},
+               {4, 5, true},  {3, 3, false}, {0, 0, false}, {5, 5, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchPointShownAt(c.you, c.opponent), c.shown) << c.you << "-" << c.opponent;
+}
+
+TEST_F(RallyRulesTest, FiveFourPlaysOnAndSixFourEndsTheMatchOnce) {
+  EnterBotMatch();
+  score->yourScore = 4;
+  score->opponentScore = 4;
+  score->Score(score->LocalRole());  // 5-4
+  EXPECT_TRUE(score->IsGameOn());
+  EXPECT_TRUE(score->IsSequenceRunning("ResetBall"));
+  EXPECT_EQ(parts.game->gameEndCount, 0);
+  score->Score(score->LocalRole());  // 6-4
+  EXPECT_FALSE(score->IsGameOn());
+  EXPECT_EQ(parts.game->gameEndCount, 1);
+  EXPECT_EQ(parts.game->lastGameEnd.winner, "You");
+  EXPECT_EQ(parts.game->lastGameEnd.yourScore, 6);
+  EXPECT_EQ(parts.game->lastGameEnd.opponentScore, 4);
+  EXPECT_EQ(parts.game->lastGameEnd.scoreLimit, 5);
+  EXPECT_TRUE(parts.game->lastGameEnd.playingAgainstBot);
+  EXPECT_FALSE(score->IsBallShown());
+  EXPECT_FALSE(score->IsSequenceRunning("ResetBall"));
+  score->Win("Opponent");  // the match is over: nothing happens
+  EXPECT_EQ(parts.game->gameEndCount, 1);
+  EXPECT_EQ(parts.game->lastGameEnd.winner, "You");
+}
+
+TEST_F(RallyRulesTest, FiveThreeWinsAndTheOpponentCanWinToo) {
+  EnterBotMatch();
+  score->yourScore = 3;
+  score->opponentScore = 4;
+  score->Score(score->OpponentRole());
+  EXPECT_FALSE(score->IsGameOn());
+  EXPECT_EQ(parts.game->lastGameEnd.winner, "Opponent");
+  EXPECT_EQ(score->RequestScore("Opponent"), 5);
+  EXPECT_EQ(score->RequestScore("You"), 3);
+  EXPECT_EQ(score->RequestScore("Bot"), 0);
+}
+
+TEST_F(RallyRulesTest, HoldingTheServeFiveSecondsLosesThePoint) {
+  EnterBotMatch();
+  ASSERT_TRUE(score->IsItMyTurn());
+  ASSERT_TRUE(score->IsBallShown());
+  backend.RunFor(4.9);
+  EXPECT_EQ(score->opponentScore, 0);
+  backend.RunFor(0.2);
+  EXPECT_EQ(score->opponentScore, 1);
+  EXPECT_EQ(score->pointText->text, "You missed the serve");
+  EXPECT_EQ(score->pointText->color, score->failReasonOpponentColor);
+  EXPECT_EQ(score->servingTurn, "Opponent");
+  EXPECT_TRUE(score->IsBallInHand());
+}
+
+TEST_F(RallyRulesTest, ABotThatHoldsItsServeLosesThePoint) {
+  EnterBotMatch();
+  score->Score(score->OpponentRole());  // the serve goes to the bot
+  ASSERT_TRUE(RunUntil([&] { return score->ballResetDone; }));
+  ASSERT_EQ(score->servingTurn, "Opponent");
+  backend.RunFor(5.1);
+  EXPECT_EQ(score->yourScore, 1);
+  EXPECT_EQ(score->pointText->text, "Opponent missed the serve");
+  EXPECT_EQ(score->pointText->color, score->failReasonYourColor);
+}
+
+TEST_F(RallyRulesTest, APersonsIdleServeIsJudgedOnTheirOwnDevice) {
+  parts.game->inRoom = true;
+  parts.game->isMasterClient = false;  // the master (the other device) serves first
+  score->OnEnterHall("Normal", false, true, true, false);
+  ASSERT_EQ(score->servingTurn, "Opponent");
+  ASSERT_TRUE(RunUntil([&] { return score->ballResetDone; }));
+  backend.RunFor(6.0);
+  EXPECT_EQ(score->yourScore + score->opponentScore, 0);
+}
+
+TEST_F(RallyRulesTest, WhoServesFirst) {
+  parts.game->inRoom = true;
+  struct Case {
+    bool master, rematch, firstMatch, lastWinner;
+    const char* server;
+  } cases[] = {
+      {true, false, true, false, "You"},  // the master serves a first match
+      {false, false, true, false, "Opponent"},
+      {true, true, true, true, "You"},        // a first match ignores the last result
+      {true, true, false, true, "Opponent"},  // a rematch: the loser serves
+      {false, true, false, false, "You"},
+  };
+  for (const Case& c : cases) {
+    parts.game->isMasterClient = c.master;
+    ScoreHandler::lastWinner = c.lastWinner;
+    score->OnEnterHall("Normal", c.rematch, c.firstMatch, true, false);
+    EXPECT_EQ(score->servingTurn, c.server)
+        << c.master << c.rematch << c.firstMatch << c.lastWinner;
+    EXPECT_EQ(score->IsItMyTurn(), std::string(c.server) == "You");
+  }
+}
+
+TEST_F(RallyRulesTest, APlayerWithoutWinningsAlwaysServesFirstAgainstTheBot) {
+  for (int i = 0; i < 20; ++i) {
+    score->OnEnterHall("Normal", false, true, true, true);
+    EXPECT_EQ(score->servingTurn, "You");
+  }
+  MatchLinks::state().winnings = 500;
+  int local = 0;
+  for (int i = 0; i < 200; ++i) {
+    score->OnEnterHall("Normal", false, true, true, true);
+    local += score->servingTurn == "You";
+  }
+  EXPECT_GT(local, 60);
+  EXPECT_LT(local, 140);
+}
+
+TEST_F(RallyRulesTest, HallEntrySetsTheModesRulesAndPace) {
+  MatchLinks::state().hallBallSpeedClass = 2;
+  score->OnEnterHall("Normal", false, true, true, true);
+  EXPECT_FLOAT_EQ(score->hallSpeedDecreaser, 1.0f);
+  EXPECT_EQ(world.app().targetFrameRate, 60);
+  EXPECT_TRUE(GameManager::gamemodeRuleHasTable);
+  EXPECT_EQ(score->CarrierPosition(), (Vec2{0, -7}));
+  score->OnEnterHall("Targets", false, true, false, false);
+  EXPECT_FLOAT_EQ(score->hallSpeedDecreaser, 0.9f);
+  EXPECT_FALSE(GameManager::gamemodeRuleHasTable);
+  EXPECT_FALSE(GameManager::gamemodeRuleAllowServes);
+  EXPECT_FALSE(parts.opponent->node()->activeSelf());
+  EXPECT_EQ(score->servingTurn, "You");
+  for (const char* mode : {"Robots", "Tutorial", "Tournament"}) {
+    GameManager::HandleGamemodeRules(mode);
+    EXPECT_TRUE(GameManager::gamemodeRuleFixToTable && GameManager::gamemodeRuleAllowServes &&
+                GameManager::gamemodeRuleAllowSpecialShot && GameManager::gamemodeRuleHasTable)
+        << mode;
+  }
+  GameManager::HandleGamemodeRules("BagHunt");
+  EXPECT_FALSE(GameManager::gamemodeRuleFixToTable || GameManager::gamemodeRuleAllowSpecialShot);
+  MatchLinks::state().tournamentScoreLimit = 3;
+  score->OnEnterHall("Tournament", false, true, true, true);
+  EXPECT_EQ(score->scoreLimit, 3);
+}
+
+TEST_F(RallyRulesTest, TheServerWaitsForTheOtherDeviceToEnter) {
+  parts.game->inRoom = true;
+  parts.game->isMasterClient = true;
+  score->OnEnterHall("Normal", false, true, true, false);
+  backend.RunFor(8.0);
+  EXPECT_FALSE(score->IsBallShown());
+  score->EnteredHall();
+  backend.RunFrames(2);
+  EXPECT_TRUE(score->opponentHasEnteredHall);
+  ASSERT_TRUE(RunUntil([&] { return score->IsBallShown(); }, 6.0));
+  // Without forcing, the ball appears 3.5 + 1.33 s after the placement starts.
+  EXPECT_TRUE(score->servingIndicator->activeSelf());
+}
+
+TEST_F(RallyRulesTest, TheServePlacementTakesItsWaitsAndCanBeForced) {
+  EnterBotMatch();
+  score->Score(score->LocalRole());
+  double start = world.clock().time;
+  ASSERT_TRUE(RunUntil([&] { return score->ballResetDone; }));
+  EXPECT_NEAR(world.clock().time - start, 1.0 + 1.33, 0.05);
+  score->Score(score->LocalRole());
+  backend.RunFor(0.5);
+  EXPECT_FALSE(score->ballResetDone);
+  score->CancelBallResetAndForceToPlay();
+  EXPECT_TRUE(score->ballResetDone);
+  EXPECT_TRUE(score->IsBallShown());
+  EXPECT_FALSE(score->servingIndicator->activeSelf());  // a forced serve shows no indicator
+}
+
+TEST_F(RallyRulesTest, TooEarlyOnlyForAnIncomingBallNotYetBounced) {
+  EnterBotMatch();
+  score->ballInHand = false;
+  score->ballIsServe = false;
+  score->hasHitMainContact = false;
+  score->yourTurn = true;
+  score->ballHolder->localPosition = {0, -1};
+  score->HandleMissFeedback("TooEarly");
+  EXPECT_EQ(score->hitFeedbackText->text, "too early");
+  score->hitFeedbackText->text.clear();
+  score->hasHitMainContact = true;
+  score->HandleMissFeedback("TooEarly");
+  EXPECT_EQ(score->hitFeedbackText->text, "");
+  score->HandleMissFeedback("Miss");
+  score->HandleMissFeedback("Miss");
+  EXPECT_EQ(score->missesAmount, 2);
+}
+
+TEST_F(RallyRulesTest, TheSilentOpponentPanelCountsDown) {
+  parts.game->inRoom = true;
+  parts.game->isMasterClient = false;
+  score->OnEnterHall("Normal", false, true, true, false);
+  ASSERT_TRUE(RunUntil([&] { return score->enemyForfeit >= 9.9f; }, 12.0));
+  EXPECT_FALSE(score->forfeitPanel->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return score->enemyForfeit >= 11.5f; }, 3.0));
+  EXPECT_TRUE(score->forfeitPanel->activeSelf());
+  EXPECT_EQ(score->forfeitTitleText->text, "Trying to reach the opponent..");
+  EXPECT_EQ(score->forfeitTimerText->text,
+            MatchLinks::FloatIntoTime(90 - score->enemyForfeit, true));
+  EXPECT_EQ(score->forfeitTimerText->text, "1m 18s");
+  // The opponent's serve arrives: the panel goes.
+  score->HandleBallHit({0, 7}, {0.5f, 2.8f}, {0.5f, 2.6f}, 1.2f, 0, 3, "Opponent");
+  EXPECT_FALSE(score->forfeitPanel->activeSelf());
+  EXPECT_FLOAT_EQ(score->enemyForfeit, 0.0f);
+}
+
+TEST_F(RallyRulesTest, LosingFocusShowsTheResumeScreenUntilTwoSecondsAfterReturning) {
+  EnterBotMatch();
+  world.PostFocus(false);
+  backend.RunFrames(1);
+  EXPECT_TRUE(score->resumeScreen->activeSelf());
+  world.PostFocus(true);
+  backend.RunFor(1.5);
+  EXPECT_TRUE(score->resumeScreen->activeSelf());
+  backend.RunFor(0.6);
+  EXPECT_FALSE(score->resumeScreen->activeSelf());
+}
+
+TEST_F(RallyRulesTest, HurryUpAfterTwentyHits) {
+  EnterBotMatch();
+  score->ballInHand = false;
+  score->onlineCurrentRoundHitCount = 20;
+  score->HandleBallHit(score->CarrierPosition(), {0.5f, 2.8f}, court::kNoCurve, 1.2f, 0, 2, "You");
+  EXPECT_EQ(score->announcementText->text, "Hurry up!");
+  EXPECT_EQ(score->GetHitCount(), 21);
+}
