@@ -35,6 +35,8 @@ class ServerApp {
   const ServerConfig& config() const { return config_; }
   // The token check, for modules and tests in the same process.
   AccountService* accounts() { return accounts_.get(); }
+  // The database, once started (the embedded default seeds the settings through it).
+  DocumentStore* store() { return store_.get(); }
   // The usage text: the server's options and every module's.
   std::string Help() const;
 

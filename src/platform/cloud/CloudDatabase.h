@@ -20,7 +20,7 @@ struct DocumentResult {
 // The answer to a write.
 struct WriteResult {
   bool ok = false;
-  std::string version;  // the document's new version
+  std::string version;    // the document's new version
   bool conflict = false;  // a conditional write met a newer version
   std::string error;
 };

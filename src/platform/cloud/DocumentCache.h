@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+// A cached document: its JSON text and version.
+struct CachedDocument {
+  std::string body;
+  std::string version;
+};
+
+// The local copy of documents (SQLite in the player's data folder, readable by the player
+// only), so reads can be answered when the server cannot be reached. Safe from any thread.
+class DocumentCache {
+ public:
+  // Opens the cache; it is emptied when it was made for another server (serverKey).
+  DocumentCache(const std::filesystem::path& path, const std::string& serverKey);
+  ~DocumentCache();
+  DocumentCache(const DocumentCache&) = delete;
+  DocumentCache& operator=(const DocumentCache&) = delete;
+
+  // The cached copy, nullopt when none.
+  std::optional<CachedDocument> Get(const std::string& collection, const std::string& id);
+  // Keeps a copy.
+  void Put(const std::string& collection, const std::string& id, const std::string& body,
+           const std::string& version);
+  // Forgets one copy.
+  void Remove(const std::string& collection, const std::string& id);
+  // Forgets every copy (at sign-out).
+  void Clear();
+
+ private:
+  void Exec(const char* sql);
+  std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+};

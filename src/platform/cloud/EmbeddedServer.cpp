@@ -1,0 +1,40 @@
+#include "platform/cloud/EmbeddedServer.h"
+
+#include "common/DataJson.h"
+#include "common/Log.h"
+#include "server/accounts/AccountsModule.h"
+#include "server/app/ServerApp.h"
+#include "server/documents/DocumentsModule.h"
+#include "server/storage/DocumentStore.h"
+
+std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::path& dataFolder,
+                                                      const DataMap& defaultSettings) {
+  ServerConfig config;
+  config.Set("host", "127.0.0.1");
+  config.Set("port", "0");
+  config.Set("data-dir", (dataFolder / "server").string());
+  config.Set("threads", "8");
+  config.Set("modules", "accounts,documents");
+  std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
+  embedded->app_ = std::make_unique<ServerApp>(config);
+  embedded->app_->AddModule(std::make_unique<AccountsModule>());
+  embedded->app_->AddModule(std::make_unique<DocumentsModule>());
+  if (!embedded->app_->Start()) {
+    Log::Error("cloud: the embedded server did not start");
+    return nullptr;
+  }
+  if (!defaultSettings.empty()) {
+    StoreWrite seeded = embedded->app_->store()->Put(
+        "gamesettings", "settings", datajson::ToText(defaultSettings), WriteCondition::Absent());
+    if (seeded.ok()) Log::Info("cloud: the embedded server got the default remote settings");
+  }
+  return embedded;
+}
+
+EmbeddedServer::~EmbeddedServer() {
+  if (app_) app_->Stop();
+}
+
+std::string EmbeddedServer::url() const {
+  return "http://127.0.0.1:" + std::to_string(app_->port());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/DataValue.h"
+
+class ServerApp;
+
+// The embedded default: the backend's accounts and documents modules running inside the game on
+// a free loopback port, with their SQLite database in the player's data folder. Used when no
+// server is configured, so one command plays offline.
+class EmbeddedServer {
+ public:
+  // Starts the modules; nullptr after logging why. When the database holds no remote settings
+  // document yet, defaultSettings (when not empty) becomes it.
+  static std::unique_ptr<EmbeddedServer> Start(const std::filesystem::path& dataFolder,
+                                               const DataMap& defaultSettings = {});
+  ~EmbeddedServer();
+  EmbeddedServer(const EmbeddedServer&) = delete;
+  EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+  // The address to talk to: "http://127.0.0.1:PORT".
+  std::string url() const;
+
+ private:
+  EmbeddedServer() = default;
+  std::unique_ptr<ServerApp> app_;
+};

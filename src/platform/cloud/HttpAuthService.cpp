@@ -1,0 +1,200 @@
+#include "platform/cloud/HttpAuthService.h"
+
+#include "common/DataJson.h"
+#include "common/Log.h"
+#include "platform/cloud/CloudSession.h"
+#include "platform/cloud/HttpWorker.h"
+
+namespace {
+
+// The account in an answer of the accounts API.
+std::unique_ptr<AuthUser> UserFrom(const DataMap& body) {
+  auto user = std::make_unique<AuthUser>();
+  user->userId = data::Text(body, "userId");
+  const DataValue* anonymous = data::Find(body, "anonymous");
+  user->anonymous = anonymous ? anonymous->AsBool().value_or(true) : true;
+  if (const DataList* providers = data::FindList(body, "providers")) {
+    for (const DataValue& provider : *providers) user->providers.push_back(provider.ToText());
+  }
+  if (user->userId.empty()) return nullptr;
+  return user;
+}
+
+DataMap Kept(const std::string& serverKey, const std::string& token, const AuthUser& user) {
+  DataList providers;
+  for (const std::string& provider : user.providers) providers.push_back(provider);
+  return DataMap{{"server", serverKey},
+                 {"token", token},
+                 {"userId", user.userId},
+                 {"anonymous", user.anonymous},
+                 {"providers", providers}};
+}
+
+std::optional<DataMap> ParseMap(const std::string& text) {
+  std::optional<DataValue> value = datajson::Parse(text);
+  if (!value || !value->AsMap()) return std::nullopt;
+  return *value->AsMap();
+}
+
+std::string Problem(const HttpReply& reply) {
+  if (!reply.reached()) return reply.error;
+  std::optional<DataMap> body = ParseMap(reply.body);
+  std::string message = body ? data::Text(*body, "error") : "";
+  return "server answered " + std::to_string(reply.status) +
+         (message.empty() ? "" : ": " + message);
+}
+
+}  // namespace
+
+HttpAuthService::HttpAuthService(HttpWorker& worker, CloudSession& session)
+    : worker_(worker), session_(session) {
+  std::optional<DataMap> kept = session_.tokenFile().Load();
+  if (kept && data::Text(*kept, "server") == session_.serverKey() &&
+      !data::Text(*kept, "token").empty()) {
+    user_ = UserFrom(*kept);
+    if (user_) session_.SetToken(data::Text(*kept, "token"));
+  }
+  // The restored state is announced once, on the main thread, after start-up.
+  worker_.Deliver([this] { Notify(); });
+  if (!user_) return;
+  std::string token = session_.token();
+  worker_.Run([this, token](HttpClient& client) {
+    HttpReply reply = client.Send("GET", "/v1/accounts/me", "", session_.AuthHeaders());
+    if (reply.status == 200) {
+      std::optional<DataMap> body = ParseMap(reply.body);
+      std::shared_ptr<AuthUser> fresh = body ? std::shared_ptr<AuthUser>(UserFrom(*body)) : nullptr;
+      if (!fresh) return;
+      session_.tokenFile().Save(Kept(session_.serverKey(), token, *fresh));
+      worker_.Deliver([this, fresh] {
+        if (user_ && user_->userId == fresh->userId) *user_ = *fresh;
+      });
+    } else if (reply.status == 401 && session_.token() == token) {
+      Log::Warning("cloud: the kept sign-in was refused by the server; signing out");
+      session_.SetToken("");
+      session_.tokenFile().Clear();
+      session_.cache().Clear();
+      worker_.Deliver([this, token] {
+        if (user_) {
+          user_.reset();
+          Notify();
+        }
+      });
+    }
+    // Unreachable: the kept sign-in stays, so the game can play from the cache.
+  });
+}
+
+void HttpAuthService::SignIn(const std::string& path, const std::string& body, Done done) {
+  worker_.Run([this, path, body, done = std::move(done)](HttpClient& client) {
+    HttpReply reply = client.Send("POST", path, body);
+    AuthResult result;
+    std::shared_ptr<AuthUser> user;
+    std::optional<DataMap> answer = reply.status == 200 ? ParseMap(reply.body) : std::nullopt;
+    if (answer) user = UserFrom(*answer);
+    std::string token = answer ? data::Text(*answer, "token") : "";
+    if (user && !token.empty()) {
+      result.ok = true;
+      session_.SetToken(token);
+      session_.tokenFile().Save(Kept(session_.serverKey(), token, *user));
+    } else {
+      result.error =
+          reply.status == 200 ? "the server's answer was not understood" : Problem(reply);
+      Log::Warning("cloud: sign-in failed: " + result.error);
+    }
+    worker_.Deliver([this, done, result, user] {
+      if (result.ok) SetUser(std::make_unique<AuthUser>(*user));
+      if (done) done(result);
+    });
+  });
+}
+
+void HttpAuthService::SignInAnonymously(Done done) {
+  if (user_ && user_->anonymous) {
+    // The guest of an earlier run is still signed in.
+    worker_.Deliver([done] {
+      if (done) done(AuthResult{true, false, ""});
+    });
+    return;
+  }
+  SignIn("/v1/accounts/anonymous", "{}", std::move(done));
+}
+
+void HttpAuthService::SignInWithCredential(const AuthCredential& credential, Done done) {
+  std::string body =
+      datajson::ToText(DataMap{{"provider", credential.provider}, {"code", credential.code}});
+  SignIn("/v1/accounts/signin", body, std::move(done));
+}
+
+void HttpAuthService::LinkWithCredential(const AuthCredential& credential, Done done) {
+  if (!user_) {
+    worker_.Deliver([done] {
+      if (done) done(AuthResult{false, false, "no account is signed in"});
+    });
+    return;
+  }
+  std::string body =
+      datajson::ToText(DataMap{{"provider", credential.provider}, {"code", credential.code}});
+  worker_.Run([this, body, done = std::move(done)](HttpClient& client) {
+    std::string token = session_.token();
+    HttpReply reply = client.Send("POST", "/v1/accounts/link", body, session_.AuthHeaders());
+    AuthResult result;
+    std::shared_ptr<AuthUser> user;
+    std::optional<DataMap> answer = reply.status == 200 ? ParseMap(reply.body) : std::nullopt;
+    if (answer) user = UserFrom(*answer);
+    if (user) {
+      result.ok = true;
+      session_.tokenFile().Save(Kept(session_.serverKey(), token, *user));
+    } else {
+      result.conflict = reply.status == 409;
+      result.error = Problem(reply);
+      Log::Warning("cloud: linking failed: " + result.error);
+    }
+    worker_.Deliver([this, done, result, user] {
+      // Linking keeps the account (and its user id): no state notification.
+      if (result.ok && user_ && user_->userId == user->userId) *user_ = *user;
+      if (done) done(result);
+    });
+  });
+}
+
+void HttpAuthService::SignOut() {
+  std::string token = session_.token();
+  session_.SetToken("");
+  session_.tokenFile().Clear();
+  worker_.Run([this, token](HttpClient& client) {
+    if (!token.empty()) {
+      HttpReply reply =
+          client.Send("POST", "/v1/accounts/signout", "{}", {{"Authorization", "Bearer " + token}});
+      if (reply.status != 204) Log::Warning("cloud: the server did not confirm the sign-out");
+    }
+    // No data of this account stays on the device for the next one.
+    session_.cache().Clear();
+  });
+  if (user_) {
+    user_.reset();
+    worker_.Deliver([this] { Notify(); });
+  }
+}
+
+void HttpAuthService::SetUser(std::unique_ptr<AuthUser> user) {
+  user_ = std::move(user);
+  Notify();
+}
+
+void HttpAuthService::Notify() {
+  // Copy first: a listener may add or remove listeners.
+  auto listeners = listeners_;
+  for (auto& [id, listener] : listeners) {
+    if (listener) listener();
+  }
+}
+
+int HttpAuthService::AddStateListener(std::function<void()> listener) {
+  int id = nextListenerId_++;
+  listeners_[id] = std::move(listener);
+  return id;
+}
+
+void HttpAuthService::RemoveStateListener(int id) {
+  listeners_.erase(id);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/cloud/AuthService.h"
+
+class CloudSession;
+class HttpWorker;
+
+// The authentication service over HTTP. The sign-in is kept in the player's data folder (the
+// token file, readable by the player only), restored at start-up and announced once through the
+// state notification; the server then confirms it in the background (a revoked token signs out).
+class HttpAuthService : public AuthService {
+ public:
+  HttpAuthService(HttpWorker& worker, CloudSession& session);
+
+  const AuthUser* currentUser() const override { return user_.get(); }
+  void SignInAnonymously(Done done) override;
+  void SignInWithCredential(const AuthCredential& credential, Done done) override;
+  void LinkWithCredential(const AuthCredential& credential, Done done) override;
+  void SignOut() override;
+  int AddStateListener(std::function<void()> listener) override;
+  void RemoveStateListener(int id) override;
+
+ private:
+  // Runs a sign-in request and, on success, keeps and announces the new account.
+  void SignIn(const std::string& path, const std::string& body, Done done);
+  void SetUser(std::unique_ptr<AuthUser> user);
+  void Notify();
+
+  HttpWorker& worker_;
+  CloudSession& session_;
+  std::unique_ptr<AuthUser> user_;  // main thread only
+  std::map<int, std::function<void()>> listeners_;
+  int nextListenerId_ = 1;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/cloud/HttpClient.h"
+
+class MainThreadQueue;
+
+// One worker thread that runs HTTP jobs in the order they were queued (so a later upload always
+// lands after an earlier one) and hands answers back to the main thread. Answers posted after
+// the worker is destroyed are dropped, never run.
+class HttpWorker {
+ public:
+  HttpWorker(const std::string& baseUrl, MainThreadQueue& mainThread);
+  // Finishes the queued jobs, then stops.
+  ~HttpWorker();
+  HttpWorker(const HttpWorker&) = delete;
+  HttpWorker& operator=(const HttpWorker&) = delete;
+
+  // Queues a job for the worker thread.
+  void Run(std::function<void(HttpClient&)> job);
+  // Hands work to the main thread (from the worker).
+  void Deliver(std::function<void()> work);
+  // The server's address.
+  const std::string& baseUrl() const { return baseUrl_; }
+
+ private:
+  void Loop();
+
+  std::string baseUrl_;
+  MainThreadQueue& mainThread_;
+  std::shared_ptr<std::atomic<bool>> alive_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void(HttpClient&)>> jobs_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
