@@ -45,8 +45,9 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   Vec2 k = CalculateCurvePoint(super, swipeStart, rawRelease, swipeMostExtreme);
   if (serve && GameManager::gamemodeRuleAllowServes && GameManager::gamemodeRuleFixToTable)
     k = FixEntryToTable(k, words::kYou);
-  // 4. A normal shot must go up the screen.
-  bool valid = super ? score->IsSpecialReady() : m.y >= swipeStart.y;
+  // 4. A normal shot must go up the screen. The release point is compared as the finger left
+  // it: once fixed to the far half of the table every landing point lies above the start.
+  bool valid = super ? score->IsSpecialReady() : swipeEnd.y >= swipeStart.y;
   // 5. The tutorial's lessons.
   if (tutorial) {
     const std::string& phase = MatchLinks::TutorialPhase();

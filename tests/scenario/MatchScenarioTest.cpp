@@ -2,6 +2,8 @@
 
 #include "common/Court.h"
 #include "flow/GameManager.h"
+#include "match/BallScript.h"
+#include "match/GestureScript.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
@@ -90,4 +92,57 @@ TEST_F(MatchScenario, AWholeMatchEndsAtFivePoints) {
   EXPECT_LE(score->opponentScore, 3);
   EXPECT_FALSE(score->IsBallShown());
   EXPECT_LT(world.clock().time, 90.0);
+}
+
+// The player serves with a swipe, the bot-side return comes back at the player, and a second
+// swipe hits it back: touches travel the same input path as the window's.
+TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall) {
+  auto* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
+  Movement* you = parts.you;
+  score->OnEnterHall("Normal", false, true, true, true);
+  ASSERT_TRUE(backend.RunUntil([&] { return score->IsBallShown() && score->ballResetDone; }, 10.0));
+  ASSERT_TRUE(you->IsBallInRange());
+
+  // The serve: from behind the ball, up the screen, a little to the right.
+  gestures->Press({0, -7.5f}).DragTo({0.6f, -3}, 0.08f).DragTo({1.2f, 2.7f}, 0.08f).Release();
+  ASSERT_TRUE(backend.RunUntil([&] { return !score->IsBallInHand(); }, 2.0));
+  EXPECT_EQ(you->powerLevel, 3);
+  Vec2 m = score->GetMainContactPoint();
+  EXPECT_GE(m.x, -2.0f);
+  EXPECT_LE(m.x, 2.0f);
+  EXPECT_GE(m.y, 2.3f);
+  EXPECT_LE(m.y, 3.0f);
+  Vec2 ownBounce = score->contactPoints.front();
+  EXPECT_LT(ownBounce.y, 0.0f);
+  ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
+  // The bounce mark sits where the ball landed: inside the opponent's landing zone.
+  Vec2 mark = score->ballScript->bounceMark->localPosition;
+  EXPECT_EQ(mark, m);
+
+  // The return, struck at the player from the far half.
+  ASSERT_TRUE(backend.RunUntil([&] { return score->CarrierPosition().y > 5.0f; }, 3.0));
+  Vec2 landing{-1.0f, -3.0f};
+  score->HandleBallHit(score->CarrierPosition(), landing, court::kNoCurve, 1.3f, 0, 0, "Bot");
+  ASSERT_TRUE(score->IsItMyTurn());
+  Vec2 u = score->ballDirection.Normalized();
+  Vec2 meet = landing + u * ((-7.0f - landing.y) / u.y);  // where the ball crosses y = -7
+
+  // The player touches where the ball will come, then swipes once it has bounced and is near.
+  gestures->Press(meet + Vec2{0, -0.5f});
+  ASSERT_TRUE(backend.RunUntil(
+      [&] {
+        return score->HasHitMainContact() &&
+               Vec2::Distance(score->DrawnBallPosition(), you->Position()) < you->range + 1.0f;
+      },
+      4.0));
+  gestures->DragTo(meet + Vec2{0.3f, 4}, 0.05f).DragTo({0.2f, 2.6f}, 0.05f).Release();
+  ASSERT_TRUE(backend.RunUntil([&] { return !score->IsItMyTurn(); }, 1.0));
+  EXPECT_EQ(score->GetHitCount(), 3);  // serve, return, and the player's second shot
+  Vec2 second = score->GetMainContactPoint();
+  EXPECT_GE(second.y, 2.3f);
+  EXPECT_LE(second.y, 3.0f);
+  EXPECT_GE(score->CarrierPosition().y, -10.0f);
+  EXPECT_EQ(score->yourScore + score->opponentScore, 0);
+  ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
+  EXPECT_GT(score->CarrierPosition().y, 2.0f);
 }
