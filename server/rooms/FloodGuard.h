@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+// How much one peer may send: messages and bytes per second, and the bursts allowed above that.
+struct FloodLimits {
+  double messagesPerSecond = 120.0;
+  double messageBurst = 240.0;
+  double bytesPerSecond = 64.0 * 1024.0;
+  double byteBurst = 128.0 * 1024.0;
+};
+
+// Limits one peer's incoming traffic with two token buckets, messages and bytes. A peer that
+// empties either bucket is flooding and gets dropped.
+class FloodGuard {
+ public:
+  explicit FloodGuard(const FloodLimits& limits = FloodLimits(), double now = 0.0);
+  // Counts one message of that size at time now (seconds); false once a limit is exceeded.
+  bool Allow(double now, size_t bytes);
+
+ private:
+  FloodLimits limits_;
+  double messages_;
+  double bytes_;
+  double last_;
+};

@@ -1,0 +1,128 @@
+#include "platform/net/enet/EnetRoomTransport.h"
+
+#include <enet/enet.h>
+
+#include "common/Log.h"
+#include "platform/net/WireLimits.h"
+#include "platform/net/enet/EnetLibrary.h"
+
+namespace {
+constexpr size_t kMaxLinks = 16;
+constexpr enet_uint32 kTimeoutMinMs = 3000;
+constexpr enet_uint32 kTimeoutMaxMs = 8000;
+
+int LinkOf(ENetPeer* peer) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(peer->data));
+}
+}  // namespace
+
+EnetRoomTransport::EnetRoomTransport() {
+  if (!EnetLibrary::Ensure()) {
+    Log::Error("ENet could not start");
+    return;
+  }
+  host_ = enet_host_create(nullptr, kMaxLinks, 1, 0, 0);
+  if (!host_) {
+    Log::Error("ENet could not open a client socket");
+    return;
+  }
+  host_->maximumPacketSize = WireLimits::kMaxMessageBytes;
+}
+
+EnetRoomTransport::~EnetRoomTransport() {
+  if (!host_) return;
+  for (auto& [link, peer] : peers_) enet_peer_disconnect_now(peer, 0);
+  enet_host_flush(host_);
+  enet_host_destroy(host_);
+}
+
+int EnetRoomTransport::Connect(const std::string& host, uint16_t port) {
+  if (!host_) return 0;
+  ENetAddress address;
+  if (enet_address_set_host(&address, host.c_str()) != 0) return 0;
+  address.port = port;
+  ENetPeer* peer = enet_host_connect(host_, &address, 1, 0);
+  if (!peer) return 0;
+  enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kTimeoutMinMs, kTimeoutMaxMs);
+  int link = nextLink_++;
+  peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(link));
+  peers_[link] = peer;
+  return link;
+}
+
+bool EnetRoomTransport::Send(int link, const std::vector<uint8_t>& message) {
+  auto it = peers_.find(link);
+  if (it == peers_.end() || it->second->state != ENET_PEER_STATE_CONNECTED) return false;
+  ENetPacket* packet =
+      enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+  if (!packet) return false;
+  if (enet_peer_send(it->second, 0, packet) != 0) {
+    enet_packet_destroy(packet);
+    return false;
+  }
+  return true;
+}
+
+void EnetRoomTransport::Close(int link, bool graceful) {
+  auto it = peers_.find(link);
+  if (it == peers_.end()) return;
+  if (graceful) {
+    enet_peer_disconnect(it->second, 0);
+  } else {
+    enet_peer_reset(it->second);
+    peers_.erase(it);
+  }
+}
+
+void EnetRoomTransport::Flush() {
+  if (host_) enet_host_flush(host_);
+}
+
+void EnetRoomTransport::Poll(std::vector<Event>& events) {
+  if (!host_) return;
+  ENetEvent event;
+  for (;;) {
+    int result = enet_host_service(host_, &event, 0);
+    if (result < 0) {
+      // The socket failed: every link is lost.
+      Log::Warning("ENet socket error");
+      for (auto& [link, peer] : peers_) {
+        Event lost;
+        lost.type = Event::Type::Disconnected;
+        lost.link = link;
+        lost.failed = true;
+        events.push_back(std::move(lost));
+        enet_peer_reset(peer);
+      }
+      peers_.clear();
+      return;
+    }
+    if (result == 0) return;
+    Event out;
+    out.link = LinkOf(event.peer);
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        out.type = Event::Type::Connected;
+        events.push_back(std::move(out));
+        break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        out.type = Event::Type::Received;
+        out.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+        events.push_back(std::move(out));
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        out.type = Event::Type::Disconnected;
+        out.code = event.data;
+        peers_.erase(out.link);
+        events.push_back(std::move(out));
+        break;
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+  }
+}
+
+std::unique_ptr<RoomClient> MakeEnetRoomClient(RoomClientConfig config) {
+  return std::make_unique<RoomClient>(std::make_unique<EnetRoomTransport>(), std::move(config));
+}

@@ -1,0 +1,424 @@
+// The room service and the game's room client together over loopback: matchmaking, private
+// rooms, the master handover, refusals, ordered delivery over a bad network, and peers that
+// misbehave.
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "LossyUdpRelay.h"
+#include "RoomsTestKit.h"
+#include "platform/net/RoomMessages.h"
+
+namespace {
+
+NetProps Level(const std::string& level) {
+  return {{"level", NetValue{level}}};
+}
+
+RoomOptions PublicRoom(const std::string& level) {
+  RoomOptions options;
+  options.maxPlayers = 2;
+  options.customProperties = Level(level);
+  options.propertiesForMatchmaking = {"level"};
+  return options;
+}
+
+RoomOptions PrivateRoom() {
+  RoomOptions options;
+  options.maxPlayers = 2;
+  options.visible = false;
+  return options;
+}
+
+// The game's public search: join a random room of the level, or open one when none is free.
+void SearchPublic(TestPlayer& player, const std::string& level) {
+  player.events.Clear();
+  ASSERT_TRUE(player.client->JoinRandomRoom(Level(level), 2));
+  ASSERT_TRUE(PumpUntil({&player}, [&] {
+    return player.events.Has("joined") || player.events.Has("random failed NoMatchFound");
+  }));
+  if (player.events.Has("joined")) return;
+  ASSERT_TRUE(player.client->CreateRoom("", PublicRoom(level)));
+  ASSERT_TRUE(PumpUntil({&player}, [&] { return player.events.Has("joined"); }));
+}
+
+bool JoinByName(TestPlayer& player, const std::string& name, const std::string& expected) {
+  player.events.Clear();
+  if (!player.client->JoinRoom(name)) return false;
+  return PumpUntil({&player}, [&] { return player.events.Has(expected); });
+}
+
+}  // namespace
+
+TEST(RoomsIntegration, RandomJoinMeetsOnTheSameLevelOnly) {
+  TestService service;
+  TestPlayer a("a", service.ClientConfig()), b("b", service.ClientConfig()),
+      c("c", service.ClientConfig());
+  for (TestPlayer* p : {&a, &b, &c}) ASSERT_TRUE(ConnectAndWait(*p));
+  EXPECT_EQ(a.client->userId(), "user-a");
+  EXPECT_EQ(a.client->region(), "eu");
+
+  SearchPublic(a, "mmn213");
+  EXPECT_TRUE(a.events.Has("random failed NoMatchFound"));
+  EXPECT_TRUE(a.client->IsMasterClient());
+  SearchPublic(b, "mmn213");
+  SearchPublic(c, "mmn100");  // another hall: must not meet the others
+
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return a.events.Has("entered user-b"); }));
+  EXPECT_EQ(a.client->room()->name, b.client->room()->name);
+  EXPECT_NE(c.client->room()->name, a.client->room()->name);
+  EXPECT_EQ(c.client->room()->playerCount(), 1);
+  EXPECT_TRUE(c.events.Has("random failed NoMatchFound"));
+  // Each side learns who the other is as the service authenticated it.
+  const RoomState& room = *b.client->room();
+  ASSERT_EQ(room.playerCount(), 2);
+  EXPECT_EQ(room.Find(room.masterActor)->userId, "user-a");
+  EXPECT_EQ(b.client->localPlayer()->userId, "user-b");
+  EXPECT_FALSE(b.client->IsMasterClient());
+  EXPECT_EQ(room.customProperties.at("level"), NetValue{std::string("mmn213")});
+
+  // A full room is no longer offered: a fourth player on the level opens a new room.
+  TestPlayer d("d", service.ClientConfig());
+  ASSERT_TRUE(ConnectAndWait(d));
+  SearchPublic(d, "mmn213");
+  EXPECT_TRUE(d.events.Has("random failed NoMatchFound"));
+  EXPECT_EQ(d.client->regionPlayerCount(), 4);
+  EXPECT_EQ(d.client->servicePlayerCount(), 4);
+}
+
+TEST(RoomsIntegration, PrivateRoomIsJoinedByNameAndRefusesAThirdPlayer) {
+  TestService service;
+  TestPlayer host("host", service.ClientConfig()), guest("guest", service.ClientConfig()),
+      third("third", service.ClientConfig());
+  for (TestPlayer* p : {&host, &guest, &third}) ASSERT_TRUE(ConnectAndWait(*p));
+
+  ASSERT_TRUE(host.client->CreateRoom("KQWD", PrivateRoom()));
+  ASSERT_TRUE(PumpUntil({&host}, [&] { return host.events.Has("joined"); }));
+  EXPECT_FALSE(host.client->room()->visible);
+
+  // Invisible rooms are never found by a random join.
+  ASSERT_TRUE(guest.client->JoinRandomRoom({}, 2));
+  ASSERT_TRUE(PumpUntil({&guest}, [&] { return guest.events.Has("random failed NoMatchFound"); }));
+
+  EXPECT_TRUE(JoinByName(guest, "KQWD", "joined"));
+  EXPECT_TRUE(PumpUntil({&host, &guest}, [&] { return host.events.Has("entered user-guest"); }));
+  EXPECT_TRUE(JoinByName(third, "KQWD", "join failed RoomFull"));
+  EXPECT_TRUE(JoinByName(third, "ZZZD", "join failed RoomNotFound"));
+  EXPECT_EQ(third.client->state(), ClientState::ConnectedToMaster);
+
+  // The same code again cannot be created while the room lives.
+  third.events.Clear();
+  ASSERT_TRUE(third.client->CreateRoom("KQWD", PrivateRoom()));
+  EXPECT_TRUE(PumpUntil({&third}, [&] { return third.events.Has("create failed NameTaken"); }));
+
+  // A closed room says so.
+  TestPlayer other("other", service.ClientConfig());
+  ASSERT_TRUE(ConnectAndWait(other));
+  ASSERT_TRUE(other.client->CreateRoom("PLMD", PrivateRoom()));
+  ASSERT_TRUE(PumpUntil({&other}, [&] { return other.events.Has("joined"); }));
+  ASSERT_TRUE(other.client->SetRoomOpen(false));
+  ASSERT_TRUE(PumpUntil({&other}, [&] { return !other.client->room()->open; }));
+  EXPECT_TRUE(JoinByName(third, "PLMD", "join failed RoomClosed"));
+}
+
+TEST(RoomsIntegration, MasterLeavesAndTheOtherBecomesMaster) {
+  TestService service;
+  TestPlayer a("a", service.ClientConfig()), b("b", service.ClientConfig());
+  for (TestPlayer* p : {&a, &b}) ASSERT_TRUE(ConnectAndWait(*p));
+  ASSERT_TRUE(a.client->CreateRoom("ABCD", PrivateRoom()));
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.events.Has("joined"); }));
+  ASSERT_TRUE(JoinByName(b, "ABCD", "joined"));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.events.Has("entered user-b"); }));
+  EXPECT_FALSE(b.client->IsMasterClient());
+  EXPECT_FALSE(b.client->SetRoomOpen(false));  // only the master may
+
+  ASSERT_TRUE(a.client->LeaveRoom());
+  EXPECT_EQ(a.client->state(), ClientState::Leaving);
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return a.events.Has("left room") && b.events.Has("master user-b"); }));
+  EXPECT_TRUE(b.events.Has("left user-a"));
+  EXPECT_TRUE(b.client->IsMasterClient());
+  EXPECT_EQ(b.client->room()->playerCount(), 1);
+  // Leaving keeps the connection: the old master can search again at once.
+  EXPECT_EQ(a.client->state(), ClientState::ConnectedToMaster);
+  EXPECT_FALSE(a.client->InRoom());
+  EXPECT_TRUE(JoinByName(a, "ABCD", "joined"));
+  EXPECT_FALSE(a.client->IsMasterClient());
+
+  // A disconnect of the master in a room hands over the same way.
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.events.Has("entered user-a"); }));
+  b.client->Disconnect();
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return b.events.Has("disconnected ClientDisconnect") && a.events.Has("master user-a");
+  }));
+  EXPECT_EQ(b.client->state(), ClientState::Disconnected);
+}
+
+TEST(RoomsIntegration, RefusalsHaveTheirOwnCauses) {
+  TestService service;
+  struct Case {
+    const char* name;
+    std::string version;
+    std::string token;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"old", "25", "token-old", "disconnected VersionMismatch"},
+                        Case{"forger", "26", "forged", "disconnected AuthenticationFailed"},
+                        Case{"anon", "26", "", "disconnected AuthenticationFailed"}}) {
+    TestPlayer player(c.name, service.ClientConfig());
+    player.client->SetAuthToken(c.token);
+    ASSERT_TRUE(player.client->ConnectToBestRegion(c.version));
+    EXPECT_TRUE(PumpUntil({&player}, [&] { return player.events.Has(c.expected); })) << c.name;
+    EXPECT_FALSE(player.events.Has("connected")) << c.name;
+  }
+
+  // Nothing listening: the connection cannot be made.
+  RoomClientConfig nowhere;
+  nowhere.regions = {{"eu", "127.0.0.1", 1}};
+  nowhere.connectSeconds = 0.5;
+  TestPlayer lost("lost", nowhere);
+  ASSERT_TRUE(lost.client->ConnectToRegion("eu", "26"));
+  EXPECT_TRUE(
+      PumpUntil({&lost}, [&] { return lost.events.Has("disconnected ExceptionOnConnect"); }));
+}
+
+TEST(RoomsIntegration, ServiceFullAndServerTimeout) {
+  RoomServerConfig config;
+  config.bindHost = "127.0.0.1";
+  config.regions = {{"eu", 0, 1}};
+  config.maxPlayers = 1;
+  RoomServiceThread service(config, std::make_shared<TestTokens>());
+  ASSERT_TRUE(service.Start());
+  RoomClientConfig direct;
+  direct.regions = service.endpoints();
+
+  LossyUdpRelay relay("127.0.0.1", direct.regions[0].port, {});
+  RoomClientConfig relayed;
+  relayed.regions = {{"eu", "127.0.0.1", relay.port()}};
+  TestPlayer first("first", relayed), second("second", direct);
+  ASSERT_TRUE(ConnectAndWait(first));
+  ASSERT_TRUE(second.client->ConnectToBestRegion("26"));
+  EXPECT_TRUE(PumpUntil({&second}, [&] { return second.events.Has("disconnected ServerFull"); }));
+
+  // The service goes silent for the first player: a time-out, not a refusal.
+  relay.SetBlackhole(true);
+  EXPECT_TRUE(PumpUntil(
+      {&first}, [&] { return first.events.Has("disconnected ServerTimeout"); }, 15.0));
+}
+
+TEST(RoomsIntegration, ThousandCallsArriveCompleteAndInOrderOverALossyNetwork) {
+  TestService service;
+  RoomClientConfig direct = service.ClientConfig();
+  LossyUdpRelay relayA("127.0.0.1", direct.regions[0].port, {0.1, 0.005, 0.03}, 11);
+  LossyUdpRelay relayB("127.0.0.1", direct.regions[0].port, {0.1, 0.005, 0.03}, 12);
+  RoomClientConfig viaA, viaB;
+  viaA.regions = {{"eu", "127.0.0.1", relayA.port()}};
+  viaB.regions = {{"eu", "127.0.0.1", relayB.port()}};
+  TestPlayer a("a", viaA), b("b", viaB);
+  ASSERT_TRUE(ConnectAndWait(a));
+  ASSERT_TRUE(ConnectAndWait(b));
+  ASSERT_TRUE(a.client->CreateRoom("LAGD", PrivateRoom()));
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.events.Has("joined"); }));
+  ASSERT_TRUE(JoinByName(b, "LAGD", "joined"));
+
+  std::vector<int32_t> received;
+  std::vector<std::string> scores;
+  b.client->SetRemoteCallHandler("ShareMovement",
+                                 [&](const RoomPlayer& sender, const NetArgs& args) {
+                                   auto unpacked = UnpackArgs<Vec2, int32_t>(args);
+                                   ASSERT_TRUE(unpacked);
+                                   EXPECT_EQ(sender.userId, "user-a");
+                                   received.push_back(std::get<1>(*unpacked));
+                                   EXPECT_EQ(std::get<0>(*unpacked), Vec2(0.25f, -3.5f));
+                                 });
+  auto onScore = [&](const RoomPlayer& sender, const NetArgs& args) {
+    if (auto s = UnpackArgs<std::string>(args))
+      scores.push_back(sender.userId + ":" + std::get<0>(*s));
+  };
+  a.client->SetRemoteCallHandler("Score", onScore);
+  b.client->SetRemoteCallHandler("Score", onScore);
+
+  // 1,000 calls at 100 a second (a touch per frame is faster than the game's 15 a second).
+  constexpr int kCalls = 1000;
+  int sent = 0;
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b},
+      [&] {
+        double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        while (sent < kCalls && sent < elapsed * 100.0) {
+          EXPECT_TRUE(a.client->SendRemoteCall(RpcTarget::Others, "ShareMovement",
+                                               {Vec2(0.25f, -3.5f), int32_t{sent}}));
+          ++sent;
+        }
+        a.client->Flush();
+        return static_cast<int>(received.size()) == kCalls;
+      },
+      40.0))
+      << "received " << received.size();
+  for (int i = 0; i < kCalls; ++i) ASSERT_EQ(received[static_cast<size_t>(i)], i);
+  EXPECT_GT(relayA.dropped() + relayB.dropped(), 0u);
+
+  // A call to all runs on the sender at once and on the other side once.
+  ASSERT_TRUE(a.client->SendRemoteCall(RpcTarget::All, "Score", {std::string("Master")}));
+  EXPECT_EQ(scores, std::vector<std::string>{"user-a:Master"});
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return scores.size() == 2; }, 10.0));
+  EXPECT_EQ(scores[1], "user-a:Master");
+}
+
+namespace {
+
+// A peer that speaks raw ENet to the service, to send what no game client would.
+class RawPeer {
+ public:
+  explicit RawPeer(uint16_t port) {
+    host_ = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = port;
+    peer_ = enet_host_connect(host_, &address, 1, 0);
+  }
+  ~RawPeer() { enet_host_destroy(host_); }
+  // Services for a while; true once connected.
+  bool WaitConnected() {
+    for (int i = 0; i < 2000 && !connected_; ++i) Service(1);
+    return connected_;
+  }
+  void Send(const std::vector<uint8_t>& bytes, bool reliable = true) {
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    enet_peer_send(peer_, 0, packet);
+    enet_host_flush(host_);
+  }
+  void Service(int ms) {
+    ENetEvent event;
+    if (enet_host_service(host_, &event, static_cast<enet_uint32>(ms)) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        disconnected_ = true;
+        code_ = event.data;
+      }
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+  }
+  bool disconnected() const { return disconnected_; }
+  uint32_t code() const { return code_; }
+
+ private:
+  ENetHost* host_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+  bool connected_ = false;
+  bool disconnected_ = false;
+  uint32_t code_ = 0;
+};
+
+std::vector<uint8_t> HelloBytes(const std::string& token) {
+  return *RoomMessages::Encode(
+      RoomMessages::ClientMessage{RoomMessages::Hello{1, "26", "bad", token}});
+}
+
+}  // namespace
+
+TEST(RoomsIntegration, MisbehavingPeersAreDroppedWhileAnotherRoomPlays) {
+  TestService service;
+  RoomClientConfig config = service.ClientConfig();
+  TestPlayer a("a", config), b("b", config);
+  ASSERT_TRUE(ConnectAndWait(a));
+  ASSERT_TRUE(ConnectAndWait(b));
+  SearchPublic(a, "mmn111");
+  SearchPublic(b, "mmn111");
+  int32_t got = -1;
+  bool inOrder = true;
+  b.client->SetRemoteCallHandler("ShareHits", [&](const RoomPlayer&, const NetArgs& args) {
+    auto v = UnpackArgs<int32_t>(args);
+    if (!v || std::get<0>(*v) != got + 1) inOrder = false;
+    if (v) got = std::get<0>(*v);
+  });
+
+  std::mt19937 random(5);
+  std::vector<uint8_t> garbage(200);
+  for (uint8_t& byte : garbage) byte = static_cast<uint8_t>(random());
+  std::vector<uint8_t> call = *RoomMessages::Encode(
+      RoomMessages::ClientMessage{RoomMessages::RemoteCall{"ShareHits", {int32_t{1}}}});
+  std::vector<uint8_t> oversized = call;
+  oversized.resize(5000, 0);
+  std::vector<uint8_t> nan = {
+      RoomMessages::kRemoteCall, 4, 0, 'S', 'h', 'o', 't', 1, 5, 0, 0, 0xC0, 0x7F};
+
+  struct Attack {
+    const char* what;
+    std::function<void(RawPeer&)> send;
+    RoomMessages::DropCode code;
+  };
+  std::vector<Attack> attacks = {
+      {"random bytes", [&](RawPeer& p) { p.Send(garbage); }, RoomMessages::DropCode::BadMessage},
+      {"call before hello", [&](RawPeer& p) { p.Send(call); }, RoomMessages::DropCode::BadMessage},
+      {"not-a-number argument",
+       [&](RawPeer& p) {
+         p.Send(HelloBytes("token-x"));
+         p.Send(nan);
+       },
+       RoomMessages::DropCode::BadMessage},
+      {"oversized message",
+       [&](RawPeer& p) {
+         p.Send(HelloBytes("token-y"));
+         p.Send(oversized);
+       },
+       RoomMessages::DropCode::BadMessage},
+      {"unreliable message", [&](RawPeer& p) { p.Send(HelloBytes("token-z"), false); },
+       RoomMessages::DropCode::BadMessage},
+      {"flood",
+       [&](RawPeer& p) {
+         p.Send(HelloBytes("token-f"));
+         std::vector<uint8_t> ping =
+             *RoomMessages::Encode(RoomMessages::ClientMessage{RoomMessages::Ping{1}});
+         for (int i = 0; i < 400; ++i) p.Send(ping);
+       },
+       RoomMessages::DropCode::Flooding},
+  };
+
+  int sent = 0;
+  for (const Attack& attack : attacks) {
+    RawPeer peer(config.regions[0].port);
+    ASSERT_TRUE(peer.WaitConnected()) << attack.what;
+    attack.send(peer);
+    // The match in the other room goes on meanwhile.
+    for (int i = 0; i < 300 && !peer.disconnected(); ++i) {
+      peer.Service(1);
+      a.client->SendRemoteCall(RpcTarget::Others, "ShareHits", {int32_t{sent++}});
+      a.client->Service();
+      b.client->Service();
+    }
+    EXPECT_TRUE(peer.disconnected()) << attack.what;
+    EXPECT_EQ(peer.code(), static_cast<uint32_t>(attack.code)) << attack.what;
+  }
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return got == sent - 1; }));
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(a.events.lines(),
+            (std::vector<std::string>{"random failed NoMatchFound", "joined", "entered user-b"}))
+      << "the match saw nothing of the attacks";
+  EXPECT_TRUE(a.client->InRoom());
+  EXPECT_EQ(service.service->metrics().drops.load(), attacks.size());
+  EXPECT_NE(service.service->MetricsText().find("tabletide_rooms_drops_total 6"),
+            std::string::npos);
+}
+
+TEST(RoomsIntegration, BestRegionIsTheNearest) {
+  TestService service({"eu", "us"});
+  RoomClientConfig direct = service.ClientConfig();
+  ASSERT_EQ(direct.regions.size(), 2u);
+  // eu sits behind 40 ms of delay; us answers at once.
+  LossyUdpRelay far("127.0.0.1", direct.regions[0].port, {0.0, 0.02, 0.02});
+  RoomClientConfig config;
+  config.regions = {{"eu", "127.0.0.1", far.port()}, direct.regions[1]};
+  TestPlayer player("p", config);
+  ASSERT_TRUE(ConnectAndWait(player));
+  EXPECT_EQ(player.client->region(), "us");
+  EXPECT_EQ(player.client->regionRoundTrips().size(), 2u);
+  EXPECT_GT(player.client->regionRoundTrips().at("eu"), 0.03);
+}
