@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/Random.h"
+#include "match/AudioManager.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
@@ -44,6 +45,10 @@ void DemoRally::Launch() {
   bounced_ = false;
   stroke_[hitter_] = 1.0f;
   ++hits;
+  if (AudioManager* audio = AudioManager::instance) {
+    audio->PlayRequestedClip("racket1", 0.8f);
+    audio->HitSwoosh(false);
+  }
 }
 
 void DemoRally::Update() {
@@ -67,6 +72,8 @@ void DemoRally::Update() {
       flash_ = 1.0f;
       mark_ = 1.0f;
       scene_.bounceMark->localPosition = bounce_;
+      if (AudioManager* audio = AudioManager::instance)
+        audio->BallSurfaceSounds("Table", false, bounce_);
     }
     float u = (t_ - kBounceShare) / (1.0f - kBounceShare);
     carrier = Vec2::LerpUnclamped(bounce_, to_, u);
@@ -83,6 +90,8 @@ void DemoRally::Update() {
   scene_.tableShadow->localScale = overTable ? Vec2{shadowScale, shadowScale} : Vec2{0, 0};
   if (Sprite* spin = SpriteOf(scene_.ballSpin)) spin->color.a = 0.35f * std::fabs(curve_) * 0.5f;
   scene_.ballSpin->localRotation += dt * curve_ * 720.0f;
+  if (AudioManager* audio = AudioManager::instance)
+    audio->Spin(t_ < kBounceShare ? std::min(std::fabs(curve_) * 0.5f, 1.0f) : 0.0f);
 
   // The figures step toward where the ball will be and swing when it arrives.
   Node* figures[2] = {scene_.player, scene_.opponent};

@@ -8,6 +8,9 @@
 #include "app/DemoRally.h"
 #include "app/SceneBuilder.h"
 #include "common/Log.h"
+#include "match/AudioManager.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/FileSettings.h"
@@ -37,7 +40,20 @@ int RunWindowGame(const WindowGameOptions& options) {
   }
   window.Attach(world);
 
+  // Sound: OpenAL on the sound card, else its silent loopback device, else no device at all.
+  OpenAlBackend openAl(assets::SoundFolder(), assets::RecipeFolder());
+  SilentAudioBackend silent;
+  if (!options.mute && !screenshotRun && openAl.OpenAny()) {
+    world.SetAudio(&openAl);
+  } else {
+    world.SetAudio(&silent);
+  }
+
+  // Managers first, then the scene they play in.
+  world.CreateBehaviour<AudioManager>("AudioManager", nullptr);
   MatchScene scene = BuildMatchScene(world);
+  AudioManager::instance->EnterExitHall(true);
+  AudioManager::instance->HandleHallAmbience(0);
   world.CreateBehaviour<DemoRally>("DemoRally", nullptr, scene);
 
   int code = 0;
@@ -54,5 +70,6 @@ int RunWindowGame(const WindowGameOptions& options) {
     window.Run(world);
   }
   window.Detach(world);
+  world.SetAudio(nullptr);
   return code;
 }
