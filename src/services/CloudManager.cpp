@@ -31,6 +31,8 @@ CloudManager::~CloudManager() {
 }
 
 void CloudManager::SetServices(CloudDatabase* database, AuthService* auth) {
+  // Changes not sent yet still go to the services they belong to.
+  if (db && (database != db || auth != mAuth)) SaveGameNow();
   if (mAuth && authListener_) mAuth->RemoveStateListener(authListener_);
   authListener_ = 0;
   db = database;
@@ -254,6 +256,7 @@ void CloudManager::UploadNow() {
 void CloudManager::OnUploadDone(int generation, const std::string& userId,
                                 const WriteResult& result) {
   if (result.ok) {
+    ++uploadsSucceeded_;
     if (generation == uploadGeneration_) retryDelay_ = 0.0f;
     return;
   }
@@ -276,14 +279,20 @@ Sequence CloudManager::RetrySave(float delay) {
   UploadNow();
 }
 
-void CloudManager::OnApplicationFocus(bool focused) {
-  if (focused || !loadedData || !unsavedChanges_) return;
+void CloudManager::SaveGameNow() {
+  if (!loadedData || !unsavedChanges_) return;
   StopSequence("SaveGame");
   UploadNow();
 }
 
+void CloudManager::OnApplicationFocus(bool focused) {
+  if (!focused) SaveGameNow();
+}
+
 void CloudManager::OnApplicationPause(bool paused) {
-  if (!paused || !loadedData || !unsavedChanges_) return;
-  StopSequence("SaveGame");
-  UploadNow();
+  if (paused) SaveGameNow();
+}
+
+void CloudManager::OnDestroy() {
+  SaveGameNow();
 }

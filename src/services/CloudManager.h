@@ -30,7 +30,8 @@ class CloudManager : public Behaviour {
   static constexpr float kFirstRetryDelay = 1.0f;
   static constexpr float kLongestRetryDelay = 60.0f;
 
-  // Hands over the cloud database and the authentication service (from the game's start-up).
+  // Hands over the cloud database and the authentication service (from the game's start-up);
+  // null detaches them before they are shut down, sending unsaved changes first.
   void SetServices(CloudDatabase* database, AuthService* auth);
 
   // --- The player data store ---
@@ -68,6 +69,8 @@ class CloudManager : public Behaviour {
   void Loaded(bool foundData);
   // Schedules an upload of the whole data at the end of the next frame, replacing a pending one.
   void SaveGameToCloud();
+  // Sends unsaved changes at once (before signing out, when the app goes away).
+  void SaveGameNow();
   // Asks for a nickname when the player has none, else goes on with the sign-in.
   void ShowNameSelection(const std::string& previousName);
   // The signed-in account changed: data of the previous account is dropped, so none of it can
@@ -77,6 +80,8 @@ class CloudManager : public Behaviour {
   // Losing the focus or going to the background saves at once.
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;
+  // The game is closing: unsaved changes are sent.
+  void OnDestroy() override;
 
   // The signed-in player's data.
   DataMap yourData;
@@ -90,6 +95,7 @@ class CloudManager : public Behaviour {
 
   // Uploads started and answered, for the settings screen and tests.
   int uploadsStarted() const { return uploadsStarted_; }
+  int uploadsSucceeded() const { return uploadsSucceeded_; }
   int uploadsFailed() const { return uploadsFailed_; }
   // Seconds the next retry of a failed upload waits (0 when none is due).
   float pendingRetryDelay() const { return retryPending_ ? retryDelay_ : 0.0f; }
@@ -109,6 +115,7 @@ class CloudManager : public Behaviour {
   bool unsavedChanges_ = false;
   int uploadGeneration_ = 0;
   int uploadsStarted_ = 0;
+  int uploadsSucceeded_ = 0;
   int uploadsFailed_ = 0;
   float retryDelay_ = 0.0f;
   bool retryPending_ = false;

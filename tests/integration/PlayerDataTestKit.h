@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "CloudTestSupport.h"
+#include "StoreWorld.h"
+#include "platform/cloud/AuthService.h"
+#include "platform/cloud/CloudDatabase.h"
+#include "platform/cloud/CloudStack.h"
+#include "platform/engine/MainThreadQueue.h"
+
+// A game world with the player data store on the real cloud client, against the embedded server
+// (or a server at url). The cloud's answers come back on the world's frames. Teardown is the
+// game's: the world first (its last save goes to the client), then the client, which sends
+// what is queued before it stops.
+struct CloudGame {
+  explicit CloudGame(const std::filesystem::path& folder, const std::string& url = "") {
+    CloudOptions options;
+    options.serverUrl = url;
+    options.dataFolder = folder;
+    stack = CloudStack::Start(options, answers);
+    game = std::make_unique<StoreWorld>();
+    game->world->AddPoller([this] { answers.Drain(); });
+    if (stack) cloud().SetServices(&stack->database(), &stack->auth());
+  }
+  ~CloudGame() {
+    game.reset();
+    stack.reset();
+  }
+
+  CloudManager& cloud() { return *game->cloud; }
+
+  // Runs frames (with a short real pause between them, so the client's thread can answer) until
+  // the condition holds; false when it still does not after the wall-clock limit.
+  bool RunUntil(const std::function<bool()>& condition, double wallSeconds = 10.0) {
+    auto end = std::chrono::steady_clock::now() +
+               std::chrono::milliseconds(static_cast<int>(wallSeconds * 1000));
+    while (std::chrono::steady_clock::now() < end) {
+      game->Frames(1);
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+
+  // Signs in as a new guest.
+  bool SignInAsGuest() {
+    std::optional<AuthResult> result;
+    stack->auth().SignInAnonymously([&](const AuthResult& r) { result = r; });
+    return RunUntil([&] { return result.has_value(); }) && result->ok;
+  }
+
+  // Fetches and applies the player's document, as the sign-in does once an account is in.
+  bool Load() {
+    cloud().LoadYourUser();
+    return RunUntil([&] { return cloud().loadedData; });
+  }
+
+  // Waits until every upload started so far is answered.
+  bool Settle() {
+    return RunUntil([&] {
+      return cloud().uploadsSucceeded() + cloud().uploadsFailed() == cloud().uploadsStarted() &&
+             !cloud().IsSequenceRunning("SaveGame");
+    });
+  }
+
+  // The player's document as the server holds it now.
+  std::optional<DocumentResult> ServerCopy(const std::string& userId) {
+    std::optional<DocumentResult> result;
+    stack->database().Get(
+        "users", userId, [&](const DocumentResult& r) { result = r; },
+        CloudDatabase::Source::Server);
+    if (!RunUntil([&] { return result.has_value(); })) return std::nullopt;
+    return result;
+  }
+
+  MainThreadQueue answers;  // outlives the client that posts to it
+  std::unique_ptr<CloudStack> stack;
+  std::unique_ptr<StoreWorld> game;
+};
