@@ -11,6 +11,7 @@
 #include "economy/CollectionManager.h"
 #include "economy/LineupManager.h"
 #include "economy/StoreManager.h"
+#include "flow/GameManager.h"
 #include "platform/cloud/AuthService.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/engine/World.h"
@@ -123,8 +124,8 @@ std::string CloudManager::GetProviderId() const {
 }
 
 void CloudManager::CheckInfo() {
-  const std::string message = GetUserId() + " " + GetProviderId();
-  Log::Info(message);
+  if (GameManager::instance)
+    GameManager::instance->ShowPopUpMessage(GetUserId() + " " + GetProviderId());
 }
 
 int64_t CloudManager::GetServerTime() const {

@@ -105,6 +105,9 @@ TEST_F(PlayerDataStoreTest, WritesOfConsecutiveFramesMakeOneUploadAfterTheLastOn
 TEST_F(PlayerDataStoreTest, NothingIsUploadedBeforeTheDocumentIsApplied) {
   CloudGame game(folder.path());
   ASSERT_TRUE(game.stack);
+  game.cloud().Write("coins", 10);  // nobody signed in yet: ignored
+  game.game->Frames(4);
+  EXPECT_TRUE(game.cloud().yourData.empty());
   ASSERT_TRUE(game.SignInAsGuest());
   game.cloud().Write("coins", 5);
   game.game->Frames(6);
@@ -223,4 +226,45 @@ TEST_F(PlayerDataStoreTest, AnAnswerForAnAccountNoLongerSignedInIsDropped) {
   game.game->Frames(2);
   EXPECT_FALSE(cloud.loadedData);
   EXPECT_TRUE(log.Contains("no longer signed in"));
+}
+
+TEST_F(PlayerDataStoreTest, StatisticsCountAndUnlockEachAvatarOnce) {
+  CloudGame game(folder.path());
+  SignInAndLoad(game);
+  CloudManager& cloud = game.cloud();
+  DataManager& data = *game.game->data;
+  game.game->collection->avatars = {{"Starter", "GamesPlayed", 0, "a0", {}},
+                                    {"Ten wins", "GamesWon", 10, "a1", {}},
+                                    {"Record", "TrophyRecord", 10, "a2", {}}};
+  auto& queue = game.game->unlocks->unlockStrings;
+  cloud.Write("Stats", DataMap{{"GamesWon", 9}, {"TrophyRecord", 5}, {"Shots", "lots"}});
+
+  data.SetStats("GamesWon", 1, true);  // 9 -> 10
+  EXPECT_EQ(queue, (std::vector<std::string>{"Avatar_1"}));
+  data.SetStats("GamesWon", 1, true);  // 10 -> 11
+  EXPECT_EQ(queue.size(), 1u);
+  EXPECT_EQ(data.GetStat(nullptr, "GamesWon"), 11);
+  data.SetStats("TrophyRecord", 8, false);  // set to 8 from 5: below the requirement
+  EXPECT_EQ(queue.size(), 1u);
+  data.SetStats("TrophyRecord", 12, false);  // set to 12 from 8
+  EXPECT_EQ(queue, (std::vector<std::string>{"Avatar_1", "Avatar_2"}));
+  EXPECT_EQ(data.GetStat(nullptr, "TrophyRecord"), 12);
+  data.SetStats("Serves", 2000000000, true);
+  data.SetStats("Serves", 2000000000, true);  // counters are 64-bit
+  EXPECT_EQ(data.GetStat(nullptr, "Serves"), 4000000000LL);
+
+  LogCapture log;
+  data.SetStats("Shots", 1, true);  // not a number: logged, nothing changes
+  EXPECT_TRUE(log.Contains("Statistic Shots"));
+  EXPECT_EQ(data::Find(data::MapOrEmpty(cloud.yourData, "Stats"), "Shots")->ToText(), "lots");
+
+  cloud.CheckInfo();
+  EXPECT_EQ(game.game->gameManager->lastPopUpMessage, cloud.GetUserId() + " --");
+
+  ASSERT_TRUE(game.Settle());
+  auto copy = game.ServerCopy(cloud.GetUserId());
+  ASSERT_TRUE(copy && copy->exists);
+  DataMap stats = data::MapOrEmpty(copy->fields, "Stats");
+  EXPECT_EQ(data::Int64(stats, "GamesWon"), 11);
+  EXPECT_EQ(data::Int64(stats, "Serves"), 4000000000LL);
 }

@@ -25,6 +25,8 @@ TEST_F(StoreReadTest, WriteWithoutAnAccountChangesNothing) {
   EXPECT_EQ(cloud.GetUserId(), "None");
   EXPECT_FALSE(cloud.IsAuthenticated());
   EXPECT_EQ(cloud.GetProviderId(), "None");
+  cloud.CheckInfo();
+  EXPECT_EQ(game.gameManager->lastPopUpMessage, "None None");
 }
 
 TEST_F(StoreReadTest, AmountsReadAsZeroUnlessThirtyTwoBitNumbers) {

@@ -8,6 +8,7 @@
 #include "economy/NotiBalls.h"
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
+#include "flow/GameManager.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "services/CloudManager.h"
@@ -20,6 +21,7 @@ struct StoreWorld {
   explicit StoreWorld(uint64_t seed = 3) : world(std::make_unique<World>(seed)) {
     backend = std::make_unique<HeadlessBackend>(*world);
     Node* managers = world->CreateNode("Managers");
+    gameManager = world->CreateBehaviour<GameManager>("Game", managers);
     timers = world->CreateBehaviour<TimersManager>("Timers", managers);
     collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
     bags = world->CreateBehaviour<BagsManager>("Bags", managers);
@@ -39,6 +41,7 @@ struct StoreWorld {
 
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
+  GameManager* gameManager = nullptr;
   TimersManager* timers = nullptr;
   CollectionManager* collection = nullptr;
   BagsManager* bags = nullptr;
