@@ -10,6 +10,7 @@
 #include "server/app/ServerApp.h"
 #include "server/app/SettingsCommand.h"
 #include "server/documents/DocumentsModule.h"
+#include "server/rooms/module/RoomsModule.h"
 
 int main(int argc, char** argv) {
   ServerConfig config;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   // The modules, in start order. Each one is a line here.
   app.AddModule(std::make_unique<AccountsModule>());
   app.AddModule(std::make_unique<DocumentsModule>());
+  app.AddModule(std::make_unique<RoomsModule>());
 
   if (config.GetBool("help", false)) {
     std::cout << app.Help();

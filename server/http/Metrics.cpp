@@ -23,11 +23,17 @@ void Metrics::ObserveRequest(double seconds) {
   }
 }
 
+void Metrics::AddSource(std::function<std::string()> render) {
+  std::lock_guard lock(mutex_);
+  sources_.push_back(std::move(render));
+}
+
 std::string Metrics::Render() const {
   std::string out;
   char line[256];
   {
     std::lock_guard lock(mutex_);
+    for (const auto& render : sources_) out += render();
     for (const auto& [name, family] : families_) {
       out += "# HELP " + name + " " + family.help + "\n# TYPE " + name + " counter\n";
       for (const auto& [labels, value] : family.series) {

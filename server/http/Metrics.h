@@ -3,10 +3,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The server's counters and the request duration histogram, shown at /metrics in Prometheus
 // text format. Safe from any thread.
@@ -17,6 +19,8 @@ class Metrics {
                                  const std::string& labels = "");
   // Records how long one request took.
   void ObserveRequest(double seconds);
+  // Adds lines a module renders itself (gauges and counters it keeps on its own thread).
+  void AddSource(std::function<std::string()> render);
   // Everything in Prometheus text format.
   std::string Render() const;
 
@@ -29,6 +33,7 @@ class Metrics {
   };
   mutable std::mutex mutex_;
   std::map<std::string, Family> families_;
+  std::vector<std::function<std::string()>> sources_;
   std::array<std::atomic<uint64_t>, kBuckets.size()> bucketCounts_{};
   std::atomic<uint64_t> requestCount_{0};
   std::atomic<uint64_t> requestMicros_{0};

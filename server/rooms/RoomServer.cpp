@@ -17,8 +17,8 @@ using namespace RoomMessages;
 namespace {
 constexpr size_t kMaxPeersPerListener = 4000;     // ENet allows at most 4095 per host
 constexpr size_t kReceiveLimitBytes = 64 * 1024;  // larger messages are cut off by ENet itself
-constexpr enet_uint32 kTimeoutMinMs = 3000;
-constexpr enet_uint32 kTimeoutMaxMs = 8000;
+constexpr enet_uint32 kTimeoutMinMs = 5000;
+constexpr enet_uint32 kTimeoutMaxMs = 15000;
 constexpr int kServiceRounds = 16;
 
 uint64_t SessionOf(ENetPeer* peer) {

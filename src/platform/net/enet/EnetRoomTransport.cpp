@@ -8,8 +8,8 @@
 
 namespace {
 constexpr size_t kMaxLinks = 16;
-constexpr enet_uint32 kTimeoutMinMs = 3000;
-constexpr enet_uint32 kTimeoutMaxMs = 8000;
+constexpr enet_uint32 kTimeoutMinMs = 5000;
+constexpr enet_uint32 kTimeoutMaxMs = 15000;
 
 int LinkOf(ENetPeer* peer) {
   return static_cast<int>(reinterpret_cast<intptr_t>(peer->data));
@@ -112,6 +112,11 @@ void EnetRoomTransport::Poll(std::vector<Event>& events) {
         events.push_back(std::move(out));
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
+        Log::Info("ENet link " + std::to_string(out.link) + " closed (value " +
+                  std::to_string(event.data) + ", round trip " +
+                  std::to_string(event.peer->roundTripTime) + " ms, " +
+                  std::to_string(event.peer->packetsLost) + " of " +
+                  std::to_string(event.peer->packetsSent) + " datagrams lost)");
         out.type = Event::Type::Disconnected;
         out.code = event.data;
         peers_.erase(out.link);
