@@ -142,3 +142,34 @@ TEST_F(StoreReadTest, AvatarUnlocksAreQueuedOnceWhenACounterCrossesTheRequiremen
   EXPECT_TRUE(game.notiBalls->IsItemNew("Avatar", 2));
   EXPECT_EQ(game.notiBalls->newAvatars, 2);
 }
+
+TEST_F(StoreReadTest, BotUserIdsAreFiveDigits) {
+  for (int i = 0; i < 50; ++i) {
+    std::string id = cloud.GetFakeUserId();
+    ASSERT_EQ(id.size(), 5u);
+    EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+  }
+}
+
+TEST(DeviceSettingsKeys, OutdatedStoresAreClearedAndSwitchesGetDefaults) {
+  struct Case {
+    std::optional<int> lastVersion;
+    bool cleared;
+  };
+  const Case cases[] = {{std::nullopt, true}, {61, true}, {62, false}, {63, false}, {70, false}};
+  for (const Case& c : cases) {
+    MemorySettings settings;
+    settings.SetInt("CompletedTutorial", 1);
+    if (c.lastVersion) settings.SetInt("LastVersion", *c.lastVersion);
+    DataManager::ClearOutdatedDeviceSettings(settings);
+    EXPECT_EQ(settings.HasKey("CompletedTutorial"), !c.cleared) << c.lastVersion.value_or(-1);
+    EXPECT_EQ(settings.GetInt("LastVersion"), std::max(63, c.lastVersion.value_or(0)));
+  }
+  MemorySettings settings;
+  settings.SetInt(DataManager::musicOnPref, 0);
+  DataManager::ApplyDeviceSettingDefaults(settings);
+  EXPECT_EQ(settings.GetInt("faab"), 1);
+  EXPECT_EQ(settings.GetInt("faac"), 0);  // the player's choice stays
+  EXPECT_EQ(settings.GetInt("faag"), 0);
+  EXPECT_TRUE(settings.HasKey("faag"));
+}
