@@ -9,7 +9,7 @@
 // figures step toward it and swing. It follows no match rules and keeps no score.
 class DemoRally : public Behaviour {
  public:
-  explicit DemoRally(MatchScene scene) : scene_(scene) {}
+  explicit DemoRally(SceneBuilder::Court scene) : scene_(scene) {}
 
   void Start() override;
   void Update() override;
@@ -20,7 +20,7 @@ class DemoRally : public Behaviour {
   void Launch();
   Vec2 RacketPoint(Node* figure) const;
 
-  MatchScene scene_;
+  SceneBuilder::Court scene_;
   int hitter_ = 0;  // 0 the local figure, 1 the other
   Vec2 from_, bounce_, to_;
   float flightTime_ = 1.0f;

@@ -30,7 +30,7 @@ Node* TextNode(World& world, Node* parent, const char* name, const char* text, V
   return node;
 }
 
-void BuildHud(World& world, MatchScene& scene) {
+void BuildHud(World& world, SceneBuilder::Court& scene) {
   Node* hud = world.CreateNode("IngameUi", &world.uiRoot());
   scene.hud = hud;
   Node* top = world.CreateNode("ScorePanel", hud);
@@ -50,8 +50,8 @@ void BuildHud(World& world, MatchScene& scene) {
 }
 }  // namespace
 
-MatchScene BuildMatchScene(World& world) {
-  MatchScene scene;
+SceneBuilder::Court SceneBuilder::BuildCourt(World& world) {
+  Court scene;
   Node& root = world.root();
 
   scene.hall = SpriteNode(world, &root, "Hall", "hallBackground", {}, {24.0f, 34.0f}, -100);

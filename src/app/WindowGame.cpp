@@ -51,7 +51,7 @@ int RunWindowGame(const WindowGameOptions& options) {
 
   // Managers first, then the scene they play in.
   world.CreateBehaviour<AudioManager>("AudioManager", nullptr);
-  MatchScene scene = BuildMatchScene(world);
+  SceneBuilder::Court scene = SceneBuilder::BuildCourt(world);
   AudioManager::instance->EnterExitHall(true);
   AudioManager::instance->HandleHallAmbience(0);
   world.CreateBehaviour<DemoRally>("DemoRally", nullptr, scene);

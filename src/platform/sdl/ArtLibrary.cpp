@@ -17,6 +17,9 @@ struct ArtLibrary::Document {
 
 namespace {
 constexpr int kMaxTextureSide = 2048;
+constexpr int kPageSide = 2048;
+constexpr int kAtlasLimit = 256;  // pictures up to this size share atlas pages
+constexpr int kPadding = 2;       // edge pixels repeated around each atlas picture
 
 SDL_BlendMode PremultipliedBlend() {
   return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -37,9 +40,53 @@ ArtLibrary::~ArtLibrary() {
 }
 
 void ArtLibrary::ClearTextures() {
-  for (auto& [key, texture] : textures_)
-    if (texture) SDL_DestroyTexture(texture);
+  for (SDL_Texture* texture : ownTextures_) SDL_DestroyTexture(texture);
+  ownTextures_.clear();
+  for (Page& page : pages_) SDL_DestroyTexture(page.texture);
+  pages_.clear();
   textures_.clear();
+}
+
+SDL_Texture* ArtLibrary::NewTexture(int width, int height) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) {
+    Log::Warning(std::string("texture could not be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!blendChecked_) {
+    blendChecked_ = true;
+    premultiplied_ = SDL_SetTextureBlendMode(texture, PremultipliedBlend()) == 0;
+    if (!premultiplied_) Log::Info("renderer without premultiplied blending: art unpremultiplied");
+  }
+  SDL_SetTextureBlendMode(texture, premultiplied_ ? PremultipliedBlend() : SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+bool ArtLibrary::PlaceInAtlas(int width, int height, int& page, int& x, int& y) {
+  int w = width + 2 * kPadding, h = height + 2 * kPadding;
+  if (!pages_.empty()) {
+    Page& p = pages_.back();
+    if (p.cursorX + w > kPageSide) {
+      p.shelfY += p.shelfHeight;
+      p.cursorX = 0;
+      p.shelfHeight = 0;
+    }
+    if (p.shelfY + h <= kPageSide) {
+      page = static_cast<int>(pages_.size()) - 1;
+      x = p.cursorX + kPadding;
+      y = p.shelfY + kPadding;
+      p.cursorX += w;
+      p.shelfHeight = std::max(p.shelfHeight, h);
+      return true;
+    }
+  }
+  SDL_Texture* texture = NewTexture(kPageSide, kPageSide);
+  if (!texture) return false;
+  std::vector<uint32_t> clear(static_cast<size_t>(kPageSide) * kPageSide, 0u);
+  SDL_UpdateTexture(texture, nullptr, clear.data(), kPageSide * 4);
+  pages_.push_back({texture, 0, 0, 0});
+  return PlaceInAtlas(width, height, page, x, y);
 }
 
 int ArtLibrary::SizeStep(float pixels) {
@@ -88,7 +135,7 @@ bool ArtLibrary::Has(const std::string& name) {
   return Load(name) != nullptr;
 }
 
-SDL_Texture* ArtLibrary::Rasterise(Document& doc, int width, int height) {
+ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, width / doc.width, height / doc.height);
@@ -104,50 +151,70 @@ SDL_Texture* ArtLibrary::Rasterise(Document& doc, int width, int height) {
 
   unsigned char* pixels = cairo_image_surface_get_data(surface);
   int stride = cairo_image_surface_get_stride(surface);
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
-  if (texture) {
-    if (!blendChecked_) {
-      blendChecked_ = true;
-      premultiplied_ = SDL_SetTextureBlendMode(texture, PremultipliedBlend()) == 0;
-      if (!premultiplied_)
-        Log::Info("renderer without premultiplied blending: art unpremultiplied");
-    }
-    if (premultiplied_) {
-      SDL_SetTextureBlendMode(texture, PremultipliedBlend());
-    } else {
-      // Cairo keeps colours multiplied by alpha; this renderer wants them straight.
-      for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
-        for (int x = 0; x < width; ++x) {
-          uint32_t p = row[x];
-          uint32_t a = p >> 24;
-          if (a == 0 || a == 255) continue;
-          uint32_t r = std::min(255u, ((p >> 16) & 255) * 255 / a);
-          uint32_t g = std::min(255u, ((p >> 8) & 255) * 255 / a);
-          uint32_t b = std::min(255u, (p & 255) * 255 / a);
-          row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+  bool opaque = true;
+  for (int y = 0; y < height && opaque; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+    for (int x = 0; x < width; ++x)
+      if ((row[x] >> 24) != 255) {
+        opaque = false;
+        break;
       }
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  Picture picture;
+  picture.opaque = opaque;
+  if (!blendChecked_) SDL_DestroyTexture(NewTexture(1, 1));
+  if (!premultiplied_) {
+    // Cairo keeps colours multiplied by alpha; this renderer wants them straight.
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+      for (int x = 0; x < width; ++x) {
+        uint32_t p = row[x];
+        uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        uint32_t r = std::min(255u, ((p >> 16) & 255) * 255 / a);
+        uint32_t g = std::min(255u, ((p >> 8) & 255) * 255 / a);
+        uint32_t b = std::min(255u, (p & 255) * 255 / a);
+        row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      }
     }
+  }
+  int page = 0, ax = 0, ay = 0;
+  if (width <= kAtlasLimit && height <= kAtlasLimit && PlaceInAtlas(width, height, page, ax, ay)) {
+    // The picture with its edge pixels repeated around it, so filtering never reaches a
+    // neighbour.
+    int pw = width + 2 * kPadding, ph = height + 2 * kPadding;
+    std::vector<uint32_t> padded(static_cast<size_t>(pw) * ph);
+    for (int y = 0; y < ph; ++y) {
+      int sy = std::clamp(y - kPadding, 0, height - 1);
+      auto* row = reinterpret_cast<uint32_t*>(pixels + sy * stride);
+      for (int x = 0; x < pw; ++x)
+        padded[static_cast<size_t>(y) * pw + x] = row[std::clamp(x - kPadding, 0, width - 1)];
+    }
+    SDL_Rect rect{ax - kPadding, ay - kPadding, pw, ph};
+    SDL_UpdateTexture(pages_[static_cast<size_t>(page)].texture, &rect, padded.data(), pw * 4);
+    picture.texture = pages_[static_cast<size_t>(page)].texture;
+    picture.u0 = static_cast<float>(ax) / kPageSide;
+    picture.v0 = static_cast<float>(ay) / kPageSide;
+    picture.u1 = static_cast<float>(ax + width) / kPageSide;
+    picture.v1 = static_cast<float>(ay + height) / kPageSide;
+  } else if (SDL_Texture* texture = NewTexture(width, height)) {
     SDL_UpdateTexture(texture, nullptr, pixels, stride);
-  } else {
-    Log::Warning(std::string("texture could not be made: ") + SDL_GetError());
+    ownTextures_.push_back(texture);
+    picture.texture = texture;
   }
   cairo_surface_destroy(surface);
-  return texture;
+  return picture;
 }
 
-SDL_Texture* ArtLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
+ArtLibrary::Picture ArtLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
   Document* doc = Load(name);
-  if (!doc) return nullptr;
+  if (!doc) return {};
   int w = SizeStep(std::fabs(pixelWidth));
   int h = SizeStep(std::fabs(pixelHeight));
   std::string key = name + '#' + std::to_string(w) + 'x' + std::to_string(h);
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second;
-  SDL_Texture* texture = Rasterise(*doc, w, h);
-  textures_[key] = texture;
-  return texture;
+  Picture picture = Rasterise(*doc, w, h);
+  textures_[key] = picture;
+  return picture;
 }

@@ -4,22 +4,32 @@
 #include <string>
 #include <unordered_map>
 
+#include <vector>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
 // The game's pictures: SVG files of the art folder rasterised with librsvg and cairo at the
 // size they are drawn on this screen, kept as textures. Sizes are rounded up to steps of about
 // a quarter, so a picture that grows and shrinks (the ball's height) is rasterised only a few
-// times.
+// times. Small pictures share atlas pages, so many of them draw in one batch.
 class ArtLibrary {
  public:
+  // A rasterised picture: its texture and where on it the picture lies.
+  struct Picture {
+    SDL_Texture* texture = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
+    explicit operator bool() const { return texture != nullptr; }
+  };
+
   ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artFolder);
   ~ArtLibrary();
   ArtLibrary(const ArtLibrary&) = delete;
   ArtLibrary& operator=(const ArtLibrary&) = delete;
 
-  // The picture as a texture of at least the pixel size, or nullptr when it has no SVG file.
-  SDL_Texture* Get(const std::string& name, float pixelWidth, float pixelHeight);
+  // The picture rasterised at least at the pixel size; empty when it has no SVG file.
+  Picture Get(const std::string& name, float pixelWidth, float pixelHeight);
   // True when the art folder holds the picture.
   bool Has(const std::string& name);
   // True when textures hold premultiplied alpha (false on renderers without custom blending).
@@ -34,13 +44,21 @@ class ArtLibrary {
 
  private:
   struct Document;
+  struct Page {
+    SDL_Texture* texture = nullptr;
+    int cursorX = 0, shelfY = 0, shelfHeight = 0;
+  };
   Document* Load(const std::string& name);
-  SDL_Texture* Rasterise(Document& doc, int width, int height);
+  Picture Rasterise(Document& doc, int width, int height);
+  SDL_Texture* NewTexture(int width, int height);
+  bool PlaceInAtlas(int width, int height, int& page, int& x, int& y);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
   std::unordered_map<std::string, Document*> documents_;
-  std::unordered_map<std::string, SDL_Texture*> textures_;
+  std::unordered_map<std::string, Picture> textures_;
+  std::vector<SDL_Texture*> ownTextures_;
+  std::vector<Page> pages_;
   bool premultiplied_ = true;
   bool blendChecked_ = false;
 };

@@ -34,7 +34,11 @@ Transform2D Then(const Transform2D& first, const Transform2D& second) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ArtLibrary& art, TextPainter& text)
-    : renderer_(renderer), art_(art), text_(text) {}
+    : renderer_(renderer), art_(art), text_(text) {
+  artBlend_ = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
 
 void SdlRenderer::Collect(const Node& node, const Transform2D& parent, int layer, int& sequence) {
   if (!node.activeSelf()) return;
@@ -130,6 +134,8 @@ void SdlRenderer::Draw(const World& world) {
 
 void SdlRenderer::Flush() {
   if (!indices_.empty()) {
+    // The blend mode is taken when the batch is queued, so each batch may have its own.
+    if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
                        static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
@@ -141,10 +147,11 @@ void SdlRenderer::Flush() {
 }
 
 void SdlRenderer::Quad(SDL_Texture* texture, const SDL_FPoint corners[4], float u0, float u1,
-                       float v0, float v1, Color tint, bool premultiplied) {
-  if (texture != batchTexture_) {
+                       float v0, float v1, Color tint, SDL_BlendMode blend, bool premultiplied) {
+  if (texture != batchTexture_ || blend != batchBlend_) {
     Flush();
     batchTexture_ = texture;
+    batchBlend_ = blend;
   }
   SDL_Color c = ToSdl(tint, premultiplied);
   int base = static_cast<int>(vertices_.size());
@@ -156,6 +163,18 @@ void SdlRenderer::Quad(SDL_Texture* texture, const SDL_FPoint corners[4], float 
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
+void SdlRenderer::ArtQuad(const SDL_FPoint corners[4], float u0, float u1, float v0, float v1,
+                          const void* picture, Color tint) {
+  const auto& p = *static_cast<const ArtLibrary::Picture*>(picture);
+  bool premultiplied = art_.premultiplied();
+  SDL_BlendMode blend = p.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE
+                        : premultiplied            ? artBlend_
+                                                   : SDL_BLENDMODE_BLEND;
+  auto u = [&](float t) { return p.u0 + (p.u1 - p.u0) * t; };
+  auto v = [&](float t) { return p.v0 + (p.v1 - p.v0) * t; };
+  Quad(p.texture, corners, u(u0), u(u1), v(v0), v(v1), tint, blend, premultiplied);
+}
+
 void SdlRenderer::DrawSprite(const Item& item, const View& view) {
   const auto& s = *static_cast<const Sprite*>(item.component);
   Transform2D m = Then(item.matrix, view.toPixels);
@@ -163,25 +182,31 @@ void SdlRenderer::DrawSprite(const Item& item, const View& view) {
   float pw = std::fabs(s.size.x * scale.x) * view.pixelsPerUnit;
   float ph = std::fabs(s.size.y * scale.y) * view.pixelsPerUnit;
   if (pw < 0.5f || ph < 0.5f) return;
-  SDL_Texture* texture = art_.Get(s.picture, pw, ph);
-  if (!texture) return;
+  ArtLibrary::Picture picture = art_.Get(s.picture, pw, ph);
+  if (!picture) return;
   float x0 = -s.pivot.x * s.size.x, x1 = (1.0f - s.pivot.x) * s.size.x;
   float y0 = -s.pivot.y * s.size.y, y1 = (1.0f - s.pivot.y) * s.size.y;
   SDL_FPoint corners[4] = {Apply(m, {x0, y0}), Apply(m, {x1, y0}), Apply(m, {x1, y1}),
                            Apply(m, {x0, y1})};
   float u0 = s.flipX ? 1.0f : 0.0f, u1 = s.flipX ? 0.0f : 1.0f;
   float v0 = s.flipY ? 1.0f : 0.0f, v1 = s.flipY ? 0.0f : 1.0f;
-  Quad(texture, corners, u0, u1, v0, v1, s.color, art_.premultiplied());
+  ArtQuad(corners, u0, u1, v0, v1, &picture, s.color);
   ++stats_.sprites;
 }
 
 void SdlRenderer::Strip(const std::vector<SDL_FPoint>& points, const std::vector<float>& widths,
-                        Color start, Color end) {
+                        Color start, Color end, const void* picture) {
   size_t n = points.size();
   if (n < 2) return;
-  if (batchTexture_ != nullptr) {
+  // A textured line stretches its picture along its length, across its width.
+  const auto* art = static_cast<const ArtLibrary::Picture*>(picture);
+  SDL_Texture* texture = art ? art->texture : nullptr;
+  bool premultiplied = art && art_.premultiplied();
+  SDL_BlendMode blend = premultiplied ? artBlend_ : SDL_BLENDMODE_BLEND;
+  if (batchTexture_ != texture || batchBlend_ != blend) {
     Flush();
-    batchTexture_ = nullptr;
+    batchTexture_ = texture;
+    batchBlend_ = blend;
   }
   std::vector<float> along(n, 0.0f);
   for (size_t i = 1; i < n; ++i)
@@ -196,9 +221,12 @@ void SdlRenderer::Strip(const std::vector<SDL_FPoint>& points, const std::vector
     float len = std::hypot(dx, dy);
     float nx = len > 1e-4f ? -dy / len : 0.0f, ny = len > 1e-4f ? dx / len : 0.0f;
     float half = widths[i] * 0.5f;
-    SDL_Color c = ToSdl(Color::Lerp(start, end, along[i] / total), false);
-    vertices_.push_back({{points[i].x + nx * half, points[i].y + ny * half}, c, {0, 0}});
-    vertices_.push_back({{points[i].x - nx * half, points[i].y - ny * half}, c, {0, 0}});
+    float f = along[i] / total;
+    SDL_Color c = ToSdl(Color::Lerp(start, end, f), premultiplied);
+    float u = art ? art->u0 + (art->u1 - art->u0) * f : 0.0f;
+    float v0 = art ? art->v0 : 0.0f, v1 = art ? art->v1 : 0.0f;
+    vertices_.push_back({{points[i].x + nx * half, points[i].y + ny * half}, c, {u, v0}});
+    vertices_.push_back({{points[i].x - nx * half, points[i].y - ny * half}, c, {u, v1}});
   }
   for (size_t i = 0; i + 1 < n; ++i) {
     int k = base + static_cast<int>(i) * 2;
@@ -220,7 +248,15 @@ void SdlRenderer::DrawLine(const Item& item, const View& view) {
     widths.push_back((l.startWidth + (l.endWidth - l.startWidth) * t) * widthScale *
                      view.pixelsPerUnit);
   }
-  Strip(pts, widths, l.startColor, l.endColor);
+  ArtLibrary::Picture picture;
+  if (!l.texture.empty()) {
+    float length = 0, widest = 0;
+    for (size_t i = 1; i < pts.size(); ++i)
+      length += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    for (float w : widths) widest = std::max(widest, w);
+    picture = art_.Get(l.texture, std::min(length, 256.0f), std::max(widest, 8.0f));
+  }
+  Strip(pts, widths, l.startColor, l.endColor, picture ? &picture : nullptr);
   ++stats_.lines;
 }
 
@@ -295,17 +331,18 @@ void SdlRenderer::DrawText(const Item& item, const View& view) {
       float side = pixelHeight * 0.9f;
       float y0 = (height - side) * 0.5f;
       corners(x + p.width * 0.5f - side * 0.5f, y0, x + p.width * 0.5f + side * 0.5f, y0 + side, q);
-      if (SDL_Texture* tex = art_.Get(p.symbol, side, side))
-        Quad(tex, q, 0, 1, 0, 1, Color::White().WithAlpha(t.color.a), art_.premultiplied());
+      if (ArtLibrary::Picture symbol = art_.Get(p.symbol, side, side))
+        ArtQuad(q, 0, 1, 0, 1, &symbol, Color::White().WithAlpha(t.color.a));
     } else {
       float y0 = (height - static_cast<float>(p.body.height)) * 0.5f;
       if (p.outline.texture) {
         corners(x - outline, y0 - outline, x - outline + p.outline.width,
                 y0 - outline + p.outline.height, q);
-        Quad(p.outline.texture, q, 0, 1, 0, 1, t.outline.WithAlpha(t.outline.a * t.color.a), false);
+        Quad(p.outline.texture, q, 0, 1, 0, 1, t.outline.WithAlpha(t.outline.a * t.color.a),
+             SDL_BLENDMODE_BLEND, false);
       }
       corners(x, y0, x + p.body.width, y0 + p.body.height, q);
-      Quad(p.body.texture, q, 0, 1, 0, 1, t.color, false);
+      Quad(p.body.texture, q, 0, 1, 0, 1, t.color, SDL_BLENDMODE_BLEND, false);
     }
     x += p.width;
   }
@@ -351,8 +388,8 @@ void SdlRenderer::DrawParticles(const Item& item, const View& view, float dt,
   std::erase_if(state.dots, [](const Dot& d) { return d.age >= d.life; });
   if (state.dots.empty()) return;
   float px = 0.3f * unit * view.pixelsPerUnit;
-  SDL_Texture* texture = art_.Get("particle", px, px);
-  if (!texture) return;
+  ArtLibrary::Picture dot = art_.Get("particle", px, px);
+  if (!dot) return;
   for (const Dot& d : state.dots) {
     float fade = 1.0f - d.age / d.life;
     float half = d.size * 0.5f * (0.5f + 0.5f * fade);
@@ -360,7 +397,7 @@ void SdlRenderer::DrawParticles(const Item& item, const View& view, float dt,
                        Apply(view.toPixels, {d.x + half, d.y - half}),
                        Apply(view.toPixels, {d.x + half, d.y + half}),
                        Apply(view.toPixels, {d.x - half, d.y + half})};
-    Quad(texture, q, 0, 1, 0, 1, p.color.WithAlpha(p.color.a * fade), art_.premultiplied());
+    ArtQuad(q, 0, 1, 0, 1, &dot, p.color.WithAlpha(p.color.a * fade));
   }
   stats_.particles += static_cast<int>(state.dots.size());
 }

@@ -76,9 +76,12 @@ class SdlRenderer : public Renderer {
   void DrawText(const Item& item, const View& view);
   void DrawParticles(const Item& item, const View& view, float dt, unsigned long long frame);
   void Strip(const std::vector<SDL_FPoint>& points, const std::vector<float>& widths, Color start,
-             Color end);
+             Color end, const void* picture = nullptr);
   void Quad(SDL_Texture* texture, const SDL_FPoint corners[4], float u0, float u1, float v0,
-            float v1, Color tint, bool premultiplied);
+            float v1, Color tint, SDL_BlendMode blend, bool premultiplied);
+  // Queues a picture of the art library, drawn without blending when it is opaque and untinted.
+  void ArtQuad(const SDL_FPoint corners[4], float u0, float u1, float v0, float v1,
+               const void* picture, Color tint);
   void Flush();
 
   SDL_Renderer* renderer_;
@@ -89,6 +92,8 @@ class SdlRenderer : public Renderer {
 
   // The batch being built: triangles sharing one texture.
   SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+  SDL_BlendMode artBlend_ = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 

@@ -212,6 +212,13 @@ void SdlWindow::Present() {
   SDL_RenderPresent(sdlRenderer_);
 }
 
+void SdlWindow::Finish() {
+  // Reading a pixel back can only answer once the frame is drawn.
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(sdlRenderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 long long SdlWindow::Run(World& world, long long maxFrames) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

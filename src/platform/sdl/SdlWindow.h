@@ -48,6 +48,8 @@ class SdlWindow : public PlatformServices {
   long long Run(World& world, long long maxFrames = 0);
   // Shows the frame drawn last.
   void Present();
+  // Waits until everything sent to the renderer is drawn (benchmarks time whole frames).
+  void Finish();
   // Saves the frame drawn last (before it is shown) as a PNG; false when it could not.
   bool SaveScreenshot(const std::filesystem::path& path);
   // Resizes the window (points).

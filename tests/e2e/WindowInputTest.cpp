@@ -1,0 +1,186 @@
+// The window backend in this process on SDL's offscreen driver: mouse and touch events become
+// the game's touches (screen pixels, origin bottom-left), focus and quit reach the app, pictures
+// are drawn in their order and tint, and drawing never changes the scene.
+#include <SDL.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/SceneBuilder.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Particles.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace {
+class WindowInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlWindow::Options options;
+    options.software = true;
+    options.artFolder = TT_ART_FOLDER;
+    ASSERT_TRUE(window.Open(options));
+    window.Attach(world);
+  }
+  void TearDown() override { window.Detach(world); }
+  void Push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+  }
+  void Frame() {
+    window.PumpEvents(world);
+    world.Step(1.0f / 60.0f);
+  }
+  // The colour at a pixel of the frame drawn last (y down).
+  uint32_t PixelAt(int x, int y) {
+    std::filesystem::path file = std::filesystem::path(TT_SHOT_FOLDER) / "pixel.png";
+    EXPECT_TRUE(window.SaveScreenshot(file));
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    uint32_t p = *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                              y * cairo_image_surface_get_stride(s) + x * 4);
+    cairo_surface_destroy(s);
+    return p & 0xffffff;
+  }
+
+  SdlWindow window;
+  World world{5};
+};
+
+TEST_F(WindowInputTest, MouseAndTouchBecomeTouchesWithYUp) {
+  int h = window.pixelHeight();
+  ASSERT_EQ(world.screen().height, h);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 200;
+  Push(e);
+  Frame();
+  ASSERT_EQ(world.input().touchCount(), 1);
+  EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(world.input().GetTouch(0).position, (Vec2{100.0f, h - 200.0f}));
+
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 150;
+  e.motion.y = 260;
+  Push(e);
+  Frame();
+  EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(world.input().GetTouch(0).deltaPosition, (Vec2{50.0f, -60.0f}));
+
+  e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 150;
+  e.button.y = 260;
+  Push(e);
+  Frame();
+  EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Ended);
+  // Moving the mouse with no button held is no touch.
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 10;
+  e.motion.y = 10;
+  Push(e);
+  Frame();
+  EXPECT_EQ(world.input().touchCount(), 0);
+
+  // A finger at the screen's centre column, a quarter down, is a court point on the own half.
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 77;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.75f;
+  Push(e);
+  Frame();
+  ASSERT_EQ(world.input().touchCount(), 1);
+  Vec2 pixel = world.input().GetTouch(0).position;
+  EXPECT_NEAR(pixel.x, window.pixelWidth() * 0.5f, 0.5f);
+  EXPECT_NEAR(pixel.y, h * 0.25f, 0.5f);
+  Vec2 court = world.ScreenToCourt(pixel);
+  EXPECT_NEAR(court.x, 0.0f, 1e-3);
+  EXPECT_NEAR(court.y, -7.0f, 1e-3);
+  EXPECT_GE(world.input().GetTouch(0).fingerId, 1) << "fingers never share the mouse's id";
+}
+
+TEST_F(WindowInputTest, FocusAndQuitReachTheApp) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(e);
+  Frame();
+  EXPECT_FALSE(world.app().focused);
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Push(e);
+  Frame();
+  EXPECT_TRUE(world.app().focused);
+  EXPECT_FALSE(world.app().quitRequested());
+  e = {};
+  e.type = SDL_QUIT;
+  Push(e);
+  Frame();
+  EXPECT_TRUE(world.app().quitRequested());
+}
+
+TEST_F(WindowInputTest, LaterOrderDrawsOnTopInItsTint) {
+  Node* a = world.CreateNode("A");
+  auto* red = a->AddComponent<Sprite>("tableHalfFlash", Vec2{4, 4}, 2);
+  red->color = Color::FromBytes(255, 0, 0);
+  Node* b = world.CreateNode("B");
+  auto* blue = b->AddComponent<Sprite>("tableHalfFlash", Vec2{4, 4}, 1);
+  blue->color = Color::FromBytes(0, 0, 255);
+  int cx = window.pixelWidth() / 2, cy = window.pixelHeight() / 2;
+  Frame();
+  EXPECT_EQ(PixelAt(cx, cy), 0xff0000u);
+  red->order = 0;
+  Frame();
+  EXPECT_EQ(PixelAt(cx, cy), 0x0000ffu);
+  blue->color.a = 0.0f;  // invisible: the red one shows through
+  Frame();
+  EXPECT_EQ(PixelAt(cx, cy), 0xff0000u);
+}
+
+TEST_F(WindowInputTest, DrawingLeavesTheSceneAsItWas) {
+  SceneBuilder::Court scene = SceneBuilder::BuildCourt(world);
+  auto* sparks = scene.ballGraphicsHolder->AddComponent<Particles>("hitSparks");
+  sparks->Emit(20);
+  sparks->Play();
+  struct Snapshot {
+    Vec2 position;
+    float rotation;
+    Vec2 scale;
+    bool active;
+  };
+  std::vector<Snapshot> before;
+  std::function<void(const Node&, std::vector<Snapshot>&)> walk = [&](const Node& n,
+                                                                      std::vector<Snapshot>& out) {
+    out.push_back({n.localPosition, n.localRotation, n.localScale, n.activeSelf()});
+    for (const auto& c : n.children()) walk(*c, out);
+  };
+  walk(world.root(), before);
+  walk(world.uiRoot(), before);
+  for (int i = 0; i < 5; ++i) Frame();
+  std::vector<Snapshot> after;
+  walk(world.root(), after);
+  walk(world.uiRoot(), after);
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i].position, after[i].position) << i;
+    EXPECT_EQ(before[i].rotation, after[i].rotation) << i;
+    EXPECT_EQ(before[i].scale, after[i].scale) << i;
+    EXPECT_EQ(before[i].active, after[i].active) << i;
+  }
+  EXPECT_EQ(sparks->pendingBurst, 20);
+  EXPECT_EQ(sparks->totalEmitted, 20);
+  EXPECT_TRUE(sparks->emitting);
+  EXPECT_GT(window.renderer().lastFrame().particles, 0) << "the burst and the stream are drawn";
+}
+}  // namespace
