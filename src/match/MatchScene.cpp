@@ -6,6 +6,7 @@
 #include "match/BallScript.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
+#include "match/SpecialsScene.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
@@ -52,17 +53,18 @@ Movement* BuildFigure(World& w, const char* name, bool local) {
   Node* flip = w.CreateNode("flip", root);
   flip->localScale = {1.1f, 1.1f};
   m->flip = flip;
-  m->shadow = SpriteNode(w, flip, "shadow", "playerShadow", {1.6f, 1.6f}, kOrderShadows);
-  m->legs = SpriteNode(w, flip, "legs", "legs", {1.2f, 1.2f}, kOrderFigures);
+  m->shadow = SpriteNode(w, flip, "shadow", "figureShadow", {1.6f, 1.6f}, kOrderShadows);
+  m->legs = SpriteNode(w, flip, "legs", "figureShoe", {1.2f, 1.2f}, kOrderFigures);
   m->legsAnimator = m->legs->AddComponent<Animator>();
-  m->torso = SpriteNode(w, flip, "torso", "shirt", {1.5f, 1.0f}, kOrderFigures + 1);
+  SpriteNode(w, flip, "pants", "figurePants0", {1.3f, 0.9f}, kOrderFigures);
+  m->torso = SpriteNode(w, flip, "torso", "figureShirt0", {1.5f, 1.0f}, kOrderFigures + 1);
   m->torsoAnimator = m->torso->AddComponent<Animator>();
   Node* hands = w.CreateNode("hands", m->torso);
   m->handsAnimator = hands->AddComponent<Animator>();
-  SpriteNode(w, hands, "glove", "glove", {0.4f, 0.4f}, kOrderFigures + 2);
+  SpriteNode(w, hands, "glove", "figureGlove", {0.4f, 0.4f}, kOrderFigures + 2);
   m->racket = SpriteNode(w, hands, "racket", "racket", {0.7f, 0.9f}, kOrderFigures + 3);
   m->racket->localPosition = {0.75f, 0.3f};
-  m->head = SpriteNode(w, flip, "head", "head", {0.9f, 0.9f}, kOrderFigures + 4);
+  m->head = SpriteNode(w, flip, "head", "figureHead", {0.9f, 0.9f}, kOrderFigures + 4);
   m->rangeRing = SpriteNode(w, root, "rangeRing", "rangeRing", {5.0f, 5.0f}, kOrderMarks);
   m->rangeRingSprite = m->rangeRing->GetComponent<Sprite>();
   m->playerLaggingHolder = SpriteNode(w, root, "lagMarker", "lagMarker", {0.6f, 0.6f}, kOrderTexts);
@@ -107,11 +109,11 @@ void BuildBall(World& w, ScoreHandler* s) {
   ball->spinHolder = w.CreateNode("spin", s->ballGraphicsHolder);
   ball->spinSprite = AddSprite(ball->spinHolder, "ballSpin", {0.45f, 0.45f}, kOrderBall + 1);
   ball->ballRangeRing =
-      SpriteNode(w, graphics, "ballRangeRing", "ballRing", {1.2f, 1.2f}, kOrderMarks);
+      SpriteNode(w, graphics, "ballRangeRing", "rangeRing", {1.2f, 1.2f}, kOrderMarks);
   ball->groundShadow =
       SpriteNode(w, graphics, "groundShadow", "ballShadow", {0.45f, 0.45f}, kOrderShadows);
   ball->tableShadow =
-      SpriteNode(w, graphics, "tableShadow", "ballShadow", {0.45f, 0.45f}, kOrderShadows + 1);
+      SpriteNode(w, graphics, "tableShadow", "ballShadowTable", {0.45f, 0.45f}, kOrderShadows + 1);
   Node* trail = w.CreateNode("ballTrail", graphics);
   ball->trail = trail->AddComponent<Trail>();
   ball->trail->startWidth = ball->trailWidth;
@@ -160,7 +162,7 @@ void BuildOverlay(World& w, ScoreHandler* s) {
   // The serving indicator: an arrow at the server's end and three hints for a local serve.
   s->servingIndicator = w.CreateNode("servingIndicator", overlay);
   s->servingIndicatorArrow =
-      SpriteNode(w, s->servingIndicator, "arrow", "serveArrow", {120, 120}, kOrderTexts);
+      SpriteNode(w, s->servingIndicator, "arrow", "arrow", {120, 120}, kOrderTexts);
   for (int i = 0; i < 3; ++i) {
     Node* hint = SpriteNode(w, s->servingIndicator, ("hint" + std::to_string(i)).c_str(),
                             "swipeHint", {90, 90}, kOrderTexts);
@@ -211,11 +213,12 @@ MatchScene::Parts MatchScene::Build(World& w) {
   s->hallLights = hall->AddComponent<Animator>();
   s->table = SpriteNode(w, nullptr, "table", "table", {5.4f, 7.4f}, kOrderTable);
   s->tableAnimator = s->table->AddComponent<Animator>();
-  Node* flashYou = SpriteNode(w, s->table, "flashYou", "tableFlash", {5.4f, 3.7f}, kOrderTable + 1);
+  Node* flashYou =
+      SpriteNode(w, s->table, "flashYou", "tableHalfFlash", {5.4f, 3.7f}, kOrderTable + 1);
   flashYou->localPosition = {0, -1.85f};
   s->tableFlashYou = flashYou->AddComponent<Animator>();
   Node* flashOpponent =
-      SpriteNode(w, s->table, "flashOpponent", "tableFlash", {5.4f, 3.7f}, kOrderTable + 1);
+      SpriteNode(w, s->table, "flashOpponent", "tableHalfFlash", {5.4f, 3.7f}, kOrderTable + 1);
   flashOpponent->localPosition = {0, 1.85f};
   s->tableFlashOpponent = flashOpponent->AddComponent<Animator>();
   SpriteNode(w, s->table, "net", "net", {6.0f, 0.2f}, kOrderTable + 2);
@@ -236,5 +239,6 @@ MatchScene::Parts MatchScene::Build(World& w) {
   ScoreHandler::opponentMovementScript = parts.opponent;
 
   BuildOverlay(w, s);
+  SpecialsScene::Build(w, s, parts.you, parts.opponent);
   return parts;
 }
