@@ -1,5 +1,7 @@
 #include "MatchFixture.h"
+#include "match/DragReceiver.h"
 #include "match/GestureScript.h"
+#include "match/InputChecker.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
@@ -185,4 +187,29 @@ TEST_F(MovementTest, TheOtherDevicesTargetsAndSwings) {
   EXPECT_TRUE(other->isBot);
   EXPECT_FALSE(other->celebrating);
   EXPECT_FALSE(other->trophy->activeSelf());
+}
+
+namespace {
+struct ScrollRecorder : Component, DragReceiver {
+  std::vector<std::string> calls;
+  void OnBeginDrag(Vec2) override { calls.push_back("begin"); }
+  void OnDrag(Vec2) override { calls.push_back("drag"); }
+  void OnEndDrag(Vec2) override { calls.push_back("end"); }
+};
+}  // namespace
+
+TEST(InputChecker, ADragOnACardScrollsTheMenuTwoLevelsUp) {
+  World world;
+  Node* menu = world.CreateNode("scrollMenu", &world.uiRoot());
+  auto* scroll = menu->AddComponent<ScrollRecorder>();
+  Node* content = world.CreateNode("content", menu);
+  Node* card = world.CreateNode("card", content);
+  auto* checker = card->AddComponent<InputChecker>();
+  checker->OnBeginDrag({1, 1});
+  checker->OnDrag({2, 1});
+  checker->OnEndDrag({3, 1});
+  EXPECT_EQ(scroll->calls, (std::vector<std::string>{"begin", "drag", "end"}));
+  // An element without a menu above it ignores the drag.
+  auto* lone = world.CreateNode("lone")->AddComponent<InputChecker>();
+  lone->OnDrag({0, 0});
 }
