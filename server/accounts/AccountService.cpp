@@ -194,18 +194,33 @@ AccountResult AccountService::Link(const std::string& userId, std::string_view p
 
 std::optional<std::string> AccountService::VerifyToken(std::string_view token) {
   if (!secrets::LooksLikeHex(token, kTokenBytes)) return std::nullopt;
-  StoreRead read = store_.Get(kTokens, secrets::HashToken(token));
+  std::string key = secrets::HashToken(token);
+  auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(cacheMutex_);
+    auto it = tokenCache_.find(key);
+    if (it != tokenCache_.end() && it->second.until > now) return it->second.userId;
+  }
+  StoreRead read = store_.Get(kTokens, key);
   if (!read.ok || !read.document) return std::nullopt;
   std::optional<DataMap> record = storedjson::Decode(*read.document);
   if (!record) return std::nullopt;
   std::string userId = data::Text(*record, "userId");
   if (userId.empty()) return std::nullopt;
+  std::lock_guard lock(cacheMutex_);
+  if (tokenCache_.size() > 100'000) tokenCache_.clear();
+  tokenCache_[key] = CachedToken{userId, now + std::chrono::seconds(kTokenCacheSeconds)};
   return userId;
 }
 
 bool AccountService::SignOut(std::string_view token) {
   if (!secrets::LooksLikeHex(token, kTokenBytes)) return true;
-  return store_.Remove(kTokens, secrets::HashToken(token), WriteCondition::Always()).ok();
+  std::string key = secrets::HashToken(token);
+  {
+    std::lock_guard lock(cacheMutex_);
+    tokenCache_.erase(key);
+  }
+  return store_.Remove(kTokens, key, WriteCondition::Always()).ok();
 }
 
 std::optional<AccountInfo> AccountService::Find(const std::string& userId) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class DocumentStore;
 class PlatformAccounts;
@@ -53,4 +56,15 @@ class AccountService {
 
   DocumentStore& store_;
   PlatformAccounts& platform_;
+  // Tokens checked lately, by hash: a revoked token is dropped here at once by this process;
+  // other processes sharing the database forget it within kTokenCacheSeconds.
+  struct CachedToken {
+    std::string userId;
+    std::chrono::steady_clock::time_point until;
+  };
+  std::mutex cacheMutex_;
+  std::unordered_map<std::string, CachedToken> tokenCache_;
+
+ public:
+  static constexpr int kTokenCacheSeconds = 30;
 };

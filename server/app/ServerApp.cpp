@@ -101,22 +101,6 @@ bool ServerApp::Start() {
     }
     if (database.empty()) database = (dataDir / "tabletide.sqlite").string();
   }
-  StoreOptions storeOptions;
-  std::string sync = config_.Get("sqlite-sync", "normal");
-  if (sync != "normal" && sync != "full") {
-    Log::Error("server: sqlite-sync is normal or full");
-    return false;
-  }
-  storeOptions.sqliteFullSync = sync == "full";
-  storeOptions.postgresConnections =
-      static_cast<int>(config_.GetInt("pg-connections", 8).value_or(8));
-  std::string error;
-  store_ = OpenStore(database, storeOptions, &error);
-  if (!store_) {
-    Log::Error("server: " + error);
-    return false;
-  }
-
   HttpOptions http;
   http.host = config_.Get("host", "127.0.0.1");
   auto port = config_.GetInt("port", 8080);
@@ -144,6 +128,22 @@ bool ServerApp::Start() {
   http.addressRate = static_cast<double>(*addressRate);
   http.addressBurst = static_cast<double>(*addressBurst);
   http.logRequests = config_.GetBool("log-requests", false);
+  StoreOptions storeOptions;
+  std::string sync = config_.Get("sqlite-sync", "normal");
+  if (sync != "normal" && sync != "full") {
+    Log::Error("server: sqlite-sync is normal or full");
+    return false;
+  }
+  storeOptions.sqliteFullSync = sync == "full";
+  storeOptions.postgresConnections =
+      static_cast<int>(config_.GetInt("pg-connections", 8).value_or(8));
+  std::string error;
+  store_ = OpenStore(database, storeOptions, &error);
+  if (!store_) {
+    Log::Error("server: " + error);
+    return false;
+  }
+
   http_ = std::make_unique<HttpService>(http, metrics_);
   http_->SetHealthCheck([this] { return store_->Healthy(); });
 

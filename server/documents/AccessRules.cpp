@@ -181,6 +181,10 @@ DataMap AccessRules::ProfileView(const DataMap& user) {
   return view;
 }
 
+bool AccessRules::NeedsContent(std::string_view collection, WriteKind kind) {
+  return !(kind == WriteKind::Put && (collection == "users" || collection == "gamesettings"));
+}
+
 bool AccessRules::NeedsCurrent(std::string_view collection) {
   return collection == "leaderboards" || collection == "onlineCounters";
 }

@@ -53,6 +53,9 @@ class AccessRules {
   static ReadAccess Read(const Caller& caller, std::string_view collection, std::string_view id);
   // The fields another player's profile shows.
   static DataMap ProfileView(const DataMap& user);
+  // True when checking a write needs the fields of the request's body (else the body is only
+  // checked to be a JSON object, which is much faster for whole player documents).
+  static bool NeedsContent(std::string_view collection, WriteKind kind);
   // True when checking a write needs the stored document.
   static bool NeedsCurrent(std::string_view collection);
   // Checks a write. current is the stored content the write is conditioned on (nullptr when

@@ -11,6 +11,7 @@
 #include "server/accounts/Secrets.h"
 #include "server/http/HttpJson.h"
 #include "server/http/HttpService.h"
+#include "server/http/JsonCheck.h"
 #include "server/http/ServerConfig.h"
 
 namespace {
@@ -160,7 +161,12 @@ void DocumentsModule::Handle(const httplib::Request& request, httplib::Response&
     return SendReply(response, service_->Delete(*caller, collection, id, precondition));
   }
   std::string error;
-  std::optional<DataMap> body = httpjson::ParseObject(request.body, &error);
+  std::optional<DataMap> body;
+  if (AccessRules::NeedsContent(collection, kind)) {
+    body = httpjson::ParseObject(request.body, &error);
+  } else if (jsoncheck::IsObject(request.body, httpjson::kMaxDepth, &error)) {
+    body = DataMap{};
+  }
   if (!body) return httpjson::SendError(response, 400, error);
   SendReply(response,
             service_->Write(*caller, collection, id, kind, precondition, *body, request.body));

@@ -71,8 +71,12 @@ std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& address, i
   std::unique_ptr<PostgresConnection> first = store->Connect(error);
   if (!first) return nullptr;
   try {
-    pqxx::nontransaction work(first->connection);
+    // Servers starting together would race on CREATE TABLE IF NOT EXISTS; a lock held for
+    // this transaction lets one make the table while the others wait.
+    pqxx::work work(first->connection);
+    work.exec("SELECT pg_advisory_xact_lock(7140203)");
     work.exec(kSchema);
+    work.commit();
   } catch (const std::exception& e) {
     if (error) *error = std::string("cannot make the documents table: ") + e.what();
     return nullptr;

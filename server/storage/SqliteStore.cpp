@@ -25,20 +25,45 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// Frames in the journal above which the checkpointer waits for a quiet moment to start the
+// journal afresh (4096 pages, 16 MiB), so a steady stream of writes cannot grow it forever.
+constexpr int kRestartFrames = 4096;
+
+sqlite3* OpenConnection(const std::filesystem::path& path, std::string* error) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    if (error) *error = "cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "?");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  return db;
+}
+
 }  // namespace
+
+// A connection that only reads, with its statement.
+struct SqliteStore::Reader {
+  ~Reader() {
+    sqlite3_finalize(get);
+    sqlite3_close(db);
+  }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* get = nullptr;
+};
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, bool fullSync,
                                                std::string* error) {
   std::unique_ptr<SqliteStore> store(new SqliteStore());
-  int rc =
-      sqlite3_open_v2(path.c_str(), &store->db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    if (error) *error = "cannot open " + path.string() + ": " + store->LastError();
-    return nullptr;
-  }
-  sqlite3_busy_timeout(store->db_, 5000);
-  std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+  store->path_ = path;
+  store->db_ = OpenConnection(path, error);
+  if (!store->db_) return nullptr;
+  // Checkpoints run on their own thread (wal_autocheckpoint off for the writer).
+  std::string setup = std::string(
+                          "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                          " PRAGMA synchronous=") +
                       (fullSync ? "FULL" : "NORMAL") +
                       ";"
                       "CREATE TABLE IF NOT EXISTS documents ("
@@ -52,7 +77,52 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
     return nullptr;
   }
   if (!store->Prepare(error)) return nullptr;
+  store->checkpointer_ = std::thread([raw = store.get()] { raw->CheckpointLoop(); });
   return store;
+}
+
+void SqliteStore::CheckpointLoop() {
+  sqlite3* db = OpenConnection(path_, nullptr);
+  if (!db) return;
+  std::unique_lock lock(checkpointMutex_);
+  while (!stopping_) {
+    checkpointWake_.wait_for(lock, std::chrono::milliseconds(50));
+    lock.unlock();
+    int frames = 0, copied = 0;
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    if (frames > kRestartFrames && copied == frames) {
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    }
+    lock.lock();
+  }
+  lock.unlock();
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+std::unique_ptr<SqliteStore::Reader> SqliteStore::AcquireReader() {
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!readers_.empty()) {
+      auto reader = std::move(readers_.back());
+      readers_.pop_back();
+      return reader;
+    }
+  }
+  auto reader = std::make_unique<Reader>();
+  reader->db = OpenConnection(path_, nullptr);
+  if (!reader->db ||
+      sqlite3_prepare_v3(reader->db,
+                         "SELECT body, version FROM documents WHERE collection = ?1 AND id = ?2",
+                         -1, SQLITE_PREPARE_PERSISTENT, &reader->get, nullptr) != SQLITE_OK) {
+    return nullptr;
+  }
+  return reader;
+}
+
+void SqliteStore::ReleaseReader(std::unique_ptr<Reader> reader) {
+  std::lock_guard lock(readersMutex_);
+  readers_.push_back(std::move(reader));
 }
 
 bool SqliteStore::Prepare(std::string* error) {
@@ -61,7 +131,6 @@ bool SqliteStore::Prepare(std::string* error) {
     const char* sql;
   };
   const Entry entries[] = {
-      {&get_, "SELECT body, version FROM documents WHERE collection = ?1 AND id = ?2"},
       {&upsert_,
        "INSERT INTO documents (collection, id, version, body) VALUES (?1, ?2, ?3, ?4)"
        " ON CONFLICT (collection, id) DO UPDATE SET body = excluded.body,"
@@ -86,7 +155,16 @@ bool SqliteStore::Prepare(std::string* error) {
 }
 
 SqliteStore::~SqliteStore() {
-  for (sqlite3_stmt* statement : {get_, upsert_, insert_, update_, remove_, removeAt_}) {
+  if (checkpointer_.joinable()) {
+    {
+      std::lock_guard lock(checkpointMutex_);
+      stopping_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
+  }
+  readers_.clear();
+  for (sqlite3_stmt* statement : {upsert_, insert_, update_, remove_, removeAt_}) {
     sqlite3_finalize(statement);
   }
   if (db_) sqlite3_close(db_);
@@ -97,23 +175,30 @@ std::string SqliteStore::LastError() const {
 }
 
 StoreRead SqliteStore::Get(std::string_view collection, std::string_view id) {
-  std::lock_guard lock(mutex_);
-  StatementScope scope(get_);
-  BindText(get_, 1, collection);
-  BindText(get_, 2, id);
   StoreRead read;
-  int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-    int size = sqlite3_column_bytes(get_, 0);
-    read.document = StoredDocument{std::string(text ? text : "", static_cast<size_t>(size)),
-                                   sqlite3_column_int64(get_, 1)};
-    read.ok = true;
-  } else if (rc == SQLITE_DONE) {
-    read.ok = true;
-  } else {
-    read.error = "read failed: " + LastError();
+  std::unique_ptr<Reader> reader = AcquireReader();
+  if (!reader) {
+    read.error = "cannot open a reading connection to " + path_.string();
+    return read;
   }
+  {
+    StatementScope scope(reader->get);
+    BindText(reader->get, 1, collection);
+    BindText(reader->get, 2, id);
+    int rc = sqlite3_step(reader->get);
+    if (rc == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(reader->get, 0));
+      int size = sqlite3_column_bytes(reader->get, 0);
+      read.document = StoredDocument{std::string(text ? text : "", static_cast<size_t>(size)),
+                                     sqlite3_column_int64(reader->get, 1)};
+      read.ok = true;
+    } else if (rc == SQLITE_DONE) {
+      read.ok = true;
+    } else {
+      read.error = std::string("read failed: ") + sqlite3_errmsg(reader->db);
+    }
+  }
+  ReleaseReader(std::move(reader));
   return read;
 }
 
@@ -127,7 +212,8 @@ StoreWrite SqliteStore::Put(std::string_view collection, std::string_view id, st
   BindText(statement, 1, collection);
   BindText(statement, 2, id);
   sqlite3_bind_int64(statement, 3, StoreVersionFloor());
-  BindText(statement, 4, body);
+  // The body outlives the step, so SQLite need not copy it.
+  sqlite3_bind_text(statement, 4, body.data(), static_cast<int>(body.size()), SQLITE_STATIC);
   if (condition.kind == WriteCondition::Kind::Version) {
     sqlite3_bind_int64(statement, 5, condition.version);
   }
@@ -179,6 +265,5 @@ StoreWrite SqliteStore::Remove(std::string_view collection, std::string_view id,
 }
 
 bool SqliteStore::Healthy() {
-  std::lock_guard lock(mutex_);
-  return sqlite3_exec(db_, "SELECT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+  return Get("", "").ok;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "server/storage/DocumentStore.h"
+#include "server/storage/WriterLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 // Documents in one SQLite file: WAL journal, each write a single statement in its own
-// transaction. One connection serves every thread in turn (SQLite writes one at a time anyway).
+// transaction. One connection writes (SQLite writes one at a time anyway); reads use a small
+// pool of their own connections, so they never wait for a write; a background thread moves the
+// journal into the database file (checkpoints), so no write waits for that disk sync.
 class SqliteStore : public DocumentStore {
  public:
   // Opens (and creates) the file; nullptr and a message when it cannot.
@@ -30,16 +36,28 @@ class SqliteStore : public DocumentStore {
   std::string Kind() const override { return "sqlite"; }
 
  private:
+  struct Reader;
   SqliteStore() = default;
   bool Prepare(std::string* error);
   std::string LastError() const;
+  std::unique_ptr<Reader> AcquireReader();
+  void ReleaseReader(std::unique_ptr<Reader> reader);
+  void CheckpointLoop();
 
-  std::mutex mutex_;
+  std::filesystem::path path_;
+  WriterLock mutex_;  // the writing connection
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* update_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* removeAt_ = nullptr;
+
+  std::mutex readersMutex_;
+  std::vector<std::unique_ptr<Reader>> readers_;
+
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };

@@ -6,7 +6,7 @@
 # As root the server runs as the "postgres" user (PostgreSQL refuses to run as root).
 set -euo pipefail
 action=${1:?start or stop}
-dir=${2:?state folder}
+dir=$(realpath -m "${2:?state folder}")
 
 bindir=""
 for candidate in /usr/lib/postgresql/*/bin; do

@@ -1,0 +1,259 @@
+// The real server process on loopback: who may read and write what, accounts and linking, the
+// limits, and the operator's commands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ApiClient.h"
+#include "CloudTestSupport.h"
+#include "ServerProcess.h"
+#include "common/DataJson.h"
+
+namespace {
+
+const std::string kAdminToken = "operator-token-0123456789abcdef";
+
+std::string Doc(const std::string& collection, const std::string& id) {
+  return "/v1/documents/" + collection + "/" + id;
+}
+
+DataMap Entry(int64_t score) {
+  return DataMap{{"avatar", 2}, {"username", "Ada"}, {"score", score}, {"trophy", 5}};
+}
+
+class ServerAccess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(folder_.path() / "admin-token") << kAdminToken << "\n";
+    server_ = std::make_unique<ServerProcess>(
+        folder_.path() / "data",
+        std::vector<std::string>{"--admin-token-file", (folder_.path() / "admin-token").string(),
+                                 "--token-rate", "0", "--address-rate", "0", "--accounts-rate",
+                                 "0"});
+    ASSERT_TRUE(server_->Start()) << server_->log();
+    api_ = std::make_unique<ApiClient>(server_->url());
+  }
+  TemporaryFolder folder_;
+  std::unique_ptr<ServerProcess> server_;
+  std::unique_ptr<ApiClient> api_;
+};
+
+}  // namespace
+
+TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
+  auto a = api_->NewGuest(), b = api_->NewGuest();
+  ASSERT_FALSE(a.token.empty() || b.token.empty());
+  DataMap mine{{"username", "Ada"}, {"coins", 300}, {"trophy", 12}, {"Winnings", DataMap{}}};
+  ASSERT_EQ(api_->Call("PUT", Doc("users", a.userId), a.token, mine).status, 200);
+
+  // Another player sees only the profile fields and may not write.
+  auto seen = api_->Call("GET", Doc("users", a.userId), b.token);
+  EXPECT_EQ(seen.status, 200);
+  EXPECT_EQ(data::Text(seen.body, "username"), "Ada");
+  EXPECT_FALSE(seen.body.count("coins") || seen.body.count("Winnings"));
+  EXPECT_EQ(api_->Call("GET", Doc("users", a.userId), a.token).body.count("coins"), 1u);
+  struct Case {
+    const char* what;
+    std::string method, path, token, body;
+    int status;
+  };
+  const Case cases[] = {
+      {"write another player's document", "PUT", Doc("users", a.userId), b.token, "{\"coins\":1}",
+       403},
+      {"merge into another player's document", "PATCH", Doc("users", a.userId), b.token,
+       "{\"coins\":1}", 403},
+      {"delete another player's document", "DELETE", Doc("users", a.userId), b.token, "", 403},
+      {"no token", "GET", Doc("users", a.userId), "", "", 401},
+      {"a made-up token", "GET", Doc("users", a.userId), std::string(64, 'a'), "", 401},
+      {"a player writes the settings", "PUT", Doc("gamesettings", "settings"), a.token,
+       "{\"botsForce\":\"on\"}", 403},
+      {"an unknown collection", "GET", Doc("_tokens", "x"), a.token, "", 403},
+      {"the accounts' records", "GET", Doc("accounts", a.userId), a.token, "", 403},
+      {"a bad id", "GET", Doc("users", "a.b"), a.token, "", 400},
+      {"not JSON", "PUT", Doc("users", a.userId), a.token, "{coins:", 400},
+      {"not an object", "PUT", Doc("users", a.userId), a.token, "[1,2]", 400},
+      {"a body over 1 MiB", "PUT", Doc("users", a.userId), a.token,
+       "{\"pad\":\"" + std::string(1100000, 'x') + "\"}", 413},
+      {"someone else's feedback", "PATCH", Doc("feedback", a.userId), b.token,
+       "{\"txt12\":\"nice\"}", 403},
+      {"reading feedback", "GET", Doc("feedback", a.userId), a.token, "", 403},
+      {"feedback that is not a message", "PATCH", Doc("feedback", a.userId), a.token,
+       "{\"coins\":5}", 400},
+      {"own feedback", "PATCH", Doc("feedback", a.userId), a.token, "{\"txt12\":\"nice game\"}",
+       200},
+      {"a region's count", "PATCH", Doc("onlineCounters", "counters"), a.token, "{\"eu\":17}", 200},
+      {"a made-up region", "PATCH", Doc("onlineCounters", "counters"), a.token, "{\"mars\":17}",
+       400},
+      {"a huge count", "PATCH", Doc("onlineCounters", "counters"), b.token, "{\"us\":99999999999}",
+       400},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(api_->Call(c.method, c.path, c.token, c.body).status, c.status) << c.what;
+  }
+  EXPECT_EQ(data::Int32(api_->Call("GET", Doc("users", a.userId), a.token).body, "coins"), 300);
+  EXPECT_EQ(data::Int32(api_->Call("GET", Doc("onlineCounters", "counters"), b.token).body, "eu"),
+            17);
+
+  // The operator changes the settings with the command and the admin token; players read them.
+  std::ofstream(folder_.path() / "settings.json")
+      << R"({"entryFees":[0,20,50],"updateCheck":"off"})";
+  std::string out;
+  std::vector<std::string> env = {"TABLETIDE_ADMIN_TOKEN=" + kAdminToken};
+  EXPECT_EQ(
+      ServerProcess::RunCommand({"settings", "set", (folder_.path() / "settings.json").string(),
+                                 "--server", server_->url()},
+                                &out, env),
+      0)
+      << out;
+  auto settings = api_->Call("GET", Doc("gamesettings", "settings"), b.token);
+  ASSERT_EQ(settings.status, 200);
+  EXPECT_EQ(data::Text(settings.body, "updateCheck"), "off");
+  EXPECT_EQ(ServerProcess::RunCommand({"settings", "get", (folder_.path() / "got.json").string(),
+                                       "--server", server_->url()},
+                                      &out, env),
+            0)
+      << out;
+  EXPECT_NE(
+      ServerProcess::RunCommand({"settings", "set", (folder_.path() / "settings.json").string(),
+                                 "--server", server_->url()},
+                                &out, {"TABLETIDE_ADMIN_TOKEN=" + std::string(40, 'z')}),
+      0);
+}
+
+TEST_F(ServerAccess, LeaderboardWritesAreConditionalAndOwnEntryOnly) {
+  auto a = api_->NewGuest(), b = api_->NewGuest();
+  std::string board = Doc("leaderboards", "202651");
+  DataMap first{{"Scores", DataMap{{a.userId, Entry(40)}}}, {"playerCount", 1}};
+  EXPECT_EQ(api_->Call("PUT", board, a.token, first).status, 403) << "unconditional";
+  auto created = api_->Call("PUT", board, a.token, first, {{"If-None-Match", "*"}});
+  ASSERT_EQ(created.status, 200);
+  EXPECT_EQ(api_->Call("PUT", board, b.token, first, {{"If-None-Match", "*"}}).status, 412);
+
+  // b forges a's entry, or raises the count by more than one: refused.
+  DataMap forged{{"Scores", DataMap{{a.userId, Entry(1)}, {b.userId, Entry(10)}}},
+                 {"playerCount", 2}};
+  EXPECT_EQ(api_->Call("PUT", board, b.token, forged, {{"If-Match", created.etag}}).status, 403);
+  DataMap inflated{{"Scores", DataMap{{a.userId, Entry(40)}, {b.userId, Entry(10)}}},
+                   {"playerCount", 5}};
+  EXPECT_EQ(api_->Call("PUT", board, b.token, inflated, {{"If-Match", created.etag}}).status, 403);
+  DataMap honest{{"Scores", DataMap{{a.userId, Entry(40)}, {b.userId, Entry(10)}}},
+                 {"playerCount", 2}};
+  auto joined = api_->Call("PUT", board, b.token, honest, {{"If-Match", created.etag}});
+  ASSERT_EQ(joined.status, 200);
+  // A write against the old version meets the newer one.
+  EXPECT_EQ(api_->Call("PUT", board, a.token, first, {{"If-Match", created.etag}}).status, 412);
+  EXPECT_EQ(api_->Call("DELETE", board, a.token).status, 403);
+  EXPECT_EQ(api_->Call("PATCH", board, a.token, first).status, 403);
+  auto read = api_->Call("GET", board, a.token);
+  EXPECT_EQ(read.etag, joined.etag);
+  EXPECT_EQ(data::Int64(read.body, "playerCount"), 2);
+}
+
+TEST_F(ServerAccess, AccountsSignInLinkAndSignOut) {
+  std::string code = api_->PlatformCode("ada_lovelace", "correct horse battery");
+  ASSERT_FALSE(code.empty());
+  DataMap credential{{"provider", "playgames"}, {"code", code}};
+  auto signedIn = api_->Call("POST", "/v1/accounts/signin", "", credential);
+  ASSERT_EQ(signedIn.status, 200);
+  std::string platformUser = data::Text(signedIn.body, "userId");
+  EXPECT_EQ(signedIn.body["anonymous"], DataValue(false));
+  // A code works once.
+  EXPECT_EQ(api_->Call("POST", "/v1/accounts/signin", "", credential).status, 401);
+  DataMap wrong{{"name", "ada_lovelace"}, {"password", "wrong password!"}};
+  EXPECT_EQ(api_->Call("POST", "/v1/platform/signin", "", wrong).status, 401);
+  EXPECT_EQ(api_->Call("POST", "/v1/platform/accounts", "",
+                       DataMap{{"name", "ada_lovelace"}, {"password", "another one!"}})
+                .status,
+            409);
+
+  // A guest links a new platform identity: same account, no longer anonymous.
+  auto guest = api_->NewGuest();
+  DataMap fresh{{"provider", "playgames"}, {"code", api_->PlatformCode("grace", "hopper-1906")}};
+  auto linked = api_->Call("POST", "/v1/accounts/link", guest.token, fresh);
+  ASSERT_EQ(linked.status, 200);
+  EXPECT_EQ(data::Text(linked.body, "userId"), guest.userId);
+  auto me = api_->Call("GET", "/v1/accounts/me", guest.token);
+  EXPECT_EQ(me.body["anonymous"], DataValue(false));
+  EXPECT_EQ(me.body["providers"], DataValue(DataList{"playgames"}));
+
+  // Another guest tries to link the identity that has its own account: 409, so the game signs in
+  // to that account with a new code instead.
+  auto other = api_->NewGuest();
+  DataMap taken{{"provider", "playgames"},
+                {"code", api_->PlatformCode("ada_lovelace", "correct horse battery")}};
+  EXPECT_EQ(api_->Call("POST", "/v1/accounts/link", other.token, taken).status, 409);
+  DataMap again{{"provider", "playgames"},
+                {"code", api_->PlatformCode("ada_lovelace", "correct horse battery")}};
+  auto fallback = api_->Call("POST", "/v1/accounts/signin", "", again);
+  EXPECT_EQ(data::Text(fallback.body, "userId"), platformUser);
+
+  EXPECT_EQ(api_->Call("POST", "/v1/accounts/signout", other.token, "{}").status, 204);
+  EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", other.token).status, 401);
+  EXPECT_EQ(api_->Call("GET", Doc("users", other.userId), other.token).status, 401);
+
+  // The password is stored only as an Argon2id hash and never logged.
+  EXPECT_EQ(server_->log().find("correct horse"), std::string::npos);
+}
+
+TEST_F(ServerAccess, PreconditionsHealthAndMetrics) {
+  auto a = api_->NewGuest();
+  std::string path = Doc("users", a.userId);
+  auto first = api_->Call("PUT", path, a.token, DataMap{{"coins", 1}}, {{"If-None-Match", "*"}});
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(
+      api_->Call("PUT", path, a.token, DataMap{{"coins", 2}}, {{"If-None-Match", "*"}}).status,
+      412);
+  auto second =
+      api_->Call("PATCH", path, a.token, DataMap{{"cash", 3}}, {{"If-Match", first.etag}});
+  ASSERT_EQ(second.status, 200);
+  EXPECT_EQ(
+      api_->Call("PATCH", path, a.token, DataMap{{"cash", 4}}, {{"If-Match", first.etag}}).status,
+      412);
+  auto read = api_->Call("GET", path, a.token);
+  EXPECT_EQ(read.body, (DataMap{{"coins", 1}, {"cash", 3}}));
+  EXPECT_EQ(api_->Call("DELETE", path, a.token).status, 204);
+  EXPECT_EQ(api_->Call("GET", path, a.token).status, 404);
+  EXPECT_EQ(api_->Call("GET", "/v1/time").status, 200);
+
+  httplib::Client raw(server_->url());
+  auto health = raw.Get("/healthz");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  auto metrics = raw.Get("/metrics");
+  ASSERT_TRUE(metrics);
+  EXPECT_NE(metrics->body.find("tabletide_http_requests_total{method=\"PUT\",code=\"4xx\"}"),
+            std::string::npos);
+  EXPECT_NE(metrics->body.find("tabletide_http_request_duration_seconds_bucket"),
+            std::string::npos);
+}
+
+TEST(ServerOperator, HelpRateLimitsAndRefusedStarts) {
+  std::string out;
+  EXPECT_EQ(ServerProcess::RunCommand({"--help"}, &out), 0);
+  EXPECT_NE(out.find("--database"), std::string::npos);
+  EXPECT_NE(out.find("--admin-token-file"), std::string::npos);
+  out.clear();
+  EXPECT_NE(ServerProcess::RunCommand({"--port", "0", "--threads", "lots"}, &out), 0);
+  TemporaryFolder folder;
+  // A short admin token is refused rather than used.
+  EXPECT_NE(ServerProcess::RunCommand({"--port", "0", "--data-dir", folder.path().string()}, &out,
+                                      {"TABLETIDE_ADMIN_TOKEN=short"}),
+            0);
+
+  ServerProcess server(
+      folder.path() / "limited",
+      {"--token-rate", "1", "--token-burst", "5", "--accounts-rate", "1", "--accounts-burst", "2"});
+  ASSERT_TRUE(server.Start()) << server.log();
+  ApiClient api(server.url());
+  auto guest = api.NewGuest();
+  ASSERT_FALSE(guest.token.empty());
+  int limited = 0;
+  for (int i = 0; i < 10; ++i) {
+    if (api.Call("GET", Doc("users", guest.userId), guest.token).status == 429) ++limited;
+  }
+  EXPECT_GE(limited, 4);
+  int refusedGuests = 0;
+  for (int i = 0; i < 5; ++i) refusedGuests += api.NewGuest().token.empty() ? 1 : 0;
+  EXPECT_GE(refusedGuests, 3);
+  EXPECT_EQ(server.Stop(), 0);
+}
