@@ -192,7 +192,8 @@ AccountResult AccountService::Link(const std::string& userId, std::string_view p
   return Fail(AccountResult::Status::Failed, "cannot update the account");
 }
 
-std::optional<std::string> AccountService::VerifyToken(std::string_view token) {
+std::optional<std::string> AccountService::VerifyToken(std::string_view token, bool* unavailable) {
+  if (unavailable) *unavailable = false;
   if (!secrets::LooksLikeHex(token, kTokenBytes)) return std::nullopt;
   std::string key = secrets::HashToken(token);
   auto now = std::chrono::steady_clock::now();
@@ -202,6 +203,7 @@ std::optional<std::string> AccountService::VerifyToken(std::string_view token) {
     if (it != tokenCache_.end() && it->second.until > now) return it->second.userId;
   }
   StoreRead read = store_.Get(kTokens, key);
+  if (!read.ok && unavailable) *unavailable = true;
   if (!read.ok || !read.document) return std::nullopt;
   std::optional<DataMap> record = storedjson::Decode(*read.document);
   if (!record) return std::nullopt;

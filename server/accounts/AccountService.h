@@ -41,8 +41,9 @@ class AccountService {
   // Links the platform identity behind a code to an account; Conflict when that identity
   // already has an account of its own.
   AccountResult Link(const std::string& userId, std::string_view provider, std::string_view code);
-  // The user id a bearer token belongs to, nullopt when the token is unknown or revoked.
-  std::optional<std::string> VerifyToken(std::string_view token);
+  // The user id a bearer token belongs to, nullopt when the token is unknown or revoked (or
+  // the database did not answer: then *unavailable is set, when given).
+  std::optional<std::string> VerifyToken(std::string_view token, bool* unavailable = nullptr);
   // Revokes a token; false when the store failed.
   bool SignOut(std::string_view token);
   // The account of a user id.

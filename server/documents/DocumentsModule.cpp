@@ -134,8 +134,13 @@ std::optional<Caller> DocumentsModule::Authenticate(const httplib::Request& requ
     return std::nullopt;
   }
   if (!adminToken_.empty() && secrets::Equal(*token, adminToken_)) return Caller{"", true};
-  std::optional<std::string> userId = accounts_->VerifyToken(*token);
+  bool unavailable = false;
+  std::optional<std::string> userId = accounts_->VerifyToken(*token, &unavailable);
   if (!userId) {
+    if (unavailable) {
+      httpjson::SendError(response, 503, "accounts unavailable, try again");
+      return std::nullopt;
+    }
     httpjson::SendError(response, 401, "token unknown or revoked");
     return std::nullopt;
   }
