@@ -3,10 +3,12 @@
 // on the OpenGL renderer and on the software one.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/AssetPaths.h"
 #include "app/DemoRally.h"
@@ -59,18 +61,26 @@ bool Measure(int width, int height, bool software) {
     window.Finish();
   };
   for (int i = 0; i < 60; ++i) frame();  // warm-up: pictures rasterised, texts rendered
-  const int frames = software ? 60 : 300;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) frame();
-  double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      frames;
+  // Blocks of frames; the best block shows the cost on a quiet machine, the median a typical one.
+  const int blocks = software ? 3 : 7;
+  const int framesPerBlock = software ? 20 : 60;
+  std::vector<double> perFrame;
+  for (int b = 0; b < blocks; ++b) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < framesPerBlock; ++i) frame();
+    perFrame.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        framesPerBlock);
+  }
+  std::sort(perFrame.begin(), perFrame.end());
+  double best = perFrame.front(), median = perFrame[perFrame.size() / 2];
   const auto& stats = window.renderer().lastFrame();
   std::printf(
-      "%5dx%-5d %-9s %7.2f ms/frame  (%d sprites, %d lines, %d texts, %d triangles, "
-      "%d batches)\n",
-      window.pixelWidth(), window.pixelHeight(), window.rendererName().c_str(), ms, stats.sprites,
-      stats.lines, stats.texts, stats.triangles, stats.batches);
+      "%5dx%-5d %-9s best %6.2f  median %6.2f ms/frame  (%d sprites, %d lines, %d texts, "
+      "%d triangles, %d batches)\n",
+      window.pixelWidth(), window.pixelHeight(), window.rendererName().c_str(), best, median,
+      stats.sprites, stats.lines, stats.texts, stats.triangles, stats.batches);
   window.Detach(world);
   return true;
 }
