@@ -19,7 +19,7 @@ void Input::BeginFrame() {
 
   // Apply queued events. A finger that goes down and up within one frame reports Began now and
   // Ended next frame, so no tap is lost.
-  std::deque<Event> later;
+  later_.clear();
   while (!queue_.empty()) {
     Event e = queue_.front();
     queue_.pop_front();
@@ -27,7 +27,7 @@ void Input::BeginFrame() {
     switch (e.action) {
       case PointerAction::Down:
         if (finger && (finger->beganPending || finger->endPending)) {
-          later.push_back(e);  // a new contact of a finger still being reported: next frame
+          later_.push_back(e);  // a new contact of a finger still being reported: next frame
           break;
         }
         if (!finger) {
@@ -48,7 +48,7 @@ void Input::BeginFrame() {
         break;
     }
   }
-  queue_ = std::move(later);
+  queue_.swap(later_);
 
   for (Finger& f : fingers_) {
     Touch t;

@@ -56,6 +56,7 @@ class Input {
   Finger* FindFinger(int id);
 
   std::deque<Event> queue_;
+  std::deque<Event> later_;  // contacts held for the next frame, reused to avoid allocation
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
 };
