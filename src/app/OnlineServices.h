@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine/MainThreadQueue.h"
+
+class CloudStack;
+class CloudManager;
+class World;
+
+// Where the game finds its backend.
+struct OnlineOptions {
+  std::string serverUrl;             // empty: run the embedded server in the game
+  std::filesystem::path dataFolder;  // the player's data folder
+};
+
+// The game's online side as the start-up builds it: the cloud (the embedded server when no
+// address is given), the managers that hold the player's data, made in the start-up order, and
+// the automatic sign-in that loads the player's document. It must be made before the game world
+// and outlive it: the world's last save goes to its client.
+class OnlineServices {
+ public:
+  // Starts the cloud; nullptr after logging why (the game then plays without saving).
+  static std::unique_ptr<OnlineServices> Start(const OnlineOptions& options);
+  ~OnlineServices();
+  OnlineServices(const OnlineServices&) = delete;
+  OnlineServices& operator=(const OnlineServices&) = delete;
+
+  // Makes the player-data managers in the world, hands them the cloud and signs in.
+  void Attach(World& world);
+  // Sends unsaved changes and lets go of the world; call before the world is destroyed.
+  void Detach();
+  // True once the player's document has been fetched and applied.
+  bool loaded() const;
+  // The address of the backend in use.
+  const std::string& serverUrl() const;
+
+ private:
+  OnlineServices() = default;
+  MainThreadQueue answers_;  // outlives the client that posts to it
+  std::unique_ptr<CloudStack> stack_;
+  World* world_ = nullptr;
+  CloudManager* cloud_ = nullptr;
+  int poller_ = 0;
+};

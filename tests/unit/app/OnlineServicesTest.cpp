@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/OnlineServices.h"
+#include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/World.h"
+#include "services/CloudManager.h"
+
+namespace {
+
+// Runs frames with short real pauses (the cloud answers from its own thread) until the
+// condition holds or the wall-clock limit passes.
+bool RunUntil(HeadlessBackend& backend, const std::function<bool()>& condition,
+              double wallSeconds = 15.0) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (std::chrono::steady_clock::now() < end) {
+    backend.RunFrames(1);
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return condition();
+}
+
+struct Session {
+  explicit Session(const std::filesystem::path& folder) {
+    services = OnlineServices::Start({"", folder});
+    if (!services) return;
+    world = std::make_unique<World>(5);
+    backend = std::make_unique<HeadlessBackend>(*world);
+    services->Attach(*world);
+  }
+  ~Session() {
+    if (services) services->Detach();
+    backend.reset();
+    world.reset();
+    services.reset();
+  }
+  std::unique_ptr<OnlineServices> services;
+  std::unique_ptr<World> world;
+  std::unique_ptr<HeadlessBackend> backend;
+};
+
+}  // namespace
+
+TEST(OnlineServices, AGuestIsSignedInAtStartAndKeepsItsProgressAcrossLaunches) {
+  auto folder = std::filesystem::temp_directory_path() / "tt-online-services-test";
+  std::filesystem::remove_all(folder);
+  std::string userId;
+  {
+    Session first(folder);
+    ASSERT_NE(first.services, nullptr);
+    ASSERT_TRUE(RunUntil(*first.backend, [&] { return first.services->loaded(); }));
+    CloudManager& cloud = *CloudManager::instance;
+    userId = cloud.GetUserId();
+    EXPECT_NE(userId, "None");
+    EXPECT_EQ(cloud.ReadAmount("coins"), 300);  // a new player's starting coins
+    cloud.Write("coins", 777);
+    cloud.WriteSelected("Ball", 2);
+    // The game closes at once, before the debounced upload has run.
+  }
+  {
+    Session second(folder);
+    ASSERT_NE(second.services, nullptr);
+    ASSERT_TRUE(RunUntil(*second.backend, [&] { return second.services->loaded(); }));
+    CloudManager& cloud = *CloudManager::instance;
+    EXPECT_EQ(cloud.GetUserId(), userId);  // the kept sign-in
+    EXPECT_EQ(cloud.ReadAmount("coins"), 777);
+    EXPECT_EQ(cloud.ReadSelected("Ball"), 2);
+  }
+  std::filesystem::remove_all(folder);
+}
