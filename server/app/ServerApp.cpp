@@ -1,5 +1,6 @@
 #include "server/app/ServerApp.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,7 +21,7 @@ const std::vector<ServerOption>& CommonOptions() {
       {"host", "127.0.0.1", "address to listen on (0.0.0.0 for every interface)"},
       {"port", "8080", "HTTP port (0 picks a free one)"},
       {"port-file", "", "file to write the bound port into once listening"},
-      {"data-dir", ".", "folder for the SQLite database"},
+      {"data-dir", "$XDG_DATA_HOME/tabletide-server", "folder for the SQLite database"},
       {"database", "",
        "SQLite file, or a postgresql:// address (default: DATA-DIR/tabletide.sqlite)"},
       {"sqlite-sync", "normal",
@@ -89,7 +90,23 @@ bool ServerApp::Start() {
     Log::Error("server: cannot start libsodium");
     return false;
   }
-  std::filesystem::path dataDir = config_.Get("data-dir", ".");
+  std::filesystem::path dataDir = config_.Get("data-dir");
+  if (dataDir.empty()) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    dataDir = xdg && *xdg     ? std::filesystem::path(xdg) / "tabletide-server"
+              : home && *home ? std::filesystem::path(home) / ".local/share/tabletide-server"
+                              : std::filesystem::path("tabletide-server-data");
+  }
+  // A misspelt option would otherwise be ignored without a word.
+  for (const std::string& key : config_.keys()) {
+    bool known = key == "help" || key == "server" || key == "admin-token-file";
+    for (const ServerOption& option : CommonOptions()) known = known || option.key == key;
+    for (const auto& module : modules_) {
+      for (const ServerOption& option : module->Options()) known = known || option.key == key;
+    }
+    if (!known) Log::Warning("server: unknown option --" + key + " is ignored");
+  }
   std::string database = config_.Get("database");
   bool postgres = database.starts_with("postgresql://") || database.starts_with("postgres://");
   if (database.empty() || !postgres) {

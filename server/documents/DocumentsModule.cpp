@@ -1,5 +1,6 @@
 #include "server/documents/DocumentsModule.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -52,10 +53,8 @@ bool ReadPrecondition(const httplib::Request& request, httplib::Response& respon
   if (tag.size() >= 2 && tag.front() == '"' && tag.back() == '"')
     tag = tag.substr(1, tag.size() - 2);
   int64_t version = 0;
-  bool digits =
-      !tag.empty() && tag.size() <= 19 && tag.find_first_not_of("0123456789") == std::string::npos;
-  if (digits) version = std::stoll(tag);
-  if (!digits || version <= 0) {
+  auto [end, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), version);
+  if (tag.empty() || ec != std::errc() || end != tag.data() + tag.size() || version <= 0) {
     httpjson::SendError(response, 400, "If-Match takes a version the server gave");
     return false;
   }

@@ -26,6 +26,12 @@ class ServerConfig {
   std::optional<int64_t> GetInt(const std::string& key, int64_t fallback) const;
   // True for "1", "true", "yes", "on"; the fallback when absent.
   bool GetBool(const std::string& key, bool fallback) const;
+  // Every key given.
+  std::vector<std::string> keys() const {
+    std::vector<std::string> all;
+    for (const auto& [key, value] : values_) all.push_back(key);
+    return all;
+  }
   // The words that were not flags (such as "settings get FILE").
   const std::vector<std::string>& positional() const { return positional_; }
 
