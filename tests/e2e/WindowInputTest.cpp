@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextPainter.h"
 
 namespace {
 class WindowInputTest : public ::testing::Test {
@@ -184,3 +185,40 @@ TEST_F(WindowInputTest, DrawingLeavesTheSceneAsItWas) {
   EXPECT_GT(window.renderer().lastFrame().particles, 0) << "the burst and the stream are drawn";
 }
 }  // namespace
+
+namespace {
+TEST(TextRuns, InlineSymbolsSplitTheTextAndOtherTagsVanish) {
+  auto runs = TextPainter::SplitRuns("Win <sprite=0> 250 and <sprite=\"3\"> 12<b>!</b>", true);
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[0].text, "Win ");
+  EXPECT_EQ(runs[1].symbol, "symbolCoin");
+  EXPECT_EQ(runs[2].text, " 250 and ");
+  EXPECT_EQ(runs[3].symbol, "symbolTrophy");
+  EXPECT_EQ(runs[4].text, " 12!");
+  // Unknown symbols and broken tags: nothing is drawn for the tag, the text stays.
+  auto odd = TextPainter::SplitRuns("<sprite=9>a<sprite=x>b<sprite=12345>c <3", true);
+  ASSERT_EQ(odd.size(), 1u);
+  EXPECT_EQ(odd[0].text, "abc <3");
+  // Rich text off: exactly as written.
+  auto plain = TextPainter::SplitRuns("<sprite=1> 5", false);
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0].text, "<sprite=1> 5");
+  EXPECT_EQ(TextPainter::SymbolPicture(1), "symbolCash");
+  EXPECT_EQ(TextPainter::SymbolPicture(2), "symbolInfinity");
+}
+}  // namespace
+
+TEST_F(WindowInputTest, ResizingFollowsWithScreenAndCourtWidth) {
+  window.Resize(600, 800);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  Push(e);
+  Frame();
+  EXPECT_EQ(world.screen().width, 600);
+  EXPECT_EQ(world.screen().height, 800);
+  EXPECT_EQ(world.screen().width, window.pixelWidth());
+  EXPECT_EQ(world.screen().height, window.pixelHeight());
+  EXPECT_NEAR(world.camera().HalfWidth(world.screen()),
+              14.0f * window.pixelWidth() / window.pixelHeight(), 1e-4);
+}
