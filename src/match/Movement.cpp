@@ -91,7 +91,7 @@ void Movement::Update() {
   float frozen = characterFrozen ? (isBot ? 0.35f : 0.30f) : 1.0f;
   float stunned = characterStunned ? (isBot ? 0.20f : 0.16f) : 1.0f;
   float titan = characterTitan ? 0.8f : 1.0f;
-  float glue = 1.0f;  // glue splats slow the figure once specials leave them on the court
+  float glue = GlueFactor(dt);
   float dist = Vec2::Distance(target, pos);
   if (dist > 1e-6f) {
     float boost = std::max((1.0f / dist - 1.0f) * 0.15f + 1.0f, 1.0f);
@@ -231,66 +231,7 @@ void Movement::Victory() {
   MatchSounds::PlayRequestedClip("spotlight", myCharacter ? 0.5f : 0.4f);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Special-move states.
-
-void Movement::Freeze() {
-  characterFrozen = true;
-  MatchSounds::PlayRequestedClip("freeze", myCharacter ? 0.8f : 0.4f);
-}
-
-void Movement::ClearFreeze(bool force) {
-  if (!characterFrozen) return;
-  characterFrozen = false;
-  if (!force) MatchSounds::PlayRequestedClip("unfreeze", myCharacter ? 0.8f : 0.4f);
-}
-
-void Movement::Stun() {
-  characterStunned = true;
-  MatchSounds::PlayRequestedClip("stun", myCharacter ? 0.8f : 0.4f);
-  if (stunEffect) stunEffect->SetActive(true);
-}
-
-void Movement::ClearStun(bool /*force*/) {
-  characterStunned = false;
-  if (stunEffect) stunEffect->SetActive(false);
-}
-
-void Movement::Shrink() {
-  characterShrunk = true;
-  MatchSounds::PlayRequestedClip("shrink", myCharacter ? 0.6f : 0.25f);
-  if (figureAnimator) figureAnimator->Play("Shrink");
-}
-
-void Movement::ClearShrink(bool force) {
-  if (!characterShrunk) return;
-  characterShrunk = false;
-  if (force) {
-    node()->localScale = {1, 1};
-  } else {
-    MatchSounds::PlayRequestedClip("unshrink", myCharacter ? 0.6f : 0.25f);
-    if (figureAnimator) figureAnimator->Play("Unshrink");
-  }
-}
-
-void Movement::Titan() {
-  characterTitan = true;
-  titanShotsLeft = 2;
-  HandleHandParticles("Rage", true);
-  MatchSounds::PlayRequestedClip("titan", myCharacter ? 0.4f : 0.3f);
-}
-
-void Movement::ClearTitan(bool force) {
-  bool was = characterTitan;
-  characterTitan = false;
-  titanShotsLeft = 0;
-  HandleHandParticles("Rage", false);
-  if (was && !force) MatchSounds::PlayRequestedClip("titanEnd", myCharacter ? 0.4f : 0.3f);
-}
-
-void Movement::HandleHandParticles(std::string_view /*particles*/, bool /*activate*/) {
-  // The hand effects are switched here once the figures carry them.
-}
+// The special-move states (freeze, stun, shrink, titan, hand effects) are in MovementSpecial.cpp.
 
 // ---------------------------------------------------------------------------------------------
 // Hooks.

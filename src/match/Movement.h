@@ -11,6 +11,7 @@
 class Animator;
 class Line;
 class Node;
+class Particles;
 class Sprite;
 
 // The character controller of one figure on the court. For the local figure it reads the touch:
@@ -75,6 +76,52 @@ class Movement : public Behaviour {
   void ClearTitan(bool force);
   void HandleHandParticles(std::string_view particles, bool activate);
 
+  // ---- Special shots (MovementSpecial.cpp) ----
+  // Arms the special shot ("Super"); byHolding puts the bar in its armed state.
+  void ArmSpecial(bool byHolding);
+  // The held frame's charge: the charge sound, the swipe source's volume, the gesture line's
+  // scroll and colours, and arming by holding.
+  void ChargeSpecial(bool ready);
+  // After every hit by this figure: a titan spends one of its two shots.
+  void TitanShotUsed();
+  // The pace factor of glue under the figure (0.28 within reach of a shown splat, else 1), with
+  // the glue step sounds.
+  float GlueFactor(float dt);
+  // One key of the gesture line's colour gradient (time, colour, alpha).
+  struct GradientKey {
+    float time = 0.0f;
+    Color color = Color::White();
+    float alpha = 1.0f;
+  };
+  // The gesture line's colour keys and alpha keys of this frame.
+  std::vector<GradientKey> gestureColorKeys;
+  std::vector<GradientKey> gestureAlphaKeys;
+
+  // ---- Looks and stats from the equipped items (MovementLooks.cpp) ----
+  // Dresses and tunes the figure from its lineup (the training, shoe and ball indices are
+  // already part of the stat totals and are not used here).
+  void UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int trainingIndex,
+                                   int shoesIndex, int moveIndex, int ballIndex, int agility);
+  // Every skin sprite of the figure takes the skin's own colour.
+  void UpdateSkinColorToNormal();
+  // Every skin sprite of the figure takes a colour (the frozen colour, for one).
+  void SetSkinSpritesColor(Color color);
+  // A sprite slot of the figure: its sprite, the figure's default picture for that part, and
+  // the optional outline layer under it that mirrors it.
+  struct SpriteSlot {
+    std::string part;  // "Head", "Shirt0", "Glove", … as in the skins' sprite sets
+    Sprite* sprite = nullptr;
+    Sprite* layer = nullptr;
+    std::string defaultPicture;
+  };
+  // Takes the figure's sprite slots from the nodes below a root by their names ("Head",
+  // "Shirt0R", "Shirt0L", "Shirt1R", "Shirt1L", "GloveR", "GloveL", "Pants0", "Pants1", "ShoeR",
+  // "ShoeL", "Hair", "Hat", "Back", "Beard", "Racket", "RacketStroke") and the skin extras from
+  // the children of a node named "SkinExtras".
+  void BindSpriteSlots(Node* root);
+  std::vector<SpriteSlot> spriteSlots;
+  std::vector<Node*> skinExtras;
+
   // ---- Hooks the match calls ----
   void OnHit(bool special, int specialIndex, std::string_view sender);
   void OnScored(std::string_view player, bool special);
@@ -131,6 +178,11 @@ class Movement : public Behaviour {
   std::string skinGender = "Male";
   // The bot's reach factor (1 − 0.5 × its weak-bot curve); 1 until the bot sets it.
   float botRangeFactor = 1.0f;
+  // Looks from the lineup (MovementLooks.cpp).
+  int skinIndex = 0;
+  bool leftHanded = false;
+  float playerScale = 1.1f;
+  Color frozenColor = Color::FromBytes(120, 200, 255);
 
   // ---- Scene parts (set by the scene builder) ----
   Node* flip = nullptr;
@@ -153,6 +205,11 @@ class Movement : public Behaviour {
   Node* winEffect = nullptr;
   Node* blockEffect = nullptr;
   Node* stunEffect = nullptr;
+  // Special-move scene parts: the hand effect holders, the unfreeze and skin-change bursts.
+  Node* rightHandHolder = nullptr;
+  Node* leftHandHolder = nullptr;
+  Particles* unfreezeParticles = nullptr;
+  Particles* skinChangeParticles = nullptr;
   Animator* figureAnimator = nullptr;
   // The 20 sample points of the last shot's bend, in the holder's local frame.
   std::vector<Vec2> curveSamples;
@@ -172,4 +229,5 @@ class Movement : public Behaviour {
   bool touchDown_ = false;
   int touchFinger_ = -1;
   bool firstHeldFrame_ = false;
+  bool leftHandEffectsCopied_ = false;
 };
