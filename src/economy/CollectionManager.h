@@ -28,4 +28,11 @@ class CollectionManager : public Behaviour {
   std::vector<AvatarRecord> avatars;
   // The avatars the game ships with.
   static std::vector<AvatarRecord> StarterAvatars();
+
+  // ---- Stats (CollectionManagerStats.cpp) ----
+  // The local player's total of a stat (0 strength, 1 curve, 2 agility, 3 reach) over the
+  // equipped items.
+  int GetTotalStats(int stat) const;
+  // The multiplier a stat total gives on the court.
+  float GetStatModifier(int stat, int total) const;
 };

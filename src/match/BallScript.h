@@ -1,9 +1,14 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "platform/engine/Component.h"
 
 class Animator;
+class Line;
 class Node;
+class Particles;
 class Sprite;
 class Trail;
 
@@ -42,4 +47,35 @@ class BallScript : public Component {
   Node* ballRangeRing = nullptr;
   Node* launchFlash = nullptr;
   Animator* launchFlashAnimator = nullptr;
+
+  // ---- Special-move looks (BallScriptEffects.cpp, built by SpecialsScene) ----
+  // The effect name of a special move ("Bolt" … "Cursed"), empty for the titan move and others.
+  static std::string_view EffectName(int effectIndex);
+  // The number of moves that have a look on the ball (0 .. 15).
+  static constexpr int kEffectCount = 16;
+  // One move's look on the ball: its head, particles and own trail (any may be missing).
+  struct MoveEffect {
+    Node* head = nullptr;
+    std::vector<Particles*> particles;
+    Trail* trail = nullptr;
+  };
+  // By effect index.
+  std::vector<MoveEffect> moveEffects;
+  // The launch flash's picture, one per move ("specialFlashBolt" …; "launchFlash" for a normal
+  // shot) and the shockwave placed with it.
+  Sprite* launchFlashSprite = nullptr;
+  Node* shockwave = nullptr;
+  Animator* shockwaveAnimator = nullptr;
+  Animator* eagleAnimator = nullptr;
+  Line* laserLine = nullptr;
+  Node* aimedShotMark = nullptr;
+  Animator* aimedShotAnimator = nullptr;
+  Node* boltFlash = nullptr;
+  Animator* boltFlashAnimator = nullptr;
+  Node* cannonFireHolder = nullptr;
+  Particles* cannonFire = nullptr;
+  Particles* cannonSmoke = nullptr;
+  Particles* curseBreak = nullptr;
+  Node* asteroidBreakHolder = nullptr;
+  Particles* asteroidBreak = nullptr;
 };

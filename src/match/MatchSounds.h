@@ -8,8 +8,8 @@
 
 // Where the court asks for its sounds. It speaks the sound player's language (a clip name and a
 // volume, the ball's spin, bounces, swooshes, grunts, special launches) and hands each request
-// on once the sound player is part of the game; until then the requests are only recorded, when
-// recording is on, so tests can check what the court asked for.
+// on to the sound player when one runs; the requests are also recorded, when recording is on,
+// so tests can check what the court asked for.
 class MatchSounds {
  public:
   // One request as recorded: "clip:ready@0.2", "spin", "surface:Table", ...
@@ -32,6 +32,19 @@ class MatchSounds {
   static void EnterExitHall(bool enter);
   // The launch sound of a special move.
   static void SuperShot(int moveIndex);
+
+  // ---- Special shots ----
+  // The special bar rose to a fill fraction (the bar-full sound at 1).
+  static void GainSpecialBars(float progress);
+  // The ball's spin sound becomes the shuriken's (true) or the normal one.
+  static void SetShurikenSpin(bool on);
+  // The charged special's swipe source: started with the charge sound, or its volume changed.
+  static void SwipingSuper(bool start, float volume);
+  // A random glue splat sound, a random glue step sound.
+  static void GlueSplat(float volume);
+  static void GlueStep(float volume);
+  // A random titan grunt of a gender ("Male", "Female").
+  static void TitanGrunt(std::string_view gender, float volume);
 
   // Switches recording on (tests) or off, and forgets what was recorded.
   static void SetRecording(bool on);

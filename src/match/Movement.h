@@ -178,7 +178,8 @@ class Movement : public Behaviour {
   std::string skinGender = "Male";
   // The bot's reach factor (1 − 0.5 × its weak-bot curve); 1 until the bot sets it.
   float botRangeFactor = 1.0f;
-  // Looks from the lineup (MovementLooks.cpp).
+  // Looks from the lineup (MovementLooks.cpp); the bar the bot's special needs.
+  int botSpecialBarMax = 5;
   int skinIndex = 0;
   bool leftHanded = false;
   float playerScale = 1.1f;

@@ -70,11 +70,7 @@ void Movement::OnTouchStart(Vec2 screenPos) {
   firstHeldFrame_ = true;
   if (gestureLine) gestureLine->SetEnabled(false);
   // 2. A special armed at the touch.
-  if (specialActivationType == "SpecAcAuto" && SpecialReady()) {
-    shotType = "Super";
-    MatchLinks::TutorialOnSpecialLoaded();
-    MatchSounds::PlayRequestedClip("specialActivated", 0.5f);
-  }
+  if (specialActivationType == "SpecAcAuto" && SpecialReady()) ArmSpecial(false);
   // 3. The touch on the court; the bend starts there.
   Vec2 p = FixEntryToPlayingBounds(TouchToCourt(screenPos));
   swipeMostExtremeX = p.x;
@@ -106,20 +102,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
   // 1.
   swipeLengthLongest = std::max(swipeLengthLongest, distance);
   // 2. Charging and arming the special by holding.
-  bool ready = SpecialReady();
-  if (firstHeldFrame_ && ready) MatchSounds::PlayRequestedClip("swipingSuperCharge", 0.5f);
-  firstHeldFrame_ = false;
-  float charge = ready ? std::min(std::max(swipeDuration - 0.3f, 0.0f) / 0.1f, 0.99f) : 0.0f;
-  offset += (5.0f * charge + 1.5f) * deltaTime();
-  if (gestureLine) gestureLine->textureScroll = offset;
-  if (specialActivationType == "SpecHoldDuration" && ready && swipeDuration >= 0.4f &&
-      shotType != "Super") {
-    shotType = "Super";
-    MatchLinks::TutorialOnSpecialLoaded();
-    MatchSounds::PlayRequestedClip("specialActivated", 0.5f);
-    if (ScoreHandler::instance && ScoreHandler::instance->specialBarAnimator)
-      ScoreHandler::instance->specialBarAnimator->SetInteger("State", 2);
-  }
+  ChargeSpecial(SpecialReady());
   // 3. The gesture's side and direction, once it has left its start.
   if (distance >= 1.0f) {
     if (side == "None") {

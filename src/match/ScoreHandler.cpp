@@ -180,12 +180,6 @@ void ScoreHandler::ScoreForRole(std::string_view role) {
   Score(role);
 }
 
-void ScoreHandler::EaseSpecialBar(float dt) {
-  specialBarsVisual += (static_cast<float>(specialBars) - specialBarsVisual) * 5.0f * dt;
-  if (specialBarFill && specialMaxBars > 0)
-    specialBarFill->localScale.x = specialBarsVisual / static_cast<float>(specialMaxBars);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Hall entry.
 
@@ -486,9 +480,10 @@ void ScoreHandler::Score(std::string_view player) {
     m->ClearFreeze(false);
     m->ClearShrink(false);
     m->ClearStun(false);
-    m->ClearTitan(false);
+    m->ClearTitan(true);  // a point ends the titan silently
   }
   ShowLagMarkers(0);
+  DespawnGlueSplats();
 }
 
 void ScoreHandler::SetScoreTexts() {
@@ -587,30 +582,4 @@ Sequence ScoreHandler::ResumeScreenSequence() {
   resumeScreen->SetActive(false);
 }
 
-bool ScoreHandler::IsSpecialReady() const {
-  return GameManager::gamemodeRuleAllowSpecialShot && specialBars >= specialMaxBars;
-}
-
-void ScoreHandler::UsedSpecial() {
-  specialBars = 0;
-  if (specialBarAnimator) specialBarAnimator->SetInteger("State", 0);
-}
-
-void ScoreHandler::UpdateSpecial() {
-  // The equipped move's hit requirement comes from the catalogue once it is in the game.
-  specialMaxBars = 5;
-  if (specialBarAnimator) specialBarAnimator->SetInteger("State", IsSpecialReady() ? 1 : 0);
-}
-
-void ScoreHandler::AddSpecialBar() {
-  if (specialBars >= specialMaxBars) return;
-  ++specialBars;
-  float fill = static_cast<float>(specialBars) / static_cast<float>(specialMaxBars);
-  if (specialBars >= specialMaxBars) {
-    if (specialBarAnimator) specialBarAnimator->SetInteger("State", 1);
-    MatchSounds::PlayRequestedClip("specialBarFull", 0.6f);
-  } else if (specialBarAnimator) {
-    specialBarAnimator->SetTrigger("Add");
-  }
-  MatchSounds::PlayRequestedClip("specialBarGain", 0.4f * fill);
-}
+// The special bar's operations are in ScoreHandlerSpecial.cpp.

@@ -105,6 +105,24 @@ class ScoreHandler : public Behaviour {
   // Rebuilds the bar for the equipped move.
   void UpdateSpecial();
 
+  // ---- Special shots (ScoreHandlerSpecial.cpp) ----
+  // The launch of a special shot of move 0..16, struck by the shooter (the figure that hit):
+  // the ball's effect flags, its visuals at the drawn ball (flash position) and the launch
+  // sound. HandleBallHit calls it for every hit with a negative speed, whoever the sender is, so
+  // a bot fires its special by calling HandleBallHit with a negative speed and its move index.
+  void SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* shooter);
+  // The figure that hits shakes off its states, then what the last shot left on the ball strikes
+  // it (shrink, glue at the hit position, freeze, curse, stun); the ball's flags are cleared.
+  void StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPosition);
+  // Shows a glue splat at a court point.
+  void SpawnGlueSplat(Vec2 position);
+  // The shown glue splats dissolve and vanish half a second later (a point was scored).
+  void DespawnGlueSplats();
+  // True when a court point is within 1.5 units of a shown glue splat.
+  bool IsInGlue(Vec2 position) const;
+  // The move colour of the special bar.
+  Color SpecialBarColor() const { return specialBarColor; }
+
   // ---- Flight ----
   // Jolts the table away from a direction.
   void TableShake(Vec2 direction, float speed);
@@ -216,6 +234,14 @@ class ScoreHandler : public Behaviour {
   int specialBars = 0;
   int specialMaxBars = 5;
   float specialBarsVisual = 0.0f;
+  Color specialBarColor = Color::FromBytes(255, 196, 64);
+  // Special-shot scene parts: the bar's bottom image and dividers, the glue splats.
+  Node* specialBarBottom = nullptr;
+  Node* specialBarDividers = nullptr;
+  Node* glueHolder = nullptr;
+  std::vector<std::string> glueSprites{"glueSplat0", "glueSplat1", "glueSplat2"};
+  // The laser beam's rising width (drawn swelling to 0.25 and fading back).
+  float laserWidth = 0.0f;
 
   // Bot and robot returns.
   bool botHitDelayed = false;
@@ -285,6 +311,8 @@ class ScoreHandler : public Behaviour {
   void UpdateOutOfView();
   void UpdateSpinAndEffects(float dt);
   void EaseSpecialBar(float dt);
+  void UpdateSpecialVisuals(float dt);
+  Sequence GlueDespawnSequence();
 
   void Launch(Vec2 mainContact, Vec2 curve, float speed);
   void AddSpecialBar();

@@ -93,15 +93,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 11. The hitter shakes off its states; what the last shot left on the ball strikes it now.
   Movement* hitter = yourTurn ? yourMovementScript : opponentMovementScript;
-  if (hitter) {
-    hitter->ClearFreeze(false);
-    hitter->ClearStun(false);
-    hitter->ClearShrink(false);
-    if (ballIsShrinking) hitter->Shrink();
-    if (ballIsFrozen) hitter->Freeze();
-    if (ballIsStunning) hitter->Stun();
-  }
-  ballIsShrinking = ballIsGlue = ballIsFrozen = ballIsCursed = ballIsStunning = false;
+  StrikeHitterWithBallEffects(hitter, ballPosition);
 
   // 12.
   yourTurn = !yourTurn;
@@ -117,17 +109,12 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 15. Special or plain launch.
   if (speed < 0) {
-    ballIsSpecial = true;
-    if (ballScript) {
-      if (ballScript->launchFlash) ballScript->launchFlash->localPosition = g;
-      if (ballScript->launchFlashAnimator) ballScript->launchFlashAnimator->Play("SpecialLaunch");
-      ballScript->HandleEffects(specialMove);
-    }
-    MatchSounds::SuperShot(specialMove);
+    SpecialLaunch(specialMove, g, hitter);
   } else {
     ClearBallEffects();
     if (ballScript) {
       if (ballScript->launchFlash) ballScript->launchFlash->localPosition = g;
+      if (ballScript->launchFlashSprite) ballScript->launchFlashSprite->picture = "launchFlash";
       if (ballScript->launchFlashAnimator) ballScript->launchFlashAnimator->Play("Launch");
     }
     ballIsSpecial = false;
@@ -146,6 +133,8 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
   for (Movement* m : {yourMovementScript, opponentMovementScript})
     if (m) m->OnHit(speed < 0, specialMove, sender);
+  // A titan spends one of its shots on every hit, the activating special included.
+  if (hitter) hitter->TitanShotUsed();
 }
 
 void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, float /*speed*/,

@@ -1,0 +1,133 @@
+#include "match/CourtCatalogue.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "common/DataJson.h"
+#include "common/Log.h"
+#include "match/CurveLibrary.h"
+
+namespace {
+const Color kDefaultBarColor = Color::FromBytes(255, 196, 64);
+const std::string kEmpty;
+const std::string kMale = "Male";
+
+std::vector<std::string> Texts(const DataMap& map, std::string_view key) {
+  std::vector<std::string> out;
+  if (const DataList* list = data::FindList(map, key))
+    for (const DataValue& v : *list) out.push_back(v.IsText() ? *v.AsText() : v.ToText());
+  return out;
+}
+
+std::vector<int> Ints(const DataMap& map, std::string_view key) {
+  std::vector<int> out;
+  if (const DataList* list = data::FindList(map, key))
+    for (const DataValue& v : *list) out.push_back(v.ReadInt32());
+  return out;
+}
+
+std::vector<Color> Colors(const DataMap& map, std::string_view key) {
+  std::vector<Color> out;
+  for (const std::string& hex : Texts(map, key)) out.push_back(Color::FromHex(hex));
+  return out;
+}
+}  // namespace
+
+CourtCatalogue& CourtCatalogue::Shared() {
+  static CourtCatalogue catalogue;
+  static bool loaded = false;
+  if (!loaded) {
+    loaded = true;
+    std::string error;
+    std::string path = CurveLibrary::AssetsFolder() + "/catalogue/court.json";
+    if (!catalogue.LoadFile(path, &error)) Log::Error("Court catalogue not read: " + error);
+  }
+  return catalogue;
+}
+
+bool CourtCatalogue::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream file(path);
+  if (!file) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::optional<DataValue> data = datajson::Parse(text.str(), error);
+  if (!data || !data->AsMap()) {
+    if (error && error->empty()) *error = path + " is not a JSON object";
+    return false;
+  }
+  const DataMap& map = *data->AsMap();
+  moveHitReqs = Ints(map, "moveHitReqs");
+  specialBarColors = Colors(map, "specialBarColors");
+  skinNames = Texts(map, "skinNames");
+  skinGenders = Texts(map, "skinGenders");
+  skinLeftHanded = Ints(map, "skinLeftHanded");
+  skinColors = Ints(map, "skinColors");
+  allSkinColors = Colors(map, "allSkinColors");
+  racketIngameSprites = Texts(map, "racketIngameSprites");
+  skinSpriteAtlases.clear();
+  if (const DataList* atlases = data::FindList(map, "skinSpriteAtlases")) {
+    for (const DataValue& atlas : *atlases) {
+      auto& parts = skinSpriteAtlases.emplace_back();
+      if (const DataMap* m = atlas.AsMap())
+        for (const auto& [part, picture] : *m)
+          if (picture.IsText()) parts[part] = *picture.AsText();
+    }
+  }
+  return true;
+}
+
+int CourtCatalogue::MoveHitReq(int move) const {
+  if (move < 0 || move >= static_cast<int>(moveHitReqs.size())) return 5;
+  // A requirement below one segment would leave the bar always full.
+  return std::max(moveHitReqs[static_cast<size_t>(move)], 1);
+}
+
+Color CourtCatalogue::SpecialBarColor(int move) const {
+  if (move < 0 || move >= static_cast<int>(specialBarColors.size())) return kDefaultBarColor;
+  return specialBarColors[static_cast<size_t>(move)];
+}
+
+int CourtCatalogue::SkinRow(int skin) const {
+  return skin >= 0 && skin < static_cast<int>(skinNames.size()) ? skin : 0;
+}
+
+const std::string& CourtCatalogue::SkinName(int skin) const {
+  int row = SkinRow(skin);
+  return row < static_cast<int>(skinNames.size()) ? skinNames[static_cast<size_t>(row)] : kEmpty;
+}
+
+const std::string& CourtCatalogue::SkinGender(int skin) const {
+  int row = SkinRow(skin);
+  return row < static_cast<int>(skinGenders.size()) ? skinGenders[static_cast<size_t>(row)] : kMale;
+}
+
+bool CourtCatalogue::SkinLeftHanded(int skin) const {
+  int row = SkinRow(skin);
+  return row < static_cast<int>(skinLeftHanded.size()) &&
+         skinLeftHanded[static_cast<size_t>(row)] != 0;
+}
+
+std::string CourtCatalogue::SkinSprite(int skin, std::string_view part) const {
+  int row = SkinRow(skin);
+  if (row >= static_cast<int>(skinSpriteAtlases.size())) return {};
+  const auto& parts = skinSpriteAtlases[static_cast<size_t>(row)];
+  auto it = parts.find(part);
+  return it == parts.end() ? std::string() : it->second;
+}
+
+Color CourtCatalogue::SkinColor(int skin) const {
+  int row = SkinRow(skin);
+  if (row >= static_cast<int>(skinColors.size())) return Color::White();
+  int entry = skinColors[static_cast<size_t>(row)];
+  if (entry < 0 || entry >= static_cast<int>(allSkinColors.size())) return Color::White();
+  return allSkinColors[static_cast<size_t>(entry)];
+}
+
+std::string CourtCatalogue::RacketIngameSprite(int racket) const {
+  if (racket < 0 || racket >= static_cast<int>(racketIngameSprites.size())) return "racket";
+  return racketIngameSprites[static_cast<size_t>(racket)];
+}

@@ -1,0 +1,170 @@
+// A figure's special-move states: frozen, stunned, shrunk, titan; the hand effects; arming and
+// charging a special shot; the glue under the figure.
+#include <cmath>
+
+#include "match/MatchLinks.h"
+#include "match/MatchSounds.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Line.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Particles.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+
+// ---------------------------------------------------------------------------------------------
+// Arming and charging.
+
+void Movement::ArmSpecial(bool byHolding) {
+  shotType = "Super";
+  MatchLinks::TutorialOnSpecialLoaded();
+  MatchSounds::PlayRequestedClip("specialActivated", 0.5f);
+  if (byHolding && ScoreHandler::instance && ScoreHandler::instance->specialBarAnimator)
+    ScoreHandler::instance->specialBarAnimator->SetInteger("State", 2);
+}
+
+void Movement::ChargeSpecial(bool ready) {
+  // The charge sound starts on the swipe source in the first held frame.
+  if (firstHeldFrame_ && ready) MatchSounds::SwipingSuper(true, 0.5f);
+  firstHeldFrame_ = false;
+  // The charge rises from 0 to 0.99 between 0.3 s and 0.4 s of holding.
+  float charge = ready ? std::min(std::max(swipeDuration - 0.3f, 0.0f) / 0.1f, 0.99f) : 0.0f;
+  if (ready) MatchSounds::SwipingSuper(false, 0.4f * charge);
+  offset += (5.0f * charge + 1.5f) * deltaTime();
+  // The line fills with the move's colour from its start up to the charge.
+  Color moveColor =
+      ready && ScoreHandler::instance ? ScoreHandler::instance->SpecialBarColor() : Color::White();
+  gestureColorKeys = {{charge, moveColor, 1.0f},
+                      {charge + 0.005f, Color::White(), 1.0f},
+                      {1.0f, Color::White(), 1.0f}};
+  gestureAlphaKeys = {{0.0f, Color::White(), 0.0f},
+                      {0.225f, Color::White(), charge / 3.0f + 0.4f},
+                      {1.0f, Color::White(), 0.0f}};
+  if (gestureLine) {
+    gestureLine->textureScroll = offset;
+    // The drawn line runs between two colours: the charged colour at its start, white at its end.
+    gestureLine->startColor =
+        (charge > 0.0f ? moveColor : Color::White()).WithAlpha(gestureAlphaKeys[1].alpha);
+    gestureLine->endColor = Color::White().WithAlpha(0.0f);
+  }
+  if (specialActivationType == "SpecHoldDuration" && ready && swipeDuration >= 0.4f &&
+      shotType != "Super")
+    ArmSpecial(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// States.
+
+void Movement::Freeze() {
+  characterFrozen = true;
+  SetSkinSpritesColor(frozenColor);
+  MatchSounds::PlayRequestedClip("freeze", myCharacter ? 0.8f : 0.4f);
+}
+
+void Movement::ClearFreeze(bool force) {
+  if (!characterFrozen) return;
+  characterFrozen = false;
+  if (force) return;
+  UpdateSkinColorToNormal();
+  MatchSounds::PlayRequestedClip("unfreeze", myCharacter ? 0.8f : 0.4f);
+  if (unfreezeParticles) unfreezeParticles->Emit(24);
+}
+
+void Movement::Stun() {
+  characterStunned = true;
+  MatchSounds::PlayRequestedClip("stun", myCharacter ? 0.8f : 0.4f);
+  if (stunEffect) stunEffect->SetActive(true);
+}
+
+void Movement::ClearStun(bool /*force*/) {
+  characterStunned = false;
+  if (stunEffect) stunEffect->SetActive(false);
+}
+
+void Movement::Shrink() {
+  characterShrunk = true;
+  MatchSounds::PlayRequestedClip("shrink", myCharacter ? 0.6f : 0.25f);
+  if (figureAnimator) figureAnimator->Play("Shrink");
+}
+
+void Movement::ClearShrink(bool force) {
+  if (!characterShrunk) return;
+  characterShrunk = false;
+  if (force) {
+    node()->localScale = {1, 1};
+  } else {
+    MatchSounds::PlayRequestedClip("unshrink", myCharacter ? 0.6f : 0.25f);
+    if (figureAnimator) figureAnimator->Play("Unshrink");
+  }
+}
+
+void Movement::Titan() {
+  characterTitan = true;
+  titanShotsLeft = 2;
+  HandleHandParticles("Rage", true);
+  MatchSounds::PlayRequestedClip("titan", myCharacter ? 0.4f : 0.3f);
+}
+
+void Movement::ClearTitan(bool force) {
+  bool was = characterTitan;
+  characterTitan = false;
+  titanShotsLeft = 0;
+  HandleHandParticles("Rage", false);
+  if (was && !force) MatchSounds::PlayRequestedClip("titanEnd", myCharacter ? 0.4f : 0.3f);
+}
+
+void Movement::TitanShotUsed() {
+  if (!characterTitan) return;
+  --titanShotsLeft;
+  MatchSounds::TitanGrunt(skinGender, 0.5f);
+  MatchSounds::PlayRequestedClip("titanShot", 0.5f);
+  if (titanShotsLeft <= 0) ClearTitan(false);
+}
+
+void Movement::HandleHandParticles(std::string_view particles, bool activate) {
+  if (!rightHandHolder) return;
+  // The left hand gets copies of the right hand's effects the first time.
+  if (!leftHandEffectsCopied_ && leftHandHolder) {
+    leftHandEffectsCopied_ = true;
+    for (const auto& child : rightHandHolder->children()) {
+      Particles* source = child->GetComponent<Particles>();
+      if (!source) continue;
+      Node* copy = world()->CreateNode(child->name(), leftHandHolder);
+      copy->localPosition = {};
+      copy->localRotation = 0.0f;
+      copy->localScale = {1, 1};
+      Particles* p = copy->AddComponent<Particles>(source->effect);
+      p->color = source->color;
+      p->order = source->order;
+    }
+  }
+  bool all = particles == "All";
+  for (Node* holder : {rightHandHolder, leftHandHolder}) {
+    if (!holder) continue;
+    for (const auto& child : holder->children()) {
+      if (!all && child->name().find(particles) == std::string::npos) continue;
+      if (Particles* p = child->GetComponent<Particles>()) {
+        if (activate)
+          p->Play();
+        else
+          p->Stop();
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Glue.
+
+float Movement::GlueFactor(float dt) {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score || !score->IsInGlue(Position())) return 1.0f;
+  // Sticky steps, every 0.1 to 0.3 s.
+  lastGlueSoundTimer -= dt;
+  if (lastGlueSoundTimer <= 0.0f) {
+    lastGlueSoundTimer = random().Range(0.1f, 0.3f);
+    MatchSounds::GlueStep(myCharacter ? 0.3f : 0.15f);
+  }
+  return 0.28f;
+}

@@ -1,0 +1,316 @@
+// Special shots on the match controller: the bar, the launch of a special with its ball flags and
+// visuals, what the special leaves on the ball for the figure that returns it, and glue splats.
+#include <cmath>
+
+#include "common/Court.h"
+#include "common/Mathf.h"
+#include "flow/GameManager.h"
+#include "match/BallScript.h"
+#include "match/CourtCatalogue.h"
+#include "match/MatchSounds.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Line.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Particles.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+
+namespace {
+constexpr float kTiny = 0.00001f;
+constexpr float kGlueReach = 1.5f;
+constexpr float kBarWidth = 700.0f;  // the bar's drawn width in layout units
+
+float AngleDegrees(Vec2 v) {
+  return std::atan2(v.y, v.x) * mathf::kRad2Deg;
+}
+
+Vec2 Unit(Vec2 v) {
+  return v.Magnitude() > kTiny ? v.Normalized() : Vec2{};
+}
+
+void Restart(Particles* p) {
+  if (!p) return;
+  p->Stop();
+  p->Play();
+}
+
+int LocalMove() {
+  Movement* you = ScoreHandler::yourMovementScript;
+  return you ? you->selectedMove : 0;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The bar.
+
+bool ScoreHandler::IsSpecialReady() const {
+  return GameManager::gamemodeRuleAllowSpecialShot && specialBars >= specialMaxBars;
+}
+
+void ScoreHandler::UsedSpecial() {
+  specialBars = 0;
+  if (specialBarAnimator) specialBarAnimator->SetInteger("State", 0);
+}
+
+void ScoreHandler::UpdateSpecial() {
+  const CourtCatalogue& catalogue = CourtCatalogue::Shared();
+  int move = LocalMove();
+  specialMaxBars = catalogue.MoveHitReq(move);
+  specialBars = std::min(specialBars, specialMaxBars);
+  specialBarColor = catalogue.SpecialBarColor(move);
+  for (Node* part : {specialBarFill, specialBarBottom}) {
+    if (!part) continue;
+    if (Sprite* sprite = part->GetComponent<Sprite>())
+      sprite->color = specialBarColor.WithAlpha(sprite->color.a);
+  }
+  // One divider per segment, at each segment's right edge.
+  if (specialBarDividers) {
+    const auto& existing = specialBarDividers->children();
+    for (int i = static_cast<int>(existing.size()); i < specialMaxBars; ++i) {
+      Node* d = world()->CreateNode("divider" + std::to_string(i), specialBarDividers);
+      d->AddComponent<Sprite>("specialBarDivider", Vec2{10.0f, 60.0f}, 62);
+    }
+    for (size_t i = 0; i < specialBarDividers->children().size(); ++i) {
+      Node* d = specialBarDividers->children()[i].get();
+      bool used = static_cast<int>(i) < specialMaxBars;
+      d->SetActive(used);
+      float x = (static_cast<float>(i + 1) / static_cast<float>(specialMaxBars) - 0.5f) * kBarWidth;
+      d->localPosition = {x, 0.0f};
+    }
+  }
+  if (specialBarAnimator) specialBarAnimator->SetInteger("State", IsSpecialReady() ? 1 : 0);
+}
+
+void ScoreHandler::AddSpecialBar() {
+  if (specialBars >= specialMaxBars) return;
+  ++specialBars;
+  float fill = static_cast<float>(specialBars) / static_cast<float>(specialMaxBars);
+  MatchSounds::GainSpecialBars(fill);
+  if (specialBars >= specialMaxBars) {
+    if (specialBarAnimator) specialBarAnimator->SetInteger("State", 1);
+    MatchSounds::PlayRequestedClip("specialBarFull", 0.6f);
+  } else if (specialBarAnimator) {
+    specialBarAnimator->SetTrigger("Add");
+  }
+}
+
+void ScoreHandler::EaseSpecialBar(float dt) {
+  specialBarsVisual += (static_cast<float>(specialBars) - specialBarsVisual) * 5.0f * dt;
+  if (specialBarFill && specialMaxBars > 0)
+    specialBarFill->localScale.x = specialBarsVisual / static_cast<float>(specialMaxBars);
+  UpdateSpecialVisuals(dt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The launch.
+
+void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* shooter) {
+  BallScript* ball = ballScript;
+  // 1. The flash and the shockwave at the drawn ball, the move's own launch sound.
+  ballIsSpecial = true;
+  if (ball) {
+    if (ball->launchFlash) ball->launchFlash->localPosition = flashPosition;
+    if (ball->shockwave) ball->shockwave->localPosition = flashPosition;
+    if (ball->launchFlashSprite) {
+      std::string_view name = BallScript::EffectName(specialMove);
+      ball->launchFlashSprite->picture =
+          name.empty() ? std::string("specialFlashTitan") : "specialFlash" + std::string(name);
+    }
+    if (ball->launchFlashAnimator) ball->launchFlashAnimator->Play("SpecialLaunch");
+  }
+  MatchSounds::SuperShot(specialMove);
+
+  // 2. What the ball carries to the returner.
+  switch (specialMove) {
+    case 2:
+      ballIsFrozen = true;
+      break;
+    case 6:
+      ballIsGlue = true;
+      break;
+    case 8:
+      ballIsStunning = true;
+      break;
+    case 9:
+      if (ball && ball->shockwaveAnimator) ball->shockwaveAnimator->Play("Shockwave");
+      break;
+    case 11:
+      ballIsShrinking = true;
+      break;
+    case 15:
+      ballIsCursed = true;
+      break;
+    default:
+      break;
+  }
+  if (specialMove == 3) {
+    // Decoys: both to the right, one each side, or both to the left; drawn on each device.
+    int layout = random().Range(0, 3);
+    decoyBall1x = random().Range(1.5f, 2.5f);
+    if (layout == 1) {
+      decoyBall2x = random().Range(-2.0f, -1.5f);
+    } else {
+      decoyBall2x = decoyBall1x + random().Range(1.5f, 2.5f);
+      if (layout == 2) {
+        decoyBall1x = -decoyBall1x;
+        decoyBall2x = -decoyBall2x;
+      }
+    }
+    decoyProgress = 0.0f;
+  }
+
+  // 3. The ball's look.
+  if (ball) ball->HandleEffects(specialMove);
+
+  // 4. The titan move makes the shooter a titan; the cannon fires along the flight.
+  if (specialMove == 16 && shooter) shooter->Titan();
+  if (specialMove == 13 && ball && ball->cannonFireHolder) {
+    ball->cannonFireHolder->localPosition = flashPosition;
+    ball->cannonFireHolder->localRotation = AngleDegrees(ballDirection) + 90.0f;
+    ball->cannonFireHolder->SetActive(true);
+    Restart(ball->cannonFire);
+    Restart(ball->cannonSmoke);
+  }
+
+  Vec2 k = currentCurvePoint;
+  Vec2 m = mainContacti;
+  // 5. The laser's beam along the shot's bend and on past the landing point.
+  if (specialMove == 5 && ball && ball->laserLine) {
+    auto& points = ball->laserLine->points;
+    points.clear();
+    for (int i = 0; i < 10; ++i)
+      points.push_back(QuadraticCurve(currentLaunchPoint, k, m, 0.1f * static_cast<float>(i)));
+    points.push_back(Unit(m - k) * 20.0f);
+    laserWidth = 0.0f;
+    ball->laserLine->startWidth = ball->laserLine->endWidth = 0.0f;
+    ball->laserLine->SetEnabled(true);
+  }
+  // 6. The eagle dives in from behind the bend; the aimed shot marks its landing; the bolt.
+  Vec2 towardCurve = Unit(k - m);
+  float turn = AngleDegrees(k - m) + 90.0f;
+  if (specialMove == 7 && ball && ball->eagleEffect) {
+    ball->eagleEffect->SetActive(true);
+    ball->eagleEffect->localRotation = turn;
+    ball->eagleEffect->localPosition = m + towardCurve * 12.0f;
+    if (ball->eagleAnimator) ball->eagleAnimator->Play("Eagle");
+  }
+  if (specialMove == 10 && ball && ball->aimedShotMark) {
+    ball->aimedShotMark->SetActive(true);
+    ball->aimedShotMark->localRotation = turn;
+    ball->aimedShotMark->localPosition = m - towardCurve * 4.0f;
+    if (ball->aimedShotAnimator) ball->aimedShotAnimator->Play("AimedShot");
+  }
+  if (specialMove == 0 && ball && ball->boltFlash) {
+    ball->boltFlash->SetActive(true);
+    ball->boltFlash->localPosition = flashPosition;
+    ball->boltFlash->localRotation = random().Range(0.0f, 180.0f);
+    if (ball->boltFlashAnimator) ball->boltFlashAnimator->Play("Bolt");
+  }
+}
+
+void ScoreHandler::UpdateSpecialVisuals(float dt) {
+  if (!ballScript) return;
+  // The laser swells to a quarter unit and fades again.
+  if (Line* laser = ballScript->laserLine; laser && laser->enabled()) {
+    laserWidth = std::min(laserWidth + dt, 0.5f);
+    float drawn = laserWidth <= 0.25f ? laserWidth : 0.5f - laserWidth;
+    laser->startWidth = laser->endWidth = drawn;
+  }
+  // A move's own trail follows the drawn ball.
+  if (currentSpecialMove != "Default") {
+    for (const BallScript::MoveEffect& effect : ballScript->moveEffects)
+      if (effect.trail && effect.trail->emitting) effect.trail->Record(DrawnBallPosition(), time());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// On the returner.
+
+void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPosition) {
+  if (hitter) {
+    hitter->ClearFreeze(false);
+    hitter->ClearStun(false);
+    hitter->ClearShrink(false);
+    if (ballIsShrinking) hitter->Shrink();
+    if (ballIsGlue) SpawnGlueSplat(hitPosition);
+    if (ballIsFrozen) hitter->Freeze();
+    if (ballIsCursed) {
+      // The curse breaks on the racket.
+      MatchSounds::PlayRequestedClip("curseHit", 0.6f);
+      if (ballScript && ballScript->curseBreak) {
+        ballScript->curseBreak->node()->localPosition = DrawnBallPosition();
+        ballScript->curseBreak->Emit(30);
+      }
+    }
+    if (ballIsStunning) {
+      // The asteroid breaks on the racket.
+      if (ballScript && ballScript->asteroidBreakHolder) {
+        ballScript->asteroidBreakHolder->localPosition = DrawnBallPosition();
+        float effects = ballScript->effectsHolder ? ballScript->effectsHolder->localRotation : 0;
+        ballScript->asteroidBreakHolder->localRotation = effects - 135.0f;
+        if (ballScript->asteroidBreak) ballScript->asteroidBreak->Emit(30);
+      }
+      MatchSounds::PlayRequestedClip("meteoriteBreak", 0.5f);
+      hitter->Stun();
+    }
+  }
+  ballIsShrinking = ballIsGlue = ballIsFrozen = ballIsCursed = ballIsStunning = false;
+}
+
+void ScoreHandler::SpawnGlueSplat(Vec2 position) {
+  if (!glueHolder) return;
+  Node* splat = nullptr;
+  for (const auto& child : glueHolder->children())
+    if (!child->activeSelf()) {
+      splat = child.get();
+      break;
+    }
+  if (!splat) {
+    // Every splat is in use: one more like the first.
+    const auto& existing = glueHolder->children();
+    Vec2 size{1.6f, 1.6f};
+    int order = 4;
+    if (!existing.empty())
+      if (Sprite* first = existing.front()->GetComponent<Sprite>()) {
+        size = first->size;
+        order = first->order;
+      }
+    splat = world()->CreateNode("glueSplat" + std::to_string(existing.size()), glueHolder);
+    splat->AddComponent<Sprite>("glueSplat0", size, order);
+    splat->AddComponent<Animator>();
+  }
+  splat->localPosition = position;
+  splat->localRotation = random().Range(0.0f, 360.0f);
+  if (Sprite* sprite = splat->GetComponent<Sprite>(); sprite && !glueSprites.empty())
+    sprite->picture =
+        glueSprites[static_cast<size_t>(random().Range(0, static_cast<int>(glueSprites.size())))];
+  splat->SetActive(true);
+  if (Animator* a = splat->GetComponent<Animator>()) a->Play("GlueSpawn");
+  MatchSounds::GlueSplat(0.5f);
+}
+
+bool ScoreHandler::IsInGlue(Vec2 position) const {
+  if (!glueHolder) return false;
+  for (const auto& child : glueHolder->children())
+    if (child->activeSelf() && Vec2::Distance(child->localPosition, position) < kGlueReach)
+      return true;
+  return false;
+}
+
+void ScoreHandler::DespawnGlueSplats() {
+  if (!glueHolder) return;
+  bool any = false;
+  for (const auto& child : glueHolder->children()) {
+    if (!child->activeSelf()) continue;
+    any = true;
+    if (Animator* a = child->GetComponent<Animator>()) a->Play("GlueDespawn");
+  }
+  if (any) StartSequence("GlueDespawn", GlueDespawnSequence());
+}
+
+Sequence ScoreHandler::GlueDespawnSequence() {
+  co_await Wait(0.5f);
+  for (const auto& child : glueHolder->children()) child->SetActive(false);
+}

@@ -1,0 +1,117 @@
+// The figures dressed and tuned from their lineups.
+#include "MatchFixture.h"
+#include "match/CourtCatalogue.h"
+#include "match/GestureScript.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Particles.h"
+#include "platform/engine/Sprite.h"
+
+namespace {
+struct LooksTest : MatchFixture {
+  Movement* you = parts.you;
+  Movement* other = parts.opponent;
+  // The slot's sprite, or nullptr.
+  static Sprite* Slot(Movement* m, std::string_view node) {
+    for (const auto& slot : m->spriteSlots)
+      if (slot.sprite->node()->name() == node) return slot.sprite;
+    return nullptr;
+  }
+  static bool Shown(Movement* m, std::string_view node) {
+    Sprite* s = Slot(m, node);
+    return s && s->node()->activeSelf() && !s->picture.empty();
+  }
+};
+}  // namespace
+
+TEST_F(LooksTest, TheCatalogueHasSkinsOfBothGendersOneLeftHandedAndFourRackets) {
+  const CourtCatalogue& c = CourtCatalogue::Shared();
+  ASSERT_GE(c.skinNames.size(), 4u);
+  EXPECT_EQ(c.moveHitReqs.size(), 17u);
+  EXPECT_EQ(c.specialBarColors.size(), 17u);
+  EXPECT_GE(c.racketIngameSprites.size(), 4u);
+  int female = 0, left = 0;
+  for (size_t i = 0; i < c.skinNames.size(); ++i) {
+    female += c.SkinGender(static_cast<int>(i)) == "Female";
+    left += c.SkinLeftHanded(static_cast<int>(i));
+  }
+  EXPECT_GE(female, 1);
+  EXPECT_GE(left, 1);
+}
+
+TEST_F(LooksTest, MissingPartsShowNothingAndAMissingHeadFallsBackToTheDefault) {
+  // Skin 0 has no head, shoe, hat, back or beard of its own.
+  you->UpdateCharacterSkinAndStats(0, 2, 0, 0, 0, 0, 0);
+  EXPECT_EQ(Slot(you, "Head")->picture, "figureHead");
+  EXPECT_EQ(Slot(you, "ShoeL")->picture, "figureShoe");
+  EXPECT_TRUE(Shown(you, "Hair"));
+  for (const char* empty : {"Hat", "Back", "Beard"}) EXPECT_FALSE(Shown(you, empty)) << empty;
+  EXPECT_EQ(Slot(you, "Shirt0R")->picture, "skinRookieShirt0");
+  EXPECT_EQ(Slot(you, "Shirt0L")->picture, "skinRookieShirt0");  // both sides alike
+  EXPECT_EQ(Slot(you, "Racket")->picture, "racketGreen");
+  // Skin 3 brings its own head, hair and back, and no beard.
+  you->UpdateCharacterSkinAndStats(3, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(Slot(you, "Head")->picture, "skinFrostHead");
+  EXPECT_TRUE(Shown(you, "Back"));
+  EXPECT_FALSE(Shown(you, "Beard"));
+  EXPECT_EQ(you->skinGender, "Female");
+}
+
+TEST_F(LooksTest, ALeftHandedSkinMirrorsTheFigureAndSwapsTheHandStates) {
+  you->UpdateCharacterSkinAndStats(2, 0, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(you->leftHanded);
+  EXPECT_EQ(you->flip->localScale, (Vec2{-1.1f, 1.1f}));
+  EXPECT_EQ(you->rightSideHandState, 2);
+  EXPECT_EQ(you->leftSideHandState, 1);
+  // A swipe to the right swings with hand state 2.
+  auto* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
+  gestures->Press({0, -7.5f}).DragTo({2.5f, -6.0f}, 0.1f);
+  ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
+  EXPECT_EQ(you->side, "Right");
+  EXPECT_EQ(you->handsAnimator->GetInteger("State"), 2);
+  gestures->Release();
+  ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
+  // A right-handed skin turns it back.
+  you->UpdateCharacterSkinAndStats(1, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(you->flip->localScale, (Vec2{1.1f, 1.1f}));
+  EXPECT_EQ(you->rightSideHandState, 1);
+  EXPECT_EQ(you->leftSideHandState, 2);
+}
+
+TEST_F(LooksTest, SkinExtrasAndColoursFollowTheSkin) {
+  you->UpdateCharacterSkinAndStats(1, 0, 0, 0, 0, 0, 0);
+  Node* extras = you->node()->FindDeep("SkinExtras");
+  ASSERT_NE(extras, nullptr);
+  EXPECT_TRUE(extras->Find("Blaze")->activeSelf());
+  EXPECT_FALSE(extras->Find("Frost")->activeSelf());
+  EXPECT_EQ(Slot(you, "Head")->color, Color::FromHex("#fff4e6"));
+  EXPECT_EQ(Slot(you, "Racket")->color, Color::White());  // the racket is no skin sprite
+  you->UpdateCharacterSkinAndStats(0, 0, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(extras->Find("Blaze")->activeSelf());
+  EXPECT_EQ(Slot(you, "Head")->color, Color::White());
+}
+
+TEST_F(LooksTest, TheOtherFigureKeepsItsShotStatsAndTakesItsPlace) {
+  other->statsPowerBonus = 1.3f;
+  other->statsRangeBonus = 1.2f;
+  other->statsMovementBonus = 0.5f;
+  other->node()->localPosition = {3, 6};
+  other->UpdateCharacterSkinAndStats(1, 1, 0, 0, 5, 0, 40);
+  EXPECT_FLOAT_EQ(other->statsPowerBonus, 1.3f);  // its shots are computed on its own device
+  EXPECT_FLOAT_EQ(other->statsRangeBonus, 1.2f);
+  EXPECT_FLOAT_EQ(other->statsMovementBonus, 1.0f);  // agility's modifier, 1 for now
+  EXPECT_EQ(other->Position(), (Vec2{0, 9}));
+  EXPECT_EQ(other->opponentTargetPos, (Vec2{0, 9}));
+  EXPECT_FALSE(other->rangeRing->activeSelf());
+  EXPECT_GT(other->skinChangeParticles->totalEmitted, 0);
+  EXPECT_EQ(other->selectedMove, 5);
+  EXPECT_EQ(other->botSpecialBarMax, 7);
+  EXPECT_EQ(other->skinGender, "Female");
+  // The local figure takes the multipliers of its own items and goes to its place.
+  you->statsPowerBonus = 2.0f;
+  you->node()->localPosition = {2, -6};
+  you->UpdateCharacterSkinAndStats(0, 0, 0, 0, 0, 0, 0);
+  EXPECT_FLOAT_EQ(you->statsPowerBonus, 1.0f);
+  EXPECT_EQ(you->Position(), (Vec2{0, -9}));
+  EXPECT_EQ(you->yourTargetPos, (Vec2{0, -9}));
+}
