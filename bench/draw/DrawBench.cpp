@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "app/AssetPaths.h"
-#include "app/DemoRally.h"
-#include "app/SceneBuilder.h"
+#include "app/GameSetup.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
@@ -50,8 +49,7 @@ bool Measure(int width, int height, bool software) {
     std::printf("  (no OpenGL renderer here; got %s)\n", window.rendererName().c_str());
   World world(11);
   window.Attach(world);
-  SceneBuilder::Court scene = SceneBuilder::BuildCourt(world);
-  world.CreateBehaviour<DemoRally>("DemoRally", nullptr, scene);
+  GameSetup::Build(world);
   if (!std::getenv("TT_BENCH_NO_DRESSING")) DressHall(world);
 
   auto frame = [&] {

@@ -114,6 +114,7 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
 
   http.Post("/v1/accounts/anonymous", [this, &accounts, &created](const httplib::Request& request,
                                                                   httplib::Response& response) {
+    if (HttpService::RefusedByLimits(response)) return;
     if (!AllowCostly(request, response)) return;
     AccountResult result = accounts.CreateAnonymous();
     if (result.status != AccountResult::Status::Ok) return SendFailure(response, result, 400);
@@ -125,6 +126,7 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
 
   http.Post("/v1/accounts/signin",
             [this, &accounts](const httplib::Request& request, httplib::Response& response) {
+              if (HttpService::RefusedByLimits(response)) return;
               if (!AllowCostly(request, response)) return;
               std::string provider, code;
               if (!ReadCredential(request, response, &provider, &code)) return;
@@ -138,6 +140,7 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
 
   http.Post("/v1/accounts/link", [&accounts](const httplib::Request& request,
                                              httplib::Response& response) {
+    if (HttpService::RefusedByLimits(response)) return;
     std::optional<std::string> token = httpjson::BearerToken(request);
     std::optional<std::string> userId = token ? accounts.VerifyToken(*token) : std::nullopt;
     if (!userId) return httpjson::SendError(response, 401, "sign in first");
@@ -161,6 +164,7 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
 
   http.Post("/v1/accounts/signout",
             [&accounts](const httplib::Request& request, httplib::Response& response) {
+              if (HttpService::RefusedByLimits(response)) return;
               std::optional<std::string> token = httpjson::BearerToken(request);
               if (!token || !accounts.VerifyToken(*token)) {
                 return httpjson::SendError(response, 401, "sign in first");
@@ -178,6 +182,7 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
 
   http.Post("/v1/platform/accounts",
             [this, platform](const httplib::Request& request, httplib::Response& response) {
+              if (HttpService::RefusedByLimits(response)) return;
               if (!AllowCostly(request, response)) return;
               std::string name, password, error;
               if (!ReadLogin(request, response, &name, &password)) return;
@@ -196,6 +201,7 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
 
   http.Post("/v1/platform/signin",
             [this, platform](const httplib::Request& request, httplib::Response& response) {
+              if (HttpService::RefusedByLimits(response)) return;
               if (!AllowCostly(request, response)) return;
               std::string name, password, error, token;
               if (!ReadLogin(request, response, &name, &password)) return;
@@ -221,6 +227,7 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
 
   http.Post("/v1/platform/authcode", [platform, lifetime](const httplib::Request& request,
                                                           httplib::Response& response) {
+    if (HttpService::RefusedByLimits(response)) return;
     std::optional<std::string> token = httpjson::BearerToken(request);
     std::optional<std::string> subject = token ? platform->VerifySession(*token) : std::nullopt;
     if (!subject) return httpjson::SendError(response, 401, "platform sign-in needed");
@@ -231,6 +238,7 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
 
   http.Post("/v1/platform/signout",
             [platform](const httplib::Request& request, httplib::Response& response) {
+              if (HttpService::RefusedByLimits(response)) return;
               if (std::optional<std::string> token = httpjson::BearerToken(request))
                 platform->SignOut(*token);
               response.status = 204;

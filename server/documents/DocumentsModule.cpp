@@ -148,6 +148,7 @@ std::optional<Caller> DocumentsModule::Authenticate(const httplib::Request& requ
 
 void DocumentsModule::Handle(const httplib::Request& request, httplib::Response& response,
                              WriteKind kind, bool isRead) {
+  if (HttpService::RefusedByLimits(response)) return;
   std::optional<Caller> caller = Authenticate(request, response);
   if (!caller) return;
   std::string collection = request.matches[1];

@@ -12,6 +12,13 @@ namespace {
 // When the request on this worker thread began (pre-routing runs on the same thread as the
 // logger that closes the request).
 thread_local std::chrono::steady_clock::time_point requestStart;
+// The rate limits refused the request on this worker thread, to be answered by its handler.
+thread_local bool refusedRequest = false;
+
+void SendTooMany(httplib::Response& response) {
+  response.set_header("Retry-After", "1");
+  httpjson::SendError(response, 429, "too many requests");
+}
 
 std::string StatusClass(int status) {
   return std::to_string(status / 100) + "xx";
@@ -42,27 +49,34 @@ HttpService::~HttpService() {
 void HttpService::InstallHandlers() {
   auto& limited = metrics_.Counter("tabletide_http_rate_limited_total",
                                    "Requests refused with 429 by the rate limits.");
-  server_.set_pre_routing_handler(
-      [this, &limited](const httplib::Request& request, httplib::Response& response) {
-        requestStart = std::chrono::steady_clock::now();
-        if (request.path == "/healthz" || request.path == "/metrics") {
-          return httplib::Server::HandlerResponse::Unhandled;
-        }
-        bool allowed = addressLimiter_.Allow(request.remote_addr);
-        if (allowed) {
-          if (auto token = httpjson::BearerToken(request)) {
-            // Buckets are keyed by a hash of the token, so the limiter never holds secrets.
-            allowed = tokenLimiter_.Allow(std::to_string(std::hash<std::string>{}(*token)));
-          }
-        }
-        if (!allowed) {
-          limited.fetch_add(1, std::memory_order_relaxed);
-          response.set_header("Retry-After", "1");
-          httpjson::SendError(response, 429, "too many requests");
-          return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-      });
+  server_.set_pre_routing_handler([this, &limited](const httplib::Request& request,
+                                                   httplib::Response& response) {
+    requestStart = std::chrono::steady_clock::now();
+    if (request.path == "/healthz" || request.path == "/metrics") {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    bool allowed = addressLimiter_.Allow(request.remote_addr);
+    if (allowed) {
+      if (auto token = httpjson::BearerToken(request)) {
+        // Buckets are keyed by a hash of the token, so the limiter never holds secrets.
+        allowed = tokenLimiter_.Allow(std::to_string(std::hash<std::string>{}(*token)));
+      }
+    }
+    refusedRequest = false;
+    if (allowed) return httplib::Server::HandlerResponse::Unhandled;
+    limited.fetch_add(1, std::memory_order_relaxed);
+    bool hasBody =
+        request.has_header("Transfer-Encoding") ||
+        (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+    if (hasBody) {
+      // Answering now would leave the body unread on a kept-alive connection; the handler
+      // refuses it once the body is in (RefusedByLimits).
+      refusedRequest = true;
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    SendTooMany(response);
+    return httplib::Server::HandlerResponse::Handled;
+  });
 
   server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     double seconds =
@@ -118,6 +132,12 @@ void HttpService::InstallHandlers() {
   server_.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
     response.set_content(metrics_.Render(), "text/plain; version=0.0.4");
   });
+}
+
+bool HttpService::RefusedByLimits(httplib::Response& response) {
+  if (!refusedRequest) return false;
+  SendTooMany(response);
+  return true;
 }
 
 bool HttpService::Bind(std::string* error) {

@@ -34,6 +34,9 @@ class HttpService {
 
   // The router, for modules' routes.
   httplib::Server& server() { return server_; }
+  // True (after answering 429) when the rate limits refused the request being handled. Requests
+  // without a body are refused before routing; handlers of requests with one call this first.
+  static bool RefusedByLimits(httplib::Response& response);
   // Sets what /healthz asks before it answers 200.
   void SetHealthCheck(std::function<bool()> check) { healthCheck_ = std::move(check); }
   // Binds the address; false and a message when it cannot.

@@ -5,10 +5,8 @@
 #include <random>
 
 #include "app/AssetPaths.h"
-#include "app/DemoRally.h"
-#include "app/SceneBuilder.h"
+#include "app/GameSetup.h"
 #include "common/Log.h"
-#include "match/AudioManager.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/World.h"
@@ -49,12 +47,7 @@ int RunWindowGame(const WindowGameOptions& options) {
     world.SetAudio(&silent);
   }
 
-  // Managers first, then the scene they play in.
-  world.CreateBehaviour<AudioManager>("AudioManager", nullptr);
-  SceneBuilder::Court scene = SceneBuilder::BuildCourt(world);
-  AudioManager::instance->EnterExitHall(true);
-  AudioManager::instance->HandleHallAmbience(0);
-  world.CreateBehaviour<DemoRally>("DemoRally", nullptr, scene);
+  GameSetup::Build(world);
 
   int code = 0;
   if (screenshotRun) {

@@ -252,6 +252,11 @@ TEST(ServerOperator, HelpRateLimitsAndRefusedStarts) {
     if (api.Call("GET", Doc("users", guest.userId), guest.token).status == 429) ++limited;
   }
   EXPECT_GE(limited, 4);
+  // A refused request with a body leaves the kept-alive connection fit for the next request.
+  auto refusedPut = api.Call("PUT", Doc("users", guest.userId), guest.token,
+                             DataMap{{"pad", std::string(5000, 'x')}});
+  EXPECT_EQ(refusedPut.status, 429);
+  EXPECT_EQ(api.Call("GET", "/v1/time").status, 200);
   int refusedGuests = 0;
   for (int i = 0; i < 5; ++i) refusedGuests += api.NewGuest().token.empty() ? 1 : 0;
   EXPECT_GE(refusedGuests, 3);
