@@ -10,6 +10,7 @@
 
 namespace {
 constexpr unsigned long long kKeepFrames = 90;
+constexpr size_t kMaxFonts = 32;
 // DejaVu's line height is about 1.16 of its point size.
 constexpr float kLineHeightPerPoint = 1.164f;
 }  // namespace
@@ -36,6 +37,12 @@ TTF_Font* TextPainter::Font(int pixelHeight, bool bold, int outline) {
   auto key = std::make_tuple(pixelHeight, bold, outline);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
+  // A text whose size animates asks for many sizes; the fonts are reopened rather than kept.
+  if (fonts_.size() >= kMaxFonts) {
+    for (auto& [k, font] : fonts_)
+      if (font) TTF_CloseFont(font);
+    fonts_.clear();
+  }
   const std::string& file = bold ? boldFile_ : regularFile_;
   int points = std::max(1, static_cast<int>(std::lround(pixelHeight / kLineHeightPerPoint)));
   TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), points);
