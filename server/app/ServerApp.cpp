@@ -28,7 +28,7 @@ const std::vector<ServerOption>& CommonOptions() {
        "normal (survives a crash of the server) or full (also power loss)"},
       {"pg-connections", "8", "PostgreSQL connections kept open"},
       {"modules", "", "comma-separated modules to run (default: all)"},
-      {"threads", "64", "HTTP worker threads (each open keep-alive connection holds one)"},
+      {"threads", "256", "HTTP worker threads (each open keep-alive connection holds one)"},
       {"keep-alive", "5", "seconds an idle keep-alive connection stays open"},
       {"max-body", "1048576", "largest request body and document, in bytes (413 above)"},
       {"token-rate", "50", "requests a second per player token (0: no limit)"},
@@ -121,7 +121,7 @@ bool ServerApp::Start() {
   HttpOptions http;
   http.host = config_.Get("host", "127.0.0.1");
   auto port = config_.GetInt("port", 8080);
-  auto threads = config_.GetInt("threads", 64);
+  auto threads = config_.GetInt("threads", 256);
   auto keepAlive = config_.GetInt("keep-alive", 5);
   auto maxBody = config_.GetInt("max-body", 1 << 20);
   auto tokenRate = config_.GetInt("token-rate", 50),

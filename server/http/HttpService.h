@@ -13,8 +13,8 @@ class Metrics;
 // How the HTTP side listens and what it lets through.
 struct HttpOptions {
   std::string host = "127.0.0.1";
-  int port = 8080;   // 0 picks a free port
-  int threads = 64;  // each keep-alive connection holds one while it is open
+  int port = 8080;    // 0 picks a free port
+  int threads = 256;  // each keep-alive connection holds one while it is open
   int keepAliveSeconds = 5;
   size_t maxBodyBytes = 1 << 20;
   double tokenRate = 50, tokenBurst = 200;       // requests a second per bearer token

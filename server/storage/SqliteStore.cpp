@@ -102,12 +102,14 @@ void SqliteStore::CheckpointLoop() {
 
 std::unique_ptr<SqliteStore::Reader> SqliteStore::AcquireReader() {
   {
-    std::lock_guard lock(readersMutex_);
+    std::unique_lock lock(readersMutex_);
+    readerFree_.wait(lock, [this] { return !readers_.empty() || openReaders_ < kMaxReaders; });
     if (!readers_.empty()) {
       auto reader = std::move(readers_.back());
       readers_.pop_back();
       return reader;
     }
+    ++openReaders_;
   }
   auto reader = std::make_unique<Reader>();
   reader->db = OpenConnection(path_, nullptr);
@@ -115,6 +117,9 @@ std::unique_ptr<SqliteStore::Reader> SqliteStore::AcquireReader() {
       sqlite3_prepare_v3(reader->db,
                          "SELECT body, version FROM documents WHERE collection = ?1 AND id = ?2",
                          -1, SQLITE_PREPARE_PERSISTENT, &reader->get, nullptr) != SQLITE_OK) {
+    std::lock_guard lock(readersMutex_);
+    --openReaders_;
+    readerFree_.notify_one();
     return nullptr;
   }
   return reader;
@@ -123,6 +128,7 @@ std::unique_ptr<SqliteStore::Reader> SqliteStore::AcquireReader() {
 void SqliteStore::ReleaseReader(std::unique_ptr<Reader> reader) {
   std::lock_guard lock(readersMutex_);
   readers_.push_back(std::move(reader));
+  readerFree_.notify_one();
 }
 
 bool SqliteStore::Prepare(std::string* error) {

@@ -53,8 +53,11 @@ class SqliteStore : public DocumentStore {
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* removeAt_ = nullptr;
 
+  static constexpr int kMaxReaders = 16;
   std::mutex readersMutex_;
+  std::condition_variable readerFree_;
   std::vector<std::unique_ptr<Reader>> readers_;
+  int openReaders_ = 0;
 
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;

@@ -39,7 +39,9 @@ class CloudDatabase {
   using TransactionUpdate = std::function<std::optional<DataMap>(const DocumentResult& current)>;
 
   virtual ~CloudDatabase() = default;
-  // Reads a document; the default source answers from the local cache when it holds it.
+  // Reads a document. The default source asks the server and answers from the local cache only
+  // when the server cannot be reached (fromCache is then set); Server never uses the cache and
+  // Cache never asks the server.
   virtual void Get(const std::string& collection, const std::string& id, ReadDone done,
                    Source source = Source::Default) = 0;
   // Replaces a document's whole content (creating it when missing).

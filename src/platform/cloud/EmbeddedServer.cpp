@@ -9,6 +9,11 @@
 
 std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::path& dataFolder,
                                                       const DataMap& defaultSettings) {
+  // The player's data: readable by the player only.
+  std::error_code ec;
+  std::filesystem::create_directories(dataFolder / "server", ec);
+  std::filesystem::permissions(dataFolder / "server", std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, ec);
   ServerConfig config;
   config.Set("host", "127.0.0.1");
   config.Set("port", "0");
