@@ -8,6 +8,9 @@
 #include "platform/cloud/AuthService.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudStack.h"
+#include "platform/cloud/TokenFile.h"
+
+#include <httplib.h>
 #include "platform/phone/PlatformGameServices.h"
 
 namespace {
@@ -132,4 +135,31 @@ TEST(CloudOffline, PlatformSignInLinksAGuestOrFallsBackToItsOwnAccount) {
   EXPECT_TRUE(*silent);
   again.platform->SignOut();
   EXPECT_FALSE(again.platform->signedIn());
+}
+
+TEST(CloudOffline, AKeptSignInThatTheServerRevokedSignsOut) {
+  TemporaryFolder folder;
+  ServerProcess server(folder.path() / "server");
+  ASSERT_TRUE(server.Start()) << server.log();
+  std::string token;
+  {
+    Device device(server.url(), folder.path() / "device");
+    ASSERT_TRUE(device.Guest().ok);
+    std::optional<DataMap> kept = TokenFile(folder.path() / "device" / "cloud-signin.json").Load();
+    ASSERT_TRUE(kept.has_value());
+    token = data::Text(*kept, "token");
+  }
+  // Revoked elsewhere (say, from another copy of the game): the next run restores the sign-in,
+  // then signs out once the server refuses it.
+  httplib::Client raw(server.url());
+  auto revoked = raw.Post("/v1/accounts/signout", {{"Authorization", "Bearer " + token}}, "{}",
+                          "application/json");
+  ASSERT_TRUE(revoked);
+  ASSERT_EQ(revoked->status, 204);
+  Device again(server.url(), folder.path() / "device");
+  int notifications = 0;
+  again.cloud->auth().AddStateListener([&] { ++notifications; });
+  ASSERT_TRUE(PumpUntil(again.queue, [&] { return notifications == 2; }));
+  EXPECT_EQ(again.cloud->auth().currentUser(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "device" / "cloud-signin.json"));
 }
