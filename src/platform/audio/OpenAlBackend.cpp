@@ -104,6 +104,7 @@ bool OpenAlBackend::OpenAny() {
 
 void OpenAlBackend::Close() {
   if (!context_) return;
+  alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
   for (auto& [source, v] : voices_) Release(v);
   voices_.clear();
   clips_.reset();
@@ -179,12 +180,17 @@ OpenAlBackend::Voice* OpenAlBackend::FreeShotVoice(Voices& v) {
 
 bool OpenAlBackend::AddClip(const std::string& name, const std::vector<int16_t>& samples,
                             int sampleRate) {
-  return clips_ && clips_->Add(name, samples, sampleRate);
+  if (!clips_) return false;
+  alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
+  return clips_->Add(name, samples, sampleRate);
 }
 
 void OpenAlBackend::Sync(World& world) {
   if (!context_) return;
-  alListenerf(AL_GAIN, world.audioPaused ? 0.0f : std::clamp(world.audioVolume, 0.0f, 1.0f));
+  alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
+  // A paused app (sent to the background, minimised) is silent, as a phone game is.
+  bool silent = world.audioPaused || world.app().paused;
+  alListenerf(AL_GAIN, silent ? 0.0f : std::clamp(world.audioVolume, 0.0f, 1.0f));
   for (auto& [source, v] : voices_) v.seen = false;
 
   for (AudioSource* source : world.audioSources()) {
@@ -270,6 +276,7 @@ void OpenAlBackend::Sync(World& world) {
 
 bool OpenAlBackend::RenderLoopback(float* out, int frames) {
   if (!context_ || !loopback_ || !renderSamples_) return false;
+  alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
   reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(static_cast<ALCdevice*>(device_), out,
                                                            frames);
   return true;

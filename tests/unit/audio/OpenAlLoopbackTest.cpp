@@ -2,6 +2,7 @@
 // through the listener's volume and the low-pass filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -128,3 +129,54 @@ TEST_F(OpenAlLoopbackTest, OneShotsMixInAndUnknownClipsAreIgnored) {
   EXPECT_FALSE(source->isPlaying());
 }
 }  // namespace
+
+namespace {
+// Renders a stretch of a clip played once on a fresh loopback backend.
+double RmsOfClip(OpenAlBackend& backend, const std::string& clip) {
+  World world(2);
+  world.SetAudio(&backend);
+  auto* source = world.CreateNode("source")->AddComponent<AudioSource>();
+  source->PlayOneShot(clip, 1.0f);
+  world.Step(1.0f / 60.0f);
+  std::vector<float> stereo(2 * 4410);
+  backend.RenderLoopback(stereo.data(), 4410);
+  double sum = 0;
+  for (float v : stereo) sum += v * v;
+  world.SetAudio(nullptr);
+  return std::sqrt(sum / stereo.size());
+}
+}  // namespace
+
+TEST(OpenAlClips, RenderedFilesPlayAndMissingOnesAreMadeFromTheirRecipes) {
+  OpenAlBackend rendered(TT_SOUND_FOLDER, "");
+  rendered.advanceLoopback = false;
+  if (!rendered.Open(OpenAlBackend::Device::Loopback)) GTEST_SKIP() << "no loopback device";
+  EXPECT_GT(RmsOfClip(rendered, "racket1"), 0.01) << "the WAV rendered at build time";
+
+  OpenAlBackend fromRecipes(std::string(TT_TEST_TMP) + "/no-sounds-here", TT_RECIPE_FOLDER);
+  fromRecipes.advanceLoopback = false;
+  ASSERT_TRUE(fromRecipes.Open(OpenAlBackend::Device::Loopback));
+  EXPECT_GT(RmsOfClip(fromRecipes, "click"), 0.01) << "synthesised on first use";
+  EXPECT_LT(RmsOfClip(fromRecipes, "noSuchSound"), 1e-6);
+}
+
+TEST(OpenAlClips, APausedAppIsSilent) {
+  OpenAlBackend backend("", "");
+  backend.advanceLoopback = false;
+  if (!backend.Open(OpenAlBackend::Device::Loopback)) GTEST_SKIP() << "no loopback device";
+  ASSERT_TRUE(backend.AddClip("tone441", Sine(441, 1.0), kRate));
+  World world(2);
+  world.SetAudio(&backend);
+  auto* source = world.CreateNode("source")->AddComponent<AudioSource>();
+  source->clip = "tone441";
+  source->loop = true;
+  source->Play();
+  world.PostPause(true);
+  world.Step(1.0f / 60.0f);
+  std::vector<float> stereo(2 * 2048);
+  backend.RenderLoopback(stereo.data(), 2048);
+  float peak = 0;
+  for (float v : stereo) peak = std::max(peak, std::fabs(v));
+  EXPECT_LT(peak, 1e-4f);
+  world.SetAudio(nullptr);
+}
