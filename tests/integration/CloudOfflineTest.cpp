@@ -2,6 +2,7 @@
 // when the server cannot be reached, and the platform sign-in links a guest or, when that
 // identity has an account of its own, signs in to that account instead.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "CloudTestSupport.h"
 #include "ServerProcess.h"
@@ -9,8 +10,6 @@
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudStack.h"
 #include "platform/cloud/TokenFile.h"
-
-#include <httplib.h>
 #include "platform/phone/PlatformGameServices.h"
 
 namespace {
