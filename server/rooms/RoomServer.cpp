@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "common/Log.h"
 #include "platform/net/WireLimits.h"
@@ -20,6 +21,7 @@ constexpr size_t kReceiveLimitBytes = 64 * 1024;  // larger messages are cut off
 constexpr enet_uint32 kTimeoutMinMs = 5000;
 constexpr enet_uint32 kTimeoutMaxMs = 15000;
 constexpr int kServiceRounds = 16;
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;  // the kernel caps it at its maximum
 
 uint64_t SessionOf(ENetPeer* peer) {
   return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(peer->data));
@@ -76,6 +78,9 @@ bool RoomServer::Start() {
                    region.region);
         return false;
       }
+      // Room for bursts: thousands of players' messages arrive between two turns of the loop.
+      enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+      enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
       host->maximumPacketSize = kReceiveLimitBytes;
       host->maximumWaitingData = 4 * kReceiveLimitBytes;
       listeners_.push_back({region.region, host});
@@ -103,6 +108,12 @@ void RoomServer::Poll(int timeoutMs) {
   for (const Listener& listener : listeners_) fds.push_back({listener.host->socket, POLLIN, 0});
   fds.push_back({wakeFds_[0], POLLIN, 0});
   poll(fds.data(), fds.size(), timeoutMs);
+  // Pace the turns: every turn walks all of ENet's peers a few times, so under load it pays to
+  // let a short while's messages gather and handle them together.
+  double since = Now() - lastTurn_;
+  double pace = config_.turnMicroseconds * 1e-6;
+  if (since < pace) std::this_thread::sleep_for(std::chrono::duration<double>(pace - since));
+  lastTurn_ = Now();
   if (fds.back().revents & POLLIN) {
     char buffer[64];
     while (read(wakeFds_[0], buffer, sizeof buffer) > 0) {
@@ -125,12 +136,18 @@ void RoomServer::Service(size_t listener) {
   ENetHost* host = listeners_[listener].host;
   ENetEvent event;
   for (int round = 0; round < kServiceRounds; ++round) {
+    // One service call reads a batch of datagrams; every call walks all of the host's peers,
+    // so call again only while the socket still holds data.
+    if (round > 0) {
+      pollfd more{host->socket, POLLIN, 0};
+      if (poll(&more, 1, 0) <= 0) return;
+    }
     int result = enet_host_service(host, &event, 0);
     if (result < 0) {
       Log::Warning("Rooms: socket error on region " + listeners_[listener].region);
       return;
     }
-    if (result == 0) return;
+    if (result == 0) continue;
     do {
       switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:

@@ -100,6 +100,7 @@ class RoomServer {
   RoomMetrics metrics_;
   uint64_t nextSession_ = 1;
   double lastHandshakeCheck_ = 0.0;
+  double lastTurn_ = 0.0;
   int wakeFds_[2] = {-1, -1};
   std::vector<TokenCheckWorker::Answer> answers_;
   std::vector<uint8_t> dirty_;  // listeners with something to send this turn

@@ -23,7 +23,8 @@ struct RoomServerConfig {
   int maxPlayers = 10000;          // beyond this, connections are refused as server full
   double handshakeSeconds = 5.0;   // from connecting to the hello
   FloodLimits flood;
-  int pollMilliseconds = 10;  // longest wait of the network thread when idle
+  int pollMilliseconds = 10;   // longest wait of the network thread when idle
+  int turnMicroseconds = 500;  // shortest time between two turns of the network loop
 
   // Parses a region list such as "eu:5055,us:5056" or "eu:5055x4" (four listeners from 5055).
   // Every code must be a known region; nothing (with error set) otherwise.
