@@ -131,6 +131,36 @@ ArtLibrary::Document* ArtLibrary::Load(const std::string& name) {
   return doc;
 }
 
+SDL_Surface* ArtLibrary::RasteriseSurface(const std::string& name, int size) {
+  Document* doc = Load(name);
+  if (!doc || size <= 0) return nullptr;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  cairo_surface_t* target =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                          CAIRO_FORMAT_ARGB32, size, size, surface->pitch);
+  cairo_t* cr = cairo_create(target);
+  cairo_scale(cr, size / doc->width, size / doc->height);
+  RsvgRectangle viewport{0, 0, doc->width, doc->height};
+  rsvg_handle_render_document(doc->handle, cr, &viewport, nullptr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(target);
+  // Surfaces hold straight alpha; cairo drew premultiplied colours.
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                            y * surface->pitch);
+    for (int x = 0; x < size; ++x) {
+      uint32_t p = row[x], a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      row[x] = (a << 24) | (std::min(255u, ((p >> 16) & 255) * 255 / a) << 16) |
+               (std::min(255u, ((p >> 8) & 255) * 255 / a) << 8) |
+               std::min(255u, (p & 255) * 255 / a);
+    }
+  }
+  return surface;
+}
+
 bool ArtLibrary::Has(const std::string& name) {
   return Load(name) != nullptr;
 }

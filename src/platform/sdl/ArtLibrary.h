@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 // The game's pictures: SVG files of the art folder rasterised with librsvg and cairo at the
@@ -30,6 +31,8 @@ class ArtLibrary {
 
   // The picture rasterised at least at the pixel size; empty when it has no SVG file.
   Picture Get(const std::string& name, float pixelWidth, float pixelHeight);
+  // The picture as a new surface of a square size (the window's icon); nullptr when missing.
+  SDL_Surface* RasteriseSurface(const std::string& name, int size);
   // True when the art folder holds the picture.
   bool Has(const std::string& name);
   // True when textures hold premultiplied alpha (false on renderers without custom blending).

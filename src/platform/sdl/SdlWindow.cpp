@@ -73,6 +73,10 @@ bool SdlWindow::Open(const Options& options) {
   art_ = std::make_unique<ArtLibrary>(sdlRenderer_, options.artFolder);
   text_ = std::make_unique<TextPainter>(sdlRenderer_);
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *art_, *text_);
+  if (SDL_Surface* icon = art_->RasteriseSurface("appIcon", 64)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   Log::Info("window " + std::to_string(pixelWidth_) + "x" + std::to_string(pixelHeight_) +
             " pixels, renderer " + rendererName_);
   return true;
