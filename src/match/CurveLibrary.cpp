@@ -9,9 +9,10 @@
 #include "common/Log.h"
 
 namespace {
-// The curves the court needs; every one is authored in the assets' curves folder.
-constexpr const char* kCourtCurves[] = {"hitCurve",   "bounceCurve", "serveBounceCurve",
-                                        "laserCurve", "eagleCurve",  "rocketCurve"};
+// The curves the court and the bot need; every one is authored in the assets' curves folder.
+constexpr const char* kCourtCurves[] = {"hitCurve",     "bounceCurve", "serveBounceCurve",
+                                        "laserCurve",   "eagleCurve",  "rocketCurve",
+                                        "noobBotCurve", "botMissCurve"};
 }  // namespace
 
 CurveLibrary& CurveLibrary::Shared() {

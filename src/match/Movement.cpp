@@ -85,6 +85,9 @@ void Movement::Update() {
     rangeRing->localScale = {s, s};
   }
 
+  // The bot decides before its figure moves.
+  if (isBot) BotBrain(dt);
+
   // Movement toward the target.
   Vec2 pos = Position();
   Vec2 target = myCharacter ? yourTargetPos : opponentTargetPos;
@@ -216,7 +219,7 @@ void Movement::ResetCharacter(bool bot) {
   ClearTitan(true);
   HandleHandParticles("All", false);
   if (blockEffect) blockEffect->SetActive(false);
-  // The bot's own set-up follows here once the bot plays.
+  if (bot) BotSetUp();
 }
 
 void Movement::Victory() {
@@ -236,14 +239,14 @@ void Movement::Victory() {
 // ---------------------------------------------------------------------------------------------
 // Hooks.
 
-void Movement::OnHit(bool /*special*/, int /*specialIndex*/, std::string_view /*sender*/) {
-  // The bot plans its next moves here once it plays.
+void Movement::OnHit(bool special, int specialIndex, std::string_view sender) {
+  if (isBot) BotOnHit(special, specialIndex, sender);
 }
 
-void Movement::OnScored(std::string_view /*player*/, bool /*special*/) {
-  // The bot reacts to the point here once it plays.
+void Movement::OnScored(std::string_view player, bool special) {
+  if (isBot) BotOnScored(player, special);
 }
 
 void Movement::OnServingStarts() {
-  // The bot prepares its serve or its return here once it plays.
+  if (isBot) BotOnServingStarts();
 }

@@ -127,6 +127,22 @@ class Movement : public Behaviour {
   void OnScored(std::string_view player, bool special);
   void OnServingStarts();
 
+  // ---- The bot (MovementBot.cpp, MovementBotPlan.cpp) ----
+  // Draws the bot's difficulty from the player's record and the opponent's trophies, and its
+  // personality for this match.
+  void UpdateBotBehaviour();
+  // Plans the bot's next moves for a kind of moment ("Random", "Serving", "Counter", ...).
+  void BotMovement(std::string_view move, bool playersSpecial = false, int specialMoveIndex = 0);
+  // Runs the planned moves one after another, each after the planned delay.
+  Sequence BotMoveOrder();
+  // Whether the drawn ball is close enough to where the bot meant to meet it.
+  bool IsBallInBotRange() const;
+  // A point moved by independent random offsets in [-amount, amount] on x and y.
+  Vec2 RandomizeEntry(Vec2 entry, float amount);
+  // The bot's hit, struck after a short human-like delay.
+  Sequence DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed, int specialMove,
+                         int powerLevel, std::string sender);
+
   // The figure's court position.
   Vec2 Position() const;
 
@@ -178,12 +194,49 @@ class Movement : public Behaviour {
   std::string skinGender = "Male";
   // The bot's reach factor (1 − 0.5 × its weak-bot curve); 1 until the bot sets it.
   float botRangeFactor = 1.0f;
-  // Looks from the lineup (MovementLooks.cpp); the bar the bot's special needs.
-  int botSpecialBarMax = 5;
+  // Looks from the lineup (MovementLooks.cpp).
   int skinIndex = 0;
   bool leftHanded = false;
   float playerScale = 1.1f;
   Color frozenColor = Color::FromBytes(120, 200, 255);
+
+  // ---- Bot state (a figure with isBot set) ----
+  float botDifficulty = 0.02f;
+  float botBehaviourCurve = 0.0f;
+  float botBehaviourChat = 0.0f;
+  float botBehaviourReaction = 0.0f;
+  float botBehaviourExtraMoves = 0.0f;
+  float botBehaviourSpecials = 0.0f;
+  float botBehaviourFidget = 0.0f;
+  float botBehaviourPrecision = 0.0f;
+  float botBehaviourCornerCamper = 0.0f;
+  float botBehaviourTablePlayer = 0.0f;
+  float botBehaviourCentering = 0.0f;
+  float botBaseReactionTime = 0.3f;
+  float botStarterEaser = 1.0f;
+  bool botFirstGameLossActive = false;
+  int botForcedFailHitCount = 1000;
+  int forcedMissTreshold = 2;
+  int hitsSinceLastForcedMiss = 0;
+  bool botWillMissNext = false;
+  int botWillMissExtraMoves = 0;
+  float botBlockSpecialMoveLikeliness = 0.0f;
+  int botSpecialBar = 0;
+  int botSpecialBarMax = 5;
+  std::string botPhase = "Idle";
+  std::string botCcPhaseCommittedSide = "Right";
+  std::vector<Vec2> botNextMoves;
+  float botNextMoveDelay = 0.0f;
+  float botRandomMovementCooldown = 0.0f;
+  float botFirstMoveCooldown = 0.0f;
+  int botZikZaks = 0;
+  float botZikZakX = 0.0f;
+  float botZikZakY = 0.0f;
+  float botZikZakTime = 0.0f;
+  float botSwipeTimer = 0.0f;
+  float botSwipeTimerTreshold = 0.0f;
+  float botCooldownAfterTableHit = 0.0f;
+  float botPrecisionRange = 100.0f;
 
   // ---- Scene parts (set by the scene builder) ----
   Node* flip = nullptr;
@@ -224,6 +277,14 @@ class Movement : public Behaviour {
   void ShotAttempt(Vec2 rawRelease);
   void ReadTouches();
   Vec2 TouchToCourt(Vec2 screenPos) const;
+  // The bot's set-up at hall entry, its per-frame brain, its shot and its hooks.
+  void BotSetUp();
+  void BotBrain(float dt);
+  void BotShot();
+  void BotOnHit(bool special, int specialIndex, std::string_view sender);
+  void BotOnScored(std::string_view player, bool special);
+  void BotOnServingStarts();
+  float NoobCurveAt() const;
 
   int legsState_ = -1;
   int handsState_ = 0;

@@ -78,6 +78,7 @@ TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
 // long, and the match ends at 5 with the result handed over once.
 TEST_F(MatchScenario, AWholeMatchEndsAtFivePoints) {
   score->OnEnterHall("Normal", false, true, true, true);
+  parts.opponent->isBot = false;  // the bot stands still
   ASSERT_TRUE(backend.RunUntil(
       [&] {
         if (score->IsGameOn() && score->ballResetDone && score->IsBallInHand() &&

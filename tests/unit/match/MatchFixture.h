@@ -28,9 +28,11 @@ struct MatchFixture : ::testing::Test {
   }
   ~MatchFixture() override { MatchSounds::SetRecording(false); }
 
-  // Enters a bot match in which the local player serves first (a player without winnings).
+  // Enters a bot match in which the local player serves first (a player without winnings). The
+  // bot stands still: these tests strike its returns themselves (the bot's own tests play it).
   void EnterBotMatch() {
     score->OnEnterHall("Normal", false, true, true, true);
+    parts.opponent->isBot = false;
     ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
   }
   // Runs frames until the condition holds (at most the given game seconds).

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/Vec2.h"
+#include "platform/engine/Behaviour.h"
+
+class GestureScript;
+
+// Plays the local figure like a person with a mouse: it reads the court (the serve in hand,
+// where the opponent's shot will bounce and run on), taps to send the figure to where the ball
+// will come, and swipes toward the far half of the table when the ball is in reach. Every touch
+// goes through the input path by a scripted gesture, so the game cannot tell it from a player.
+// Used by the headless match runner, its benchmark and tests.
+class AutoPlayer : public Behaviour {
+ public:
+  // How well it plays, 0 to 1: reaction time, footwork and timing errors shrink as it rises.
+  float skill = 0.7f;
+  // Swipes made, taps made.
+  int swipes = 0;
+  int taps = 0;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  enum class Plan { Idle, Serve, Receive };
+  void Tap(Vec2 court);
+  void Swipe(Vec2 from, bool serve);
+  Vec2 InterceptPoint() const;
+
+  GestureScript* gestures_ = nullptr;
+  Plan plan_ = Plan::Idle;
+  bool lastTurn_ = false;
+  bool lastInHand_ = true;
+  float wait_ = 0.0f;  // thinking time before the next action
+  bool moved_ = false;
+  bool swung_ = false;
+  Vec2 spot_;
+};

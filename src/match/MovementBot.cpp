@@ -1,0 +1,260 @@
+// The bot's strength and personality, its per-frame brain, its shot and its answers to hits,
+// points and serves. It drives the opponent's figure through the same movement as a person.
+#include <cmath>
+
+#include "common/Mathf.h"
+#include "common/Random.h"
+#include "common/Words.h"
+#include "match/AnimationCurve.h"
+#include "match/BotLinks.h"
+#include "match/CurveLibrary.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "services/DataManager.h"
+
+namespace {
+// The nearest integer, halves going to the even one.
+int NearestInt(float v) {
+  return static_cast<int>(std::nearbyint(v));
+}
+
+const AnimationCurve& BotCurve(std::string_view name) {
+  // Both curves fall from a weak, error-prone bot at 0 to a strong one at 1.
+  return CurveLibrary::Shared().Get(name, 0.5f);
+}
+}  // namespace
+
+float Movement::NoobCurveAt() const {
+  return BotCurve("noobBotCurve").Evaluate(botDifficulty);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up.
+
+void Movement::UpdateBotBehaviour() {
+  Random& rng = random();
+  // 1. The player's record.
+  int64_t winnings = BotLinks::PlayerStat(DataManager::statsTotalWinningsKey);
+  int64_t wins = BotLinks::PlayerStat(DataManager::statsWinsKey);
+  int64_t games = BotLinks::PlayerStat(DataManager::statsTotalGamesKey);
+  botFirstGameLossActive = winnings == 0;
+  botStarterEaser = std::max(1.0f - 0.25f * static_cast<float>(wins), 0.0f);
+
+  // 2. Difficulty: the opponent's trophies, a winning streak and the win rate of a seasoned
+  // player, at least the hall's floor. A record without games played has no win rate to add.
+  float w = mathf::Clamp(static_cast<float>(wins) / 10.0f, 0.0f, 1.0f);
+  float difficulty = static_cast<float>(BotLinks::OpponentTrophies()) / 400.0f +
+                     std::min(w * static_cast<float>(BotLinks::CurrentWinstreak()) * 0.15f, 0.5f);
+  if (games > 0) difficulty += w * (static_cast<float>(wins) / static_cast<float>(games) - 0.5f);
+  difficulty = std::max(difficulty, 0.2f * static_cast<float>(BotLinks::CurrentHallIndex()));
+  botDifficulty = mathf::Clamp(difficulty, 0.02f, 1.0f);
+
+  // 3. Personality for this match.
+  float d = botDifficulty;
+  float h = d / 2.0f;
+  botBehaviourCurve = rng.Range(1.99f * h, d);
+  botBehaviourChat = rng.Range(0.1f, 1.0f);
+  botBehaviourSpecials = rng.Range(h, d);
+  botBehaviourCentering = rng.Range(h, d);
+  botBehaviourReaction = rng.Range(1.5f * h, d);
+  botBehaviourFidget = rng.Range(1.5f * h, d);
+  botBehaviourPrecision = rng.Range(1.5f * h, d);
+  botBehaviourExtraMoves = rng.Range(1.5f * h, d);
+  botBehaviourCornerCamper = rng.Range(1.5f * h, d);
+  botBehaviourTablePlayer = rng.Range(1.5f * h, d);
+
+  // 4–5. Planned misses.
+  botWillMissNext = false;
+  hitsSinceLastForcedMiss = 0;
+  forcedMissTreshold = std::max(NearestInt(10.0f * d) + 1, 2);
+  botForcedFailHitCount =
+      botStarterEaser == 0.0f ? 1000 : NearestInt((1.0f - botStarterEaser) * 6.0f + 3.0f);
+
+  // 6–7. Special blocking and reactions; a weak bot also reaches less far.
+  float noob = NoobCurveAt();
+  botBlockSpecialMoveLikeliness =
+      static_cast<float>(BotLinks::RemoteSettingNumber("botSpecEaser", 0.05)) * noob;
+  botBaseReactionTime =
+      std::max((botStarterEaser * 0.4f + 0.35f) * (1.0f - botBehaviourReaction), 0.1f);
+  botRangeFactor = 1.0f - 0.5f * noob;
+}
+
+void Movement::BotSetUp() {
+  UpdateBotBehaviour();
+  if (ScoreHandler* score = ScoreHandler::instance) score->botHitDelayed = false;
+  StopSequence("DelayedBotHit");
+  botSwipeTimer = 0.0f;
+  botSwipeTimerTreshold = 0.0f;
+  botSpecialBar = 0;
+  botPrecisionRange = 100.0f;
+  botPhase = "Idle";
+  botFirstMoveCooldown = random().Range(4.0f, 6.0f);
+  BotMovement("Random");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reach and timing helpers.
+
+bool Movement::IsBallInBotRange() const {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) return false;
+  if (score->CarrierPosition().y > Position().y) return true;
+  if (characterStunned || characterFrozen || characterShrunk) return true;
+  return Vec2::Distance(score->DrawnBallPosition(), Position()) <= botPrecisionRange;
+}
+
+Vec2 Movement::RandomizeEntry(Vec2 entry, float amount) {
+  float dx = random().Range(-amount, amount);
+  float dy = random().Range(-amount, amount);
+  return {entry.x + dx, entry.y + dy};
+}
+
+Sequence Movement::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed,
+                                 int specialMove, int powerLevel, std::string sender) {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) co_return;
+  score->botHitDelayed = true;
+  Random& rng = random();
+  float wait = rng.Range(0.05f, 0.2f);
+  if (rng.Chance(0.05f)) {
+    wait *= rng.Range(1.0f, 2.0f);
+    if (rng.Chance(0.05f)) wait *= rng.Range(1.0f, 2.0f);
+  }
+  co_await Wait(wait);
+  score->botHitDelayed = false;
+  // A point or the end of the match in between takes the ball away from the bot.
+  if (!score->IsGameOn() || score->IsItMyTurn()) co_return;
+  score->HandleBallHit(ballPos, mainContact, curve, speed, specialMove, powerLevel, sender);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The per-frame brain.
+
+void Movement::BotBrain(float dt) {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) return;
+  // 1.
+  botSwipeTimer += dt;
+  // 2. Idle wandering, and the wandering of a bot that has decided to miss.
+  if (botPhase == "Idle" || (botWillMissNext && botWillMissExtraMoves > 0)) {
+    float before = botRandomMovementCooldown;
+    botRandomMovementCooldown -= dt;
+    if (before >= 0.0f && botRandomMovementCooldown < 0.0f) BotMovement("Random");
+  }
+  // 3. The ball has got behind the bot.
+  if (botPhase == "Counter" && score->CarrierPosition().y > Position().y + 1.0f)
+    BotMovement("CounterLate");
+  // 4.
+  bool playable = score->HasHitMainContact() || score->IsBallInHand();
+  if (playable) botCooldownAfterTableHit -= dt;
+  // 5. Whether to hit now, and with the special.
+  if (botCooldownAfterTableHit > 0.0f || botSwipeTimer < botSwipeTimerTreshold) return;
+  shotType = "Normal";
+  if (botSwipeTimer > botSwipeTimerTreshold + 0.36f && botSpecialBar >= botSpecialBarMax) {
+    float chance = (botBehaviourSpecials * 25.0f + 60.0f) * (1.0f - botBlockSpecialMoveLikeliness);
+    if (random().Range(0.0f, 100.0f) < chance) shotType = "Super";
+  }
+  bool hits = !score->botHitDelayed && score->IsBallInPlayingBounds() && score->IsBallShown() &&
+              score->IsGameOn() && !score->IsItMyTurn() && playable && IsBallInRange() &&
+              IsBallInBotRange() && !botWillMissNext;
+  if (hits) BotShot();
+}
+
+void Movement::BotShot() {
+  ScoreHandler* score = ScoreHandler::instance;
+  Random& rng = random();
+  bool super = shotType == "Super";
+  // 6. Aim at the player's end of the table, most often into a corner.
+  Vec2 s{0.0f, 5.0f};
+  Vec2 aim{0.0f, -5.0f};
+  if (rng.Chance(0.8f))
+    aim.x = rng.Chance(0.5f) ? 5.0f : -5.0f;
+  else
+    aim.x = rng.Range(-2.0f, 2.0f);
+  Vec2 m = FixEntryToTable(aim, words::kYou);
+  // The bend, sized by the bot's taste for curves.
+  float bend = rng.Range(0.75f * 20.0f * botBehaviourCurve, 20.0f * botBehaviourCurve);
+  if (rng.Chance(0.5f)) bend = -bend;
+  bend *= 2.0f;
+  Vec2 v = (m - s).Normalized();
+  Vec2 n = Vec2::Perpendicular(v);
+  Vec2 x = s + v * (0.5f * Vec2::Distance(m, s)) + n * bend;
+  Vec2 k = CalculateCurvePoint(super, s, m, x);
+  // A weak bot and a beginner's bot strike softer.
+  float speed = CalculateHitSpeed();
+  float easer = static_cast<float>(BotLinks::RemoteSettingNumber("botEaser", 0.05));
+  speed *= 1.0f - easer * NoobCurveAt();
+  speed *= 1.0f - 0.1f * botStarterEaser;
+  StartSequence("DelayedBotHit", DelayedBotHit(score->CarrierPosition(), m, k, speed, selectedMove,
+                                               0, std::string(words::kBot)));
+  if (super)
+    botSpecialBar = 0;
+  else
+    ++botSpecialBar;
+  botPhase = "Idle";
+  shotType = "Normal";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hooks.
+
+void Movement::BotOnHit(bool special, int specialIndex, std::string_view sender) {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) return;
+  Random& rng = random();
+  ++hitsSinceLastForcedMiss;
+  if (sender == words::kBot) {
+    if (rng.Chance(botBehaviourCentering * 0.5f)) BotMovement("AfterHit");
+    if (rng.Chance(botBehaviourCornerCamper * 0.5f)) BotMovement("CornerCamp");
+    if (characterStunned || characterShrunk || characterFrozen) BotMovement("Cc");
+    return;
+  }
+  if (sender != words::kYou) return;
+  botCooldownAfterTableHit = 0.1f;
+  // Whether to let this ball go: now and then once enough balls were returned, more often in
+  // long rallies and against a special, and at random once a beginner's rally runs long.
+  float m = BotCurve("botMissCurve").Evaluate(botDifficulty);
+  int rally = score->GetHitCount();
+  float chance = (special ? 30.0f : 15.0f) * m + 0.05f * static_cast<float>(rally);
+  botWillMissNext =
+      hitsSinceLastForcedMiss >= forcedMissTreshold && rng.Range(0.0f, 100.0f) < chance;
+  if (rally > botForcedFailHitCount && rng.Chance(1.0f / 3.0f)) botWillMissNext = true;
+  // The score steers it: never while the player leads by two, always for a player who has
+  // never won anything unless he leads by one.
+  int lead = score->yourScore - score->opponentScore;
+  if (lead > 1)
+    botWillMissNext = false;
+  else if (lead != 1 && botFirstGameLossActive)
+    botWillMissNext = true;
+  if (botWillMissNext) {
+    botWillMissExtraMoves = rng.Range(0, 3);
+    hitsSinceLastForcedMiss = 0;
+  }
+  BotMovement("Counter", special, specialIndex);
+}
+
+void Movement::BotOnScored(std::string_view player, bool special) {
+  botWillMissNext = false;
+  // The rally is over: a hit still on its way is dropped, and the bot idles until the serve.
+  StopSequence("DelayedBotHit");
+  if (ScoreHandler* score = ScoreHandler::instance) score->botHitDelayed = false;
+  botPhase = "Idle";
+  if (player == words::kOpponent) {
+    BotMovement("Random");
+    return;
+  }
+  if (player != words::kYou) return;
+  BotMovement("PlayerScored");
+  float chance = (special ? 33.25f : 25.0f) * botBehaviourChat;
+  if (random().Range(0.0f, 100.0f) < chance) {
+    BotMovement("Chat");
+    BotLinks::MessageFromBot("PlayerScored");
+  }
+}
+
+void Movement::BotOnServingStarts() {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!score) return;
+  botCooldownAfterTableHit = random().Range(0.5f, 1.5f);
+  BotMovement(score->servingTurn == words::kYou ? "Random" : "Serving");
+}
