@@ -20,15 +20,13 @@ std::string TextField(const std::string& body, const char* key) {
 PlatformGameServices::PlatformGameServices(const std::string& serverUrl,
                                            const std::filesystem::path& dataFolder,
                                            MainThreadQueue& mainThread, LoginPrompt prompt)
-    : worker_(std::make_unique<HttpWorker>(serverUrl, mainThread)),
-      sessionFile_(dataFolder / "platform-session.json"),
-      prompt_(std::move(prompt)) {
+    : sessionFile_(dataFolder / "platform-session.json"),
+      prompt_(std::move(prompt)),
+      worker_(std::make_unique<HttpWorker>(serverUrl, mainThread)) {
   if (std::optional<DataMap> kept = sessionFile_.Load()) session_ = data::Text(*kept, "session");
 }
 
-PlatformGameServices::~PlatformGameServices() {
-  worker_.reset();
-}
+PlatformGameServices::~PlatformGameServices() = default;
 
 void PlatformGameServices::SignIn(bool interactive, std::function<void(bool ok)> done) {
   if (!session_.empty()) {

@@ -47,9 +47,10 @@ class PlatformGameServices : public GameServices {
  private:
   void SignInWith(const PlatformLogin& login, std::function<void(bool ok)> done);
 
-  std::unique_ptr<HttpWorker> worker_;
   TokenFile sessionFile_;
   LoginPrompt prompt_;
   std::string session_;  // main thread only
   std::set<std::string> achievements_;
+  // Last, so it is destroyed first: its jobs still use the members above while it finishes.
+  std::unique_ptr<HttpWorker> worker_;
 };
