@@ -14,6 +14,7 @@
 #include "platform/engine/Particles.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TextPainter.h"
@@ -221,4 +222,24 @@ TEST_F(WindowInputTest, ResizingFollowsWithScreenAndCourtWidth) {
   EXPECT_EQ(world.screen().height, window.pixelHeight());
   EXPECT_NEAR(world.camera().HalfWidth(world.screen()),
               14.0f * window.pixelWidth() / window.pixelHeight(), 1e-4);
+}
+
+TEST_F(WindowInputTest, EveryPictureOfTheArtFolderDrawsSomething) {
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TT_ART_FOLDER)) {
+    if (entry.path().extension() != ".svg") continue;
+    std::string name = entry.path().stem().string();
+    SDL_Surface* surface = window.art().RasteriseSurface(name, 48);
+    ASSERT_NE(surface, nullptr) << name;
+    int covered = 0;
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                              y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) covered += (row[x] >> 24) > 16;
+    }
+    SDL_FreeSurface(surface);
+    EXPECT_GT(covered, 20) << name << " draws (almost) nothing";
+    ++checked;
+  }
+  EXPECT_GT(checked, 40);
 }
