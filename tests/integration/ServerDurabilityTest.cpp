@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "ApiClient.h"
@@ -149,6 +150,18 @@ TEST_P(ServerDurability, RacingTransactionsOnOneBoardLoseNoUpdate) {
   ASSERT_TRUE(finished);
   EXPECT_FALSE(players[0].failed || players[1].failed);
 
+  // How often the two met (each meeting is a refused conditional write, then a retry).
+  httplib::Client raw(server_->url());
+  if (auto metrics = raw.Get("/metrics")) {
+    const std::string key = "tabletide_http_requests_total{method=\"PUT\",code=\"4xx\"} ";
+    size_t at = metrics->body.find(key);
+    std::string conflicts =
+        at == std::string::npos
+            ? "0"
+            : metrics->body.substr(at + key.size(), metrics->body.find('\n', at) - at - key.size());
+    RecordProperty("conflicts", conflicts);
+    std::printf("transactions met each other %s times\n", conflicts.c_str());
+  }
   ApiClient api(server_->url());
   auto board = api.Call("GET", "/v1/documents/leaderboards/202650", api.NewGuest().token);
   EXPECT_EQ(data::Int64(board.body, "playerCount"), 2 * kRounds);
