@@ -22,6 +22,26 @@ SDL_Color ToSdl(Color c, bool premultiply) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(a)};
 }
 
+// How an effect's dots move, chosen by words in the effect's name.
+struct ParticleStyle {
+  float rate;  // dots a second while emitting
+  float speedMin, speedMax;
+  float lifeMin, lifeMax;
+  float sizeMin, sizeMax;
+  float drag;    // share of speed lost a second
+  float growth;  // size gained over a dot's life (1 = doubles)
+};
+
+ParticleStyle StyleFor(const std::string& effect) {
+  auto has = [&](const char* word) { return effect.find(word) != std::string::npos; };
+  if (has("Smoke")) return {30, 0.4f, 1.2f, 0.8f, 1.4f, 0.35f, 0.6f, 1.5f, 1.5f};
+  if (has("Spark")) return {50, 3.0f, 6.0f, 0.15f, 0.35f, 0.08f, 0.15f, 4.0f, -0.5f};
+  if (has("Break") || has("Unfreeze") || has("SkinChange"))
+    return {60, 3.0f, 7.0f, 0.35f, 0.7f, 0.15f, 0.3f, 3.0f, 0.0f};
+  if (has("Fire") || has("Rage")) return {60, 0.8f, 2.0f, 0.25f, 0.5f, 0.2f, 0.35f, 2.0f, -0.6f};
+  return {40, 1.5f, 4.5f, 0.35f, 0.7f, 0.12f, 0.27f, 3.0f, -0.5f};
+}
+
 SDL_FPoint Apply(const Transform2D& m, Vec2 p) {
   Vec2 q = m.Apply(p);
   return {q.x, q.y};
@@ -361,19 +381,22 @@ void SdlRenderer::DrawParticles(const Item& item, const View& view, float dt,
     particleSeed_ = particleSeed_ * 1664525u + 1013904223u;
     return static_cast<float>(particleSeed_ >> 8) / 16777216.0f;
   };
+  ParticleStyle style = StyleFor(p.effect);
+  auto between = [&](float a, float b) { return a + (b - a) * random01(); };
   auto spawn = [&](int count) {
     for (int i = 0; i < count && state.dots.size() < 400; ++i) {
       float angle = random01() * 6.2831853f;
-      float speed = (1.5f + random01() * 3.0f) * unit;
+      float speed = between(style.speedMin, style.speedMax) * unit;
       state.dots.push_back({origin.x, origin.y, std::cos(angle) * speed, std::sin(angle) * speed,
-                            0.35f + random01() * 0.35f, 0.0f, (0.12f + random01() * 0.15f) * unit});
+                            between(style.lifeMin, style.lifeMax), 0.0f,
+                            between(style.sizeMin, style.sizeMax) * unit});
     }
   };
   int burst = p.totalEmitted - state.seenEmitted;
   state.seenEmitted = p.totalEmitted;
   if (burst > 0) spawn(std::min(burst, 200));
   if (p.emitting) {
-    state.spawnCarry += dt * 40.0f;
+    state.spawnCarry += dt * style.rate;
     int n = static_cast<int>(state.spawnCarry);
     state.spawnCarry -= static_cast<float>(n);
     spawn(n);
@@ -382,8 +405,8 @@ void SdlRenderer::DrawParticles(const Item& item, const View& view, float dt,
     d.age += dt;
     d.x += d.vx * dt;
     d.y += d.vy * dt;
-    d.vx *= 1.0f - std::min(dt * 3.0f, 1.0f);
-    d.vy *= 1.0f - std::min(dt * 3.0f, 1.0f);
+    d.vx *= 1.0f - std::min(dt * style.drag, 1.0f);
+    d.vy *= 1.0f - std::min(dt * style.drag, 1.0f);
   }
   std::erase_if(state.dots, [](const Dot& d) { return d.age >= d.life; });
   if (state.dots.empty()) return;
@@ -392,7 +415,7 @@ void SdlRenderer::DrawParticles(const Item& item, const View& view, float dt,
   if (!dot) return;
   for (const Dot& d : state.dots) {
     float fade = 1.0f - d.age / d.life;
-    float half = d.size * 0.5f * (0.5f + 0.5f * fade);
+    float half = d.size * 0.5f * std::max(0.05f, 1.0f + style.growth * (1.0f - fade));
     SDL_FPoint q[4] = {Apply(view.toPixels, {d.x - half, d.y - half}),
                        Apply(view.toPixels, {d.x + half, d.y - half}),
                        Apply(view.toPixels, {d.x + half, d.y + half}),
