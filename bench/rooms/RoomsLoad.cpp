@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
   config.bindHost = "127.0.0.1";
   config.regions = {{"eu", 0, listeners}};
   config.maxPlayers = players + 64;
+  config.peersPerAddress = players + 64;  // every simulated player comes from loopback
   if (const char* turn = std::getenv("TT_ROOMS_TURN_US")) config.turnMicroseconds = std::atoi(turn);
   auto service = std::make_unique<RoomServiceThread>(config, std::make_shared<LoadTokens>());
   if (!service->Start()) return 1;

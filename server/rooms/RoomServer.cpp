@@ -82,6 +82,8 @@ bool RoomServer::Start() {
       enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
       enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
       host->maximumPacketSize = kReceiveLimitBytes;
+      // One address cannot take every connection slot of a listener.
+      host->duplicatePeers = static_cast<size_t>(std::max(1, config_.peersPerAddress));
       host->maximumWaitingData = 4 * kReceiveLimitBytes;
       listeners_.push_back({region.region, host});
       std::string shown = config_.bindHost == "0.0.0.0" ? "127.0.0.1" : config_.bindHost;

@@ -21,6 +21,7 @@ struct RoomServerConfig {
   std::string bindHost = "0.0.0.0";
   std::string gameVersion = "26";  // the only game version let in
   int maxPlayers = 10000;          // beyond this, connections are refused as server full
+  int peersPerAddress = 256;       // connections one network address may hold at once
   double handshakeSeconds = 5.0;   // from connecting to the hello
   FloodLimits flood;
   int pollMilliseconds = 10;   // longest wait of the network thread when idle
