@@ -354,6 +354,9 @@ void RoomServer::AnswerJoin(Session& session, JoinRequest request,
   const RoomState& state = result.room->state;
   Send(session, JoinedRoom{state, result.actor});
   SendToRoom(*result.room, PlayerEntered{*state.Find(result.actor)}, session.id);
+  // Fresh player counts for everyone in the room (the game reports them once a match is made).
+  const std::string& region = listeners_[session.listener].region;
+  SendToRoom(*result.room, Stats{RegionPlayers(region), readyPlayers_}, 0);
 }
 
 void RoomServer::LeaveRoom(Session& session) {

@@ -53,8 +53,14 @@ bool RoomClient::ConnectToBestRegion(const std::string& gameVersion) {
 }
 
 bool RoomClient::ConnectToRegion(const std::string& region, const std::string& gameVersion) {
+  // A region may have several listeners: spread the players over them.
+  std::vector<const RegionEndpoint*> matching;
   for (const RegionEndpoint& endpoint : config_.regions) {
-    if (endpoint.region == region) return StartConnect({endpoint}, gameVersion);
+    if (endpoint.region == region) matching.push_back(&endpoint);
+  }
+  if (!matching.empty()) {
+    size_t pick = static_cast<size_t>(clock_() * 1e6) % matching.size();
+    return StartConnect({*matching[pick]}, gameVersion);
   }
   Log::Warning("Room service has no region " + region);
   pendingCause_ = DisconnectCause::ExceptionOnConnect;

@@ -10,6 +10,7 @@
 
 #include "LossyUdpRelay.h"
 #include "RoomsTestKit.h"
+#include "platform/engine/World.h"
 #include "platform/net/RoomMessages.h"
 
 namespace {
@@ -421,4 +422,51 @@ TEST(RoomsIntegration, BestRegionIsTheNearest) {
   EXPECT_EQ(player.client->region(), "us");
   EXPECT_EQ(player.client->regionRoundTrips().size(), 2u);
   EXPECT_GT(player.client->regionRoundTrips().at("eu"), 0.03);
+}
+
+TEST(RoomsIntegration, TheWorldPumpsTheClientAndEventsArriveBetweenFrames) {
+  TestService service;
+  World world;
+  TestPlayer local("local", service.ClientConfig()), remote("remote", service.ClientConfig());
+  int poller = local.client->AttachTo(world);
+  int frames = 0;
+  auto runFrames = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      world.Step(1.0f / 60.0f);
+      remote.client->Service();
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+  ASSERT_TRUE(local.client->ConnectToBestRegion("26"));
+  ASSERT_TRUE(runFrames([&] { return local.events.Has("connected"); }));
+  ASSERT_TRUE(ConnectAndWait(remote));
+  ASSERT_TRUE(local.client->CreateRoom("WRLD", PrivateRoom()));
+  ASSERT_TRUE(runFrames([&] { return local.events.Has("joined"); }));
+  ASSERT_TRUE(remote.client->JoinRoom("WRLD"));
+  ASSERT_TRUE(runFrames([&] { return local.events.Has("entered user-remote"); }));
+  // Both devices see the same fresh player counts once the match is made.
+  EXPECT_EQ(local.client->regionPlayerCount(), 2);
+
+  std::vector<int> arrivedInFrame;
+  local.client->SetRemoteCallHandler("EnteredHall", [&](const RoomPlayer&, const NetArgs& args) {
+    EXPECT_TRUE(args.empty());
+    arrivedInFrame.push_back(frames);
+  });
+  ASSERT_TRUE(remote.client->SendRemoteCall(RpcTarget::Others, "EnteredHall"));
+  remote.client->Flush();
+  ASSERT_TRUE(runFrames([&] { return !arrivedInFrame.empty(); }));
+  // Nothing is delivered outside a frame: pumping stops with the poller.
+  world.RemovePoller(poller);
+  ASSERT_TRUE(remote.client->SendRemoteCall(RpcTarget::Others, "EnteredHall"));
+  remote.client->Flush();
+  for (int i = 0; i < 50; ++i) {
+    world.Step(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(arrivedInFrame.size(), 1u);
+  local.client->Service();  // the next pump delivers it
+  PumpUntil({&local}, [&] { return arrivedInFrame.size() == 2; });
+  EXPECT_EQ(arrivedInFrame.size(), 2u);
 }
