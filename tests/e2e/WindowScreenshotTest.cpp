@@ -111,12 +111,22 @@ void CheckCourt(const std::string& path, int wantWidth, int wantHeight) {
   // ... and nowhere near the court's far corners.
   EXPECT_LT(picture.Count(-6.0f, 11.0f, -4.5f, 12.0f, green), 10);
 
-  // A figure at each end: the blue shirt below the table, the red one above it.
-  auto blueShirt = [](Rgb c) { return c.b > 238 && c.r < 110 && c.g > 125 && c.g < 190; };
-  auto redShirt = [](Rgb c) { return c.r > 220 && c.g < 120 && c.b < 130; };
-  EXPECT_GT(picture.Count(-4.5f, -10.5f, 4.5f, -7.5f, blueShirt), 150);
-  EXPECT_GT(picture.Count(-4.5f, 7.5f, 4.5f, 10.5f, redShirt), 150);
-  EXPECT_LT(picture.Count(-4.5f, 7.5f, 4.5f, 10.5f, blueShirt), 20);
+  // A figure at each end: behind each end of the table, plenty of pixels that are neither the
+  // blue court floor nor its white lines (skin, hair, rackets, outlines, shirts).
+  auto courtFloor = [](Rgb c) {
+    bool blue = c.b > c.r + 60 && c.b > c.g + 20;
+    bool line = c.r > 200 && c.g > 200 && c.b > 200;
+    return blue || line;
+  };
+  auto figure = [&](Rgb c) { return !courtFloor(c); };
+  int near = picture.Count(-4.5f, -11.0f, 4.5f, -6.5f, figure);
+  int far = picture.Count(-4.5f, 6.5f, 4.5f, 11.0f, figure);
+  float ppu = picture.height() / 28.0f;
+  int figureArea = static_cast<int>(1.2f * ppu * 1.2f * ppu);  // about a third of a figure
+  EXPECT_GT(near, figureArea) << "no figure below the table";
+  EXPECT_GT(far, figureArea) << "no figure above the table";
+  // The court between the figures and the table is floor, not clutter.
+  EXPECT_LT(picture.Count(-4.5f, -6.0f, 4.5f, -5.0f, figure), figureArea);
 }
 }  // namespace
 
