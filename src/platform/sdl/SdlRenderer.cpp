@@ -323,9 +323,11 @@ void SdlRenderer::DrawText(const Item& item, const View& view) {
       p.symbol = run.symbol;
       p.width = pixelHeight * 1.05f;
     } else {
-      p.body = text_.Render(run.text, pixelHeight, t.bold, 0, wrap);
+      int wrapAlign = t.align == Text::Align::Left ? -1 : t.align == Text::Align::Right ? 1 : 0;
+      p.body = text_.Render(run.text, pixelHeight, t.bold, 0, wrap, wrapAlign);
       if (!p.body.texture) continue;
-      if (outline > 0) p.outline = text_.Render(run.text, pixelHeight, t.bold, outline, wrap);
+      if (outline > 0)
+        p.outline = text_.Render(run.text, pixelHeight, t.bold, outline, wrap, wrapAlign);
       p.width = static_cast<float>(p.body.width);
       height = std::max(height, static_cast<float>(p.body.height));
     }

@@ -57,10 +57,10 @@ TTF_Font* TextPainter::Font(int pixelHeight, bool bold, int outline) {
 }
 
 TextPainter::Rendered TextPainter::Render(const std::string& text, int pixelHeight, bool bold,
-                                          int outlinePixels, int wrapWidth) {
+                                          int outlinePixels, int wrapWidth, int wrapAlign) {
   if (text.empty() || pixelHeight < 2 || !ready()) return {};
   pixelHeight = std::min(pixelHeight, 512);
-  auto key = std::make_tuple(text, pixelHeight, bold, outlinePixels, wrapWidth);
+  auto key = std::make_tuple(text, pixelHeight, bold, outlinePixels, wrapWidth, wrapAlign);
   auto it = cache_.find(key);
   if (it != cache_.end()) {
     it->second.lastUsed = frame_;
@@ -70,6 +70,9 @@ TextPainter::Rendered TextPainter::Render(const std::string& text, int pixelHeig
   entry.lastUsed = frame_;
   if (TTF_Font* font = Font(pixelHeight, bold, outlinePixels)) {
     SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(font, wrapAlign < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : wrapAlign > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                  : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* surface = wrapWidth > 0
                                ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
                                                                 static_cast<Uint32>(wrapWidth))

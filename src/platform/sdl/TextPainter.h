@@ -35,8 +35,9 @@ class TextPainter {
   // True when a font was found and opened.
   bool ready() const { return !regularFile_.empty(); }
   // The text rendered at a pixel line height, or an empty result when it cannot be.
+  // Wrapped lines line up left (-1), centred (0) or right (1).
   Rendered Render(const std::string& text, int pixelHeight, bool bold, int outlinePixels = 0,
-                  int wrapWidth = 0);
+                  int wrapWidth = 0, int wrapAlign = 0);
   // Forgets strings not drawn for a while; called once per frame.
   void EndFrame();
 
@@ -56,6 +57,6 @@ class TextPainter {
     Rendered rendered;
     unsigned long long lastUsed = 0;
   };
-  std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache_;
+  std::map<std::tuple<std::string, int, bool, int, int, int>, Entry> cache_;
   unsigned long long frame_ = 0;
 };
