@@ -141,10 +141,12 @@ TEST(CloudOffline, AKeptSignInThatTheServerRevokedSignsOut) {
   ServerProcess server(folder.path() / "server");
   ASSERT_TRUE(server.Start()) << server.log();
   std::string token;
+  std::filesystem::path signInFile;
   {
     Device device(server.url(), folder.path() / "device");
     ASSERT_TRUE(device.Guest().ok);
-    std::optional<DataMap> kept = TokenFile(folder.path() / "device" / "cloud-signin.json").Load();
+    signInFile = device.cloud->signInFile();
+    std::optional<DataMap> kept = TokenFile(signInFile).Load();
     ASSERT_TRUE(kept.has_value());
     token = data::Text(*kept, "token");
   }
@@ -160,5 +162,5 @@ TEST(CloudOffline, AKeptSignInThatTheServerRevokedSignsOut) {
   again.cloud->auth().AddStateListener([&] { ++notifications; });
   ASSERT_TRUE(PumpUntil(again.queue, [&] { return notifications == 2; }));
   EXPECT_EQ(again.cloud->auth().currentUser(), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "device" / "cloud-signin.json"));
+  EXPECT_FALSE(std::filesystem::exists(signInFile));
 }

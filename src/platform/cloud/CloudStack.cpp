@@ -39,6 +39,10 @@ CloudStack::~CloudStack() {
   embedded_.reset();
 }
 
+std::filesystem::path CloudStack::signInFile() const {
+  return session_->tokenFile().path();
+}
+
 CloudDatabase& CloudStack::database() {
   return *database_;
 }

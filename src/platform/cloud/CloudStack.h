@@ -38,6 +38,8 @@ class CloudStack {
   AuthService& auth();
   // The server's address in use.
   const std::string& serverUrl() const { return serverUrl_; }
+  // The file that keeps the sign-in for this server (readable by the player only).
+  std::filesystem::path signInFile() const;
   // True when the game runs its own embedded server.
   bool embedded() const { return embedded_ != nullptr; }
 
