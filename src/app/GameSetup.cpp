@@ -1,15 +1,13 @@
 #include "app/GameSetup.h"
 
-#include "app/DemoRally.h"
-#include "app/SceneBuilder.h"
+#include "app/QuickMatch.h"
 #include "match/AudioManager.h"
 #include "platform/engine/World.h"
 
 void GameSetup::Build(World& world) {
   auto* audio = world.CreateBehaviour<AudioManager>("AudioManager", nullptr);
-  SceneBuilder::Court court = SceneBuilder::BuildCourt(world);
-  // Until the match controller runs the court, a rally plays itself on it.
-  world.CreateBehaviour<DemoRally>("DemoRally", nullptr, court);
+  // Until the menus are in the game, the window opens straight into a match against the bot.
+  QuickMatch::Build(world);
   audio->EnterExitHall(true);
   audio->HandleHallAmbience(0);
 }

@@ -17,6 +17,7 @@ constexpr Vec2 kReadySpot{0.0f, -7.5f};
 void AutoPlayer::Start() {
   gestures_ = world()->CreateBehaviour<GestureScript>("autoPlayerFinger", nullptr);
   gestures_->fingerId = 1;
+  gestures_->sink = pointerSink;
 }
 
 void AutoPlayer::Tap(Vec2 court) {

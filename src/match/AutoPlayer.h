@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "common/Vec2.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Input.h"
 
 class GestureScript;
 
@@ -14,6 +17,8 @@ class AutoPlayer : public Behaviour {
  public:
   // How well it plays, 0 to 1: reaction time, footwork and timing errors shrink as it rises.
   float skill = 0.7f;
+  // Where its finger's events go; the world's input when unset (see GestureScript::sink).
+  std::function<void(int fingerId, PointerAction action, Vec2 screenPosition)> pointerSink;
   // Swipes made, taps made.
   int swipes = 0;
   int taps = 0;

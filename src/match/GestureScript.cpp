@@ -26,8 +26,11 @@ GestureScript& GestureScript::Release() {
 }
 
 void GestureScript::Push(int action, Vec2 court) {
-  world()->input().PushPointer(fingerId, static_cast<PointerAction>(action),
-                               world()->CourtToScreen(court));
+  Vec2 screen = world()->CourtToScreen(court);
+  if (sink)
+    sink(fingerId, static_cast<PointerAction>(action), screen);
+  else
+    world()->input().PushPointer(fingerId, static_cast<PointerAction>(action), screen);
 }
 
 void GestureScript::Update() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 
 #include "common/Vec2.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Input.h"
 
 // Plays a finger on the screen from a script: touch at a court point, drag along points over
 // time, hold, release. The touches go through the same input path as the window's, one pointer
@@ -26,6 +28,9 @@ class GestureScript : public Behaviour {
   void Clear() { steps_.clear(); }
 
   int fingerId = 0;
+  // Where the finger's events go (screen pixels, origin bottom-left): the world's input when
+  // unset; a window test sends them as the window's own mouse events instead.
+  std::function<void(int fingerId, PointerAction action, Vec2 screenPosition)> sink;
 
   void Update() override;
 

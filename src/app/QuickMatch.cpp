@@ -1,0 +1,137 @@
+#include "app/QuickMatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/Words.h"
+#include "flow/GameManager.h"
+#include "match/MatchScene.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/World.h"
+
+namespace {
+constexpr Vec2 kButtonAt{0.0f, -170.0f};
+constexpr Vec2 kButtonSize{560.0f, 150.0f};
+
+Text* AddText(World& w, Node* parent, const char* name, Vec2 at, float size, Color color) {
+  Node* n = w.CreateNode(name, parent);
+  n->localPosition = at;
+  Text* t = n->AddComponent<Text>("", size);
+  t->color = color;
+  t->outline = Color::FromBytes(16, 20, 48);
+  t->order = 62;
+  return t;
+}
+}  // namespace
+
+QuickMatch* QuickMatch::Build(World& world) {
+  // The hall behind the court, then the court the match plays on.
+  Node* hall = world.CreateNode("Hall");
+  hall->AddComponent<Sprite>("hallBackground", Vec2{24.0f, 34.0f}, -100);
+  Node* playArea = world.CreateNode("PlayArea");
+  playArea->AddComponent<Sprite>("court", Vec2{13.0f, 24.0f}, -90);
+  MatchScene::Parts parts = MatchScene::Build(world);
+  return world.CreateBehaviour<QuickMatch>("QuickMatch", nullptr, parts.game, parts.score);
+}
+
+void QuickMatch::AddFade(Animator* animator, Text* text, Sprite* sprite, float peak,
+                         float duration) {
+  if (!animator) return;
+  Fade f{animator, text, sprite, peak, duration, animator->history().size(), 0.0f};
+  fades_.push_back(f);
+}
+
+void QuickMatch::RunFades(float dt) {
+  for (Fade& f : fades_) {
+    if (f.animator->history().size() != f.seen) {
+      f.seen = f.animator->history().size();
+      f.left = f.duration;
+    }
+    f.left = std::max(f.left - dt, 0.0f);
+    // Held for the first half, then fading.
+    float alpha = f.peak * std::min(f.left / f.duration * 2.0f, 1.0f);
+    if (f.text) f.text->color.a = alpha;
+    if (f.sprite) f.sprite->color.a = alpha;
+  }
+}
+
+void QuickMatch::Start() {
+  ScoreHandler* s = score_;
+  AddFade(s->pointTextAnimator, s->pointText, nullptr, 1.0f, 1.8f);
+  AddFade(s->announcementAnimator, s->announcementText, nullptr, 1.0f, 1.8f);
+  AddFade(s->hitFeedbackAnimator, s->hitFeedbackText, nullptr, 1.0f, 1.0f);
+  for (Animator* flash : {s->tableFlashYou, s->tableFlashOpponent})
+    if (flash) AddFade(flash, nullptr, flash->node()->GetComponent<Sprite>(), 0.35f, 0.35f);
+  RunFades(0.0f);
+  BuildEndCard();
+  PlayMatch();
+}
+
+void QuickMatch::BuildEndCard() {
+  World& w = *world();
+  endCard_ = w.CreateNode("EndCard", &w.uiRoot());
+  endCard_->AddComponent<Sprite>("panel", Vec2{860.0f, 720.0f}, 60);
+  resultText_ = AddText(w, endCard_, "Result", {0.0f, 190.0f}, 110.0f, Color::White());
+  scoreText_ = AddText(w, endCard_, "Score", {0.0f, 40.0f}, 90.0f, Color::White());
+  button_ = w.CreateNode("PlayAgain", endCard_);
+  button_->localPosition = kButtonAt;
+  button_->AddComponent<Sprite>("panel", kButtonSize, 61)->color = Color::FromBytes(90, 200, 120);
+  Text* label = AddText(w, button_, "Label", {}, 70.0f, Color::White());
+  label->text = "Play again";
+  endCard_->SetActive(false);
+}
+
+void QuickMatch::PlayMatch() {
+  if (endCard_) endCard_->SetActive(false);
+  game_->currentHallIndex = 0;
+  game_->opponentName = std::string(words::kBot);
+  bool first = matchesStarted == 0;
+  ++matchesStarted;
+  score_->OnEnterHall(words::kModeNormal, false, first, true, true);
+}
+
+bool QuickMatch::EndCardShown() const {
+  return endCard_ && endCard_->activeSelf();
+}
+
+void QuickMatch::ShowEndCard() {
+  bool won = game_->lastGameEnd.winner == words::kYou;
+  resultText_->text = won ? "You won!" : "You lost";
+  resultText_->color = won ? Color::FromBytes(120, 230, 120) : Color::FromBytes(255, 110, 110);
+  scoreText_->text = std::to_string(game_->lastGameEnd.yourScore) + " - " +
+                     std::to_string(game_->lastGameEnd.opponentScore);
+  if (Movement* winner =
+          won ? ScoreHandler::yourMovementScript : ScoreHandler::opponentMovementScript)
+    winner->Victory();
+  endCard_->SetActive(true);
+}
+
+bool QuickMatch::TouchOnButton() const {
+  const Screen& screen = world()->screen();
+  for (const Touch& t : world()->input().touches()) {
+    if (t.phase != TouchPhase::Began) continue;
+    Vec2 at = screen.PixelToLayout(t.position) - kButtonAt;
+    if (std::fabs(at.x) <= kButtonSize.x * 0.5f && std::fabs(at.y) <= kButtonSize.y * 0.5f)
+      return true;
+  }
+  return false;
+}
+
+void QuickMatch::Update() {
+  RunFades(deltaTime());
+  if (score_->guideText && score_->guideAnimator)
+    score_->guideText->color.a = score_->guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
+  if (game_->gameEndCount != seenGameEnds_) {
+    seenGameEnds_ = game_->gameEndCount;
+    ShowEndCard();
+    return;
+  }
+  if (EndCardShown() && TouchOnButton()) PlayMatch();
+}

@@ -1,0 +1,123 @@
+// The quick match in the game's window: a whole match against the bot played with the mouse,
+// as SDL mouse events the window turns into touches, to its end card; "Play again" starts the
+// next match. Under Xvfb when a display is there, else on SDL's offscreen driver. The end card's
+// picture is kept in the build tree.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "flow/GameManager.h"
+#include "match/AutoPlayer.h"
+#include "match/MatchLinks.h"
+#include "match/ScoreHandler.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/settings/DeviceSettings.h"
+
+namespace {
+class QuickMatchWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlWindow::Options options;
+    options.software = !std::getenv("DISPLAY");
+    options.artFolder = TT_ART_FOLDER;
+    ASSERT_TRUE(window.Open(options));
+    world.SetSettings(&settings);
+    world.SetAudio(&silent);
+    window.Attach(world);
+    MatchLinks::Reset();
+  }
+  void TearDown() override {
+    window.Detach(world);
+    world.SetAudio(nullptr);
+  }
+  // A mouse event at a screen pixel of the game (origin bottom-left), in window points.
+  void Mouse(Uint32 type, Vec2 pixel) {
+    SDL_Event e{};
+    e.type = type;
+    int x = static_cast<int>(std::lround(pixel.x));
+    int y = static_cast<int>(std::lround(window.pixelHeight() - pixel.y));
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+  }
+  void Frame(bool draw) {
+    window.PumpEvents(world);
+    world.Step(1.0f / 60.0f);
+    if (draw) window.Present();
+  }
+
+  SdlWindow window;
+  World world{21};
+  MemorySettings settings;
+  SilentAudioBackend silent;
+};
+}  // namespace
+
+TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
+  GameSetup::Build(world);
+  GameManager* game = GameManager::instance;
+  ScoreHandler* score = ScoreHandler::instance;
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(score, nullptr);
+  // The player's hand: it reads the court and moves the mouse like a person.
+  auto* player = world.CreateBehaviour<AutoPlayer>("mouseHand", nullptr);
+  player->skill = 0.9f;
+  player->pointerSink = [&](int, PointerAction action, Vec2 pixel) {
+    Mouse(action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN
+          : action == PointerAction::Up ? SDL_MOUSEBUTTONUP
+                                        : SDL_MOUSEMOTION,
+          pixel);
+  };
+
+  long frame = 0;
+  for (; frame < 60 * 60 * 20 && game->gameEndCount == 0; ++frame) Frame(frame % 4 == 0);
+  ASSERT_EQ(game->gameEndCount, 1) << "no end after " << frame << " frames";
+  int you = game->lastGameEnd.yourScore, bot = game->lastGameEnd.opponentScore;
+  int high = std::max(you, bot), low = std::min(you, bot);
+  EXPECT_GE(high, 5);
+  EXPECT_TRUE((high == 5 && low <= 3) || high - low == 2) << you << "-" << bot;
+  EXPECT_GT(player->swipes, 5);
+  // The player's own shots went through the mouse and the window's input.
+  auto& counted = MatchLinks::state().gameData;
+  EXPECT_GT(std::count(counted.begin(), counted.end(), "Shots"), 3);
+
+  // The end card with the result and its button.
+  for (int i = 0; i < 30; ++i) Frame(true);
+  Node* card = world.root().FindDeep("EndCard");
+  if (!card) card = world.uiRoot().FindDeep("EndCard");
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->activeSelf());
+  std::filesystem::path shot = std::filesystem::path(TT_SHOT_FOLDER) / "quickMatchEndCard.png";
+  std::filesystem::create_directories(shot.parent_path());
+  EXPECT_TRUE(window.SaveScreenshot(shot));
+  std::printf("match %d-%d after %ld frames; end card saved: %s\n", you, bot, frame, shot.c_str());
+
+  // "Play again" starts the next match.
+  Vec2 button = world.screen().LayoutToPixel({0.0f, -170.0f});
+  Mouse(SDL_MOUSEBUTTONDOWN, button);
+  Frame(true);
+  Mouse(SDL_MOUSEBUTTONUP, button);
+  Frame(true);
+  Frame(true);
+  EXPECT_FALSE(card->activeSelf());
+  EXPECT_TRUE(score->IsGameOn());
+  EXPECT_EQ(score->yourScore + score->opponentScore, 0);
+}
