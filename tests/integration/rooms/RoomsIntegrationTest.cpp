@@ -470,3 +470,35 @@ TEST(RoomsIntegration, TheWorldPumpsTheClientAndEventsArriveBetweenFrames) {
   PumpUntil({&local}, [&] { return arrivedInFrame.size() == 2; });
   EXPECT_EQ(arrivedInFrame.size(), 2u);
 }
+
+TEST(RoomsIntegration, AServiceSpeakingNonsenseEndsInANetworkException) {
+  // A listener that accepts the connection and answers the hello with bytes of no message.
+  ENetAddress address;
+  enet_address_set_host(&address, "127.0.0.1");
+  address.port = 0;
+  ENetHost* impostor = enet_host_create(&address, 4, 1, 0, 0);
+  ASSERT_NE(impostor, nullptr);
+  RoomClientConfig config;
+  config.regions = {{"eu", "127.0.0.1", impostor->address.port}};
+  TestPlayer player("p", config);
+  ASSERT_TRUE(player.client->ConnectToRegion("eu", "26"));
+  bool answered = false;
+  EXPECT_TRUE(PumpUntil({&player}, [&] {
+    ENetEvent event;
+    while (enet_host_service(impostor, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        enet_packet_destroy(event.packet);
+        if (!answered) {
+          const uint8_t nonsense[] = {0xFF, 0x00, 0x13};
+          enet_peer_send(event.peer, 0,
+                         enet_packet_create(nonsense, sizeof nonsense, ENET_PACKET_FLAG_RELIABLE));
+          enet_host_flush(impostor);
+          answered = true;
+        }
+      }
+    }
+    return player.events.Has("disconnected Exception");
+  }));
+  EXPECT_FALSE(player.events.Has("connected"));
+  enet_host_destroy(impostor);
+}
