@@ -6,21 +6,20 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 
+void EffectFlash::Play(Animator* animator, std::string_view clip) {
+  if (!animator) return;
+  animator->Play(clip);
+  if (EffectFlash* flash = animator->node()->GetComponent<EffectFlash>()) flash->Restart();
+}
+
 void EffectFlash::Start() {
-  if (sprite_) baseAlpha_ = sprite_->color.a;
-  if (animator_) seenRequests_ = animator_->history().size();
-  if (sprite_) sprite_->color.a = 0.0f;
+  if (!sprite_) return;
+  baseAlpha_ = sprite_->color.a;
+  if (age_ < 0.0f) sprite_->color.a = 0.0f;
 }
 
 void EffectFlash::Update() {
-  if (!animator_ || !sprite_) return;
-  size_t requests = animator_->history().size();
-  if (requests != seenRequests_) {
-    // A new request: start over.
-    seenRequests_ = requests;
-    if (!animator_->currentClip().empty()) age_ = 0.0f;
-  }
-  if (age_ < 0.0f) return;
+  if (!sprite_ || age_ < 0.0f) return;
   age_ += deltaTime();
   float t = std::min(age_ / duration_, 1.0f);
   // Bright at once, holding for the first third, then fading while it swells.

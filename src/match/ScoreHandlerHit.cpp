@@ -4,6 +4,7 @@
 #include "common/Words.h"
 #include "flow/GameManager.h"
 #include "match/BallScript.h"
+#include "match/EffectFlash.h"
 #include "match/MatchLinks.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
@@ -115,7 +116,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     if (ballScript) {
       if (ballScript->launchFlash) ballScript->launchFlash->localPosition = g;
       if (ballScript->launchFlashSprite) ballScript->launchFlashSprite->picture = "launchFlash";
-      if (ballScript->launchFlashAnimator) ballScript->launchFlashAnimator->Play("Launch");
+      EffectFlash::Play(ballScript->launchFlashAnimator, "Launch");
     }
     ballIsSpecial = false;
   }

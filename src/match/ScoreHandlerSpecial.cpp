@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "match/BallScript.h"
 #include "match/CourtCatalogue.h"
+#include "match/EffectFlash.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -118,7 +119,7 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
       ball->launchFlashSprite->picture =
           name.empty() ? std::string("specialFlashTitan") : "specialFlash" + std::string(name);
     }
-    if (ball->launchFlashAnimator) ball->launchFlashAnimator->Play("SpecialLaunch");
+    EffectFlash::Play(ball->launchFlashAnimator, "SpecialLaunch");
   }
   MatchSounds::SuperShot(specialMove);
 
@@ -134,7 +135,7 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
       ballIsStunning = true;
       break;
     case 9:
-      if (ball && ball->shockwaveAnimator) ball->shockwaveAnimator->Play("Shockwave");
+      EffectFlash::Play(ball->shockwaveAnimator, "Shockwave");
       break;
     case 11:
       ballIsShrinking = true;
@@ -194,19 +195,19 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
     ball->eagleEffect->SetActive(true);
     ball->eagleEffect->localRotation = turn;
     ball->eagleEffect->localPosition = m + towardCurve * 12.0f;
-    if (ball->eagleAnimator) ball->eagleAnimator->Play("Eagle");
+    EffectFlash::Play(ball->eagleAnimator, "Eagle");
   }
   if (specialMove == 10 && ball && ball->aimedShotMark) {
     ball->aimedShotMark->SetActive(true);
     ball->aimedShotMark->localRotation = turn;
     ball->aimedShotMark->localPosition = m - towardCurve * 4.0f;
-    if (ball->aimedShotAnimator) ball->aimedShotAnimator->Play("AimedShot");
+    EffectFlash::Play(ball->aimedShotAnimator, "AimedShot");
   }
   if (specialMove == 0 && ball && ball->boltFlash) {
     ball->boltFlash->SetActive(true);
     ball->boltFlash->localPosition = flashPosition;
     ball->boltFlash->localRotation = random().Range(0.0f, 180.0f);
-    if (ball->boltFlashAnimator) ball->boltFlashAnimator->Play("Bolt");
+    EffectFlash::Play(ball->boltFlashAnimator, "Bolt");
   }
 }
 

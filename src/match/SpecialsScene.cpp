@@ -6,6 +6,7 @@
 #include "match/EffectFlash.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
+#include "match/ShrinkAnimation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
@@ -19,6 +20,7 @@ constexpr int kOrderFigures = 20;
 constexpr int kOrderBall = 30;
 constexpr int kOrderEffects = 36;
 constexpr float kBodySize = 1.35f;  // the figure's parts are drawn in body units
+constexpr float kHeadScale = 1.5f;  // a move's head beside the plain ball's size
 
 // How each move looks on the ball: its head's size, the colour of its particles and of its own
 // trail (none when clear), and whether it leaves particles at all.
@@ -81,8 +83,9 @@ void BuildBallLooks(World& w, ScoreHandler* s) {
     BallScript::MoveEffect& effect = ball->moveEffects[static_cast<size_t>(i)];
     // The shuriken's spinning star is the ball's own shuriken effect.
     if (name != "Shuriken") {
-      effect.head = SpriteNode(w, effects, "head" + name, "specialHead" + name,
-                               {look.headSize, look.headSize}, kOrderBall + 2);
+      float size = look.headSize * kHeadScale;
+      effect.head =
+          SpriteNode(w, effects, "head" + name, "specialHead" + name, {size, size}, kOrderBall + 2);
       effect.head->SetActive(false);
     }
     effect.particles.push_back(
@@ -192,6 +195,7 @@ void BuildFigureEffects(World& w, Movement* m) {
       ParticlesNode(w, root, "UnfreezeParticles", Color::FromHex("#bdf0ff"), kOrderEffects);
   m->skinChangeParticles =
       ParticlesNode(w, root, "SkinChangeParticles", Color::White(), kOrderEffects);
+  root->AddComponent<ShrinkAnimation>(m);
   if (m->stunEffect)
     if (Sprite* stars = m->stunEffect->GetComponent<Sprite>()) {
       stars->picture = "stunStars";

@@ -1,0 +1,203 @@
+// Every special move drawn in the real window (SDL's offscreen driver, in this process): the
+// match scene with both figures dressed, each move fired from the local figure, and the frame
+// read back. Each move's own colour must show around the flying ball, and the effects that
+// strike the returner must show on the other figure. The pictures are kept in the folder named
+// by TT_SPECIAL_SHOTS (else the build tree) to be looked at.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "match/BallScript.h"
+#include "match/CourtCatalogue.h"
+#include "match/MatchScene.h"
+#include "match/MatchSounds.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace {
+struct Rgb {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  explicit Picture(const std::filesystem::path& path) {
+    surface_ = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface_);
+      surface_ = nullptr;
+    }
+  }
+  ~Picture() {
+    if (surface_) cairo_surface_destroy(surface_);
+  }
+  bool ok() const { return surface_ != nullptr; }
+  int width() const { return cairo_image_surface_get_width(surface_); }
+  int height() const { return cairo_image_surface_get_height(surface_); }
+  Rgb At(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+    return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+            static_cast<int>(p & 255)};
+  }
+  // Pixels within a court radius of a court point whose colour is near a wanted one.
+  int CountNear(Vec2 at, float radius, Color want, int tolerance) const {
+    float ppu = static_cast<float>(height()) / 28.0f;
+    int cx = static_cast<int>(std::lround(width() * 0.5f + at.x * ppu));
+    int cy = static_cast<int>(std::lround(height() * 0.5f - at.y * ppu));
+    int r = static_cast<int>(radius * ppu);
+    int wr = static_cast<int>(want.r * 255), wg = static_cast<int>(want.g * 255),
+        wb = static_cast<int>(want.b * 255);
+    int n = 0;
+    for (int y = std::max(cy - r, 0); y < std::min(cy + r, height()); ++y)
+      for (int x = std::max(cx - r, 0); x < std::min(cx + r, width()); ++x) {
+        Rgb c = At(x, y);
+        if (std::abs(c.r - wr) <= tolerance && std::abs(c.g - wg) <= tolerance &&
+            std::abs(c.b - wb) <= tolerance)
+          ++n;
+      }
+    return n;
+  }
+
+ private:
+  cairo_surface_t* surface_ = nullptr;
+};
+
+std::filesystem::path ShotFolder() {
+  const char* env = std::getenv("TT_SPECIAL_SHOTS");
+  std::filesystem::path folder = env && *env ? env : TT_SHOT_FOLDER;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+class SpecialsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlWindow::Options options;
+    options.software = true;
+    options.artFolder = TT_ART_FOLDER;
+    ASSERT_TRUE(window.Open(options));
+    window.Attach(world);
+    // The hall around the court, as the window's scene has it.
+    Node* hall = world.CreateNode("hall");
+    hall->AddComponent<Sprite>("hallBackground", Vec2{24.0f, 34.0f}, -100);
+    Node* court = world.CreateNode("court");
+    court->AddComponent<Sprite>("court", Vec2{13.0f, 24.0f}, -90);
+    parts = MatchScene::Build(world);
+    score = parts.score;
+    Frame();
+    score->OnEnterHall("Normal", false, true, true, true);
+    for (int i = 0; i < 600 && !score->ballResetDone; ++i) Frame();
+    ASSERT_TRUE(score->ballResetDone);
+    parts.opponent->isBot = false;  // the bot's returns are played by hand
+    score->scoreLimit = 1000;       // points only put the ball back in hand
+    // The table's half flashes rest unlit until a bounce.
+    for (const char* flash : {"flashYou", "flashOpponent"})
+      if (Node* n = score->table->Find(flash)) n->GetComponent<Sprite>()->color.a = 0.0f;
+    parts.you->UpdateCharacterSkinAndStats(0, 0, 0, 0, 0, 0, 0);
+    parts.opponent->UpdateCharacterSkinAndStats(1, 3, 0, 0, 0, 0, 0);
+  }
+  void TearDown() override { window.Detach(world); }
+  void Frame() {
+    window.PumpEvents(world);
+    world.Step(1.0f / 60.0f);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  std::filesystem::path Save(const std::string& name) {
+    std::filesystem::path file = ShotFolder() / (name + ".png");
+    EXPECT_TRUE(window.SaveScreenshot(file)) << file;
+    return file;
+  }
+  // A shot from the local figure toward the far half, with a bend to the right.
+  void YouHit(float speed, int move) {
+    score->HandleBallHit(score->CarrierPosition(), {0.8f, 2.7f}, {2.5f, -0.5f}, speed, move, 3,
+                         "You");
+  }
+  void BotHit() {
+    score->HandleBallHit(score->CarrierPosition(), {-0.5f, -2.6f}, {-1.5f, 0.5f}, 1.8f, 0, 0,
+                         "Bot");
+  }
+  // The ball back in the local player's hand, for the next move.
+  void Reset() {
+    score->Score(score->LocalRole());
+    score->servingTurn = "You";
+    score->yourTurn = true;
+    score->ballHolder->localPosition = {0.0f, -7.0f};
+    score->ballHolder->SetActive(true);
+    score->StopSequence("ResetBall");
+    score->ballResetDone = true;
+    score->ballInHand = false;
+    Frames(30);
+  }
+
+  SdlWindow window;
+  World world{11};
+  MatchScene::Parts parts;
+  ScoreHandler* score = nullptr;
+};
+}  // namespace
+
+TEST_F(SpecialsWindowTest, EveryMoveShowsItsOwnColourAroundTheBall) {
+  const CourtCatalogue& catalogue = CourtCatalogue::Shared();
+  for (int move = 0; move <= 16; ++move) {
+    std::string name(BallScript::EffectName(move));
+    if (name.empty()) name = "Titan";
+    SCOPED_TRACE(name);
+    Reset();
+    YouHit(-2.6f, move);
+    Frames(move == 7 ? 14 : 9);
+    Vec2 ball = score->DrawnBallPosition();
+    Picture picture(Save(std::to_string(move) + "-" + name));
+    ASSERT_TRUE(picture.ok());
+    // The launch flash, head, particles or trail in the move's colour near the ball (the titan's
+    // rage burns in the shooter's hands).
+    Vec2 where = move == 16 ? parts.you->Position() : ball;
+    float radius = move == 7 ? 14.0f : 4.0f;  // the eagle dives in from beyond the bend
+    int coloured = picture.CountNear(where, radius, catalogue.SpecialBarColor(move), 40);
+    if (move == 13) coloured += picture.CountNear(where, radius, Color::FromHex("#ffb23a"), 40);
+    EXPECT_GT(coloured, 60) << "too little of the move's colour at " << where.x << ", " << where.y;
+  }
+}
+
+TEST_F(SpecialsWindowTest, TheReturnerShowsWhatTheSpecialLeftOnTheBall) {
+  struct Case {
+    int move;
+    const char* name;
+    Color colour;  // what must show around the other figure once it has returned the ball
+  };
+  const Case cases[] = {{2, "Frozen", parts.opponent->frozenColor},
+                        {6, "Glued", Color::FromHex("#b6e34a")},
+                        {8, "Stunned", Color::FromHex("#ffe14d")},
+                        {11, "Shrunk", Color::Clear()},
+                        {15, "CurseBroken", Color::FromHex("#b25cff")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    YouHit(-2.6f, c.move);
+    parts.opponent->node()->localPosition = {0.5f, 7.5f};
+    score->ballHolder->localPosition = {0.5f, 7.5f};
+    score->curveSimulatedTransform->localPosition = {};
+    BotHit();
+    Frames(c.move == 15 ? 3 : 8);
+    Picture picture(Save("returner-" + std::string(c.name)));
+    ASSERT_TRUE(picture.ok());
+    if (c.move == 11) {
+      EXPECT_LT(parts.opponent->node()->localScale.x, 0.85f);
+      continue;
+    }
+    EXPECT_GT(picture.CountNear({0.5f, 7.5f}, 2.5f, c.colour, 60), 40);
+  }
+}
