@@ -502,3 +502,38 @@ TEST(RoomsIntegration, AServiceSpeakingNonsenseEndsInANetworkException) {
   EXPECT_FALSE(player.events.Has("connected"));
   enet_host_destroy(impostor);
 }
+
+TEST(RoomsIntegration, SilenceAfterConnectingEndsTheHandshakeOnBothSides) {
+  // A client whose hello is never answered gives up.
+  ENetAddress address;
+  enet_address_set_host(&address, "127.0.0.1");
+  address.port = 0;
+  ENetHost* silent = enet_host_create(&address, 4, 1, 0, 0);
+  ASSERT_NE(silent, nullptr);
+  RoomClientConfig config;
+  config.regions = {{"eu", "127.0.0.1", silent->address.port}};
+  config.handshakeSeconds = 0.5;
+  TestPlayer player("p", config);
+  ASSERT_TRUE(player.client->ConnectToRegion("eu", "26"));
+  EXPECT_TRUE(PumpUntil({&player}, [&] {
+    ENetEvent event;
+    while (enet_host_service(silent, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    return player.events.Has("disconnected ExceptionOnConnect");
+  }));
+  enet_host_destroy(silent);
+
+  // A peer that connects to the service and never says hello is dropped.
+  RoomServerConfig serverConfig;
+  serverConfig.bindHost = "127.0.0.1";
+  serverConfig.regions = {{"eu", 0, 1}};
+  serverConfig.handshakeSeconds = 0.3;
+  RoomServiceThread service(serverConfig, std::make_shared<TestTokens>());
+  ASSERT_TRUE(service.Start());
+  RawPeer mute(service.endpoints()[0].port);
+  ASSERT_TRUE(mute.WaitConnected());
+  for (int i = 0; i < 3000 && !mute.disconnected(); ++i) mute.Service(1);
+  EXPECT_TRUE(mute.disconnected());
+  EXPECT_EQ(mute.code(), static_cast<uint32_t>(RoomMessages::DropCode::HandshakeTimeout));
+}
