@@ -15,6 +15,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -58,6 +59,13 @@ bool Measure(int width, int height, bool software) {
     window.Present();
     window.Finish();
   };
+  auto first = std::chrono::steady_clock::now();
+  frame();
+  double firstMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+  std::printf("%5dx%-5d %-9s first frame %6.1f ms, of it %d pictures rasterised in %6.1f ms\n",
+              window.pixelWidth(), window.pixelHeight(), window.rendererName().c_str(), firstMs,
+              window.art().rasterisedCount(), window.art().rasteriseSeconds() * 1000.0);
   for (int i = 0; i < 60; ++i) frame();  // warm-up: pictures rasterised, texts rendered
   // Blocks of frames; the best block shows the cost on a quiet machine, the median a typical one.
   const int blocks = software ? 3 : 7;

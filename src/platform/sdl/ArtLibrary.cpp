@@ -5,6 +5,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "common/Log.h"
@@ -83,8 +84,8 @@ bool ArtLibrary::PlaceInAtlas(int width, int height, int& page, int& x, int& y) 
   }
   SDL_Texture* texture = NewTexture(kPageSide, kPageSide);
   if (!texture) return false;
-  std::vector<uint32_t> clear(static_cast<size_t>(kPageSide) * kPageSide, 0u);
-  SDL_UpdateTexture(texture, nullptr, clear.data(), kPageSide * 4);
+  // The page's unused parts stay undefined: pictures and their repeated edges are all that is
+  // ever sampled.
   pages_.push_back({texture, 0, 0, 0});
   return PlaceInAtlas(width, height, page, x, y);
 }
@@ -244,7 +245,11 @@ ArtLibrary::Picture ArtLibrary::Get(const std::string& name, float pixelWidth, f
   std::string key = name + '#' + std::to_string(w) + 'x' + std::to_string(h);
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second;
+  auto start = std::chrono::steady_clock::now();
   Picture picture = Rasterise(*doc, w, h);
+  rasteriseSeconds_ +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ++rasterisedCount_;
   textures_[key] = picture;
   return picture;
 }

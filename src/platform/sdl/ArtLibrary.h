@@ -37,6 +37,9 @@ class ArtLibrary {
   bool Has(const std::string& name);
   // True when textures hold premultiplied alpha (false on renderers without custom blending).
   bool premultiplied() const { return premultiplied_; }
+  // Seconds spent rasterising so far, and how many pictures were rasterised.
+  double rasteriseSeconds() const { return rasteriseSeconds_; }
+  int rasterisedCount() const { return rasterisedCount_; }
   // Number of rasterised textures held.
   size_t textureCount() const { return textures_.size(); }
   // Forgets every texture (the window's scale changed); pictures are rasterised again on use.
@@ -63,5 +66,7 @@ class ArtLibrary {
   std::vector<SDL_Texture*> ownTextures_;
   std::vector<Page> pages_;
   bool premultiplied_ = true;
+  double rasteriseSeconds_ = 0.0;
+  int rasterisedCount_ = 0;
   bool blendChecked_ = false;
 };
