@@ -34,6 +34,9 @@ int BotLinks::CurrentHallIndex() {
 }
 
 int BotLinks::CurrentWinstreak() {
+  // The streak kept in the player's statistics is the one before this match.
+  if (DataManager* data = DataManager::instance)
+    return static_cast<int>(data->GetStat(nullptr, DataManager::statsCurrentWinStreakKey));
   return state().currentWinstreak;
 }
 

@@ -18,14 +18,22 @@ int NearestInt(float v) {
   return static_cast<int>(std::nearbyint(v));
 }
 
-const AnimationCurve& BotCurve(std::string_view name) {
-  // Both curves fall from a weak, error-prone bot at 0 to a strong one at 1.
-  return CurveLibrary::Shared().Get(name, 0.5f);
+// The match controller's weak-bot and miss curves; both fall from a weak, error-prone bot at 0
+// to a strong one at 1.
+const AnimationCurve& NoobBotCurve() {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (score && score->noobBotCurve) return *score->noobBotCurve;
+  return CurveLibrary::Shared().Get("noobBotCurve", 0.5f);
+}
+const AnimationCurve& BotMissCurve() {
+  ScoreHandler* score = ScoreHandler::instance;
+  if (score && score->botMissCurve) return *score->botMissCurve;
+  return CurveLibrary::Shared().Get("botMissCurve", 0.5f);
 }
 }  // namespace
 
 float Movement::NoobCurveAt() const {
-  return BotCurve("noobBotCurve").Evaluate(botDifficulty);
+  return NoobBotCurve().Evaluate(botDifficulty);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -213,7 +221,7 @@ void Movement::BotOnHit(bool special, int specialIndex, std::string_view sender)
   botCooldownAfterTableHit = 0.1f;
   // Whether to let this ball go: now and then once enough balls were returned, more often in
   // long rallies and against a special, and at random once a beginner's rally runs long.
-  float m = BotCurve("botMissCurve").Evaluate(botDifficulty);
+  float m = BotMissCurve().Evaluate(botDifficulty);
   int rally = score->GetHitCount();
   float chance = (special ? 30.0f : 15.0f) * m + 0.05f * static_cast<float>(rally);
   botWillMissNext =

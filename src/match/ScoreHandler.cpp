@@ -51,6 +51,8 @@ void ScoreHandler::Awake() {
   laserCurve = &curves.Get("laserCurve", 1.0f);
   eagleCurve = &curves.Get("eagleCurve", 1.0f);
   rocketCurve = &curves.Get("rocketCurve", 1.0f);
+  noobBotCurve = &curves.Get("noobBotCurve", 0.5f);
+  botMissCurve = &curves.Get("botMissCurve", 0.5f);
   currentCurve = hitCurve;
 }
 

@@ -191,6 +191,9 @@ class ScoreHandler : public Behaviour {
   const AnimationCurve* laserCurve = nullptr;
   const AnimationCurve* eagleCurve = nullptr;
   const AnimationCurve* rocketCurve = nullptr;
+  // The bot's tuning curves, read at its difficulty: how weak it is, how readily it misses.
+  const AnimationCurve* noobBotCurve = nullptr;
+  const AnimationCurve* botMissCurve = nullptr;
 
   // ---- Match state ----
   int yourScore = 0;
