@@ -107,3 +107,38 @@ TEST(HeadlessMatchTest, BotStrengthIsGraded) {
   std::printf("points lost by the bot: difficulty 0.2 %.3f, difficulty 1.0 %.3f\n", weak, strong);
   EXPECT_GT(weak, strong + 0.2);
 }
+
+// Given the serve, the bot walks to the ball and serves it well within the idle limit.
+TEST_F(BotPlay, TheBotServesInTime) {
+  Record(20, 40, 500, 200);
+  Enter();
+  player->SetEnabled(false);
+  ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+  if (score->servingTurn == "You") {
+    score->Score(score->OpponentRole());  // the serve goes to the bot
+    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+  }
+  ASSERT_EQ(score->servingTurn, "Opponent");
+  int yourPoints = score->yourScore;
+  ASSERT_TRUE(backend.RunUntil([&] { return !score->IsBallInHand(); }, 4.5));
+  EXPECT_EQ(score->yourScore, yourPoints);
+  EXPECT_EQ(score->GetHitCount(), 1);
+  EXPECT_EQ(bot->botPhase, "Idle");
+}
+
+// A hit still on its way when the point ends is dropped: the ball stays in hand for the serve.
+TEST_F(BotPlay, AHitOnItsWayIsDroppedWhenThePointEnds) {
+  Record(20, 40, 500, 200);
+  Enter();
+  player->SetEnabled(false);
+  ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+  score->ballInHand = false;
+  score->yourTurn = false;
+  bot->StartSequence("DelayedBotHit", bot->DelayedBotHit(score->CarrierPosition(), {0, -3}, {0, 0},
+                                                         1.5f, 0, 0, "Bot"));
+  EXPECT_TRUE(score->botHitDelayed);
+  score->Score(score->LocalRole());
+  EXPECT_FALSE(score->botHitDelayed);
+  backend.RunFor(0.5);
+  EXPECT_TRUE(score->IsBallInHand());
+}
