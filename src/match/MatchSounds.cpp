@@ -86,6 +86,12 @@ void MatchSounds::SwipingSuper(bool start, float volume) {
   if (start) source->Play();
 }
 
+void MatchSounds::StopSwipingSuper() {
+  AudioManager* player = Player();
+  if (player && player->swipingSuperSource && player->swipingSuperSource->isPlaying())
+    player->swipingSuperSource->Stop();
+}
+
 void MatchSounds::GlueSplat(float volume) {
   if (g_recording) Record("glueSplat", volume);
   if (AudioManager* player = Player()) PlayRandom(player->glueSplats, volume);

@@ -40,6 +40,8 @@ class MatchSounds {
   static void SetShurikenSpin(bool on);
   // The charged special's swipe source: started with the charge sound, or its volume changed.
   static void SwipingSuper(bool start, float volume);
+  // The charged special's swipe source falls silent (the finger lifted).
+  static void StopSwipingSuper();
   // A random glue splat sound, a random glue step sound.
   static void GlueSplat(float volume);
   static void GlueStep(float volume);

@@ -102,6 +102,8 @@ class Movement : public Behaviour {
   // already part of the stat totals and are not used here).
   void UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int trainingIndex,
                                    int shoesIndex, int moveIndex, int ballIndex, int agility);
+  // Dresses the figure in a skin and a racket: handedness, gender, colour, sprites, extras.
+  void ApplySkinLooks(int skin, int racketIndex);
   // Every skin sprite of the figure takes the skin's own colour.
   void UpdateSkinColorToNormal();
   // Every skin sprite of the figure takes a colour (the frozen colour, for one).

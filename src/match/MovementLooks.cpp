@@ -75,35 +75,8 @@ void Movement::UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int 
   botSpecialBarMax = catalogue.MoveHitReq(moveIndex);
   // 2. The other figure changes its clothes with a puff.
   if (!myCharacter && skinChangeParticles) skinChangeParticles->Emit(30);
-  // 3. Handedness: a left-handed skin is the mirror image and swings with the other hand.
-  skinIndex = skinIndexi;
-  leftHanded = catalogue.SkinLeftHanded(skinIndexi);
-  if (flip) flip->localScale = {leftHanded ? -playerScale : playerScale, playerScale};
-  rightSideHandState = leftHanded ? 2 : 1;
-  leftSideHandState = leftHanded ? 1 : 2;
-  // 4. Gender and colour.
-  skinGender = catalogue.SkinGender(skinIndexi);
-  UpdateSkinColorToNormal();
-  // 5–7. The skin's sprites, the racket's, the extras.
-  std::string racketSprite = catalogue.RacketIngameSprite(racketIndex);
-  for (SpriteSlot& slot : spriteSlots) {
-    std::string picture;
-    if (IsRacket(slot.part)) {
-      picture = racketSprite;
-    } else {
-      picture = catalogue.SkinSprite(skinIndexi, slot.part);
-      if (picture.empty() && HasFallback(slot.part)) picture = slot.defaultPicture;
-    }
-    slot.sprite->picture = picture;
-    bool shown = !picture.empty();
-    slot.sprite->node()->SetActive(shown);
-    if (slot.layer) {
-      slot.layer->picture = picture;
-      slot.layer->node()->SetActive(shown);
-    }
-  }
-  const std::string& skinName = catalogue.SkinName(skinIndexi);
-  for (Node* extra : skinExtras) extra->SetActive(!skinName.empty() && extra->name() == skinName);
+  // 3–7. The skin and the racket.
+  ApplySkinLooks(skinIndexi, racketIndex);
   // 8. Stats and place.
   if (myCharacter) {
     statsPowerBonus = Modifier(stats::kStrength, Total(stats::kStrength));
@@ -121,6 +94,39 @@ void Movement::UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int 
     if (isBot) statsCurveBonus = Modifier(stats::kCurve, 15);
     statsMovementBonus = Modifier(stats::kAgility, agility);
   }
+}
+
+void Movement::ApplySkinLooks(int skin, int racketIndex) {
+  const CourtCatalogue& catalogue = CourtCatalogue::Shared();
+  // 3. Handedness: a left-handed skin is the mirror image and swings with the other hand.
+  skinIndex = skin;
+  leftHanded = catalogue.SkinLeftHanded(skin);
+  if (flip) flip->localScale = {leftHanded ? -playerScale : playerScale, playerScale};
+  rightSideHandState = leftHanded ? 2 : 1;
+  leftSideHandState = leftHanded ? 1 : 2;
+  // 4. Gender and colour.
+  skinGender = catalogue.SkinGender(skin);
+  UpdateSkinColorToNormal();
+  // 5–7. The skin's sprites, the racket's, the extras.
+  std::string racketSprite = catalogue.RacketIngameSprite(racketIndex);
+  for (SpriteSlot& slot : spriteSlots) {
+    std::string picture;
+    if (IsRacket(slot.part)) {
+      picture = racketSprite;
+    } else {
+      picture = catalogue.SkinSprite(skin, slot.part);
+      if (picture.empty() && HasFallback(slot.part)) picture = slot.defaultPicture;
+    }
+    slot.sprite->picture = picture;
+    bool shown = !picture.empty();
+    slot.sprite->node()->SetActive(shown);
+    if (slot.layer) {
+      slot.layer->picture = picture;
+      slot.layer->node()->SetActive(shown);
+    }
+  }
+  const std::string& skinName = catalogue.SkinName(skin);
+  for (Node* extra : skinExtras) extra->SetActive(!skinName.empty() && extra->name() == skinName);
 }
 
 void Movement::UpdateSkinColorToNormal() {

@@ -45,6 +45,7 @@ void Movement::ReadTouches() {
       touchDown_ = false;
       properSwipe = false;
       if (gestureLine) gestureLine->SetEnabled(false);
+      MatchSounds::StopSwipingSuper();
       swipeDuration = 0.0f;
       shotType = "Normal";
     }
@@ -157,7 +158,8 @@ void Movement::OnTouchReleased(Vec2 screenPos) {
       SetHands(0);
     }
   }
-  // Whatever happened, the gesture is over.
+  // Whatever happened, the gesture is over; the charged swipe falls silent.
+  MatchSounds::StopSwipingSuper();
   ScoreHandler* score = ScoreHandler::instance;
   if (score && score->IsSpecialReady() && score->specialBarAnimator)
     score->specialBarAnimator->SetInteger("State", 1);

@@ -276,6 +276,6 @@ void SpecialsScene::Build(World& w, ScoreHandler* s, Movement* you, Movement* op
     if (!m) continue;
     BuildFigureEffects(w, m);
     BuildFigureSlots(w, m);
-    m->UpdateSkinColorToNormal();
+    m->ApplySkinLooks(0, 0);  // dressed in the first skin until a lineup says otherwise
   }
 }

@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "MatchFixture.h"
+#include "match/AudioManager.h"
 #include "match/BallScript.h"
 #include "match/GestureScript.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Particles.h"
@@ -343,4 +345,18 @@ TEST_F(SpecialTest, AutomaticArmingArmsAtTheTouch) {
   EXPECT_TRUE(MatchSounds::WasRequested("clip:specialActivated"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
+}
+
+TEST_F(SpecialTest, TheChargedSwipeSoundStopsWhenTheFingerLifts) {
+  auto* audio = world.CreateBehaviour<AudioManager>("AudioManager", nullptr);
+  GestureScript* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
+  score->specialBars = score->specialMaxBars;
+  gestures->Press({0, -7.5f}).Hold(0.45f).DragTo({0, -6.5f}, 0.02f);
+  ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
+  EXPECT_TRUE(audio->swipingSuperSource->isPlaying());
+  EXPECT_NEAR(audio->swipingSuperSource->volume, 0.4f * 0.99f, 1e-4f);
+  gestures->Release();
+  ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
+  backend.RunFrames(1);
+  EXPECT_FALSE(audio->swipingSuperSource->isPlaying());
 }
