@@ -6,6 +6,8 @@
 
 #include "common/Words.h"
 #include "flow/GameManager.h"
+#include "match/BotLinks.h"
+#include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "services/DataManager.h"
 
 namespace {
 constexpr Vec2 kButtonAt{0.0f, -170.0f};
@@ -110,6 +113,15 @@ void QuickMatch::ShowEndCard() {
   if (Movement* winner =
           won ? ScoreHandler::yourMovementScript : ScoreHandler::opponentMovementScript)
     winner->Victory();
+  // Until the match end writes the player's statistics, the quick match keeps its own record,
+  // so the next bot is drawn for a player who has played (and perhaps won) before.
+  if (!DataManager::instance) {
+    ++BotLinks::state().gamesPlayed;
+    if (won) {
+      ++BotLinks::state().gamesWon;
+      ++MatchLinks::state().winnings;
+    }
+  }
   endCard_->SetActive(true);
 }
 

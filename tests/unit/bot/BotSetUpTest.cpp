@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "BotFixture.h"
+#include "match/AnimationCurve.h"
+#include "match/CurveLibrary.h"
 
 namespace {
 using BotSetUp = BotFixture;
@@ -180,4 +182,25 @@ TEST_F(BotSetUp, MovesRunInOrderInsideTheBotsArea) {
   EXPECT_LE(std::fabs(bot->opponentTargetPos.x), 2.0f);
   bot->BotMovement("PlayerScored");
   EXPECT_TRUE(bot->botNextMoves.empty());
+}
+
+// Both tuning curves are authored data and fall: the weak-bot curve from 1 to 0, the miss curve
+// from a bot that lets balls go readily to one that rarely does.
+TEST_F(BotSetUp, TheTuningCurvesAreAuthoredAndFall) {
+  ASSERT_NE(score->noobBotCurve, nullptr);
+  ASSERT_NE(score->botMissCurve, nullptr);
+  EXPECT_TRUE(CurveLibrary::Shared().Has("noobBotCurve"));
+  EXPECT_TRUE(CurveLibrary::Shared().Has("botMissCurve"));
+  EXPECT_NEAR(score->noobBotCurve->Evaluate(0.0f), 1.0f, 1e-5f);
+  EXPECT_NEAR(score->noobBotCurve->Evaluate(1.0f), 0.0f, 1e-5f);
+  for (const AnimationCurve* curve : {score->noobBotCurve, score->botMissCurve}) {
+    float last = curve->Evaluate(0.0f);
+    for (int i = 1; i <= 50; ++i) {
+      float v = curve->Evaluate(static_cast<float>(i) / 50.0f);
+      EXPECT_LE(v, last + 1e-6f) << i;
+      EXPECT_GE(v, 0.0f);
+      last = v;
+    }
+  }
+  EXPECT_GT(score->botMissCurve->Evaluate(0.02f), 3.0f * score->botMissCurve->Evaluate(1.0f));
 }
