@@ -213,8 +213,8 @@ TEST(RoomsIntegration, ServiceFullAndServerTimeout) {
 TEST(RoomsIntegration, ThousandCallsArriveCompleteAndInOrderOverALossyNetwork) {
   TestService service;
   RoomClientConfig direct = service.ClientConfig();
-  LossyUdpRelay relayA("127.0.0.1", direct.regions[0].port, {0.05, 0.005, 0.03}, 11);
-  LossyUdpRelay relayB("127.0.0.1", direct.regions[0].port, {0.05, 0.005, 0.03}, 12);
+  LossyUdpRelay relayA("127.0.0.1", direct.regions[0].port, {0.1, 0.005, 0.03}, 11);
+  LossyUdpRelay relayB("127.0.0.1", direct.regions[0].port, {0.1, 0.005, 0.03}, 12);
   RoomClientConfig viaA, viaB;
   viaA.regions = {{"eu", "127.0.0.1", relayA.port()}};
   viaB.regions = {{"eu", "127.0.0.1", relayB.port()}};
