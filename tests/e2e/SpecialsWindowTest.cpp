@@ -201,3 +201,19 @@ TEST_F(SpecialsWindowTest, TheReturnerShowsWhatTheSpecialLeftOnTheBall) {
     EXPECT_GT(picture.CountNear({0.5f, 7.5f}, 2.5f, c.colour, 60), 40);
   }
 }
+
+TEST_F(SpecialsWindowTest, EachSkinDressesTheFigureInItsShirtColour) {
+  const Color shirts[] = {Color::FromHex("#409cff"), Color::FromHex("#ff5a3c"),
+                          Color::FromHex("#3fbf6a"), Color::FromHex("#8e7bff")};
+  const CourtCatalogue& catalogue = CourtCatalogue::Shared();
+  for (int skin = 0; skin < 4; ++skin) {
+    SCOPED_TRACE(catalogue.SkinName(skin));
+    parts.you->UpdateCharacterSkinAndStats(skin, skin, 0, 0, 0, 0, 0);
+    parts.opponent->UpdateCharacterSkinAndStats((skin + 1) % 4, (skin + 1) % 4, 0, 0, 0, 0, 0);
+    Frames(20);
+    Picture picture(Save("skin-" + std::to_string(skin) + "-" + catalogue.SkinName(skin)));
+    ASSERT_TRUE(picture.ok());
+    EXPECT_GT(picture.CountNear(parts.you->Position(), 1.5f, shirts[skin], 30), 150);
+    EXPECT_GT(picture.CountNear(parts.opponent->Position(), 1.5f, shirts[(skin + 1) % 4], 30), 150);
+  }
+}
