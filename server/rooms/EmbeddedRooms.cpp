@@ -1,6 +1,7 @@
 #include "server/rooms/EmbeddedRooms.h"
 
 #include "common/Log.h"
+#include "server/rooms/HttpTokenVerifier.h"
 
 std::optional<EmbeddedRooms> StartEmbeddedRooms(std::shared_ptr<TokenVerifier> verifier,
                                                 const std::string& gameVersion,
@@ -18,4 +19,10 @@ std::optional<EmbeddedRooms> StartEmbeddedRooms(std::shared_ptr<TokenVerifier> v
   }
   rooms.clientConfig.regions = rooms.service->endpoints();
   return rooms;
+}
+
+std::optional<EmbeddedRooms> StartEmbeddedRooms(const std::string& accountsUrl,
+                                                const std::string& gameVersion,
+                                                const std::string& region) {
+  return StartEmbeddedRooms(std::make_shared<HttpTokenVerifier>(accountsUrl), gameVersion, region);
 }

@@ -21,3 +21,8 @@ struct EmbeddedRooms {
 std::optional<EmbeddedRooms> StartEmbeddedRooms(std::shared_ptr<TokenVerifier> verifier,
                                                 const std::string& gameVersion = "26",
                                                 const std::string& region = "eu");
+// The same, checking tokens through the accounts API of the game's (embedded) server at
+// accountsUrl, such as "http://127.0.0.1:PORT".
+std::optional<EmbeddedRooms> StartEmbeddedRooms(const std::string& accountsUrl,
+                                                const std::string& gameVersion = "26",
+                                                const std::string& region = "eu");

@@ -93,8 +93,7 @@ TEST_F(RoomsServer, PlayersAreKnownByTheirAccountsAndCountedOnTheMetricsPage) {
 
 TEST_F(RoomsServer, InProcessDefaultChecksTokensThroughTheAccountsApi) {
   ApiClient::Guest guest = api_->NewGuest();
-  std::optional<EmbeddedRooms> embedded =
-      StartEmbeddedRooms(std::make_shared<HttpTokenVerifier>(url()));
+  std::optional<EmbeddedRooms> embedded = StartEmbeddedRooms(url());
   ASSERT_TRUE(embedded);
   ASSERT_EQ(embedded->clientConfig.regions.size(), 1u);
   EXPECT_EQ(embedded->clientConfig.regions[0].host, "127.0.0.1");
