@@ -1,4 +1,7 @@
 // The figures dressed and tuned from their lineups.
+#include <filesystem>
+#include <fstream>
+
 #include "MatchFixture.h"
 #include "match/CourtCatalogue.h"
 #include "match/GestureScript.h"
@@ -114,4 +117,34 @@ TEST_F(LooksTest, TheOtherFigureKeepsItsShotStatsAndTakesItsPlace) {
   EXPECT_FLOAT_EQ(you->statsPowerBonus, 1.0f);
   EXPECT_EQ(you->Position(), (Vec2{0, -9}));
   EXPECT_EQ(you->yourTargetPos, (Vec2{0, -9}));
+}
+
+TEST(CourtCatalogueFile, ABadFileIsRefusedWithAReasonAndTheDefaultsStand) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "tt-court-catalogue";
+  std::filesystem::create_directories(folder);
+  std::filesystem::path bad = folder / "bad.json";
+  std::ofstream(bad) << "{ not json";
+  CourtCatalogue catalogue;
+  std::string error;
+  EXPECT_FALSE(catalogue.LoadFile(bad.string(), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(catalogue.LoadFile((folder / "missing.json").string(), &error));
+  EXPECT_NE(error.find("missing.json"), std::string::npos);
+  // Nothing read: every answer is a default.
+  EXPECT_EQ(catalogue.MoveHitReq(3), 5);
+  EXPECT_EQ(catalogue.SkinGender(2), "Male");
+  EXPECT_EQ(catalogue.RacketIngameSprite(1), "racket");
+  EXPECT_EQ(catalogue.SkinColor(1), Color::White());
+  // Wrongly shaped entries read as absent; a requirement below one segment counts as one, so a
+  // bar is never full before any hit.
+  std::filesystem::path odd = folder / "odd.json";
+  std::ofstream(odd) << R"({"moveHitReqs": [0, -3, "x"], "skinNames": "Rookie",
+                           "skinColors": [7], "allSkinColors": ["#zzzzzz"]})";
+  ASSERT_TRUE(catalogue.LoadFile(odd.string(), &error));
+  EXPECT_EQ(catalogue.MoveHitReq(0), 1);
+  EXPECT_EQ(catalogue.MoveHitReq(1), 1);
+  EXPECT_EQ(catalogue.MoveHitReq(2), 1);
+  EXPECT_TRUE(catalogue.skinNames.empty());
+  EXPECT_EQ(catalogue.SkinColor(0), Color::White());  // its colour number points nowhere
+  std::filesystem::remove_all(folder);
 }
