@@ -76,6 +76,7 @@ struct RoomState {
   int masterActor = 0;
   std::vector<RoomPlayer> players;
 
+  // Players in the room now.
   int playerCount() const { return static_cast<int>(players.size()); }
   // The player with that actor number, or nullptr.
   const RoomPlayer* Find(int actor) const;

@@ -14,17 +14,25 @@ class WireReader {
  public:
   WireReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
+  // A byte.
   uint8_t U8();
+  // A boolean: 0 or 1, anything else is a fault.
   bool Bool();
+  // An unsigned 16-bit integer.
   uint16_t U16();
+  // An unsigned 32-bit integer.
   uint32_t U32();
+  // A signed 32-bit integer.
   int32_t I32() { return static_cast<int32_t>(U32()); }
+  // A finite 32-bit float.
   float F32();
   // A text of at most maxBytes bytes.
   std::string Text(size_t maxBytes);
   // A tagged value (remote call argument or property).
   NetValue Value();
+  // A counted list of arguments (at most the argument limit).
   NetArgs Args();
+  // A counted map of properties with non-empty, distinct names.
   NetProps Props();
   // Marks the message bad with a reason (for checks of the message's own meaning).
   void Fail(const char* why);

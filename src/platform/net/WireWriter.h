@@ -37,7 +37,9 @@ class WireWriter {
 
   // False once anything exceeded a limit or the message grew too long.
   bool ok() const { return ok_ && bytes_.size() <= maxBytes_; }
+  // The message so far.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
+  // Hands the message over, leaving the writer empty.
   std::vector<uint8_t> Take() { return std::move(bytes_); }
   // Marks the message unusable.
   void Fail() { ok_ = false; }
