@@ -360,3 +360,26 @@ TEST_F(SpecialTest, TheChargedSwipeSoundStopsWhenTheFingerLifts) {
   backend.RunFrames(1);
   EXPECT_FALSE(audio->swipingSuperSource->isPlaying());
 }
+
+TEST_F(SpecialTest, GlueFromTheOtherDeviceLandsWhereItsHitWasReceived) {
+  YouHit(-2.52f, 6);
+  // The other device reports its hit in its own coordinates: mirrored here.
+  score->HandleBallHit({1.2f, -7.4f}, {0.5f, -2.7f}, {1.5f, -0.5f}, 1.8f, 0, 3, "Opponent");
+  EXPECT_TRUE(score->IsInGlue({1.2f, 7.4f}));
+  EXPECT_FALSE(score->IsInGlue({1.2f, -7.4f}));
+}
+
+TEST_F(SpecialTest, HandEffectsAreChosenByNameAndCopiedToTheLeftHandOnce) {
+  you->HandleHandParticles("Spark", true);
+  auto effect = [](Node* holder, const char* name) {
+    return holder->Find(name)->GetComponent<Particles>();
+  };
+  EXPECT_TRUE(effect(you->rightHandHolder, "SparkParticles")->emitting);
+  EXPECT_FALSE(effect(you->rightHandHolder, "RageParticles")->emitting);
+  EXPECT_TRUE(effect(you->leftHandHolder, "SparkParticles")->emitting);
+  size_t copies = you->leftHandHolder->children().size();
+  EXPECT_EQ(copies, you->rightHandHolder->children().size());
+  you->HandleHandParticles("All", false);
+  EXPECT_FALSE(effect(you->leftHandHolder, "SparkParticles")->emitting);
+  EXPECT_EQ(you->leftHandHolder->children().size(), copies);  // copied only the first time
+}
