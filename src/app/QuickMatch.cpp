@@ -113,9 +113,12 @@ void QuickMatch::ShowEndCard() {
   if (Movement* winner =
           won ? ScoreHandler::yourMovementScript : ScoreHandler::opponentMovementScript)
     winner->Victory();
-  // Until the match end writes the player's statistics, the quick match keeps its own record,
-  // so the next bot is drawn for a player who has played (and perhaps won) before.
-  if (!DataManager::instance) {
+  // Until the match end and its rewards are in the game, the quick match writes the player's
+  // statistics itself, so the next bot is drawn for a player who has played (and perhaps won)
+  // before; with no player data it keeps its own record.
+  if (DataManager* data = DataManager::instance) {
+    RecordStatistics(*data, won, game_->lastGameEnd.opponentScore);
+  } else {
     ++BotLinks::state().gamesPlayed;
     if (won) {
       ++BotLinks::state().gamesWon;
@@ -123,6 +126,24 @@ void QuickMatch::ShowEndCard() {
     }
   }
   endCard_->SetActive(true);
+}
+
+void QuickMatch::RecordStatistics(DataManager& data, bool won, int opponentScore) {
+  const int hall = game_->currentHallIndex;
+  data.SetStats(DataManager::statsTotalGamesKey, 1, true);
+  int streak = static_cast<int>(data.GetStat(nullptr, DataManager::statsCurrentWinStreakKey));
+  if (won) {
+    ++streak;
+    data.SetStats(DataManager::statsWinsKey, 1, true);
+    data.SetStats("HallWins" + std::to_string(hall), 1, true);
+    data.SetStats(DataManager::statsTotalWinningsKey, 2 * kEntryFee, true);
+    if (opponentScore == 0) data.SetStats(DataManager::statsFlawlessGamesKey, 1, true);
+  } else {
+    streak = 0;
+  }
+  data.SetStats(DataManager::statsCurrentWinStreakKey, streak, false);
+  if (data.GetStat(nullptr, DataManager::statsBestWinStreakKey) < streak)
+    data.SetStats(DataManager::statsBestWinStreakKey, streak, false);
 }
 
 bool QuickMatch::TouchOnButton() const {

@@ -17,6 +17,8 @@ class World;
 // The quick match the window opens with until the menus are in the game: a normal match against
 // the bot in hall 0, played with the mouse from the first serve to the end, then a simple end
 // card with the result and "Play again", which starts the next match.
+class DataManager;
+
 class QuickMatch : public Behaviour {
  public:
   QuickMatch(GameManager* game, ScoreHandler* score) : game_(game), score_(score) {}
@@ -37,6 +39,10 @@ class QuickMatch : public Behaviour {
  private:
   void BuildEndCard();
   void ShowEndCard();
+  // Writes what a finished match adds to the player's statistics.
+  void RecordStatistics(DataManager& data, bool won, int opponentScore);
+  // The stake of the quick match, until the halls and their fees are in the game.
+  static constexpr int kEntryFee = 50;
   bool TouchOnButton() const;
   // Texts and flashes that the match shows through their animators: each request shows the
   // element, which then fades out.

@@ -6,6 +6,7 @@
 
 #include "app/AssetPaths.h"
 #include "app/GameSetup.h"
+#include "app/OnlineServices.h"
 #include "common/Log.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -27,6 +28,12 @@ int RunWindowGame(const WindowGameOptions& options) {
   }
   // A screenshot run is repeatable (a fixed seed) and leaves the player's settings alone.
   bool screenshotRun = !options.screenshot.empty();
+  // The online side starts before the world and ends after it: the world's last save goes
+  // through it. Without a server address the game runs its own embedded one.
+  std::unique_ptr<OnlineServices> online;
+  if (!screenshotRun && !options.offline) {
+    online = OnlineServices::Start({options.server, FileSettings::DataFolder()});
+  }
   World world(screenshotRun ? 7u : static_cast<uint64_t>(std::random_device{}()));
   MemorySettings memorySettings;
   std::unique_ptr<FileSettings> fileSettings;
@@ -48,6 +55,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   }
 
   GameSetup::Build(world);
+  if (online) online->Attach(world);
 
   int code = 0;
   if (screenshotRun) {
@@ -62,6 +70,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   } else {
     window.Run(world);
   }
+  if (online) online->Detach();
   window.Detach(world);
   world.SetAudio(nullptr);
   return code;

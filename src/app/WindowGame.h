@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 // What the window run was asked for on the command line.
 struct WindowGameOptions {
@@ -10,6 +11,8 @@ struct WindowGameOptions {
   bool mute = false;
   std::filesystem::path screenshot;  // when set: draw `frames` frames, save this PNG, exit
   int frames = 60;
+  std::string server;    // backend address; empty runs the embedded server
+  bool offline = false;  // play without the backend (nothing is saved)
 };
 
 // Opens the game's window, builds the world and plays until the window closes; returns the

@@ -16,6 +16,9 @@ void PrintUsage() {
                "  --mute              start without sound\n"
                "  --screenshot FILE   draw some frames, save the last one as a PNG, exit\n"
                "  --frames N          frames drawn before the screenshot (default 60)\n"
+               "  --server URL        play against this backend (default: TABLETIDE_SERVER, else\n"
+               "                      the game's own embedded server)\n"
+               "  --offline           play without a backend; nothing is saved\n"
                "  --help              this text\n";
 }
 
@@ -35,6 +38,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 int main(int argc, char** argv) {
   WindowGameOptions options;
+  if (const char* server = std::getenv("TABLETIDE_SERVER")) options.server = server;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -43,6 +47,10 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--demo") {
       return RunHeadlessDemo(std::cout);
+    } else if (arg == "--server" && hasValue) {
+      options.server = argv[++i];
+    } else if (arg == "--offline") {
+      options.offline = true;
     } else if (arg == "--software") {
       options.software = true;
     } else if (arg == "--mute") {
