@@ -10,6 +10,7 @@
 #include "economy/UnlocksManager.h"
 #include "platform/cloud/CloudStack.h"
 #include "platform/engine/World.h"
+#include "server/rooms/EmbeddedRooms.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -26,11 +27,18 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
   }
   Log::Info(std::string("backend: ") + services->stack_->serverUrl() +
             (services->stack_->embedded() ? " (embedded)" : ""));
+  // With the embedded backend the rooms run in the game too (one region on loopback), checking
+  // players' tokens with the embedded accounts, so private rooms work on one machine.
+  if (services->stack_->embedded()) {
+    if (auto rooms = StartEmbeddedRooms(services->stack_->serverUrl()))
+      services->rooms_ = std::make_unique<EmbeddedRooms>(std::move(*rooms));
+  }
   return services;
 }
 
 OnlineServices::~OnlineServices() {
   Detach();
+  rooms_.reset();
   stack_.reset();  // sends what is queued, then stops the embedded server
   answers_.Drain();
 }

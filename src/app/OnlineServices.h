@@ -7,6 +7,7 @@
 #include "platform/engine/MainThreadQueue.h"
 
 class CloudStack;
+struct EmbeddedRooms;
 class CloudManager;
 class World;
 
@@ -36,11 +37,14 @@ class OnlineServices {
   bool loaded() const;
   // The address of the backend in use.
   const std::string& serverUrl() const;
+  // The in-process room service (embedded default only), or nullptr.
+  const EmbeddedRooms* rooms() const { return rooms_.get(); }
 
  private:
   OnlineServices() = default;
   MainThreadQueue answers_;  // outlives the client that posts to it
   std::unique_ptr<CloudStack> stack_;
+  std::unique_ptr<EmbeddedRooms> rooms_;
   World* world_ = nullptr;
   CloudManager* cloud_ = nullptr;
   int poller_ = 0;

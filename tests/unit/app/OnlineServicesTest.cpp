@@ -7,6 +7,7 @@
 #include "app/OnlineServices.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
+#include "server/rooms/EmbeddedRooms.h"
 #include "services/CloudManager.h"
 
 namespace {
@@ -56,7 +57,8 @@ TEST(OnlineServices, AGuestIsSignedInAtStartAndKeepsItsProgressAcrossLaunches) {
     CloudManager& cloud = *CloudManager::instance;
     userId = cloud.GetUserId();
     EXPECT_NE(userId, "None");
-    EXPECT_EQ(cloud.ReadAmount("coins"), 300);  // a new player's starting coins
+    ASSERT_NE(first.services->rooms(), nullptr);  // the embedded room service runs too
+    EXPECT_EQ(cloud.ReadAmount("coins"), 300);    // a new player's starting coins
     cloud.Write("coins", 777);
     cloud.WriteSelected("Ball", 2);
     // The game closes at once, before the debounced upload has run.
