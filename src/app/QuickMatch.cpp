@@ -7,6 +7,7 @@
 #include "common/Words.h"
 #include "flow/GameManager.h"
 #include "match/BotLinks.h"
+#include "match/CourtCatalogue.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "services/CloudManager.h"
 #include "services/DataManager.h"
 
 namespace {
@@ -97,7 +99,36 @@ void QuickMatch::PlayMatch() {
   game_->opponentName = std::string(words::kBot);
   bool first = matchesStarted == 0;
   ++matchesStarted;
+  DressFigures();
   score_->OnEnterHall(words::kModeNormal, false, first, true, true);
+}
+
+void QuickMatch::DressFigures() {
+  const CourtCatalogue& catalogue = CourtCatalogue::Shared();
+  // You play in the skin and racket of your selected lineup and with your selected move.
+  int skin = 0, racket = 0, move = 0;
+  if (CloudManager* cloud = CloudManager::instance; cloud && cloud->loadedData) {
+    DataValue lineups = cloud->Read("LineUps");
+    if (const DataMap* all = lineups.AsMap()) {
+      std::string key = "Lineup" + std::to_string(cloud->ReadSelected("Lineup"));
+      if (const DataMap* lineup = data::FindMap(*all, key)) {
+        skin = data::Int32(*lineup, "Skin");
+        racket = data::Int32(*lineup, "Racket");
+      }
+    }
+    move = cloud->ReadSelected("Move");
+  }
+  if (Movement* you = ScoreHandler::yourMovementScript)
+    you->UpdateCharacterSkinAndStats(skin, racket, 0, 0, move, 0, 0);
+  // The bot dresses differently from you, with a racket and a move of its own.
+  Movement* bot = ScoreHandler::opponentMovementScript;
+  if (!bot) return;
+  Random& r = random();
+  int skins = static_cast<int>(catalogue.skinNames.size());
+  int botSkin = skins > 1 ? (skin + r.Range(1, skins)) % skins : 0;
+  int rackets = std::max(1, static_cast<int>(catalogue.racketIngameSprites.size()));
+  int moves = std::max(1, static_cast<int>(catalogue.moveHitReqs.size()));
+  bot->UpdateCharacterSkinAndStats(botSkin, r.Range(0, rackets), 0, 0, r.Range(0, moves), 0, 0);
 }
 
 bool QuickMatch::EndCardShown() const {

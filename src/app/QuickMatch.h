@@ -39,6 +39,8 @@ class QuickMatch : public Behaviour {
  private:
   void BuildEndCard();
   void ShowEndCard();
+  // Dresses both figures for the next match: yours from your lineup, the bot in another skin.
+  void DressFigures();
   // Writes what a finished match adds to the player's statistics.
   void RecordStatistics(DataManager& data, bool won, int opponentScore);
   // The stake of the quick match, until the halls and their fees are in the game.
