@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ScreenshotPicture.h"
+
 #include "match/BallScript.h"
 #include "match/CourtCatalogue.h"
 #include "match/MatchScene.h"
@@ -23,54 +25,12 @@
 #include "platform/sdl/SdlWindow.h"
 
 namespace {
-struct Rgb {
-  int r, g, b;
-};
-
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& path) {
-    surface_ = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface_);
-      surface_ = nullptr;
-    }
-  }
-  ~Picture() {
-    if (surface_) cairo_surface_destroy(surface_);
-  }
-  bool ok() const { return surface_ != nullptr; }
-  int width() const { return cairo_image_surface_get_width(surface_); }
-  int height() const { return cairo_image_surface_get_height(surface_); }
-  Rgb At(int x, int y) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-    return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
-            static_cast<int>(p & 255)};
-  }
-  // Pixels within a court radius of a court point whose colour is near a wanted one.
-  int CountNear(Vec2 at, float radius, Color want, int tolerance) const {
-    float ppu = static_cast<float>(height()) / 28.0f;
-    int cx = static_cast<int>(std::lround(width() * 0.5f + at.x * ppu));
-    int cy = static_cast<int>(std::lround(height() * 0.5f - at.y * ppu));
-    int r = static_cast<int>(radius * ppu);
-    int wr = static_cast<int>(want.r * 255), wg = static_cast<int>(want.g * 255),
-        wb = static_cast<int>(want.b * 255);
-    int n = 0;
-    for (int y = std::max(cy - r, 0); y < std::min(cy + r, height()); ++y)
-      for (int x = std::max(cx - r, 0); x < std::min(cx + r, width()); ++x) {
-        Rgb c = At(x, y);
-        if (std::abs(c.r - wr) <= tolerance && std::abs(c.g - wg) <= tolerance &&
-            std::abs(c.b - wb) <= tolerance)
-          ++n;
-      }
-    return n;
-  }
-
- private:
-  cairo_surface_t* surface_ = nullptr;
-};
+// Pixels within a court radius of a court point near a wanted colour.
+int CountNear(const ScreenshotPicture& picture, Vec2 at, float radius, Color want, int tolerance) {
+  return picture.CountNear(at.x, at.y, radius, static_cast<int>(want.r * 255),
+                           static_cast<int>(want.g * 255), static_cast<int>(want.b * 255),
+                           tolerance);
+}
 
 std::filesystem::path ShotFolder() {
   const char* env = std::getenv("TT_SPECIAL_SHOTS");
@@ -160,14 +120,14 @@ TEST_F(SpecialsWindowTest, EveryMoveShowsItsOwnColourAroundTheBall) {
     YouHit(-2.6f, move);
     Frames(move == 7 ? 14 : 9);
     Vec2 ball = score->DrawnBallPosition();
-    Picture picture(Save(std::to_string(move) + "-" + name));
+    ScreenshotPicture picture(Save(std::to_string(move) + "-" + name));
     ASSERT_TRUE(picture.ok());
     // The launch flash, head, particles or trail in the move's colour near the ball (the titan's
     // rage burns in the shooter's hands).
     Vec2 where = move == 16 ? parts.you->Position() : ball;
     float radius = move == 7 ? 14.0f : 4.0f;  // the eagle dives in from beyond the bend
-    int coloured = picture.CountNear(where, radius, catalogue.SpecialBarColor(move), 40);
-    if (move == 13) coloured += picture.CountNear(where, radius, Color::FromHex("#ffb23a"), 40);
+    int coloured = CountNear(picture, where, radius, catalogue.SpecialBarColor(move), 40);
+    if (move == 13) coloured += CountNear(picture, where, radius, Color::FromHex("#ffb23a"), 40);
     EXPECT_GT(coloured, 60) << "too little of the move's colour at " << where.x << ", " << where.y;
   }
 }
@@ -192,13 +152,13 @@ TEST_F(SpecialsWindowTest, TheReturnerShowsWhatTheSpecialLeftOnTheBall) {
     score->curveSimulatedTransform->localPosition = {};
     BotHit();
     Frames(c.move == 15 ? 3 : 8);
-    Picture picture(Save("returner-" + std::string(c.name)));
+    ScreenshotPicture picture(Save("returner-" + std::string(c.name)));
     ASSERT_TRUE(picture.ok());
     if (c.move == 11) {
       EXPECT_LT(parts.opponent->node()->localScale.x, 0.85f);
       continue;
     }
-    EXPECT_GT(picture.CountNear({0.5f, 7.5f}, 2.5f, c.colour, 60), 40);
+    EXPECT_GT(CountNear(picture, {0.5f, 7.5f}, 2.5f, c.colour, 60), 40);
   }
 }
 
@@ -211,9 +171,11 @@ TEST_F(SpecialsWindowTest, EachSkinDressesTheFigureInItsShirtColour) {
     parts.you->UpdateCharacterSkinAndStats(skin, skin, 0, 0, 0, 0, 0);
     parts.opponent->UpdateCharacterSkinAndStats((skin + 1) % 4, (skin + 1) % 4, 0, 0, 0, 0, 0);
     Frames(20);
-    Picture picture(Save("skin-" + std::to_string(skin) + "-" + catalogue.SkinName(skin)));
+    ScreenshotPicture picture(
+        Save("skin-" + std::to_string(skin) + "-" + catalogue.SkinName(skin)));
     ASSERT_TRUE(picture.ok());
-    EXPECT_GT(picture.CountNear(parts.you->Position(), 1.5f, shirts[skin], 30), 150);
-    EXPECT_GT(picture.CountNear(parts.opponent->Position(), 1.5f, shirts[(skin + 1) % 4], 30), 150);
+    EXPECT_GT(CountNear(picture, parts.you->Position(), 1.5f, shirts[skin], 30), 150);
+    EXPECT_GT(CountNear(picture, parts.opponent->Position(), 1.5f, shirts[(skin + 1) % 4], 30),
+              150);
   }
 }

@@ -9,55 +9,9 @@
 #include <set>
 #include <string>
 
+#include "ScreenshotPicture.h"
+
 namespace {
-struct Rgb {
-  int r, g, b;
-};
-
-class Picture {
- public:
-  explicit Picture(const std::string& path) {
-    surface_ = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface_);
-      surface_ = nullptr;
-    }
-  }
-  ~Picture() {
-    if (surface_) cairo_surface_destroy(surface_);
-  }
-  bool ok() const { return surface_ != nullptr; }
-  int width() const { return cairo_image_surface_get_width(surface_); }
-  int height() const { return cairo_image_surface_get_height(surface_); }
-  Rgb At(int x, int y) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-    return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
-            static_cast<int>(p & 255)};
-  }
-  // A court point (28 units high, centred) as a pixel of the picture (y down).
-  void CourtToPixel(float cx, float cy, int& x, int& y) const {
-    float ppu = height() / 28.0f;
-    x = static_cast<int>(std::lround(width() * 0.5f + cx * ppu));
-    y = static_cast<int>(std::lround(height() * 0.5f - cy * ppu));
-  }
-  // Pixels inside a court rectangle that pass a test.
-  template <typename F>
-  int Count(float x0, float y0, float x1, float y1, F test) const {
-    int ax, ay, bx, by;
-    CourtToPixel(x0, y1, ax, ay);
-    CourtToPixel(x1, y0, bx, by);
-    int n = 0;
-    for (int y = std::max(ay, 0); y < std::min(by, height()); ++y)
-      for (int x = std::max(ax, 0); x < std::min(bx, width()); ++x)
-        if (test(At(x, y))) ++n;
-    return n;
-  }
-
- private:
-  cairo_surface_t* surface_ = nullptr;
-};
 
 bool Near(Rgb c, Rgb want, int tolerance) {
   return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
@@ -82,7 +36,7 @@ std::string Shoot(const std::string& name, const std::string& extra) {
 }
 
 void CheckCourt(const std::string& path, int wantWidth, int wantHeight) {
-  Picture picture(path);
+  ScreenshotPicture picture(path);
   ASSERT_TRUE(picture.ok()) << "no screenshot at " << path;
   EXPECT_EQ(picture.width(), wantWidth);
   EXPECT_EQ(picture.height(), wantHeight);
