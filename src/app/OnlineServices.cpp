@@ -76,3 +76,7 @@ bool OnlineServices::loaded() const {
 const std::string& OnlineServices::serverUrl() const {
   return stack_->serverUrl();
 }
+
+AuthService& OnlineServices::auth() {
+  return stack_->auth();
+}

@@ -6,6 +6,7 @@
 
 #include "platform/engine/MainThreadQueue.h"
 
+class AuthService;
 class CloudStack;
 struct EmbeddedRooms;
 class CloudManager;
@@ -37,6 +38,8 @@ class OnlineServices {
   bool loaded() const;
   // The address of the backend in use.
   const std::string& serverUrl() const;
+  // The authentication service (its AccessToken is what the room service checks).
+  AuthService& auth();
   // The in-process room service (embedded default only), or nullptr.
   const EmbeddedRooms* rooms() const { return rooms_.get(); }
 

@@ -42,6 +42,9 @@ class AuthService {
   virtual void LinkWithCredential(const AuthCredential& credential, Done done) = 0;
   // Signs out and forgets the kept token.
   virtual void SignOut() = 0;
+  // The signed-in account's bearer token, which the room service checks; empty when signed out.
+  // It is a secret: never log or show it.
+  virtual std::string AccessToken() const = 0;
   // Calls listener whenever the signed-in account changes; returns an id for removal.
   virtual int AddStateListener(std::function<void()> listener) = 0;
   // Stops calling a listener.

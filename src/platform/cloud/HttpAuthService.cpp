@@ -198,3 +198,7 @@ int HttpAuthService::AddStateListener(std::function<void()> listener) {
 void HttpAuthService::RemoveStateListener(int id) {
   listeners_.erase(id);
 }
+
+std::string HttpAuthService::AccessToken() const {
+  return user_ ? session_.token() : std::string();
+}

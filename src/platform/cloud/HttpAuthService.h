@@ -16,6 +16,7 @@ class HttpAuthService : public AuthService {
   HttpAuthService(HttpWorker& worker, CloudSession& session);
 
   const AuthUser* currentUser() const override { return user_.get(); }
+  std::string AccessToken() const override;
   void SignInAnonymously(Done done) override;
   void SignInWithCredential(const AuthCredential& credential, Done done) override;
   void LinkWithCredential(const AuthCredential& credential, Done done) override;

@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "app/OnlineServices.h"
+#include "platform/cloud/AuthService.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
+#include "platform/net/enet/EnetRoomTransport.h"
 #include "server/rooms/EmbeddedRooms.h"
 #include "services/CloudManager.h"
 
@@ -59,6 +61,17 @@ TEST(OnlineServices, AGuestIsSignedInAtStartAndKeepsItsProgressAcrossLaunches) {
     EXPECT_NE(userId, "None");
     ASSERT_NE(first.services->rooms(), nullptr);  // the embedded room service runs too
     EXPECT_EQ(cloud.ReadAmount("coins"), 300);    // a new player's starting coins
+    // The game's room client reaches the embedded rooms with the account's token, and the
+    // service names the player by the account it checked.
+    auto rooms = MakeEnetRoomClient(first.services->rooms()->clientConfig);
+    rooms->SetAuthToken(first.services->auth().AccessToken());
+    rooms->SetNickname("Tester");
+    rooms->AttachTo(*first.world);
+    ASSERT_TRUE(rooms->ConnectToRegion("eu", "26"));
+    ASSERT_TRUE(
+        RunUntil(*first.backend, [&] { return rooms->state() == ClientState::ConnectedToMaster; }));
+    EXPECT_EQ(rooms->userId(), userId);
+    rooms->Disconnect();
     cloud.Write("coins", 777);
     cloud.WriteSelected("Ball", 2);
     // The game closes at once, before the debounced upload has run.
