@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -148,6 +149,51 @@ TEST_F(WindowInputTest, LaterOrderDrawsOnTopInItsTint) {
   blue->color.a = 0.0f;  // invisible: the red one shows through
   Frame();
   EXPECT_EQ(PixelAt(cx, cy), 0xff0000u);
+}
+
+// The renderer leaves out what a later opaque picture covers and the clear under a full-screen
+// one; the frame must look as if everything were drawn.
+TEST_F(WindowInputTest, OpaquePicturesHideOnlyWhatLiesUnderThem) {
+  auto place = [&](const char* picture, Vec2 at, Vec2 size, int order, Color tint) {
+    Node* n = world.CreateNode(picture);
+    n->localPosition = at;
+    auto* s = n->AddComponent<Sprite>(picture, size, order);
+    s->color = tint;
+    return n;
+  };
+  // The court picture is opaque: a green one fills the screen, a red one lies in the middle.
+  Node* floor = place("court", {}, {40, 40}, 0, Color::FromBytes(0, 255, 0));
+  place("court", {}, {4, 4}, 2, Color::FromBytes(255, 0, 0));
+  // Between them, a half-clear blue band across the red one and onto the green; after them, a
+  // blue square in the centre.
+  place("tableHalfFlash", {}, {7, 2}, 1, Color::FromBytes(0, 0, 255).WithAlpha(0.5f));
+  place("tableHalfFlash", {}, {1, 1}, 3, Color::FromBytes(0, 0, 255));
+  int w = window.pixelWidth(), h = window.pixelHeight();
+  float unit = h / 28.0f;
+  auto at = [&](float x, float y) {
+    return PixelAt(static_cast<int>(w / 2 + x * unit), static_cast<int>(h / 2 - y * unit));
+  };
+  // Which of red, green and blue a pixel has.
+  using Lit = std::array<bool, 3>;
+  auto channels = [](uint32_t p) { return Lit{p >> 16 > 0, (p >> 8 & 255) > 0, (p & 255) > 0}; };
+  Frame();
+  EXPECT_EQ(at(0, 0), 0x0000ffu);
+  EXPECT_EQ(channels(at(1.0f, 0.5f)), (Lit{true, false, false})) << "the band is hidden";
+  EXPECT_EQ(channels(at(3.0f, 0.5f)), (Lit{false, true, true})) << "the band over the green";
+  EXPECT_EQ(channels(at(3.0f, 3.0f)), (Lit{false, true, false}));
+  EXPECT_EQ(channels(PixelAt(1, 1)), (Lit{false, true, false}));
+  EXPECT_EQ(channels(PixelAt(w - 2, h - 2)), (Lit{false, true, false}));
+
+  // Once the green one leaves the top of the screen uncovered, the clear shows there again, and
+  // turned a little it hides nothing it should not.
+  floor->localPosition = {0, -16};
+  floor->localRotation = 10;
+  window.renderer().clearColor = Color::FromBytes(24, 30, 52);
+  Frame();
+  EXPECT_EQ(PixelAt(w / 2, 1), 0x181e34u);
+  EXPECT_EQ(at(0, 0), 0x0000ffu);
+  EXPECT_EQ(channels(at(1.0f, 0.5f)), (Lit{true, false, false}));
+  EXPECT_EQ(channels(at(3.0f, 0.5f)), (Lit{false, true, true}));
 }
 
 TEST_F(WindowInputTest, DrawingLeavesTheSceneAsItWas) {

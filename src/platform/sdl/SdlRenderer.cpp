@@ -118,18 +118,43 @@ void SdlRenderer::Draw(const World& world) {
   ui.toPixels =
       Transform2D::FromTRS({w * 0.5f, h * 0.5f}, 0, {ui.pixelsPerUnit, -ui.pixelsPerUnit});
 
-  SDL_Color clear = ToSdl(clearColor, false);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-  SDL_RenderClear(renderer_);
+  // Sprites are placed first, so that each knows which later opaque sprites hide parts of it.
+  quads_.clear();
+  occluders_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    if (item.kind != Kind::Sprite) continue;
+    SpriteQuad quad;
+    if (!PrepareSprite(item, item.layer == 0 ? court : ui, quad)) continue;
+    item.quad = static_cast<int>(quads_.size());
+    if (quad.aligned && quad.picture.opaque && quad.tint.a >= 1.0f)
+      occluders_.push_back({i, quad.box});
+    quads_.push_back(quad);
+  }
+
+  // The clear is left out when an opaque sprite fills the whole back buffer anyway.
+  int outputW = 0, outputH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) != 0) outputW = outputH = 0;
+  bool covered = std::any_of(occluders_.begin(), occluders_.end(), [&](const Occluder& o) {
+    return outputW > 0 && o.box.x <= 0.0f && o.box.y <= 0.0f &&
+           o.box.x + o.box.w >= static_cast<float>(outputW) &&
+           o.box.y + o.box.h >= static_cast<float>(outputH);
+  });
+  if (!covered) {
+    SDL_Color clear = ToSdl(clearColor, false);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   float dt = world.clock().unscaledDeltaTime;
   unsigned long long frame = world.clock().frameCount;
-  for (const Item& item : items_) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
     const View& view = item.layer == 0 ? court : ui;
     switch (item.kind) {
       case Kind::Sprite:
-        DrawSprite(item, view);
+        DrawSprite(i);
         break;
       case Kind::Line:
         DrawLine(item, view);
@@ -168,6 +193,13 @@ void SdlRenderer::Flush() {
 
 void SdlRenderer::Quad(SDL_Texture* texture, const SDL_FPoint corners[4], float u0, float u1,
                        float v0, float v1, Color tint, SDL_BlendMode blend, bool premultiplied) {
+  // corners: bottom-left, bottom-right, top-right, top-left of the picture.
+  SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  Quad(texture, corners, uv, tint, blend, premultiplied);
+}
+
+void SdlRenderer::Quad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                       Color tint, SDL_BlendMode blend, bool premultiplied) {
   if (texture != batchTexture_ || blend != batchBlend_) {
     Flush();
     batchTexture_ = texture;
@@ -175,43 +207,137 @@ void SdlRenderer::Quad(SDL_Texture* texture, const SDL_FPoint corners[4], float 
   }
   SDL_Color c = ToSdl(tint, premultiplied);
   int base = static_cast<int>(vertices_.size());
-  // corners: bottom-left, bottom-right, top-right, top-left of the picture.
-  vertices_.push_back({corners[0], c, {u0, v1}});
-  vertices_.push_back({corners[1], c, {u1, v1}});
-  vertices_.push_back({corners[2], c, {u1, v0}});
-  vertices_.push_back({corners[3], c, {u0, v0}});
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+SDL_BlendMode SdlRenderer::ArtBlend(const ArtLibrary::Picture& picture, Color tint) const {
+  if (picture.opaque && tint.a >= 1.0f) return SDL_BLENDMODE_NONE;
+  return art_.premultiplied() ? artBlend_ : SDL_BLENDMODE_BLEND;
 }
 
 void SdlRenderer::ArtQuad(const SDL_FPoint corners[4], float u0, float u1, float v0, float v1,
                           const void* picture, Color tint) {
   const auto& p = *static_cast<const ArtLibrary::Picture*>(picture);
   bool premultiplied = art_.premultiplied();
-  SDL_BlendMode blend = p.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE
-                        : premultiplied            ? artBlend_
-                                                   : SDL_BLENDMODE_BLEND;
+  SDL_BlendMode blend = ArtBlend(p, tint);
   auto u = [&](float t) { return p.u0 + (p.u1 - p.u0) * t; };
   auto v = [&](float t) { return p.v0 + (p.v1 - p.v0) * t; };
   Quad(p.texture, corners, u(u0), u(u1), v(v0), v(v1), tint, blend, premultiplied);
 }
 
-void SdlRenderer::DrawSprite(const Item& item, const View& view) {
+bool SdlRenderer::PrepareSprite(const Item& item, const View& view, SpriteQuad& quad) {
   const auto& s = *static_cast<const Sprite*>(item.component);
   Transform2D m = Then(item.matrix, view.toPixels);
   Vec2 scale = item.matrix.Scale();
   float pw = std::fabs(s.size.x * scale.x) * view.pixelsPerUnit;
   float ph = std::fabs(s.size.y * scale.y) * view.pixelsPerUnit;
-  if (pw < 0.5f || ph < 0.5f) return;
-  ArtLibrary::Picture picture = art_.Get(s.picture, pw, ph);
-  if (!picture) return;
+  if (pw < 0.5f || ph < 0.5f) return false;
+  quad.picture = art_.Get(s.picture, pw, ph);
+  if (!quad.picture) return false;
   float x0 = -s.pivot.x * s.size.x, x1 = (1.0f - s.pivot.x) * s.size.x;
   float y0 = -s.pivot.y * s.size.y, y1 = (1.0f - s.pivot.y) * s.size.y;
-  SDL_FPoint corners[4] = {Apply(m, {x0, y0}), Apply(m, {x1, y0}), Apply(m, {x1, y1}),
-                           Apply(m, {x0, y1})};
-  float u0 = s.flipX ? 1.0f : 0.0f, u1 = s.flipX ? 0.0f : 1.0f;
-  float v0 = s.flipY ? 1.0f : 0.0f, v1 = s.flipY ? 0.0f : 1.0f;
-  ArtQuad(corners, u0, u1, v0, v1, &picture, s.color);
+  SDL_FPoint* c = quad.corners;
+  c[0] = Apply(m, {x0, y0});
+  c[1] = Apply(m, {x1, y0});
+  c[2] = Apply(m, {x1, y1});
+  c[3] = Apply(m, {x0, y1});
+  quad.u0 = s.flipX ? 1.0f : 0.0f;
+  quad.u1 = s.flipX ? 0.0f : 1.0f;
+  quad.v0 = s.flipY ? 1.0f : 0.0f;
+  quad.v1 = s.flipY ? 0.0f : 1.0f;
+  quad.tint = s.color;
+
+  // An upright sprite (turned by a multiple of a quarter at most) gets its corners snapped onto
+  // its rectangle, so that what it hides is exactly what it draws.
+  constexpr float kEps = 1e-3f;
+  auto same = [](float a, float b) { return std::fabs(a - b) < kEps; };
+  bool upright =
+      same(c[0].x, c[3].x) && same(c[1].x, c[2].x) && same(c[0].y, c[1].y) && same(c[2].y, c[3].y);
+  bool sideways =
+      same(c[0].y, c[3].y) && same(c[1].y, c[2].y) && same(c[0].x, c[1].x) && same(c[2].x, c[3].x);
+  if (upright || sideways) {
+    float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+    float right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    float bottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (right - left > kEps && bottom - top > kEps) {
+      for (int i = 0; i < 4; ++i) {
+        c[i].x = c[i].x - left < right - c[i].x ? left : right;
+        c[i].y = c[i].y - top < bottom - c[i].y ? top : bottom;
+      }
+      quad.aligned = true;
+      quad.box = {left, top, right - left, bottom - top};
+    }
+  }
+  return true;
+}
+
+void SdlRenderer::DrawSprite(size_t index) {
+  const Item& item = items_[index];
+  if (item.quad < 0) return;
+  const SpriteQuad& q = quads_[static_cast<size_t>(item.quad)];
+  const ArtLibrary::Picture& p = q.picture;
   ++stats_.sprites;
+  if (!q.aligned) {
+    ArtQuad(q.corners, q.u0, q.u1, q.v0, q.v1, &p, q.tint);
+    return;
+  }
+
+  // What is left of the sprite's rectangle once the later opaque sprites are taken out of it:
+  // each one cuts a piece into up to four strips around it.
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  Box whole{q.box.x, q.box.y, q.box.x + q.box.w, q.box.y + q.box.h};
+  std::vector<Box> pieces{whole}, next;
+  bool cut = false;
+  constexpr size_t kMostPieces = 32;
+  for (const Occluder& o : occluders_) {
+    if (o.item <= index) continue;
+    if (pieces.empty() || pieces.size() > kMostPieces) break;
+    Box h{o.box.x, o.box.y, o.box.x + o.box.w, o.box.y + o.box.h};
+    next.clear();
+    for (const Box& b : pieces) {
+      float ix0 = std::max(b.x0, h.x0), ix1 = std::min(b.x1, h.x1);
+      float iy0 = std::max(b.y0, h.y0), iy1 = std::min(b.y1, h.y1);
+      if (!(ix0 < ix1 && iy0 < iy1)) {
+        next.push_back(b);
+        continue;
+      }
+      cut = true;
+      if (iy0 > b.y0) next.push_back({b.x0, b.y0, b.x1, iy0});
+      if (iy1 < b.y1) next.push_back({b.x0, iy1, b.x1, b.y1});
+      if (ix0 > b.x0) next.push_back({b.x0, iy0, ix0, iy1});
+      if (ix1 < b.x1) next.push_back({ix1, iy0, b.x1, iy1});
+    }
+    pieces.swap(next);
+  }
+  if (!cut) {
+    ArtQuad(q.corners, q.u0, q.u1, q.v0, q.v1, &p, q.tint);
+    return;
+  }
+
+  // Texture coordinates of a screen point, from the sprite's corners (an affine map).
+  const SDL_FPoint* c = q.corners;
+  SDL_FPoint e1{c[1].x - c[0].x, c[1].y - c[0].y}, e2{c[3].x - c[0].x, c[3].y - c[0].y};
+  float det = e1.x * e2.y - e1.y * e2.x;
+  if (std::fabs(det) < 1e-6f) return;
+  auto uvAt = [&](float x, float y) {
+    float dx = x - c[0].x, dy = y - c[0].y;
+    float s = (dx * e2.y - dy * e2.x) / det;
+    float t = (e1.x * dy - e1.y * dx) / det;
+    float u = q.u0 + (q.u1 - q.u0) * s;
+    float v = q.v1 + (q.v0 - q.v1) * t;
+    return SDL_FPoint{p.u0 + (p.u1 - p.u0) * u, p.v0 + (p.v1 - p.v0) * v};
+  };
+  SDL_BlendMode blend = ArtBlend(p, q.tint);
+  for (const Box& b : pieces) {
+    SDL_FPoint corners[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
+    SDL_FPoint uv[4];
+    for (int i = 0; i < 4; ++i) uv[i] = uvAt(corners[i].x, corners[i].y);
+    Quad(p.texture, corners, uv, q.tint, blend, art_.premultiplied());
+  }
 }
 
 void SdlRenderer::Strip(const std::vector<SDL_FPoint>& points, const std::vector<float>& widths,

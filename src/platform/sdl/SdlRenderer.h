@@ -8,8 +8,8 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Transform2D.h"
+#include "platform/sdl/ArtLibrary.h"
 
-class ArtLibrary;
 class Component;
 class Line;
 class Node;
@@ -22,7 +22,9 @@ class Trail;
 // Draws the world's two trees with SDL's renderer: the court in world units through the camera,
 // then the interface in layout units on top. Sprites, lines, trails, particles and texts are
 // sorted by their draw order (tree order breaks ties). The nodes are only read; the particles'
-// moving dots live here, in the renderer.
+// moving dots live here, in the renderer. Drawing is bound by filled pixels, so an opaque upright
+// sprite hides what it covers: earlier sprites are drawn only around it, and the clear is left
+// out when one fills the whole screen.
 class SdlRenderer : public Renderer {
  public:
   SdlRenderer(SDL_Renderer* renderer, ArtLibrary& art, TextPainter& text);
@@ -52,6 +54,21 @@ class SdlRenderer : public Renderer {
     Kind kind;
     const Component* component;
     Transform2D matrix;
+    int quad = -1;  // a sprite's prepared quad in quads_
+  };
+  // A sprite placed on the screen, ready to draw.
+  struct SpriteQuad {
+    ArtLibrary::Picture picture;
+    SDL_FPoint corners[4];  // bottom-left, bottom-right, top-right, top-left of the picture
+    float u0, u1, v0, v1;   // share of the picture at the left, right, top and bottom corners
+    Color tint;
+    bool aligned = false;  // an upright rectangle on the screen, its corners snapped to it
+    SDL_FRect box{};       // that rectangle, when aligned
+  };
+  // An upright sprite that hides everything drawn under it.
+  struct Occluder {
+    size_t item;
+    SDL_FRect box;
   };
   // How one tree maps onto the screen.
   struct View {
@@ -70,7 +87,10 @@ class SdlRenderer : public Renderer {
   };
 
   void Collect(const Node& node, const Transform2D& parent, int layer, int& sequence);
-  void DrawSprite(const Item& item, const View& view);
+  // Places a sprite on the screen; false when it draws nothing.
+  bool PrepareSprite(const Item& item, const View& view, SpriteQuad& quad);
+  // Draws a sprite, leaving out the parts that later opaque sprites cover.
+  void DrawSprite(size_t index);
   void DrawLine(const Item& item, const View& view);
   void DrawTrail(const Item& item, const View& view);
   void DrawText(const Item& item, const View& view);
@@ -79,6 +99,10 @@ class SdlRenderer : public Renderer {
              Color end, const void* picture = nullptr);
   void Quad(SDL_Texture* texture, const SDL_FPoint corners[4], float u0, float u1, float v0,
             float v1, Color tint, SDL_BlendMode blend, bool premultiplied);
+  // Queues four corners with their own texture coordinates.
+  void Quad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], Color tint,
+            SDL_BlendMode blend, bool premultiplied);
+  SDL_BlendMode ArtBlend(const ArtLibrary::Picture& picture, Color tint) const;
   // Queues a picture of the art library, drawn without blending when it is opaque and untinted.
   void ArtQuad(const SDL_FPoint corners[4], float u0, float u1, float v0, float v1,
                const void* picture, Color tint);
@@ -88,6 +112,8 @@ class SdlRenderer : public Renderer {
   ArtLibrary& art_;
   TextPainter& text_;
   std::vector<Item> items_;
+  std::vector<SpriteQuad> quads_;
+  std::vector<Occluder> occluders_;  // in draw order
   FrameStats stats_;
 
   // The batch being built: triangles sharing one texture.
