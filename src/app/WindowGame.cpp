@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/FileSettings.h"
+#include "services/DataManager.h"
 
 int RunWindowGame(const WindowGameOptions& options) {
   SdlWindow window;
@@ -44,6 +45,9 @@ int RunWindowGame(const WindowGameOptions& options) {
     world.SetSettings(fileSettings.get());
   }
   window.Attach(world);
+  // Device settings of an older format go, and the sound switches get their defaults.
+  DataManager::ClearOutdatedDeviceSettings(*world.settings());
+  DataManager::ApplyDeviceSettingDefaults(*world.settings());
 
   // Sound: OpenAL on the sound card, else its silent loopback device, else no device at all.
   OpenAlBackend openAl(assets::SoundFolder(), assets::RecipeFolder());
