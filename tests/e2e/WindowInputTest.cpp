@@ -196,6 +196,39 @@ TEST_F(WindowInputTest, OpaquePicturesHideOnlyWhatLiesUnderThem) {
   EXPECT_EQ(channels(at(3.0f, 0.5f)), (Lit{false, true, true}));
 }
 
+TEST_F(WindowInputTest, LargeOpaquePicturesComeAtTheirExactSizeAFewTimes) {
+  ArtLibrary& art = window.art();
+  struct Seen {
+    int w = 0, h = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  };
+  auto look = [](const ArtLibrary::Picture& p) {
+    Seen s;
+    SDL_QueryTexture(p.texture, nullptr, nullptr, &s.w, &s.h);
+    SDL_GetTextureScaleMode(p.texture, &s.mode);
+    return s;
+  };
+  ArtLibrary::Picture court = art.Get("court", 400.4f, 700.6f, true);
+  Seen exact = look(court);
+  EXPECT_EQ(exact.w, 400);
+  EXPECT_EQ(exact.h, 701);
+  EXPECT_EQ(exact.mode, SDL_ScaleModeNearest);
+  EXPECT_EQ(art.Get("court", 400.4f, 700.6f, true).texture, court.texture) << "kept";
+  // Drawn turned, or small, a picture keeps to the size steps and is filtered.
+  Seen stepped = look(art.Get("court", 400.4f, 700.6f, false));
+  EXPECT_EQ(stepped.w, ArtLibrary::SizeStep(400.4f));
+  EXPECT_EQ(stepped.mode, SDL_ScaleModeLinear);
+  EXPECT_EQ(look(art.Get("court", 100.0f, 200.0f, true)).mode, SDL_ScaleModeLinear);
+  // A see-through picture too: its fine detail looks better filtered down.
+  Seen table = look(art.Get("table", 370.3f, 507.4f, true));
+  EXPECT_EQ(table.h, ArtLibrary::SizeStep(507.4f));
+  EXPECT_EQ(table.mode, SDL_ScaleModeLinear);
+  // A picture seen at ever new sizes (growing in) stops being rasterised exactly.
+  for (float grow : {1.0f, 2.0f, 3.0f})
+    EXPECT_EQ(look(art.Get("court", 400 + grow, 701, true)).mode, SDL_ScaleModeNearest);
+  EXPECT_EQ(look(art.Get("court", 404, 701, true)).mode, SDL_ScaleModeLinear);
+}
+
 TEST_F(WindowInputTest, DrawingLeavesTheSceneAsItWas) {
   SceneBuilder::Court scene = SceneBuilder::BuildCourt(world);
   auto* sparks = scene.ballGraphicsHolder->AddComponent<Particles>("hitSparks");

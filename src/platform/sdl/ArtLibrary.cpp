@@ -14,6 +14,8 @@ struct ArtLibrary::Document {
   RsvgHandle* handle = nullptr;
   double width = 0;
   double height = 0;
+  int exactSizes = 0;  // sizes rasterised exactly since the textures were last cleared
+  int opaque = -1;     // whether its pictures cover every pixel, once one was rasterised
 };
 
 namespace {
@@ -21,6 +23,8 @@ constexpr int kMaxTextureSide = 2048;
 constexpr int kPageSide = 2048;
 constexpr int kAtlasLimit = 256;  // pictures up to this size share atlas pages
 constexpr int kPadding = 2;       // edge pixels repeated around each atlas picture
+constexpr int kExactSizes = 4;    // exact sizes of one picture before it falls back to steps
+constexpr int kLargestExact = 4096;
 
 SDL_BlendMode PremultipliedBlend() {
   return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -46,6 +50,20 @@ void ArtLibrary::ClearTextures() {
   for (Page& page : pages_) SDL_DestroyTexture(page.texture);
   pages_.clear();
   textures_.clear();
+  for (auto& [name, doc] : documents_)
+    if (doc) doc->exactSizes = 0;
+}
+
+int ArtLibrary::LargestExactSide() {
+  if (largestExactSide_ == 0) {
+    SDL_RendererInfo info;
+    int side = kMaxTextureSide;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
+      side = std::min({info.max_texture_width, info.max_texture_height, kLargestExact});
+    largestExactSide_ = side;
+  }
+  return largestExactSide_;
 }
 
 SDL_Texture* ArtLibrary::NewTexture(int width, int height) {
@@ -166,7 +184,7 @@ bool ArtLibrary::Has(const std::string& name) {
   return Load(name) != nullptr;
 }
 
-ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height) {
+ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, bool exact) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, width / doc.width, height / doc.height);
@@ -210,7 +228,8 @@ ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height) 
     }
   }
   int page = 0, ax = 0, ay = 0;
-  if (width <= kAtlasLimit && height <= kAtlasLimit && PlaceInAtlas(width, height, page, ax, ay)) {
+  if (!exact && width <= kAtlasLimit && height <= kAtlasLimit &&
+      PlaceInAtlas(width, height, page, ax, ay)) {
     // The picture with its edge pixels repeated around it, so filtering never reaches a
     // neighbour.
     int pw = width + 2 * kPadding, ph = height + 2 * kPadding;
@@ -230,6 +249,8 @@ ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height) 
     picture.v1 = static_cast<float>(ay + height) / kPageSide;
   } else if (SDL_Texture* texture = NewTexture(width, height)) {
     SDL_UpdateTexture(texture, nullptr, pixels, stride);
+    // Drawn texel for pixel, the nearest texel is the right one and the cheapest to fetch.
+    if (exact) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     ownTextures_.push_back(texture);
     picture.texture = texture;
   }
@@ -237,19 +258,47 @@ ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height) 
   return picture;
 }
 
-ArtLibrary::Picture ArtLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
+ArtLibrary::Picture ArtLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight,
+                                    bool exactSize) {
   Document* doc = Load(name);
   if (!doc) return {};
-  int w = SizeStep(std::fabs(pixelWidth));
-  int h = SizeStep(std::fabs(pixelHeight));
+  pixelWidth = std::fabs(pixelWidth);
+  pixelHeight = std::fabs(pixelHeight);
+  auto rasterise = [&](int w, int h, bool exact) {
+    auto start = std::chrono::steady_clock::now();
+    Picture picture = Rasterise(*doc, w, h, exact);
+    rasteriseSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++rasterisedCount_;
+    if (picture) doc->opaque = picture.opaque ? 1 : 0;
+    return picture;
+  };
+  // Only opaque pictures are had at their exact size: fine see-through detail (the net's mesh)
+  // looks better rasterised a little larger and filtered down.
+  if (exactSize && std::max(pixelWidth, pixelHeight) > kAtlasLimit && doc->opaque != 0) {
+    int w = std::max(1, static_cast<int>(std::lround(pixelWidth)));
+    int h = std::max(1, static_cast<int>(std::lround(pixelHeight)));
+    std::string key = name + '=' + std::to_string(w) + 'x' + std::to_string(h);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    if (doc->exactSizes < kExactSizes && std::max(w, h) <= LargestExactSide()) {
+      Picture picture = rasterise(w, h, true);
+      if (!picture || picture.opaque) {
+        ++doc->exactSizes;
+        textures_[key] = picture;
+        return picture;
+      }
+      // Not opaque after all: this picture keeps to the size steps from now on.
+      std::erase(ownTextures_, picture.texture);
+      SDL_DestroyTexture(picture.texture);
+    }
+  }
+  int w = SizeStep(pixelWidth);
+  int h = SizeStep(pixelHeight);
   std::string key = name + '#' + std::to_string(w) + 'x' + std::to_string(h);
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second;
-  auto start = std::chrono::steady_clock::now();
-  Picture picture = Rasterise(*doc, w, h);
-  rasteriseSeconds_ +=
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ++rasterisedCount_;
+  Picture picture = rasterise(w, h, false);
   textures_[key] = picture;
   return picture;
 }

@@ -13,7 +13,9 @@ struct SDL_Texture;
 // The game's pictures: SVG files of the art folder rasterised with librsvg and cairo at the
 // size they are drawn on this screen, kept as textures. Sizes are rounded up to steps of about
 // a quarter, so a picture that grows and shrinks (the ball's height) is rasterised only a few
-// times. Small pictures share atlas pages, so many of them draw in one batch.
+// times. Small pictures share atlas pages, so many of them draw in one batch. Large opaque
+// upright pictures (the hall, the court) can be had at their exact size instead, which is
+// cheaper to sample and just as sharp.
 class ArtLibrary {
  public:
   // A rasterised picture: its texture and where on it the picture lies.
@@ -29,8 +31,10 @@ class ArtLibrary {
   ArtLibrary(const ArtLibrary&) = delete;
   ArtLibrary& operator=(const ArtLibrary&) = delete;
 
-  // The picture rasterised at least at the pixel size; empty when it has no SVG file.
-  Picture Get(const std::string& name, float pixelWidth, float pixelHeight);
+  // The picture rasterised at least at the pixel size; empty when it has no SVG file. With
+  // exactSize, a large opaque picture drawn upright is rasterised at its very pixel size and
+  // sampled without filtering, texel for pixel (one seen at many such sizes falls back to steps).
+  Picture Get(const std::string& name, float pixelWidth, float pixelHeight, bool exactSize = false);
   // The picture as a new surface of a square size (the window's icon); nullptr when missing.
   SDL_Surface* RasteriseSurface(const std::string& name, int size);
   // True when the art folder holds the picture.
@@ -55,7 +59,8 @@ class ArtLibrary {
     int cursorX = 0, shelfY = 0, shelfHeight = 0;
   };
   Document* Load(const std::string& name);
-  Picture Rasterise(Document& doc, int width, int height);
+  int LargestExactSide();
+  Picture Rasterise(Document& doc, int width, int height, bool exact);
   SDL_Texture* NewTexture(int width, int height);
   bool PlaceInAtlas(int width, int height, int& page, int& x, int& y);
 
@@ -69,4 +74,5 @@ class ArtLibrary {
   double rasteriseSeconds_ = 0.0;
   int rasterisedCount_ = 0;
   bool blendChecked_ = false;
+  int largestExactSide_ = 0;
 };

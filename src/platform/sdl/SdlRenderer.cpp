@@ -233,8 +233,6 @@ bool SdlRenderer::PrepareSprite(const Item& item, const View& view, SpriteQuad& 
   float pw = std::fabs(s.size.x * scale.x) * view.pixelsPerUnit;
   float ph = std::fabs(s.size.y * scale.y) * view.pixelsPerUnit;
   if (pw < 0.5f || ph < 0.5f) return false;
-  quad.picture = art_.Get(s.picture, pw, ph);
-  if (!quad.picture) return false;
   float x0 = -s.pivot.x * s.size.x, x1 = (1.0f - s.pivot.x) * s.size.x;
   float y0 = -s.pivot.y * s.size.y, y1 = (1.0f - s.pivot.y) * s.size.y;
   SDL_FPoint* c = quad.corners;
@@ -270,7 +268,9 @@ bool SdlRenderer::PrepareSprite(const Item& item, const View& view, SpriteQuad& 
       quad.box = {left, top, right - left, bottom - top};
     }
   }
-  return true;
+  // Upright, a large picture is had at its exact size and drawn texel for pixel.
+  quad.picture = art_.Get(s.picture, pw, ph, quad.aligned);
+  return static_cast<bool>(quad.picture);
 }
 
 void SdlRenderer::DrawSprite(size_t index) {
