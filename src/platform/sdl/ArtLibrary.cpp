@@ -283,14 +283,16 @@ ArtLibrary::Picture ArtLibrary::Get(const std::string& name, float pixelWidth, f
     if (it != textures_.end()) return it->second;
     if (doc->exactSizes < kExactSizes && std::max(w, h) <= LargestExactSide()) {
       Picture picture = rasterise(w, h, true);
-      if (!picture || picture.opaque) {
-        ++doc->exactSizes;
+      ++doc->exactSizes;
+      if (picture && picture.opaque) {
         textures_[key] = picture;
         return picture;
       }
-      // Not opaque after all: this picture keeps to the size steps from now on.
-      std::erase(ownTextures_, picture.texture);
-      SDL_DestroyTexture(picture.texture);
+      // Not opaque after all (or no texture that large): the size steps serve instead.
+      if (picture) {
+        std::erase(ownTextures_, picture.texture);
+        SDL_DestroyTexture(picture.texture);
+      }
     }
   }
   int w = SizeStep(pixelWidth);
