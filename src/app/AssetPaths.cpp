@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "match/CurveLibrary.h"
+
 namespace {
 std::filesystem::path FromEnv(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
@@ -12,7 +14,7 @@ std::filesystem::path FromEnv(const char* name, const char* fallback) {
 
 namespace assets {
 std::filesystem::path Folder() {
-  return FromEnv("TABLETIDE_ASSETS", TT_ASSET_FOLDER);
+  return CurveLibrary::AssetsFolder();
 }
 std::filesystem::path ArtFolder() {
   return Folder() / "art";
