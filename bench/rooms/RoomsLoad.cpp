@@ -1,8 +1,10 @@
 // rooms_load: N simulated players in N/2 private rooms, each sending remote calls to its partner
 // through the room service at a steady rate, then the same traffic against a raw ENet echo, in
 // one run. Prints delivered calls a second, the p50 and p99 latency from sender to receiver, and
-// the server thread's CPU use.
+// the server thread's CPU use; last, what loopback UDP itself costs one core on this machine and
+// the most calls a second that leaves for any ENet service.
 //   rooms_load [--players 10000] [--rate 15] [--seconds 10] [--threads 8] [--listeners L]
+//              [--floor-seconds 1] [--floor-only 1]
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "LoadThread.h"
+#include "LoopbackFloor.h"
 #include "RawEchoServer.h"
 #include "common/Log.h"
 #include "platform/net/enet/EnetLibrary.h"
@@ -128,11 +131,22 @@ void Print(const char* what, const Figures& f, int players) {
       f.bufferDrops);
 }
 
+void PrintFloor(double seconds, double rate) {
+  LoopbackFloor floor = LoopbackFloor::Measure(seconds);
+  double ceiling = floor.RelayCeiling();
+  std::printf(
+      "loopback floor: send %.2f us, receive %.2f us of one core a datagram; four datagrams a "
+      "reliable call leave at most %.0f calls/s (%.0f players at %.0f calls/s) before any "
+      "service work\n",
+      floor.sendMicros, floor.receiveMicros, ceiling, rate > 0 ? ceiling / rate : 0.0, rate);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int players = 10000, threads = 8, listeners = 0;
-  double rate = 15.0, seconds = 10.0;
+  double rate = 15.0, seconds = 10.0, floorSeconds = 1.0;
+  bool floorOnly = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string key = argv[i];
     double value = std::atof(argv[i + 1]);
@@ -146,6 +160,10 @@ int main(int argc, char** argv) {
       threads = static_cast<int>(value);
     else if (key == "--listeners")
       listeners = static_cast<int>(value);
+    else if (key == "--floor-seconds")
+      floorSeconds = value;
+    else if (key == "--floor-only")
+      floorOnly = value != 0.0;
     else {
       std::fprintf(stderr, "rooms_load: unknown option %s\n", key.c_str());
       return 2;
@@ -155,6 +173,10 @@ int main(int argc, char** argv) {
   threads = std::clamp(threads, 1, players / 2);
   if (listeners <= 0) listeners = (players + 3499) / 3500;  // ENet allows 4095 peers a host
   Log::SetMinimumLevel(Log::Level::Warning);
+  if (floorOnly) {
+    PrintFloor(floorSeconds, rate);
+    return 0;
+  }
   if (!EnetLibrary::Ensure()) return 1;
 
   std::printf(
@@ -188,5 +210,6 @@ int main(int argc, char** argv) {
               raw.delivered > 0 ? rooms.delivered / raw.delivered : 0.0,
               rooms.delivered > 0 ? rooms.cpu * 1e6 / rooms.delivered : 0.0,
               raw.delivered > 0 ? raw.cpu * 1e6 / raw.delivered : 0.0);
+  if (floorSeconds > 0) PrintFloor(floorSeconds, rate);
   return 0;
 }
