@@ -15,14 +15,8 @@ CollectionManager::~CollectionManager() {
 
 void CollectionManager::SubLoaded() {
   ++subLoadedCount;
-  CloudManager* cloud = CloudManager::instance;
-  if (!cloud) return;
-  if (cloud->Read(DataManager::coinsKey).IsNull()) {
-    cloud->Write(DataManager::coinsKey, kStartingCoins);
-  }
-  if (cloud->Read(DataManager::cashKey).IsNull()) {
-    cloud->Write(DataManager::cashKey, kStartingCash);
-  }
+  LoadAmounts();
+  GrantStartingItems();
 }
 
 std::vector<AvatarRecord> CollectionManager::StarterAvatars() {

@@ -1,0 +1,3 @@
+#include "economy/CollectionManager.h"
+
+void CollectionManager::GrantStartingItems() {}
