@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/DataValue.h"
 #include "platform/engine/Behaviour.h"
@@ -102,6 +103,12 @@ class DataManager : public Behaviour {
   int64_t GetStat(const DataValue* map, std::string_view key) const;
   // Queues the avatars whose requirement on this counter the change from oldValue crosses.
   void CheckForNewAvatars(std::string_view key, int64_t oldValue, int64_t amount, bool add);
+
+  // --- Remote settings ---
+  // The remote "entryFees" list, one coin fee per hall; empty until the remote settings are read.
+  std::vector<int> entryFees;
+  // A hall's entry fee; 0 when the list is missing or shorter.
+  int GetEntryFee(int hall) const;
 
   // Brings an outdated device settings store up to this build's format: below version 62 it is
   // cleared; then the version becomes 63.
