@@ -4,8 +4,10 @@
 #include "common/Log.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
 #include "economy/LineupManager.h"
 #include "economy/NotiBalls.h"
+#include "economy/RankManager.h"
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/cloud/CloudStack.h"
@@ -55,6 +57,8 @@ void OnlineServices::Attach(World& world) {
   world.CreateBehaviour<LineupManager>("Lineups", managers);
   world.CreateBehaviour<UnlocksManager>("Unlocks", managers);
   world.CreateBehaviour<NotiBalls>("NotiBalls", managers);
+  world.CreateBehaviour<HallManager>("Halls", managers);
+  world.CreateBehaviour<RankManager>("Ranks", managers);
   world.CreateBehaviour<DataManager>("Data", managers);
   cloud_ = world.CreateBehaviour<CloudManager>("Cloud", managers);
   cloud_->SetServices(&stack_->database(), &stack_->auth());

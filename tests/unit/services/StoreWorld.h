@@ -4,8 +4,10 @@
 
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
 #include "economy/LineupManager.h"
 #include "economy/NotiBalls.h"
+#include "economy/RankManager.h"
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
@@ -29,6 +31,8 @@ struct StoreWorld {
     lineups = world->CreateBehaviour<LineupManager>("Lineups", managers);
     unlocks = world->CreateBehaviour<UnlocksManager>("Unlocks", managers);
     notiBalls = world->CreateBehaviour<NotiBalls>("NotiBalls", managers);
+    halls = world->CreateBehaviour<HallManager>("Halls", managers);
+    ranks = world->CreateBehaviour<RankManager>("Ranks", managers);
     data = world->CreateBehaviour<DataManager>("Data", managers);
     cloud = world->CreateBehaviour<CloudManager>("Cloud", managers);
   }
@@ -49,6 +53,8 @@ struct StoreWorld {
   LineupManager* lineups = nullptr;
   UnlocksManager* unlocks = nullptr;
   NotiBalls* notiBalls = nullptr;
+  HallManager* halls = nullptr;
+  RankManager* ranks = nullptr;
   DataManager* data = nullptr;
   CloudManager* cloud = nullptr;
 };
