@@ -1,5 +1,7 @@
 #include "economy/StoreManager.h"
 
+#include "common/Log.h"
+
 StoreManager* StoreManager::instance = nullptr;
 
 StoreManager::StoreManager() {
@@ -12,4 +14,11 @@ StoreManager::~StoreManager() {
 
 void StoreManager::SubLoaded() {
   ++subLoadedCount;
+}
+
+void StoreManager::HandleCantAfford(int32_t amount, std::string_view type) {
+  ++cantAffordCount;
+  cantAffordAmount = amount;
+  cantAffordType = std::string(type);
+  Log::Info("Store: not enough " + cantAffordType + " for " + std::to_string(-amount));
 }

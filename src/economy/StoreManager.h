@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "platform/engine/Behaviour.h"
 
 // The store and its offers; loading the player data needs nothing of it.
@@ -15,4 +19,11 @@ class StoreManager : public Behaviour {
   void SubLoaded();
   // Number of times SubLoaded ran.
   int subLoadedCount = 0;
+
+  // Spending was refused: opens the offers for that amount type with the (negative) amount
+  // asked for. Until the offers screen exists it remembers the request.
+  void HandleCantAfford(int32_t amount, std::string_view type);
+  int cantAffordCount = 0;
+  int32_t cantAffordAmount = 0;
+  std::string cantAffordType;
 };
