@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Words.h"
+#include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "match/BotLinks.h"
 #include "match/CourtCatalogue.h"
@@ -120,9 +121,17 @@ void QuickMatch::DressFigures() {
   }
   if (Movement* you = ScoreHandler::yourMovementScript)
     you->UpdateCharacterSkinAndStats(skin, racket, 0, 0, move, 0, 0);
-  // The bot dresses differently from you, with a racket and a move of its own.
+  // The bot takes its racket, skin and move from the collection, by the opponent's trophy record;
+  // without a collection it dresses differently from you, with a racket and a move of its own.
   Movement* bot = ScoreHandler::opponentMovementScript;
   if (!bot) return;
+  if (CollectionManager* collection = CollectionManager::instance) {
+    int botRacket = collection->GetItemForBot(words::kItemRacket);
+    int botSkin = collection->GetItemForBot(words::kItemSkin);
+    int botMove = collection->GetItemForBot(words::kItemMove);
+    bot->UpdateCharacterSkinAndStats(botSkin, botRacket, 0, 0, botMove, 0, 0);
+    return;
+  }
   Random& r = random();
   int skins = static_cast<int>(catalogue.skinNames.size());
   int botSkin = skins > 1 ? (skin + r.Range(1, skins)) % skins : 0;

@@ -5,7 +5,10 @@
 
 CollectionManager* CollectionManager::instance = nullptr;
 
-CollectionManager::CollectionManager() : avatars(StarterAvatars()) {
+CollectionManager::CollectionManager()
+    : catalogue(ItemCatalogue::FromAssets()),
+      avatars(catalogue.avatars.empty() ? StarterAvatars() : catalogue.avatars),
+      chats(catalogue.chats) {
   instance = this;
 }
 

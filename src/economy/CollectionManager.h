@@ -113,6 +113,10 @@ class CollectionManager : public Behaviour {
 
   // The top bar's avatar picture, when the scene has one.
   Sprite* topBarAvatar = nullptr;
+  // The profile screen's avatar picture, when the scene has one.
+  Sprite* profileAvatar = nullptr;
+  // The player's profile colour, given by the selected avatar (the profile screen shows it).
+  Color profileColor = Color::White();
   // The item the item screen shows (set by the item screen).
   std::string shownItemType;
   int shownItemIndex = 0;

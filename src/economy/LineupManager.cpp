@@ -1,6 +1,21 @@
 #include "economy/LineupManager.h"
 
+#include "common/DataValue.h"
+#include "common/Log.h"
+#include "services/CloudManager.h"
+#include "services/DataManager.h"
+
 LineupManager* LineupManager::instance = nullptr;
+
+namespace {
+std::string LineupKey(int lineUpIndex) {
+  return "Lineup" + std::to_string(lineUpIndex);
+}
+
+bool IsItemEntry(std::string_view info) {
+  return info == "Racket" || info == "Skin" || info == "Training" || info == "Shoe";
+}
+}  // namespace
 
 LineupManager::LineupManager() {
   instance = this;
@@ -12,4 +27,38 @@ LineupManager::~LineupManager() {
 
 void LineupManager::SubLoaded() {
   ++subLoadedCount;
+}
+
+std::string LineupManager::ReadLineup(std::string_view wantedInfo, int lineUpIndex) const {
+  const DataValue* stored = nullptr;
+  if (CloudManager* cloud = CloudManager::instance) {
+    if (const DataMap* all = data::FindMap(cloud->yourData, DataManager::lineUpsKey))
+      if (const DataMap* lineup = data::FindMap(*all, LineupKey(lineUpIndex)))
+        stored = data::Find(*lineup, wantedInfo);
+  }
+  if (wantedInfo == "Name") {
+    if (stored && stored->IsText()) return *stored->AsText();
+    return "Lineup " + std::to_string(lineUpIndex + 1);
+  }
+  if (IsItemEntry(wantedInfo)) return std::to_string(stored ? stored->ReadInt32() : 0);
+  if (stored) return stored->ToText();
+  Log::Info("********* UNEXPECTED INFO TYPE");
+  Log::Error("********* UNEXPECTED INFO TYPE");
+  return "0";
+}
+
+void LineupManager::WriteLineup(std::string_view itemType, int itemIndex,
+                                std::string_view lineupName) {
+  CloudManager* cloud = CloudManager::instance;
+  if (!cloud) return;
+  const std::string key = LineupKey(cloud->ReadSelected("Lineup"));
+  DataMap all = data::MapOrEmpty(cloud->yourData, DataManager::lineUpsKey);
+  DataMap lineup = data::MapOrEmpty(all, key);
+  if (itemType == "Name") {
+    lineup.insert_or_assign("Name", DataValue(lineupName));
+  } else {
+    lineup.insert_or_assign(std::string(itemType), DataValue(itemIndex));
+  }
+  all.insert_or_assign(key, DataValue(std::move(lineup)));
+  cloud->Write(DataManager::lineUpsKey, DataValue(std::move(all)));
 }
