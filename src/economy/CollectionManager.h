@@ -16,6 +16,7 @@
 class Node;
 class Text;
 class Sprite;
+class StatElementScript;
 
 // The item catalogue, the player's ownership and selection of items, and the counted amounts
 // (coins, cash, trophies and the match pot). It keeps no copy of the player's items: every query
@@ -117,17 +118,50 @@ class CollectionManager : public Behaviour {
   Sprite* profileAvatar = nullptr;
   // The player's profile colour, given by the selected avatar (the profile screen shows it).
   Color profileColor = Color::White();
-  // The item the item screen shows (set by the item screen).
-  std::string shownItemType;
-  int shownItemIndex = 0;
+  // The item the item screen shows, from OpenItemScreen on.
+  std::string itemTypeSelectedForItemScreen;
+  int itemIndexSelectedForItemScreen = 0;
   bool itemScreenFirstTime = true;
 
-  // ---- Stats (CollectionManagerStats.cpp) ----
+  // ---- Levels, upgrades and stats (CollectionManagerStats.cpp) ----
+  // One stat of an item at its level (specials have none): base + level where the base is
+  // above 0, else the base.
+  int32_t GetStat(std::string_view itemType, int itemIndex, int statNumber) const;
   // The local player's total of a stat (0 strength, 1 curve, 2 agility, 3 reach) over the
-  // equipped items.
+  // equipped racket, skin, training, shoe and grip.
   int GetTotalStats(int stat) const;
   // The multiplier a stat total gives on the court.
   float GetStatModifier(int stat, int total) const;
+  // Coins the next level of an item costs (a special twice the table's price).
+  int32_t GetUpgradePrice(std::string_view itemType, int itemIndex) const;
+  // Levels the spare copies of an item pay for.
+  int GetUpgradesAvailableForItem(std::string_view itemType, int itemIndex) const;
+  // True when no spare copy is left for another level.
+  bool IsItemMaxed(std::string_view itemType, int itemIndex) const;
+  // True at the highest level the item can reach ("Current": the item screen's item).
+  bool IsItemAbsolutelyMaxed(std::string_view itemType, int itemIndex) const;
+  // The upgrades available over the owned items of a type (for the badges).
+  int GetAvailableUpgradesCountWithType(std::string_view itemType) const;
+  // Shows the item screen for an item.
+  void OpenItemScreen(std::string_view itemType, int itemIndex);
+  // Redraws the item screen (updateStats: the stat rows too).
+  void UpdateItemScreen(bool updateStats);
+  // Hides the item screen.
+  void CloseItemScreen();
+  // Raises the item screen's item one level for coins; false when nothing was bought.
+  bool UpgradeItem();
+  // Shows a stat's hint as a tool-tip.
+  void PressStatInfo(int stat);
+
+  // The item screen and what it shows, when the scene has one (the collection screens draw it).
+  Node* itemScreen = nullptr;
+  std::vector<StatElementScript*> statRows;  // one per stat number
+  std::string maxLevelText;
+  bool upgradeGroupShown = false, maxedGroupShown = false, fullyMaxedGroupShown = false;
+  bool equipGroupShown = false, ranOutGroupShown = false, equippedMarkShown = false;
+  int specialInfoState = 0;  // the special's info panel: 0 upgradable, 1 upgrading, 2 maxed
+  std::string specialInfoText;
+  std::string lastStatHint;
 
   // ---- Amounts (CollectionManagerAmounts.cpp) ----
   // A stored amount: "Currency" (coins), "SpecialCurrency" (cash), "Trophy", "TrophyMax"
@@ -186,6 +220,7 @@ class CollectionManager : public Behaviour {
   Sprite* topBarRankBar = nullptr;
 
  private:
+  Sequence SpecialUpgrade();
   AmountCounter* CounterOf(std::string_view type);
   bool prizeSourceOpponent_ = false;  // the pot's symbols alternate between the two slots
 };

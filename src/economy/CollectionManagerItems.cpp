@@ -14,6 +14,7 @@
 #include "economy/NotiBalls.h"
 #include "flow/GameManager.h"
 #include "flow/UtilitiesManager.h"
+#include "match/AudioManager.h"
 #include "match/CourtCatalogue.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -22,6 +23,13 @@
 #include "services/DataManager.h"
 
 namespace {
+constexpr float kEquipVolume = 0.7f;
+constexpr float kChatEquipVolume = 0.5f;
+constexpr float kPurchaseVolume = 0.9f;
+
+void Play(std::string AudioManager::*clip, float volume) {
+  if (AudioManager* audio = AudioManager::instance) audio->PlayRequestedClip(audio->*clip, volume);
+}
 constexpr std::string_view kOwnage = "Ownage";
 constexpr std::string_view kUpgrade = "Upgrade";
 constexpr std::string_view kSelectedLineup = "Lineup";
@@ -297,15 +305,21 @@ void CollectionManager::SelectChat(int chatIndex, int slot) {
   if (CloudManager* cloud = CloudManager::instance) {
     cloud->WriteSelected("Chat" + std::to_string(slot), chatIndex);
   }
+  Play(&AudioManager::equipSound, kChatEquipVolume);
   UpdateChatsList();
 }
 
 void CollectionManager::EquipItem() {
-  SelectItem(shownItemType, shownItemIndex);
+  CloseItemScreen();
+  SelectItem(itemTypeSelectedForItemScreen, itemIndexSelectedForItemScreen);
+  Play(&AudioManager::equipSound, kEquipVolume);
+  UpdateItemScreen(false);
+  UpdateCollection();
 }
 
 void CollectionManager::EquipItemFromLobby(std::string_view itemType, int itemIndex) {
   SelectItem(itemType, itemIndex);
+  Play(&AudioManager::equipSound, kEquipVolume);
 }
 
 // ---------------------------------------------------------------- avatars
@@ -374,7 +388,9 @@ bool CollectionManager::BuyBall(int ballIndex) {
   }
   if (!ModifyAmount(words::kAmountSpecialCurrency, -*price, nullptr)) return false;
   ObtainItem(words::kItemBall, ballIndex, kBallRefill, false);
+  UpdateItemScreen(false);
   UpdateCollection();
+  Play(&AudioManager::purchaseSound, kPurchaseVolume);
   return true;
 }
 

@@ -66,6 +66,9 @@ class AudioManager : public Behaviour {
   std::string clickSound = "click";
   std::string messageSound = "message";
   std::string trophySound = "trophy";
+  std::string equipSound = "equip";
+  std::string purchaseSound = "purchase";
+  std::string upgradeSound = "upgrade";
   std::string bagDropSwoosh = "bagDrop";
   std::string electricBolt = "electricBolt";
   std::string snakeSound = "snake";

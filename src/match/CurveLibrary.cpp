@@ -9,10 +9,12 @@
 #include "common/Log.h"
 
 namespace {
-// The curves the court and the bot need; every one is authored in the assets' curves folder.
-constexpr const char* kCourtCurves[] = {"hitCurve",     "bounceCurve", "serveBounceCurve",
-                                        "laserCurve",   "eagleCurve",  "rocketCurve",
-                                        "noobBotCurve", "botMissCurve"};
+// The curves the game needs (court, bot, item stats, flying symbols); every one is authored in
+// the assets' curves folder.
+constexpr const char* kCurves[] = {"hitCurve",       "bounceCurve",      "serveBounceCurve",
+                                   "laserCurve",     "eagleCurve",       "rocketCurve",
+                                   "noobBotCurve",   "botMissCurve",     "statEffectivenessCurve",
+                                   "symbolArcCurve", "symbolSwerveCurve"};
 }  // namespace
 
 CurveLibrary& CurveLibrary::Shared() {
@@ -34,7 +36,7 @@ std::string CurveLibrary::AssetsFolder() {
 
 bool CurveLibrary::LoadFolder(const std::string& folder) {
   bool allGood = true;
-  for (const char* name : kCourtCurves) {
+  for (const char* name : kCurves) {
     std::string path = folder + "/" + name + ".json";
     std::ifstream file(path);
     if (!file) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "economy/CollectionManager.h"
+
 MatchLinks::State& MatchLinks::state() {
   static State s;
   return s;
@@ -45,11 +47,15 @@ void MatchLinks::AddToThisGamesData(std::string_view key, int amount) {
   for (int i = 0; i < amount; ++i) state().gameData.emplace_back(key);
 }
 
-int MatchLinks::MoveLevel(int /*moveIndex*/) {
+int MatchLinks::MoveLevel(int moveIndex) {
+  if (CollectionManager* collection = CollectionManager::instance)
+    return collection->GetItemInfo("Move", moveIndex, "Level").ReadInt32();
   return state().moveLevel;
 }
 
-int MatchLinks::MoveMaxPotentialLevel(int /*moveIndex*/) {
+int MatchLinks::MoveMaxPotentialLevel(int moveIndex) {
+  if (CollectionManager* collection = CollectionManager::instance)
+    return collection->GetItemMaxPotentialLevel("Move", moveIndex);
   return state().moveMaxPotentialLevel;
 }
 

@@ -24,8 +24,8 @@ class MatchLinks {
     bool tutorialShotBlocker = false;
     bool tutorialSpecialBlocker = false;
     Color hitFeedbackLevel2Color = Color::FromBytes(255, 214, 64);
-    int moveLevel = 0;                  // level of the selected special move
-    int moveMaxPotentialLevel = 0;      // its highest reachable level
+    int moveLevel = 0;  // level of the selected special move when no collection is running
+    int moveMaxPotentialLevel = 0;      // its highest reachable level, likewise
     std::vector<std::string> gameData;  // per-match counters asked for, in order
     std::vector<std::string> tutorialCalls;
   };
