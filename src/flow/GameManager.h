@@ -88,4 +88,12 @@ class GameManager : public Behaviour {
   std::string lastMinigameEndReason;
   int lastMinigameWin = 0;
   int minigameShots = 0;
+
+  // ---- Screens, pop-ups, halls and app state (GameManagerFlow.cpp) ----
+
+  // ---- Matchmaking and rooms (GameManagerMatchmaking.cpp) ----
+
+  // ---- Match handshake (GameManagerHandshake.cpp) ----
+
+  // ---- Match end and rewards (GameManagerMatchEnd.cpp) ----
 };
