@@ -1,5 +1,8 @@
 #include "common/DataJson.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 namespace datajson {
@@ -72,6 +75,23 @@ std::optional<DataValue> Parse(std::string_view text, std::string* error) {
     return std::nullopt;
   }
   return FromJson(json);
+}
+
+std::optional<DataMap> ReadObjectFile(const std::string& path, std::string* error) {
+  std::ifstream file(path);
+  if (!file) {
+    if (error) *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string reason;
+  std::optional<DataValue> parsed = Parse(text.str(), &reason);
+  if (!parsed || !parsed->AsMap()) {
+    if (error) *error = parsed ? path + " is not a JSON object" : path + ": " + reason;
+    return std::nullopt;
+  }
+  return *parsed->AsMap();
 }
 
 }  // namespace datajson

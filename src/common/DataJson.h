@@ -18,4 +18,7 @@ DataValue FromJson(const nlohmann::json& json);
 std::string ToText(const DataValue& value);
 // The JSON text as a value; nullopt (and the parser's message in error) when it is not JSON.
 std::optional<DataValue> Parse(std::string_view text, std::string* error = nullptr);
+// A JSON file holding one object, as a map; nullopt (with the reason in error) when the file
+// cannot be read or holds something else.
+std::optional<DataMap> ReadObjectFile(const std::string& path, std::string* error = nullptr);
 }  // namespace datajson

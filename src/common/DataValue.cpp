@@ -126,4 +126,18 @@ int64_t Int64(const DataMap& map, std::string_view key) {
   return value ? value->ReadInt64() : 0;
 }
 
+std::vector<std::string> TextList(const DataMap& map, std::string_view key) {
+  std::vector<std::string> out;
+  if (const DataList* list = FindList(map, key))
+    for (const DataValue& v : *list) out.push_back(v.ToText());
+  return out;
+}
+
+std::vector<int32_t> IntList(const DataMap& map, std::string_view key) {
+  std::vector<int32_t> out;
+  if (const DataList* list = FindList(map, key))
+    for (const DataValue& v : *list) out.push_back(v.ReadInt32());
+  return out;
+}
+
 }  // namespace data

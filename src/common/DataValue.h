@@ -100,4 +100,8 @@ std::string Text(const DataMap& map, std::string_view key);
 int32_t Int32(const DataMap& map, std::string_view key);
 // The 64-bit amount under key, 0 when absent or not numeric.
 int64_t Int64(const DataMap& map, std::string_view key);
+// Every entry of the list under key as text; empty when there is no such list.
+std::vector<std::string> TextList(const DataMap& map, std::string_view key);
+// Every entry of the list under key read as a 32-bit amount; empty when there is no such list.
+std::vector<int32_t> IntList(const DataMap& map, std::string_view key);
 }  // namespace data

@@ -1,8 +1,5 @@
 #include "economy/HallCatalogue.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "common/DataJson.h"
 #include "common/Log.h"
 #include "match/CurveLibrary.h"
@@ -179,20 +176,9 @@ const HallCatalogue& HallCatalogue::Shared() {
 }
 
 bool HallCatalogue::LoadFile(const std::string& path, std::string* error) {
-  std::string reason;
-  std::ifstream file(path);
-  if (!file) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  std::optional<DataValue> data = datajson::Parse(text.str(), &reason);
-  if (!data || !data->AsMap()) {
-    if (error) *error = reason.empty() ? path + " is not a JSON object" : reason;
-    return false;
-  }
-  const DataMap& map = *data->AsMap();
+  std::optional<DataMap> file = datajson::ReadObjectFile(path, error);
+  if (!file) return false;
+  const DataMap& map = *file;
   const DataList* hallList = data::FindList(map, "halls");
   const DataList* rankList = data::FindList(map, "ranks");
   if (!hallList || hallList->empty() || !rankList || rankList->empty()) {
@@ -200,6 +186,7 @@ bool HallCatalogue::LoadFile(const std::string& path, std::string* error) {
     return false;
   }
   HallCatalogue read;
+  std::string reason;
   if (!ReadHalls(*hallList, &read.halls, &reason) || !ReadRanks(*rankList, &read.ranks, &reason) ||
       !ReadSpots(map, "topAudienceSpots", &read.topAudienceSpots, &reason) ||
       !ReadSpots(map, "bottomAudienceSpots", &read.bottomAudienceSpots, &reason)) {

@@ -1,61 +1,34 @@
 #include "economy/ItemCatalogue.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "common/DataJson.h"
 #include "common/Log.h"
 #include "match/CurveLibrary.h"
 
 namespace {
-std::vector<std::string> Texts(const DataMap& map, std::string_view key) {
-  std::vector<std::string> out;
-  if (const DataList* list = data::FindList(map, key))
-    for (const DataValue& v : *list) out.push_back(v.IsText() ? *v.AsText() : v.ToText());
-  return out;
-}
-
-std::vector<int> Ints(const DataMap& map, std::string_view key) {
-  std::vector<int> out;
-  if (const DataList* list = data::FindList(map, key))
-    for (const DataValue& v : *list) out.push_back(v.ReadInt32());
-  return out;
-}
-
 // The lists of one type, under the keys "<prefix>Names", "<prefix>Thumbnails" and so on.
 ItemCatalogue::TypeLists ReadType(const DataMap& map, const std::string& prefix) {
   ItemCatalogue::TypeLists lists;
-  lists.names = Texts(map, prefix + "Names");
-  lists.thumbnails = Texts(map, prefix + "Thumbnails");
-  lists.uiImages = Texts(map, prefix + "UiImages");
-  lists.baseStats = Texts(map, prefix + "BaseStats");
-  lists.rarities = Ints(map, prefix + "Rarities");
+  lists.names = data::TextList(map, prefix + "Names");
+  lists.thumbnails = data::TextList(map, prefix + "Thumbnails");
+  lists.uiImages = data::TextList(map, prefix + "UiImages");
+  lists.baseStats = data::TextList(map, prefix + "BaseStats");
+  lists.rarities = data::IntList(map, prefix + "Rarities");
   return lists;
 }
 }  // namespace
 
 bool ItemCatalogue::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream file(path);
-  if (!file) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  std::optional<DataValue> parsed = datajson::Parse(text.str(), error);
-  if (!parsed || !parsed->AsMap()) {
-    if (error && error->empty()) *error = path + " is not a JSON object";
-    return false;
-  }
-  const DataMap& map = *parsed->AsMap();
+  std::optional<DataMap> file = datajson::ReadObjectFile(path, error);
+  if (!file) return false;
+  const DataMap& map = *file;
   rackets = ReadType(map, "racket");
   skins = ReadType(map, "skin");
   shoes = ReadType(map, "shoe");
   trainings = ReadType(map, "training");
   balls = ReadType(map, "ball");
   moves = ReadType(map, "move");
-  ballPrices = Ints(map, "ballPrices");
-  moveDescriptions = Texts(map, "moveDescriptions");
+  ballPrices = data::IntList(map, "ballPrices");
+  moveDescriptions = data::TextList(map, "moveDescriptions");
   avatars.clear();
   if (const DataList* list = data::FindList(map, "avatars")) {
     for (const DataValue& entry : *list) {

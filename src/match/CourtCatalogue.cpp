@@ -1,8 +1,6 @@
 #include "match/CourtCatalogue.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "common/DataJson.h"
 #include "common/Log.h"
@@ -13,23 +11,9 @@ const Color kDefaultBarColor = Color::FromBytes(255, 196, 64);
 const std::string kEmpty;
 const std::string kMale = "Male";
 
-std::vector<std::string> Texts(const DataMap& map, std::string_view key) {
-  std::vector<std::string> out;
-  if (const DataList* list = data::FindList(map, key))
-    for (const DataValue& v : *list) out.push_back(v.IsText() ? *v.AsText() : v.ToText());
-  return out;
-}
-
-std::vector<int> Ints(const DataMap& map, std::string_view key) {
-  std::vector<int> out;
-  if (const DataList* list = data::FindList(map, key))
-    for (const DataValue& v : *list) out.push_back(v.ReadInt32());
-  return out;
-}
-
 std::vector<Color> Colors(const DataMap& map, std::string_view key) {
   std::vector<Color> out;
-  for (const std::string& hex : Texts(map, key)) out.push_back(Color::FromHex(hex));
+  for (const std::string& hex : data::TextList(map, key)) out.push_back(Color::FromHex(hex));
   return out;
 }
 }  // namespace
@@ -47,27 +31,17 @@ CourtCatalogue& CourtCatalogue::Shared() {
 }
 
 bool CourtCatalogue::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream file(path);
-  if (!file) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  std::optional<DataValue> data = datajson::Parse(text.str(), error);
-  if (!data || !data->AsMap()) {
-    if (error && error->empty()) *error = path + " is not a JSON object";
-    return false;
-  }
-  const DataMap& map = *data->AsMap();
-  moveHitReqs = Ints(map, "moveHitReqs");
+  std::optional<DataMap> file = datajson::ReadObjectFile(path, error);
+  if (!file) return false;
+  const DataMap& map = *file;
+  moveHitReqs = data::IntList(map, "moveHitReqs");
   specialBarColors = Colors(map, "specialBarColors");
-  skinNames = Texts(map, "skinNames");
-  skinGenders = Texts(map, "skinGenders");
-  skinLeftHanded = Ints(map, "skinLeftHanded");
-  skinColors = Ints(map, "skinColors");
+  skinNames = data::TextList(map, "skinNames");
+  skinGenders = data::TextList(map, "skinGenders");
+  skinLeftHanded = data::IntList(map, "skinLeftHanded");
+  skinColors = data::IntList(map, "skinColors");
   allSkinColors = Colors(map, "allSkinColors");
-  racketIngameSprites = Texts(map, "racketIngameSprites");
+  racketIngameSprites = data::TextList(map, "racketIngameSprites");
   skinSpriteAtlases.clear();
   if (const DataList* atlases = data::FindList(map, "skinSpriteAtlases")) {
     for (const DataValue& atlas : *atlases) {

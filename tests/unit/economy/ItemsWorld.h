@@ -3,26 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "SignedInAuth.h"
 #include "StoreWorld.h"
 #include "economy/HallManager.h"
 #include "economy/ItemCatalogue.h"
-#include "platform/cloud/AuthService.h"
-
-// An account that is always signed in, so the store keeps what is written.
-class SignedInAuth : public AuthService {
- public:
-  const AuthUser* currentUser() const override { return &user_; }
-  void SignInAnonymously(Done) override {}
-  void SignInWithCredential(const AuthCredential&, Done) override {}
-  void LinkWithCredential(const AuthCredential&, Done) override {}
-  void SignOut() override {}
-  std::string AccessToken() const override { return {}; }
-  int AddStateListener(std::function<void()>) override { return 1; }
-  void RemoveStateListener(int) override {}
-
- private:
-  AuthUser user_{"player-1", true, {}};
-};
 
 // The store world with a signed-in player and a small known catalogue: rackets of every rarity
 // (racket r has rarity r, racket 6 is a club item), grips of rarities 0, 1, club and 3 (grip 3

@@ -3,31 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "SignedInAuth.h"
 #include "StoreWorld.h"
 #include "economy/HallManager.h"
 #include "economy/RankManager.h"
-#include "platform/cloud/AuthService.h"
-
-// A player who stays signed in, so the store keeps what is written.
-class HallsSignedInAuth : public AuthService {
- public:
-  const AuthUser* currentUser() const override { return &user_; }
-  void SignInAnonymously(Done) override {}
-  void SignInWithCredential(const AuthCredential&, Done) override {}
-  void LinkWithCredential(const AuthCredential&, Done) override {}
-  void SignOut() override {}
-  std::string AccessToken() const override { return {}; }
-  int AddStateListener(std::function<void()>) override { return 1; }
-  void RemoveStateListener(int) override {}
-
- private:
-  AuthUser user_{"player-1", true, {}};
-};
 
 // The store world with a signed-in player, and helpers to set the stored trophies, the trophy
 // record, the remote fees and a small hall table.
 struct HallsWorld {
-  HallsSignedInAuth auth;  // outlives the cloud manager, which listens to it
+  SignedInAuth auth;  // outlives the cloud manager, which listens to it
   StoreWorld game;
   HallManager& halls = *game.halls;
   RankManager& ranks = *game.ranks;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/cloud/AuthService.h"
+
+// An account that is always signed in, so the store keeps what is written (for rules tests that
+// need no server; the real sign-in runs in the integration tests).
+class SignedInAuth : public AuthService {
+ public:
+  const AuthUser* currentUser() const override { return &user_; }
+  void SignInAnonymously(Done) override {}
+  void SignInWithCredential(const AuthCredential&, Done) override {}
+  void LinkWithCredential(const AuthCredential&, Done) override {}
+  void SignOut() override {}
+  std::string AccessToken() const override { return {}; }
+  int AddStateListener(std::function<void()>) override { return 1; }
+  void RemoveStateListener(int) override {}
+
+ private:
+  AuthUser user_{"player-1", true, {}};
+};
