@@ -77,6 +77,39 @@ class CloudManager : public Behaviour {
   // reach the next account's document; sign-out also drops the data kept for an account move.
   void OnAccountChanged();
 
+  // --- Remote game settings (CloudManagerSettings.cpp) ---
+  // First fetch of the game-wide settings document, during sign-in.
+  void LoadGameSettings();
+  // Fetches the settings again (the halls-disabled notice's retry button).
+  void RetryLoadGameSettings();
+  // Applies a fetch result: online halls, leaderboard prizes, entry fees.
+  void OnLoadedSettings();
+  // The setting under key, null when absent (or the settings were not found).
+  DataValue ReadSettings(std::string_view key) const;
+  // The version check; with continueLogin it goes on into the game when no update is needed.
+  void CheckForUpdates(bool continueLogin);
+  // The new-version screen's button: opens the game's store page.
+  void NewUpdateAvailableClick();
+  // The week key of this week (current) or of last week, empty when the clock reads 0.
+  std::string GetServerDateKey(bool current) const;
+  // The week key of a UTC moment in ticks.
+  static std::string DateKeyOf(int64_t ticks);
+
+  // Collection and document of the settings.
+  static constexpr std::string_view kSettingsCollection = "gamesettings";
+  static constexpr std::string_view kSettingsDocument = "settings";
+  // The game's own version number, compared with the newest published one.
+  static constexpr int kAppVersion = 26;
+  // The settings document's fields, replaced as a whole by every successful fetch.
+  DataMap settings;
+  bool foundSettings = false;
+  bool retryingSettings = false;
+  // The new-version screen was shown (the player cannot go further), and its debug text.
+  bool newVersionScreenShown = false;
+  std::string newVersionDebugText;
+  // Times the login went on into the game after the version check.
+  int enteredFromLoginScreen = 0;
+
   // Losing the focus or going to the background saves at once.
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;

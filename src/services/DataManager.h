@@ -109,6 +109,12 @@ class DataManager : public Behaviour {
   std::vector<int> entryFees;
   // A hall's entry fee; 0 when the list is missing or shorter.
   int GetEntryFee(int hall) const;
+  // Stores the fee list (each entry read as a 32-bit amount) and redraws the hall list.
+  void SetEntryFees(const DataList& fees);
+  // How many halls of the hall table have a fee above 0.
+  int GetOnlineHallCount() const;
+  // Invented lifetime statistics for a bot opponent with this trophy record.
+  DataMap GetFakeStatsForBot(int32_t trophiesMax);
 
   // Brings an outdated device settings store up to this build's format: below version 62 it is
   // cleared; then the version becomes 63.
