@@ -1,6 +1,7 @@
 #include "app/OnlineServices.h"
 
 #include "app/SignInStarter.h"
+#include "common/DataJson.h"
 #include "common/Log.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
@@ -10,6 +11,7 @@
 #include "economy/RankManager.h"
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
+#include "match/CurveLibrary.h"
 #include "platform/cloud/CloudStack.h"
 #include "platform/engine/World.h"
 #include "server/rooms/EmbeddedRooms.h"
@@ -22,6 +24,15 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
   CloudOptions cloud;
   cloud.serverUrl = options.serverUrl;
   cloud.dataFolder = options.dataFolder;
+  // The embedded backend starts with the game's default remote settings (halls online with
+  // their fees); a real server's operator publishes them instead.
+  std::string settingsError;
+  const std::string settingsPath = CurveLibrary::AssetsFolder() + "/catalogue/gamesettings.json";
+  if (auto settings = datajson::ReadObjectFile(settingsPath, &settingsError)) {
+    cloud.defaultSettings = std::move(*settings);
+  } else {
+    Log::Warning("no default remote settings for the embedded backend: " + settingsError);
+  }
   services->stack_ = CloudStack::Start(cloud, services->answers_);
   if (!services->stack_) {
     Log::Error("the game's backend did not start; playing without saving progress");

@@ -42,7 +42,7 @@ void AddAnimScript::Spawn(std::string_view type, Node* spawn, Node* goalNode) {
   selectedCurve =
       curves.empty()
           ? nullptr
-          : curves[static_cast<size_t>(random().Range(0, static_cast<int>(curves.size()) - 1))];
+          : curves[static_cast<size_t>(random().Range(0, static_cast<int>(curves.size())))];
   progress = 0.0f;
   opacity = 0.0f;
   speed = type == "Experience" ? random().Range(2.0f, 3.0f) : random().Range(1.1f, 1.6f);

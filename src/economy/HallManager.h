@@ -195,6 +195,8 @@ class HallManager : public Behaviour {
   bool privateMatchOfferShown = false;
   bool privateMatchButtonShown = false;
   bool hallsDisabledNoticeShown = false;
+  // The notice's retry button (the remote settings are fetched again), when the menu has one.
+  Node* hallsDisabledRetryButton = nullptr;
   // Games played before the "Targets" minigame shows in the list.
   static constexpr int targetsGamesRequirement = 7;
   // Times the list's layout was asked to recompute.

@@ -4,6 +4,7 @@
 #include "common/Words.h"
 #include "flow/GameManager.h"
 #include "match/MatchLinks.h"
+#include "services/CloudManager.h"
 #include "services/DataManager.h"
 
 BotLinks::State& BotLinks::state() {
@@ -41,6 +42,10 @@ int BotLinks::CurrentWinstreak() {
 }
 
 double BotLinks::RemoteSettingNumber(std::string_view key, double fallback) {
+  if (CloudManager* cloud = CloudManager::instance; cloud && cloud->foundSettings) {
+    DataValue value = cloud->ReadSettings(key);
+    if (std::optional<double> number = value.ParseDouble()) return *number;
+  }
   if (key == "botEaser") return state().botEaser;
   if (key == "botSpecEaser") return state().botSpecEaser;
   return fallback;

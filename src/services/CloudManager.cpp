@@ -197,9 +197,13 @@ void CloudManager::Loaded(bool foundData) {
 
 void CloudManager::ShowNameSelection(const std::string& previousName) {
   Log::Info("Login state: NAME SELECT");
-  if (previousName.empty()) return;
-  if (World* w = world(); w && w->settings())
-    w->settings()->SetInt(DataManager::hasUsernamePref, 1);
+  // A player without a name is asked for one once the sign-in screens are in the game; until
+  // then the sign-in goes on without it.
+  if (!previousName.empty()) {
+    if (World* w = world(); w && w->settings())
+      w->settings()->SetInt(DataManager::hasUsernamePref, 1);
+  }
+  LoadGameSettings();
 }
 
 void CloudManager::OnAccountChanged() {

@@ -37,11 +37,6 @@ void DataManager::SetStats(std::string_view key, int32_t amount, bool add) {
   cloud->Write(statsKey, DataValue(std::move(stats)));
 }
 
-int DataManager::GetEntryFee(int hall) const {
-  if (hall < 0 || hall >= static_cast<int>(entryFees.size())) return 0;
-  return entryFees[static_cast<size_t>(hall)];
-}
-
 int64_t DataManager::GetStat(const DataValue* map, std::string_view key) const {
   const DataMap* stats = nullptr;
   if (map) {

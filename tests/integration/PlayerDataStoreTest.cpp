@@ -8,9 +8,6 @@
 
 #include "PlayerDataTestKit.h"
 #include "common/Log.h"
-#include "server/accounts/AccountsModule.h"
-#include "server/app/ServerApp.h"
-#include "server/documents/DocumentsModule.h"
 
 namespace {
 
@@ -22,40 +19,6 @@ struct FrameWriter : Behaviour {
     if (it == plan.end()) return;
     for (const auto& [key, value] : it->second) CloudManager::instance->Write(key, value);
   }
-};
-
-// The backend on a fixed loopback port, so it can go away and come back at the same address.
-class FixedPortServer {
- public:
-  explicit FixedPortServer(std::filesystem::path folder) : folder_(std::move(folder)) {
-    Start(0);
-    port_ = app_ ? app_->port() : 0;
-  }
-  ~FixedPortServer() { Stop(); }
-  bool Start(int port) {
-    ServerConfig config;
-    config.Set("host", "127.0.0.1");
-    config.Set("port", std::to_string(port));
-    config.Set("data-dir", folder_.string());
-    config.Set("modules", "accounts,documents");
-    app_ = std::make_unique<ServerApp>(config);
-    app_->AddModule(std::make_unique<AccountsModule>());
-    app_->AddModule(std::make_unique<DocumentsModule>());
-    if (app_->Start()) return true;
-    app_.reset();
-    return false;
-  }
-  bool Restart() { return Start(port_); }
-  void Stop() {
-    if (app_) app_->Stop();
-    app_.reset();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  std::filesystem::path folder_;
-  std::unique_ptr<ServerApp> app_;
-  int port_ = 0;
 };
 
 class PlayerDataStoreTest : public ::testing::Test {

@@ -13,6 +13,9 @@
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudStack.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "server/accounts/AccountsModule.h"
+#include "server/app/ServerApp.h"
+#include "server/documents/DocumentsModule.h"
 
 // A game world with the player data store on the real cloud client, against the embedded server
 // (or a server at url). The cloud's answers come back on the world's frames. Teardown is the
@@ -82,4 +85,40 @@ struct CloudGame {
   MainThreadQueue answers;  // outlives the client that posts to it
   std::unique_ptr<CloudStack> stack;
   std::unique_ptr<StoreWorld> game;
+};
+
+// The backend on a fixed loopback port, so it can go away and come back at the same address.
+class FixedPortServer {
+ public:
+  explicit FixedPortServer(std::filesystem::path folder) : folder_(std::move(folder)) {
+    Start(0);
+    port_ = app_ ? app_->port() : 0;
+  }
+  ~FixedPortServer() { Stop(); }
+  bool Start(int port) {
+    ServerConfig config;
+    config.Set("host", "127.0.0.1");
+    config.Set("port", std::to_string(port));
+    config.Set("data-dir", folder_.string());
+    config.Set("modules", "accounts,documents");
+    app_ = std::make_unique<ServerApp>(config);
+    app_->AddModule(std::make_unique<AccountsModule>());
+    app_->AddModule(std::make_unique<DocumentsModule>());
+    if (app_->Start()) return true;
+    app_.reset();
+    return false;
+  }
+  bool Restart() { return Start(port_); }
+  // The running server, for writing what an operator would.
+  ServerApp* app() const { return app_.get(); }
+  void Stop() {
+    if (app_) app_->Stop();
+    app_.reset();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<ServerApp> app_;
+  int port_ = 0;
 };
