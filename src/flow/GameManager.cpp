@@ -4,38 +4,6 @@
 #include "common/Words.h"
 #include "match/ScoreHandler.h"
 
-GameManager* GameManager::instance = nullptr;
-bool GameManager::gamemodeRuleFixToTable = true;
-bool GameManager::gamemodeRuleAllowServes = true;
-bool GameManager::gamemodeRuleAllowSpecialShot = true;
-bool GameManager::gamemodeRuleHasTable = true;
-std::string GameManager::currentGameMode = std::string(words::kModeNormal);
-
-void GameManager::Awake() {
-  instance = this;
-}
-
-void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
-void GameManager::OnApplicationFocus(bool focused) {
-  if (focused)
-    ResumeApplication();
-  else
-    LeaveApplication();
-}
-
-void GameManager::HandleGamemodeRules(std::string_view gameMode) {
-  currentGameMode = std::string(gameMode);
-  // The open-court minigames have no table: shots go anywhere, nothing is served, no specials.
-  bool tableRules = !(gameMode == words::kModeTargets || gameMode == words::kModeBagHunt);
-  gamemodeRuleFixToTable = tableRules;
-  gamemodeRuleAllowServes = tableRules;
-  gamemodeRuleAllowSpecialShot = tableRules;
-  gamemodeRuleHasTable = tableRules;
-}
-
 DataValue GameManager::GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const {
   bool you = player == words::kYou;
   if (wantedInfo == words::kInfoName) {
@@ -50,11 +18,6 @@ DataValue GameManager::GetPlayerInfo(std::string_view player, std::string_view w
   if (wantedInfo == words::kInfoStats) return DataValue();
   Log::Error("Getting unknown player info with: " + std::string(wantedInfo));
   return DataValue();
-}
-
-bool GameManager::IsTouchOverUIObject(Vec2 /*touchPos*/) const {
-  // No interface controls over the court yet.
-  return false;
 }
 
 void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponentScore,
@@ -73,17 +36,4 @@ void GameManager::EndMinigame(std::string_view reason, int win) {
 
 void GameManager::MinigameShotMade() {
   ++minigameShots;
-}
-
-void GameManager::ShowPopUpMessage(std::string_view message) {
-  if (message.empty()) return;
-  lastPopUpMessage = std::string(message);
-}
-
-void GameManager::LeaveApplication() {
-  if (ScoreHandler::instance) ScoreHandler::instance->HandleLeaveApp();
-}
-
-void GameManager::ResumeApplication() {
-  if (ScoreHandler::instance) ScoreHandler::instance->HandleReturnApp();
 }

@@ -2,10 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/DataValue.h"
 #include "common/Vec2.h"
 #include "platform/engine/Behaviour.h"
+
+class Animator;
+class Node;
+class Text;
 
 // The game's top-level flow controller. This form holds the game-mode rules the court reads, the
 // current hall, the room state the match asks about, and the match-end hand-over; the menus,
@@ -90,7 +95,100 @@ class GameManager : public Behaviour {
   int minigameShots = 0;
 
   // ---- Screens, pop-ups, halls and app state (GameManagerFlow.cpp) ----
+  static constexpr int maxPlayerPerRoom = 2;
+  static constexpr int codeLength = 4;
+  // Frames a second in the menus (a hall raises it).
+  static constexpr int menuFrameRate = 40;
+  // Outgoing messages and object state updates a second the room link sends.
+  static constexpr int multiplayerSendRate = 15;
+  // Seconds a pop-up message or a tool-tip stays after the latest one.
+  static constexpr float popUpSeconds = 2.5f;
+  // The interface layer whose elements take touches away from the court.
+  static constexpr int interfaceLayer = 5;
+  // Games played before the daily free Targets minigame and the spinner are offered.
+  static constexpr int targetsGamesRequirement = 7;
+  static constexpr int spinnerGamesRequirement = 3;
 
+  // The two figures on the table: children 0 and 1 of playerPool.
+  static Node* yourPlayerHolder;
+  static Node* enemyPlayerHolder;
+  // Width of one full-screen menu section in layout units.
+  static float universalSectionWidth;
+  static bool phasedInMinigame;
+  static bool freeMinigame;
+  static std::string testingKey;
+
+  void Start() override;
+  void Update() override;
+
+  // Brings the menu back (the argument has no effect).
+  void ReturnToMenu(bool checkForNews);
+  // Starts the timed curtain into a hall (enter) or out of it.
+  void EnterExitHallTransitions(bool enter, std::string_view source, std::string_view destination);
+  // Top bar counters: 0 hides, 1 shows, 2 leaves a counter as it is.
+  void HandleTopBar(float cash, float player, float coins, float trophies);
+  // Shows a hint near a screen point for a while.
+  void ShowToolTip(std::string_view message, Vec2 position);
+  // Hides a shown tool-tip at once (any new press).
+  void ForceHideTooltip();
+  // Writes the same status line into every status text.
+  void UpdateStatusTexts(std::string_view status);
+  // Sign-in and the player's data are done: the menu, then the tutorial or the news.
+  void OnLoginToTabletideZaroz(std::string_view type);
+  // The quit confirmation.
+  void OpenQuitScreen();
+  void CloseQuitScreen();
+  // Quits the app from its confirmation.
+  void QuitFromQuitScreen();
+  // The confirmation to leave a running match.
+  void OpenLeaveGameMenu();
+  void CloseLeaveGameMenu();
+  // Hides the lost-connection notice.
+  void CloseDisconnectScreen();
+  // Whether the current match is a private one.
+  bool IsPrivateMatch() const { return privateMode; }
+
+  bool isConnecting = false;
+  std::string isConnectingType;  // "Normal", "Private" or "Tournament"
+
+  // Screens and screen parts, shown and hidden as wholes (bound by the scene).
+  Node* menuUi = nullptr;
+  Node* mainMenuScrollMenu = nullptr;
+  Node* hallWorld = nullptr;  // the hall with table and characters
+  Node* ingameUi = nullptr;
+  Node* specialBarUI = nullptr;
+  Node* minigameUI = nullptr;
+  Node* minigameResultsScreen = nullptr;
+  Node* waitingScreen = nullptr;
+  Node* disconnectScreen = nullptr;
+  Node* leaveGameScreen = nullptr;
+  Node* quitAppScreen = nullptr;
+  Node* popUpHolder = nullptr;  // child 0 holds the message text as its child 1
+  Node* toolTip = nullptr;      // child 0 is placed; its child 1 holds the text as its child 1
+  Node* topBarCash = nullptr;
+  Node* topBarPlayer = nullptr;
+  Node* topBarCoins = nullptr;
+  Node* topBarTrophies = nullptr;
+  std::vector<Text*> statusTexts;
+  Animator* transitionAnimator = nullptr;  // the hall-change curtain
+  Node* tournamentScreen = nullptr;
+  Node* tutorialUI = nullptr;
+  Node* playerPool = nullptr;  // its children 0 and 1 are the two figures
+  Node* ballHolder = nullptr;
+  Animator* cameraAnimator = nullptr;
+  Text* robotScoreText = nullptr;
+  Node* normalPlayListContentHolder = nullptr;  // the hall cards of the normal play list
+  // Multiplayer rates set at creation, read by the room link.
+  int sendRate = 0;
+  int serializationRate = 0;
+
+ private:
+  Sequence HallTransition(bool enter, std::string source, std::string destination);
+  Sequence HidePopUpLater();
+  Sequence HideToolTipLater();
+  void ShowScreen(Node* screen, bool shown);
+
+ public:
   // ---- Matchmaking and rooms (GameManagerMatchmaking.cpp) ----
 
   // ---- Match handshake (GameManagerHandshake.cpp) ----

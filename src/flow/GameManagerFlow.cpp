@@ -1,1 +1,362 @@
+#include <functional>
+
+#include "common/Log.h"
+#include "common/Words.h"
+#include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
+#include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
+#include "flow/InterfaceControl.h"
+#include "match/AudioManager.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/World.h"
+#include "platform/settings/DeviceSettings.h"
+#include "services/DataManager.h"
+
+GameManager* GameManager::instance = nullptr;
+bool GameManager::gamemodeRuleFixToTable = true;
+bool GameManager::gamemodeRuleAllowServes = true;
+bool GameManager::gamemodeRuleAllowSpecialShot = true;
+bool GameManager::gamemodeRuleHasTable = true;
+std::string GameManager::currentGameMode = std::string(words::kModeNormal);
+Node* GameManager::yourPlayerHolder = nullptr;
+Node* GameManager::enemyPlayerHolder = nullptr;
+float GameManager::universalSectionWidth = 0.0f;
+bool GameManager::phasedInMinigame = false;
+bool GameManager::freeMinigame = false;
+std::string GameManager::testingKey;
+
+namespace {
+constexpr std::string_view kSourceMenu = "Menu";
+constexpr std::string_view kSourcePlay = "Play";
+// The pop-up and tool-tip sequences, one of each at most.
+constexpr const char* kPopUpTimer = "PopUpTimer";
+constexpr const char* kToolTipTimer = "ToolTipTimer";
+constexpr const char* kHallTransition = "HallTransition";
+
+Node* ChildAt(Node* node, size_t index) {
+  if (!node || node->children().size() <= index) return nullptr;
+  return node->children()[index].get();
+}
+
+Text* TextOf(Node* node) {
+  return node ? node->GetComponent<Text>() : nullptr;
+}
+
+void SetState(Animator* animator, int state) {
+  if (animator) animator->SetInteger("State", state);
+}
+
+void PlayClip(Animator* animator, std::string_view clip) {
+  if (animator) animator->Play(clip);
+}
+
+const char* BoolWord(bool value) {
+  return value ? "True" : "False";
+}
+
+// Visits the active nodes of a tree until the visitor answers true.
+bool AnyActive(const Node& node, const std::function<bool(const Node&)>& visit) {
+  if (!node.activeSelf()) return false;
+  if (visit(node)) return true;
+  for (const auto& child : node.children())
+    if (AnyActive(*child, visit)) return true;
+  return false;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start-up.
+
+void GameManager::Awake() {
+  World& w = *world();
+  // The room link's rates, and the device settings brought to this build's layout.
+  sendRate = multiplayerSendRate;
+  serializationRate = multiplayerSendRate;
+  if (DeviceSettings* settings = w.settings()) DataManager::ClearOutdatedDeviceSettings(*settings);
+  // The menus run with one finger at the menu frame rate.
+  w.input().multiTouchEnabled = false;
+  w.app().targetFrameRate = menuFrameRate;
+  // One menu section spans the screen.
+  const Screen& screen = w.screen();
+  if (screen.height > 0)
+    universalSectionWidth = Screen::kLayoutHeight / static_cast<float>(screen.height) *
+                            static_cast<float>(screen.width);
+  ShowScreen(menuUi, true);
+  instance = this;
+  // The two figures of the table; the first is the local player's.
+  yourPlayerHolder = ChildAt(playerPool, 0);
+  enemyPlayerHolder = ChildAt(playerPool, 1);
+  if (yourPlayerHolder && enemyPlayerHolder) {
+    if (auto* movement = yourPlayerHolder->GetComponent<Movement>()) movement->myCharacter = true;
+  } else if (playerPool) {
+    Log::Warning("the player pool holds fewer than two figures");
+  }
+}
+
+void GameManager::Start() {
+  if (CollectionManager::instance) CollectionManager::instance->OnStart();
+  ShowScreen(ballHolder, false);
+  for (Node* holder : {yourPlayerHolder, enemyPlayerHolder}) {
+    if (!holder) continue;
+    holder->SetActive(false);
+    // Item 0 of every kind, agility 0, until a match dresses the figure.
+    if (auto* movement = holder->GetComponent<Movement>())
+      movement->UpdateCharacterSkinAndStats(0, 0, 0, 0, 0, 0, 0);
+  }
+  if (AudioManager::instance) AudioManager::instance->EnterExitHall(false);
+}
+
+void GameManager::OnDestroy() {
+  if (instance != this) return;
+  instance = nullptr;
+  // The figures go with this game's scene.
+  yourPlayerHolder = nullptr;
+  enemyPlayerHolder = nullptr;
+}
+
+void GameManager::Update() {
+  FlowLinks::CountDownMidroll(deltaTime());
+  // Any new press dismisses the tool-tip.
+  for (const Touch& touch : world()->input().touches()) {
+    if (touch.phase == TouchPhase::Began) {
+      ForceHideTooltip();
+      break;
+    }
+  }
+}
+
+void GameManager::OnLoginToTabletideZaroz(std::string_view /*type*/) {
+  Log::Info("******** ON LOGIN TO TABLETIDE ZAROZ");
+  ReturnToMenu(false);
+  DeviceSettings* settings = world()->settings();
+  const int completedTutorial =
+      settings ? settings->GetInt(DataManager::completedTutorialPref, 0) : 0;
+  const int64_t gamesPlayed = DataManager::instance ? DataManager::instance->GetStat(
+                                                          nullptr, DataManager::statsTotalGamesKey)
+                                                    : 0;
+  if (completedTutorial == 0 && gamesPlayed == 0) {
+    FlowLinks::StartTutorial();
+    return;
+  }
+  if (!FlowLinks::CheckForLastWeeksResults()) FlowLinks::CheckForDailyMinigame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens.
+
+void GameManager::ShowScreen(Node* screen, bool shown) {
+  if (screen) screen->SetActive(shown);
+}
+
+void GameManager::ReturnToMenu(bool /*checkForNews*/) {
+  Log::Info("******** RETURN MENU");
+  World& w = *world();
+  w.input().multiTouchEnabled = false;
+  w.app().targetFrameRate = menuFrameRate;
+  privateMode = false;
+  tournamentMode = false;
+  if (CollectionManager* collection = CollectionManager::instance) {
+    collection->currency.updating = true;
+    collection->specialCurrency.updating = true;
+    collection->trophy.updating = true;
+    collection->pauseAllTextUpdates = false;
+    collection->UpdateCollection();
+  }
+  FlowLinks::UpdateSettings(true);
+  HandleTopBar(1, 1, 1, 1);
+  for (Node* hidden : {ballHolder, yourPlayerHolder, enemyPlayerHolder, hallWorld, ingameUi,
+                       minigameUI, specialBarUI})
+    ShowScreen(hidden, false);
+  ShowScreen(menuUi, true);
+  if (AudioManager::instance) AudioManager::instance->EnterExitHall(false);
+  FlowLinks::UpdateSettings(true);
+  if (HallManager::instance) HallManager::instance->UpdatePlaylistVisuals();
+  FlowLinks::UpdateBagSlots();
+  if (AudioManager::instance) AudioManager::instance->ChangeMusic("Menu");
+  FlowLinks::StopWaitingScreenAvatarScroll();
+  FlowLinks::StopCodeGeneratingEffect();
+  FlowLinks::CheckForUnlocks();
+  if (FlowLinks::state().askForRateWhenReturingToMenu) FlowLinks::ShowRatePrompt();
+  FlowLinks::UpdateSpinnerSideButton();
+  FlowLinks::UpdateStore();
+  FlowLinks::UpdateNotificationBalls();
+}
+
+void GameManager::HandleTopBar(float cash, float player, float coins, float trophies) {
+  // The waiting screen keeps only the coins.
+  const bool waiting = waitingScreen && waitingScreen->activeSelf();
+  auto apply = [](Node* counter, float request, bool forcedHidden) {
+    if (!counter) return;
+    if (forcedHidden) {
+      counter->SetActive(false);
+    } else if (request != 2.0f) {
+      counter->SetActive(request == 1.0f);
+    }
+  };
+  apply(topBarCash, cash, waiting);
+  apply(topBarPlayer, player, waiting);
+  apply(topBarCoins, coins, false);
+  apply(topBarTrophies, trophies, waiting);
+}
+
+void GameManager::UpdateStatusTexts(std::string_view status) {
+  for (Text* text : statusTexts)
+    if (text) text->text = std::string(status);
+}
+
+void GameManager::OpenQuitScreen() {
+  ShowScreen(quitAppScreen, true);
+}
+
+void GameManager::CloseQuitScreen() {
+  ShowScreen(quitAppScreen, false);
+}
+
+void GameManager::QuitFromQuitScreen() {
+  Log::Info("Quitting the game");
+  world()->app().Quit();
+}
+
+void GameManager::OpenLeaveGameMenu() {
+  ShowScreen(leaveGameScreen, true);
+}
+
+void GameManager::CloseLeaveGameMenu() {
+  ShowScreen(leaveGameScreen, false);
+}
+
+void GameManager::CloseDisconnectScreen() {
+  ShowScreen(disconnectScreen, false);
+}
+
+bool GameManager::IsTouchOverUIObject(Vec2 touchPos) const {
+  const Vec2 point = world()->screen().PixelToLayout(touchPos);
+  return AnyActive(world()->uiRoot(), [point](const Node& node) {
+    for (const auto& component : node.components()) {
+      auto* control = dynamic_cast<const InterfaceControl*>(component.get());
+      if (control && control->enabled() && control->layer == interfaceLayer &&
+          control->Contains(point))
+        return true;
+    }
+    return false;
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pop-up messages and tool-tips.
+
+void GameManager::ShowPopUpMessage(std::string_view message) {
+  if (message.empty()) return;
+  lastPopUpMessage = std::string(message);
+  if (!popUpHolder) return;
+  popUpHolder->SetActive(true);
+  if (Text* text = TextOf(ChildAt(ChildAt(popUpHolder, 0), 1))) text->text = lastPopUpMessage;
+  StartSequence(kPopUpTimer, HidePopUpLater());
+  PlayClip(popUpHolder->GetComponent<Animator>(), "PopUpShow");
+  if (AudioManager::instance) AudioManager::instance->PlayRequestedClip("popUp", 1.0f);
+}
+
+Sequence GameManager::HidePopUpLater() {
+  co_await Wait(popUpSeconds);
+  ShowScreen(popUpHolder, false);
+}
+
+void GameManager::ShowToolTip(std::string_view message, Vec2 position) {
+  if (message.empty() || !toolTip) return;
+  toolTip->SetActive(true);
+  if (Node* bubble = ChildAt(toolTip, 0)) {
+    bubble->SetWorldPosition(world()->screen().PixelToLayout({position.x, position.y + 25.0f}));
+    if (Text* text = TextOf(ChildAt(ChildAt(bubble, 1), 1))) text->text = std::string(message);
+  }
+  StartSequence(kToolTipTimer, HideToolTipLater());
+}
+
+Sequence GameManager::HideToolTipLater() {
+  co_await Wait(popUpSeconds);
+  ShowScreen(toolTip, false);
+}
+
+void GameManager::ForceHideTooltip() {
+  if (!toolTip || !toolTip->activeSelf()) return;
+  toolTip->SetActive(false);
+  StopSequence(kToolTipTimer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Halls.
+
+void GameManager::EnterExitHallTransitions(bool enter, std::string_view source,
+                                           std::string_view destination) {
+  StartSequence(kHallTransition,
+                HallTransition(enter, std::string(source), std::string(destination)));
+}
+
+Sequence GameManager::HallTransition(bool enter, std::string source, std::string destination) {
+  Log::Info(std::string(BoolWord(enter)) + " " + source + " " + destination);
+  // A free minigame chosen in the menu opens at once, without the curtain.
+  const bool freeFromMenu = enter && freeMinigame && source == kSourceMenu;
+  SetState(transitionAnimator, freeFromMenu ? 0 : 1);
+  if (!enter) PlayClip(cameraAnimator, "CameraExitHall");
+  if (!freeFromMenu) co_await Wait(1.0f);
+
+  if (AudioManager::instance) AudioManager::instance->EnterExitHall(enter);
+  if (robotScoreText) robotScoreText->text.clear();
+  if (enter) {
+    ShowScreen(menuUi, false);
+    if (destination != words::kModeTutorial) ShowScreen(minigameUI, true);
+    PlayClip(cameraAnimator, "CameraEnterHall");
+    if (HallManager::instance) HallManager::instance->ActivateHall(destination, 0);
+    HandleTopBar(1, 0, 1, 0);
+    if (source == kSourceMenu) {
+      // The minigame's entry card.
+      ShowScreen(minigameResultsScreen, true);
+      if (minigameResultsScreen) SetState(minigameResultsScreen->GetComponent<Animator>(), 2);
+      if (freeMinigame) HandleTopBar(0, 0, 0, 0);
+    }
+    if (source == kSourcePlay) {
+      if (ScoreHandler::instance)
+        ScoreHandler::instance->OnEnterHall(destination, false, true, false, false);
+      HandleTopBar(0, 0, 0, 0);
+    }
+  } else {
+    ShowScreen(menuUi, true);
+    ShowScreen(minigameUI, false);
+    ShowScreen(tutorialUI, false);
+    ReturnToMenu(true);
+    ShowScreen(minigameResultsScreen, false);
+  }
+  SetState(transitionAnimator, 0);
+}
+
+void GameManager::HandleGamemodeRules(std::string_view gameMode) {
+  currentGameMode = std::string(gameMode);
+  // The open-court minigames have no table: shots go anywhere, nothing is served, no specials.
+  bool tableRules = !(gameMode == words::kModeTargets || gameMode == words::kModeBagHunt);
+  gamemodeRuleFixToTable = tableRules;
+  gamemodeRuleAllowServes = tableRules;
+  gamemodeRuleAllowSpecialShot = tableRules;
+  gamemodeRuleHasTable = tableRules;
+}
+
+// ---------------------------------------------------------------------------------------------
+// App focus.
+
+void GameManager::OnApplicationFocus(bool focused) {
+  if (focused)
+    ResumeApplication();
+  else
+    LeaveApplication();
+}
+
+void GameManager::LeaveApplication() {
+  if (ScoreHandler::instance) ScoreHandler::instance->HandleLeaveApp();
+}
+
+void GameManager::ResumeApplication() {
+  if (ScoreHandler::instance) ScoreHandler::instance->HandleReturnApp();
+}

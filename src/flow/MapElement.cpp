@@ -1,0 +1,83 @@
+#include "flow/MapElement.h"
+
+#include "common/Words.h"
+#include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
+#include "economy/NotiBalls.h"
+#include "flow/FlowLinks.h"
+#include "flow/GameManager.h"
+#include "flow/UtilitiesManager.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Node.h"
+
+namespace {
+constexpr const char* kState = "State";
+}
+
+void MapElement::Start() {
+  UnselectMap();
+}
+
+void MapElement::OnBuild(int index) {
+  globalIndex = index;
+}
+
+void MapElement::SelectMap() {
+  if (gameMode == words::kModeTournament) {
+    FlowLinks::OpenCloseTournamentScreen();
+    return;
+  }
+  if (gameMode == words::kModeTargets || gameMode == words::kModeBagHunt) {
+    FlowLinks::MoveToMinigame(gameMode);
+    return;
+  }
+  if (gameMode == "Robot") {
+    FlowLinks::MoveToMinigame(words::kModeRobots);
+    return;
+  }
+  if (gameMode != words::kModeNormal) return;
+
+  if (ticketGuideHand) ticketGuideHand->SetActive(false);
+  // Only one card of the normal list is selected.
+  GameManager* game = GameManager::instance;
+  if (game && game->normalPlayListContentHolder) {
+    for (const auto& child : game->normalPlayListContentHolder->children()) {
+      auto* other = child->GetComponent<MapElement>();
+      if (!other || other == this || !other->ticketAnimator) continue;
+      if (other->ticketAnimator->GetInteger(kState) != 0)
+        other->ticketAnimator->SetInteger(kState, 0);
+    }
+  }
+  const int32_t record =
+      CollectionManager::instance ? CollectionManager::instance->RequestAmount("TrophyMax") : 0;
+  HallManager* halls = HallManager::instance;
+  const int32_t requirement =
+      halls && globalIndex >= 0 && globalIndex < static_cast<int>(halls->halls.size())
+          ? halls->halls[static_cast<size_t>(globalIndex)].unlockReq
+          : 0;
+  if (record < requirement) {
+    if (game)
+      game->ShowPopUpMessage("Unlocked at " + std::to_string(requirement) +
+                             UtilitiesManager::GetSymbolToText("Trophy"));
+    return;
+  }
+  FlowLinks::SetCurrentLevel(globalIndex);
+  if (ticketAnimator) ticketAnimator->SetInteger(kState, 1);
+  if (newTag && newTag->activeSelf()) {
+    newTag->SetActive(false);
+    if (NotiBalls::instance)
+      NotiBalls::instance->AddOrRemoveNotificationBalls(false, "Hall", globalIndex);
+  }
+}
+
+void MapElement::PlayMap() {
+  FlowLinks::FindOpponent(false);
+}
+
+void MapElement::PressInfo() {
+  if (HallManager::instance) HallManager::instance->OpenHallInfo(globalIndex);
+}
+
+void MapElement::UnselectMap() {
+  if (ticketAnimator) ticketAnimator->SetInteger(kState, 0);
+}
