@@ -58,8 +58,14 @@ int RunWindowGame(const WindowGameOptions& options) {
     world.SetAudio(&silent);
   }
 
-  GameSetup::Build(world);
-  if (online) online->Attach(world);
+  if (screenshotRun) {
+    GameSetup::Build(world);  // the picture shows the court at once
+  } else {
+    // The boot and intro scenes come first; the online side joins at the end of the game scene.
+    GameSetup::StartUp(world, {[&online](World& w) {
+                         if (online) online->Attach(w);
+                       }});
+  }
 
   int code = 0;
   if (screenshotRun) {

@@ -1,0 +1,237 @@
+// Entering and leaving halls behind the curtain, the game-mode rules, and the hall cards.
+#include <gtest/gtest.h>
+
+#include "FlowWorld.h"
+#include "common/Log.h"
+#include "flow/MapElement.h"
+#include "platform/engine/Text.h"
+
+namespace {
+// Runs frames until the transition has run its course.
+void Finish(FlowWorld& w) {
+  w.Seconds(1.1);
+}
+}  // namespace
+
+TEST(FlowHalls, EnteringAHallWaitsBehindTheCurtainExceptForAFreeMinigameFromTheMenu) {
+  struct Case {
+    const char* source;
+    const char* destination;
+    bool freeMinigame;
+    bool curtain;  // the curtain closes and the entry waits 1 s
+    bool entryCard;
+    bool topBarCashAndCoins;
+  } cases[] = {
+      {"Menu", "Targets", true, false, true, false},  {"Menu", "Targets", false, true, true, true},
+      {"Menu", "BagHunt", false, true, true, true},   {"Play", "Robots", false, true, false, false},
+      {"Play", "Tutorial", true, true, false, false},  // free only counts from the menu
+  };
+  for (const Case& c : cases) {
+    FlowWorld w;
+    GameManager& game = *w.game;
+    w.Frames(1);
+    GameManager::freeMinigame = c.freeMinigame;
+    game.menuUi->SetActive(true);
+    game.waitingScreen->SetActive(false);
+    game.robotScoreText->text = "12";
+    const std::string label =
+        std::string(c.source) + ">" + c.destination + "/" + std::to_string(c.freeMinigame);
+    LogCapture log;
+    game.EnterExitHallTransitions(true, c.source, c.destination);
+    EXPECT_EQ(log.lines().at(0), std::string("True ") + c.source + " " + c.destination) << label;
+    EXPECT_EQ(w.Curtain(), c.curtain ? 1 : 0) << label;
+    EXPECT_EQ(game.menuUi->activeSelf(), c.curtain) << label;  // free: entered at once
+    if (c.curtain) {
+      w.Seconds(0.9);
+      EXPECT_TRUE(game.menuUi->activeSelf()) << label;
+      EXPECT_EQ(w.Curtain(), 1) << label;
+    }
+    Finish(w);
+    EXPECT_EQ(w.Curtain(), 0) << label;
+    EXPECT_FALSE(game.menuUi->activeSelf()) << label;
+    EXPECT_EQ(game.minigameUI->activeSelf(), std::string(c.destination) != "Tutorial") << label;
+    EXPECT_EQ(game.robotScoreText->text, "") << label;
+    EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.5f) << label;  // in a hall
+    EXPECT_EQ(game.minigameResultsScreen->activeSelf(), c.entryCard) << label;
+    if (c.entryCard) {
+      EXPECT_EQ(game.minigameResultsScreen->GetComponent<Animator>()->GetInteger("State"), 2)
+          << label;
+    }
+    EXPECT_EQ(game.topBarCash->activeSelf(), c.topBarCashAndCoins) << label;
+    EXPECT_EQ(game.topBarCoins->activeSelf(), c.topBarCashAndCoins) << label;
+    EXPECT_FALSE(game.topBarPlayer->activeSelf() || game.topBarTrophies->activeSelf()) << label;
+    GameManager::freeMinigame = false;
+  }
+}
+
+TEST(FlowHalls, EnteringDressesTheHallOfItsKind) {
+  FlowWorld w;
+  w.Frames(1);
+  Node* court = w.world->CreateNode("Court");
+  w.halls->targetsWorld = w.world->CreateNode("TargetsWorld", court);
+  w.halls->bagHuntWorld = w.world->CreateNode("BagHuntWorld", court);
+  w.halls->targetsWorld->SetActive(false);
+  w.halls->bagHuntWorld->SetActive(false);
+  const int resets = w.halls->targetsResets;
+  w.game->EnterExitHallTransitions(true, "Menu", "Targets");
+  Finish(w);
+  EXPECT_TRUE(w.halls->targetsWorld->activeSelf());
+  EXPECT_FALSE(w.halls->bagHuntWorld->activeSelf());
+  EXPECT_EQ(w.halls->targetsResets, resets + 1);
+}
+
+TEST(FlowHalls, PlayEntersTheMatchControllerWithTheCameraAndLeavingReturnsToTheMenu) {
+  FlowWorld::Options options;
+  options.withMatch = true;
+  FlowWorld w(options);
+  GameManager& game = *w.game;
+  w.Frames(1);
+  game.menuUi->SetActive(true);
+  Animator* camera = game.cameraAnimator;
+  ASSERT_NE(camera, nullptr);
+  game.EnterExitHallTransitions(true, "Play", "Robots");
+  Finish(w);
+  EXPECT_EQ(w.score->currentGameMode, "Robots");
+  EXPECT_TRUE(w.score->IsGameOn());
+  EXPECT_FALSE(ScoreHandler::playingOnline);
+  EXPECT_EQ(GameManager::currentGameMode, "Robots");
+  EXPECT_EQ(w.world->app().targetFrameRate, 60);
+  EXPECT_EQ(camera->currentClip(), "CameraEnterHall");
+  for (Node* counter : {game.topBarCash, game.topBarPlayer, game.topBarCoins, game.topBarTrophies})
+    EXPECT_FALSE(counter->activeSelf());
+
+  // Leaving a minigame (empty source): the camera leaves at once, the rest a second later.
+  game.tutorialUI->SetActive(true);
+  game.minigameResultsScreen->SetActive(true);
+  game.EnterExitHallTransitions(false, "", "Robots");
+  EXPECT_EQ(camera->currentClip(), "CameraExitHall");
+  EXPECT_EQ(w.Curtain(), 1);
+  w.Seconds(0.9);
+  EXPECT_TRUE(game.minigameUI->activeSelf());
+  Finish(w);
+  EXPECT_EQ(w.Curtain(), 0);
+  EXPECT_TRUE(game.menuUi->activeSelf());
+  for (Node* hidden : {game.minigameUI, game.tutorialUI, game.minigameResultsScreen, game.ingameUi,
+                       game.hallWorld})
+    EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
+  EXPECT_EQ(w.world->app().targetFrameRate, 40);
+  EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);
+  EXPECT_TRUE(game.topBarCoins->activeSelf() && game.topBarTrophies->activeSelf());
+}
+
+TEST(FlowHalls, AStartedTransitionReplacesTheRunningOne) {
+  FlowWorld w;
+  w.Frames(1);
+  w.game->EnterExitHallTransitions(true, "Menu", "Targets");
+  w.Seconds(0.5);
+  w.game->EnterExitHallTransitions(false, "", "Targets");
+  Finish(w);
+  // Only the leaving one ran to its end: the menu is up, no minigame screen.
+  EXPECT_TRUE(w.game->menuUi->activeSelf());
+  EXPECT_FALSE(w.game->minigameUI->activeSelf());
+  EXPECT_FALSE(w.game->minigameResultsScreen->activeSelf());
+  EXPECT_EQ(w.Curtain(), 0);
+}
+
+TEST(FlowHalls, GameModesSetTheTableRules) {
+  struct Case {
+    const char* mode;
+    bool tableRules;
+  } cases[] = {{"Targets", false}, {"BagHunt", false}, {"Normal", true},  {"Tournament", true},
+               {"Robots", true},   {"Tutorial", true}, {"Anything", true}};
+  for (const Case& c : cases) {
+    GameManager::HandleGamemodeRules(c.mode);
+    EXPECT_EQ(GameManager::currentGameMode, c.mode);
+    for (bool flag : {GameManager::gamemodeRuleFixToTable, GameManager::gamemodeRuleAllowServes,
+                      GameManager::gamemodeRuleAllowSpecialShot, GameManager::gamemodeRuleHasTable})
+      EXPECT_EQ(flag, c.tableRules) << c.mode;
+  }
+  GameManager::HandleGamemodeRules("Normal");
+}
+
+namespace {
+// Three hall cards of the normal list (halls 0..2 open at 0, 100 and 400 trophies) and the
+// player's trophy record.
+struct CardsWorld {
+  explicit CardsWorld(int record) {
+    w.Frames(1);
+    HallManager::Hall hall;
+    w.halls->halls.clear();
+    for (int req : {0, 100, 400}) {
+      hall.unlockReq = req;
+      w.halls->halls.push_back(hall);
+    }
+    w.data->SetStats(DataManager::statsTrophyRecordKey, record, false);
+    for (int i = 0; i < 3; ++i) {
+      Node* node =
+          w.world->CreateNode("Card" + std::to_string(i), w.game->normalPlayListContentHolder);
+      MapElement* card = node->AddComponent<MapElement>();
+      card->ticketAnimator = node->AddComponent<Animator>();
+      card->newTag = w.world->CreateNode("NewTag", node);
+      card->ticketGuideHand = w.world->CreateNode("GuideHand", node);
+      card->OnBuild(i);
+      cards.push_back(card);
+    }
+    w.Frames(1);
+  }
+  int Ticket(int i) const {
+    return cards[static_cast<size_t>(i)]->ticketAnimator->GetInteger("State");
+  }
+  FlowWorld w;
+  std::vector<MapElement*> cards;
+};
+}  // namespace
+
+TEST(FlowHalls, SelectingAnOpenHallMakesItCurrentAndOnlyItsTicketSelected) {
+  CardsWorld c(150);
+  c.w.notiBalls->AddOrRemoveNotificationBalls(true, "Hall", 1);
+  c.cards[1]->newTag->SetActive(true);
+  c.cards[0]->SelectMap();
+  EXPECT_EQ(c.w.game->currentHallIndex, 0);
+  EXPECT_EQ(c.Ticket(0), 1);
+  c.cards[1]->SelectMap();
+  EXPECT_EQ(c.w.game->currentHallIndex, 1);
+  EXPECT_EQ(c.Ticket(0), 0);
+  EXPECT_EQ(c.Ticket(1), 1);
+  EXPECT_FALSE(c.cards[1]->ticketGuideHand->activeSelf());
+  EXPECT_FALSE(c.cards[1]->newTag->activeSelf());
+  EXPECT_FALSE(c.w.notiBalls->IsItemNew("Hall", 1));
+  EXPECT_EQ(FlowLinks::Count("SetCurrentLevel:1"), 1);
+}
+
+TEST(FlowHalls, SelectingALockedHallNamesItsRequirementAndKeepsTheCurrentHall) {
+  CardsWorld c(150);
+  c.cards[1]->SelectMap();
+  c.cards[2]->SelectMap();
+  EXPECT_EQ(c.w.game->lastPopUpMessage, "Unlocked at 400<sprite=3>");
+  EXPECT_EQ(c.w.game->currentHallIndex, 1);
+  EXPECT_EQ(c.Ticket(2), 0);
+  EXPECT_TRUE(c.w.game->popUpHolder->activeSelf());
+}
+
+TEST(FlowHalls, CardsOfOtherModesAndTheirButtons) {
+  CardsWorld c(0);
+  struct Case {
+    const char* mode;
+    const char* call;
+  } cases[] = {{"Targets", "MoveToMinigame:Targets"},
+               {"BagHunt", "MoveToMinigame:BagHunt"},
+               {"Robot", "MoveToMinigame:Robots"},
+               {"Tournament", "OpenCloseTournamentScreen"}};
+  for (const Case& k : cases) {
+    FlowLinks::state().calls.clear();
+    c.cards[2]->gameMode = k.mode;
+    c.cards[2]->SelectMap();
+    EXPECT_EQ(FlowLinks::state().calls, std::vector<std::string>{k.call}) << k.mode;
+  }
+  EXPECT_EQ(c.w.game->lastPopUpMessage, "");  // no lock check outside the normal list
+  FlowLinks::state().calls.clear();
+  c.cards[1]->PlayMap();
+  EXPECT_EQ(FlowLinks::state().calls, std::vector<std::string>{"FindOpponent:0"});
+  c.cards[2]->PressInfo();
+  EXPECT_TRUE(c.w.halls->hallInfo.shown);
+  EXPECT_EQ(c.w.halls->hallInfo.hallIndex, 2);
+  c.cards[0]->ticketAnimator->SetInteger("State", 1);
+  c.cards[0]->UnselectMap();
+  EXPECT_EQ(c.Ticket(0), 0);
+}

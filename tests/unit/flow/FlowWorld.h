@@ -1,0 +1,97 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "SignedInAuth.h"
+#include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
+#include "economy/NotiBalls.h"
+#include "flow/FlowLinks.h"
+#include "flow/FlowScene.h"
+#include "flow/GameManager.h"
+#include "match/AudioManager.h"
+#include "match/MatchLinks.h"
+#include "match/MatchScene.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/World.h"
+#include "services/CloudManager.h"
+#include "services/DataManager.h"
+
+// A game world for the flow controller on the headless backend: the sound player, the flow
+// controller with its screens bound before it wakes (as the game scene binds them), the managers
+// it calls, and a signed-in player so the store keeps what is written. With a match, the court
+// of a match is built first and the screens are bound to its controller afterwards.
+struct FlowWorld {
+  struct Options {
+    std::map<std::string, int> settings;  // device settings found at start-up
+    bool withMatch = false;
+    bool withPlayerPool = false;
+  };
+
+  FlowWorld() : FlowWorld(Options{}) {}
+  explicit FlowWorld(const Options& options) : world(std::make_unique<World>(5)) {
+    FlowLinks::Reset();
+    MatchLinks::Reset();
+    backend = std::make_unique<HeadlessBackend>(*world);
+    for (const auto& [key, value] : options.settings) backend->settings().SetInt(key, value);
+    audio = world->CreateBehaviour<AudioManager>("AudioManager", nullptr);
+    if (options.withMatch) {
+      MatchScene::Parts parts = MatchScene::Build(*world);
+      game = parts.game;
+      score = parts.score;
+      FlowScene::Build(*world, *game);
+    } else {
+      Node* holder = world->CreateNode("Game");
+      holder->SetActive(false);
+      game = holder->AddComponent<GameManager>();
+      FlowScene::Build(*world, *game);
+      if (options.withPlayerPool) {
+        game->playerPool = world->CreateNode("PlayerPool");
+        for (const char* name : {"YourPlayer", "EnemyPlayer"})
+          world->CreateNode(name, game->playerPool)->AddComponent<Movement>();
+        game->ballHolder = world->CreateNode("BallHolder");
+      }
+      holder->SetActive(true);
+    }
+    Node* managers = world->CreateNode("Managers");
+    collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
+    notiBalls = world->CreateBehaviour<NotiBalls>("NotiBalls", managers);
+    halls = world->CreateBehaviour<HallManager>("Halls", managers);
+    data = world->CreateBehaviour<DataManager>("Data", managers);
+    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers);
+    cloud->SetServices(nullptr, &auth);
+  }
+  ~FlowWorld() {
+    cloud->SetServices(nullptr, nullptr);
+    backend.reset();
+    world.reset();
+  }
+
+  // Runs frames of 1/60 s.
+  void Frames(int n) { backend->RunFrames(n, 1.0f / 60.0f); }
+  // Runs frames of 1/60 s for about that many game seconds.
+  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  // The sound clips the sound player was asked for, in order.
+  const std::vector<std::string>& Sounds() const { return audio->mainSource->history; }
+  // The curtain's "State".
+  int Curtain() const { return game->transitionAnimator->GetInteger("State"); }
+  DeviceSettings& Settings() { return backend->settings(); }
+
+  SignedInAuth auth;  // outlives the cloud manager, which listens to it
+  std::unique_ptr<World> world;
+  std::unique_ptr<HeadlessBackend> backend;
+  AudioManager* audio = nullptr;
+  GameManager* game = nullptr;
+  ScoreHandler* score = nullptr;
+  CollectionManager* collection = nullptr;
+  NotiBalls* notiBalls = nullptr;
+  HallManager* halls = nullptr;
+  DataManager* data = nullptr;
+  CloudManager* cloud = nullptr;
+};
