@@ -20,14 +20,6 @@ DataValue GameManager::GetPlayerInfo(std::string_view player, std::string_view w
   return DataValue();
 }
 
-void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponentScore,
-                            int scoreLimit, bool playingAgainstBot) {
-  lastGameEnd = {std::string(winner), yourScore, opponentScore, scoreLimit, playingAgainstBot};
-  ++gameEndCount;
-  Log::Info("Game ended, winner: " + std::string(winner) + " " + std::to_string(yourScore) + "-" +
-            std::to_string(opponentScore));
-}
-
 void GameManager::EndMinigame(std::string_view reason, int win) {
   lastMinigameEndReason = std::string(reason);
   lastMinigameWin = win;

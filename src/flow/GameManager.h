@@ -6,7 +6,11 @@
 
 #include "common/DataValue.h"
 #include "common/Vec2.h"
+#include "flow/MatchResultsView.h"
 #include "platform/engine/Behaviour.h"
+
+enum class DisconnectCause;
+struct RoomPlayer;
 
 class Animator;
 class Node;
@@ -194,4 +198,52 @@ class GameManager : public Behaviour {
   // ---- Match handshake (GameManagerHandshake.cpp) ----
 
   // ---- Match end and rewards (GameManagerMatchEnd.cpp) ----
+  // Takes the stakes of a match that starts in a game mode (part of HandleStartGame): in a
+  // normal match the entry fee, a game played, the win streak held back and, in a public
+  // match, the trophies a loss would cost; leaving the match therefore costs what a loss costs.
+  void TakeBetsForMatch(std::string_view gameMode);
+  // Redraws the results strip of this meeting: "You" or "Opponent" adds a result, "Wipe"
+  // clears the strip.
+  void UpdateGameHistory(std::string_view action);
+  // Shows the lobby controls after the rewards (also when the bag slots-full offer closes).
+  void ShowRematchAndLeave();
+  // The room service reports that the other player left the room.
+  void OnPlayerLeftRoom(const RoomPlayer& other);
+  // The opponent left during the match: the local player wins it.
+  void HandleOpponentLeftMidGame();
+  // Leaves the match or the lobby for the menu (the fee and the trophies taken stay taken).
+  void LeaveGame();
+  // Goes back to the menu from a public lobby.
+  void ContinueFromLobby();
+  // Leaves the room after a tournament match.
+  void LeaveTournamentRoom();
+  // The connection dropped (not by the reward sequence): gives the fee back when the player was
+  // not behind, unless the cause is a server time-out or this client's own disconnect.
+  void RefundBetOnDisconnect(DisconnectCause cause);
+  // The win streak before this match, incremented on a win.
+  int GetCurrentWinStreak() const { return currentWinstreak; }
+
+  bool betsTakenForMatch = false;     // the entry fee was taken at the start of this match
+  bool betsGivenForMatch = false;     // the pot was shown on the waiting screen
+  bool betsRewardedForMatch = false;  // the payout was done (it is never done twice)
+  int openBet = 0;                    // the fee taken for the running match
+  int trophiesTakenPrematch = 0;      // trophies taken at the start of a public match
+  int currentWinstreak = 0;
+  bool opponentLeft = false;
+  // Results of this meeting, newest first ("You" or "Opponent"), and each side's wins.
+  std::vector<std::string> gameHistory;
+  int gameHistoryYourWinCount = 0;
+  int gameHistoryOpponentWintCount = 0;
+  // "GameEnd" while the reward sequence closes a public match's connection.
+  std::string customDisconnectCause;
+  // What the waiting screen shows of the result and the lobby.
+  MatchResultsView results;
+  // The last reward sequence: the trophy change and whether the won bag found no slot.
+  int trophyChange = 0;
+  bool bagSlotsFull = false;
+
+ private:
+  Sequence OnGameEndOrder(bool won);
+
+ public:
 };

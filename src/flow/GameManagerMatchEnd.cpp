@@ -1,1 +1,387 @@
+// The end of a match and its rewards: the stakes taken when a match starts, what the end of a
+// match changes (result, statistics, win streak, history), the timed reward sequence on the
+// waiting screen, the lobby that follows, the opponent leaving, leaving, and the fee refund when
+// the connection drops.
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/Log.h"
+#include "common/Words.h"
+#include "economy/BagsManager.h"
+#include "economy/CollectionManager.h"
+#include "economy/RankManager.h"
+#include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
+#include "flow/MatchEndLinks.h"
+#include "flow/UtilitiesManager.h"
+#include "match/MatchSounds.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/net/RoomTypes.h"
+#include "services/DataManager.h"
+
+namespace {
+constexpr int kFirstPrivateMatchBonus = 500;
+constexpr std::string_view kGameEndCause = "GameEnd";
+constexpr std::string_view kWipe = "Wipe";
+constexpr std::string_view kRewardSequence = "OnGameEndOrder";
+constexpr std::string_view kOpponentLeftLobbySequence = "OpponentLeftLobby";
+
+int EntryFee(int hall) {
+  DataManager* data = DataManager::instance;
+  return data ? data->GetEntryFee(hall) : 0;
+}
+
+int SelectedMove(const Movement* figure) {
+  return figure ? figure->selectedMove : 0;
+}
+
+void AddStat(std::string_view key, int amount) {
+  if (DataManager* data = DataManager::instance) data->SetStats(key, amount, true);
+}
+
+int64_t Stat(std::string_view key) {
+  DataManager* data = DataManager::instance;
+  return data ? data->GetStat(nullptr, key) : 0;
+}
+
+// The opponent-left sequence of a private lobby: the notice, then the lobby closes.
+Sequence CloseLobbyAfterFriendLeft(GameManager* game) {
+  game->results.opponentLeftShown = true;
+  co_await Wait(1.0f);
+  game->results.messageFromYouShown = false;
+  game->results.messageFromOpponentShown = false;
+  co_await Wait(1.0f);
+  game->LeaveGame();
+}
+}  // namespace
+
+void GameManager::TakeBetsForMatch(std::string_view gameMode) {
+  betsTakenForMatch = false;
+  betsGivenForMatch = false;
+  betsRewardedForMatch = false;
+  openBet = 0;
+  trophiesTakenPrematch = 0;
+  if (gameMode != words::kModeNormal) return;
+  CollectionManager* collection = CollectionManager::instance;
+  betsTakenForMatch = true;
+  openBet = EntryFee(currentHallIndex);
+  if (openBet > 0 && collection &&
+      !collection->ModifyAmount(words::kAmountCurrency, -openBet, nullptr)) {
+    // A fee that could not be taken is no stake: nothing can be given back for it.
+    Log::Warning("Entry fee " + std::to_string(openBet) + " not taken: too few coins");
+    betsTakenForMatch = false;
+    openBet = 0;
+  }
+  AddStat(DataManager::statsTotalGamesKey, 1);
+  currentWinstreak = static_cast<int>(Stat(DataManager::statsCurrentWinStreakKey));
+  // Stored as 0 until the match is decided, so an abandoned match ends the streak.
+  if (DataManager* data = DataManager::instance)
+    data->SetStats(DataManager::statsCurrentWinStreakKey, 0, false);
+  if (privateMode) return;
+  RankManager* ranks = RankManager::instance;
+  trophiesTakenPrematch = ranks ? std::abs(ranks->GetTrophyLossAmountForHall(currentHallIndex)) : 0;
+  if (collection) {
+    collection->trophy.permitted = false;
+    collection->ModifyAmount(words::kAmountTrophy, -trophiesTakenPrematch, nullptr);
+  }
+}
+
+void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponentScore,
+                            int scoreLimit, bool playingAgainstBot) {
+  lastGameEnd = {std::string(winner), yourScore, opponentScore, scoreLimit, playingAgainstBot};
+  ++gameEndCount;
+  Log::Info("Game ended, winner: " + std::string(winner) + " " + std::to_string(yourScore) + "-" +
+            std::to_string(opponentScore));
+  const bool won = winner == words::kYou;
+  ScoreHandler* score = ScoreHandler::instance;
+  CollectionManager* collection = CollectionManager::instance;
+
+  // The match overlay and the lobby's controls go; the ball leaves the court.
+  results.lobbyItemChangingShown = false;
+  results.opponentProfileAccessShown = false;
+  UpdateStatusTexts("--");
+  results.ingameLeaveButtonShown = false;
+  if (leaveGameScreen) leaveGameScreen->SetActive(false);
+  results.rematchButtonShown = false;
+  if (collection) {
+    collection->pauseAllTextUpdates = false;
+    collection->lastMatchWon = won;
+  }
+  if (score) score->DisableBall();
+  if (World* w = world()) {
+    w->input().multiTouchEnabled = false;
+    w->app().targetFrameRate = menuFrameRate;
+  }
+  if (ballHolder) ballHolder->SetActive(false);
+
+  UpdateGameHistory(winner);
+
+  results.opponentConstantAvatarShown = true;
+  results.resultsShown = true;
+  results.globeShown = false;
+  results.resultText = std::to_string(yourScore) + "-" + std::to_string(opponentScore);
+  MatchSounds::EnterExitHall(false);
+
+  Animator* camera = cameraAnimator ? cameraAnimator : (score ? score->cameraAnimator : nullptr);
+  if (won) {
+    FlowLinks::state().askForRateWhenReturingToMenu = true;
+    ScoreHandler::lastWinner = true;
+    results.resultDescText = "You won!";
+    results.resultDescColor = results.waitingScreenResultGreen;
+    results.yourAvatarWinnerShown = true;
+    results.opponentAvatarWinnerShown = false;
+    MatchSounds::PlayRequestedClip("win", 1.0f);
+    if (camera) camera->Play("CameraZoomToYou");
+    if (Movement* you = ScoreHandler::yourMovementScript) you->Victory();
+    ++currentWinstreak;
+    AddStat(DataManager::HallWinsKey(currentHallIndex), 1);
+    MatchEndLinks::CompleteAchievement(MatchEndLinks::kAchievementMatchWon);
+    MatchEndLinks::ResetLeaderboardCooldown();
+    if (yourScore >= scoreLimit && opponentScore == 0) {
+      AddStat(DataManager::statsFlawlessGamesKey, 1);
+      MatchEndLinks::CompleteAchievement(MatchEndLinks::kAchievementFlawlessWin);
+    }
+  } else {
+    if (collection) collection->ConsumeBall();
+    ScoreHandler::lastWinner = false;
+    results.resultDescText = "You lost";
+    results.resultDescColor = results.waitingScreenResultRed;
+    results.yourAvatarWinnerShown = false;
+    results.opponentAvatarWinnerShown = true;
+    MatchSounds::PlayRequestedClip("lose", 0.4f);
+    MatchSounds::PlayRequestedClip("win", 0.25f);
+    if (camera) camera->Play("CameraZoomToOpponent");
+    if (Movement* opponent = ScoreHandler::opponentMovementScript) opponent->Victory();
+    currentWinstreak = 0;
+  }
+  results.avatarLevelHoldersShown = true;
+
+  if (currentGameMode == words::kModeNormal) {
+    StartSequence(std::string(kRewardSequence), OnGameEndOrder(won));
+  } else if (currentGameMode == words::kModeTournament) {
+    MatchEndLinks::OnTournamentMatchEnd(winner, yourScore, opponentScore);
+  }
+
+  MatchEndLinks::ReportProgressOnGameEnd(won, true, 2 * EntryFee(currentHallIndex),
+                                         currentGameMode);
+
+  if (DataManager* data = DataManager::instance) {
+    data->SetStats(DataManager::statsCurrentWinStreakKey, currentWinstreak, false);
+    if (data->GetStat(nullptr, DataManager::statsBestWinStreakKey) < currentWinstreak)
+      data->SetStats(DataManager::statsBestWinStreakKey, currentWinstreak, false);
+  }
+
+  const int yourMove = SelectedMove(ScoreHandler::yourMovementScript);
+  const int opponentMove = SelectedMove(ScoreHandler::opponentMovementScript);
+  MatchEndLinks::AnalyticsEvent("SpecialMovesTracking", winner, yourMove);
+  MatchEndLinks::AnalyticsEvent("TotalGames", currentGameMode, 0);
+  MatchEndLinks::AnalyticsEvent("HallGames", "", currentHallIndex);
+  if (playingAgainstBot) {
+    if (Stat(DataManager::statsWinsKey) <= 5) {
+      MatchEndLinks::AnalyticsEvent("BotGamesLow", "", 0);
+      if (won) MatchEndLinks::AnalyticsEvent("BotWinsLow", "", 0);
+    }
+    MatchEndLinks::AnalyticsEvent("BotGames", "", 0);
+    if (won) MatchEndLinks::AnalyticsEvent("BotWins", "", 0);
+  } else {
+    MatchEndLinks::AnalyticsEvent("PublicMatch", "", 0);
+  }
+  if (privateMode) {
+    MatchEndLinks::AnalyticsEvent("PrivateMatch", "", 0);
+    AddStat(DataManager::statsTotalPrivateMatches, 1);
+    if (Stat(DataManager::statsTotalPrivateMatches) == 1 && collection)
+      collection->ModifyAmount(words::kAmountCurrency, kFirstPrivateMatchBonus, nullptr);
+  }
+
+  // This match in the player's history, and mirrored in the opponent's (the lobby's profile).
+  const std::string yourName = GetPlayerInfo(words::kYou, words::kInfoName).ToText();
+  const std::string opponentName = GetPlayerInfo(words::kOpponent, words::kInfoName).ToText();
+  const int yourAvatar = GetPlayerInfo(words::kYou, words::kInfoAvatarIndex).ReadInt32();
+  const int opponentAvatar = GetPlayerInfo(words::kOpponent, words::kInfoAvatarIndex).ReadInt32();
+  MatchEndLinks::AddMatchToMatchHistory(false, yourName, opponentName, yourAvatar, opponentAvatar,
+                                        winner, yourScore, opponentScore, yourMove, opponentMove,
+                                        currentHallIndex);
+  MatchEndLinks::AddMatchToMatchHistory(true, opponentName, yourName, opponentAvatar, yourAvatar,
+                                        won ? words::kOpponent : words::kYou, opponentScore,
+                                        yourScore, opponentMove, yourMove, currentHallIndex);
+}
+
+Sequence GameManager::OnGameEndOrder(bool won) {
+  CollectionManager* collection = CollectionManager::instance;
+  BagsManager* bags = BagsManager::instance;
+  results.topAnimationShown = false;
+  if (collection) {
+    collection->currency.permitted = false;
+    collection->trophy.permitted = false;
+  }
+  const int tier = bags ? bags->GetBagTierForHall(currentHallIndex) : 0;
+  bagSlotsFull = false;
+  if (won && !betsRewardedForMatch) {
+    const int pot = 2 * EntryFee(currentHallIndex);
+    if (collection) collection->ModifyAmount(words::kAmountCurrency, pot, nullptr);
+    if (bags && !bags->ObtainBag(tier)) bagSlotsFull = true;
+  }
+  if (collection) {
+    collection->ModifyAmount(words::kAmountTrophy, trophiesTakenPrematch, nullptr);
+    collection->ForceUpdateAmount(words::kAmountTrophy);
+  }
+  RankManager* ranks = RankManager::instance;
+  trophyChange = ranks ? ranks->HandleRankAfterGame(currentHallIndex, won, privateMode) : 0;
+  betsRewardedForMatch = true;
+  co_await Wait(1.5f);
+
+  if (!privateMode && MatchEndLinks::IsConnected()) {
+    customDisconnectCause = std::string(kGameEndCause);
+    MatchEndLinks::Disconnect(customDisconnectCause);
+  }
+  if (waitingScreen) waitingScreen->SetActive(true);
+  results.waitingAnimationState = won ? 3 : 4;
+  HandleTopBar(0, 0, 1, 0);
+  co_await Wait(1.0f);
+
+  // The pot flows into the coins.
+  if ((collection = CollectionManager::instance)) {
+    collection->currency.permitted = true;
+    collection->ModifyAmount(words::kAmountPrize, 0, nullptr);
+  }
+  co_await Wait(1.66f);
+
+  results.topAnimationShown = true;
+  co_await Wait(0.34f);
+
+  if ((collection = CollectionManager::instance)) collection->trophy.permitted = true;
+  if (!privateMode && trophyChange != 0) {
+    results.addTrophyShown = true;
+    results.addTrophyAmount = (trophyChange > 0 ? "+" : "") + std::to_string(trophyChange) +
+                              UtilitiesManager::GetSymbolToText(words::kAmountTrophy);
+    results.addTrophyColor =
+        trophyChange >= 0 ? results.addTrophyColorGreen : results.addTrophyColorRed;
+    co_await Wait(0.2f);
+    if (trophyChange > 0) {
+      MatchSounds::PlayRequestedClip("trophyWin", 0.5f);
+    } else {
+      MatchSounds::PlayRequestedClip("trophyLoss", 0.25f);
+    }
+    co_await Wait(1.55f);
+  }
+
+  results.addTrophyShown = false;
+  bags = BagsManager::instance;
+  if (bagSlotsFull) {
+    if (bags) bags->BagSlotsFullOffer(tier);
+  } else if (won) {
+    if (bags) bags->EndGameAddBagVisuals(tier);
+    co_await Wait(1.5f);
+    if ((bags = BagsManager::instance)) bags->HideEndGameBagVisuals();
+    ShowRematchAndLeave();
+  } else {
+    ShowRematchAndLeave();
+  }
+}
+
+void GameManager::ShowRematchAndLeave() {
+  results.opponentProfileAccessShown = true;
+  results.rematchButtonShown = inRoom && privateMode && !opponentLeft;
+  if (!privateMode) {
+    if (lastGameEnd.winner == words::kYou)
+      MatchEndLinks::ShowLobbyOffer(MatchEndLinks::ShowMidroll());
+  } else if (IsMasterClient()) {
+    results.hallChangeArrowsShown = true;
+  }
+  results.continueButtonShown = !privateMode;
+  results.lobbyItemChangingShown = privateMode;
+  results.rematchText = "Rematch";
+  results.rematchButtonYourRequest = false;
+  results.rematchButtonOpponentRequest = false;
+  results.leaveButtonShown = true;
+}
+
+void GameManager::UpdateGameHistory(std::string_view action) {
+  if (action == kWipe) {
+    gameHistory.clear();
+    gameHistoryYourWinCount = 0;
+    gameHistoryOpponentWintCount = 0;
+  } else if (action == words::kYou || action == words::kOpponent) {
+    gameHistory.insert(gameHistory.begin(), std::string(action));
+    ++(action == words::kYou ? gameHistoryYourWinCount : gameHistoryOpponentWintCount);
+  }
+  results.gameHistoryYourScores.clear();
+  results.gameHistoryOpponentScores.clear();
+  for (MatchResultsView::Dot& dot : results.gameHistoryDots) dot.shown = false;
+  const int shown = std::min(static_cast<int>(gameHistory.size()), MatchResultsView::kDots);
+  for (int i = 0; i < shown; ++i) {
+    MatchResultsView::Dot& dot = results.gameHistoryDots[MatchResultsView::kDots - 1 - i];
+    dot.shown = true;
+    dot.size = i == 0 ? MatchResultsView::kNewestDotSize : MatchResultsView::kDotSize;
+    dot.color = gameHistory[static_cast<size_t>(i)] == words::kYou ? results.gameHistoryBlueColor
+                                                                   : results.gameHistoryRedColor;
+  }
+  results.gameHistoryShown = gameHistory.size() >= 2;
+  if (gameHistory.size() >= static_cast<size_t>(MatchResultsView::kDots)) {
+    results.gameHistoryYourScores = std::to_string(gameHistoryYourWinCount);
+    results.gameHistoryOpponentScores = std::to_string(gameHistoryOpponentWintCount);
+  }
+}
+
+void GameManager::OnPlayerLeftRoom(const RoomPlayer& /*other*/) {
+  opponentLeft = true;
+  ScoreHandler* score = ScoreHandler::instance;
+  if (score && score->gameOn) {
+    results.opponentLeftShown = true;
+    HandleOpponentLeftMidGame();
+    return;
+  }
+  results.rematchButtonShown = false;
+  if (results.rematchButtonYourRequest) {
+    results.messageFromOpponentShown = true;
+    results.messageFromOpponentText = "No thanks!";
+  }
+  if (privateMode)
+    StartSequence(std::string(kOpponentLeftLobbySequence), CloseLobbyAfterFriendLeft(this));
+}
+
+void GameManager::HandleOpponentLeftMidGame() {
+  if (ScoreHandler* score = ScoreHandler::instance) score->Win(words::kYou);
+}
+
+void GameManager::LeaveGame() {
+  StopSequence(kOpponentLeftLobbySequence);
+  // Leaving a match against the bot without a connection ends it here, so it cannot go on
+  // unseen and pay out.
+  if (ScoreHandler* score = ScoreHandler::instance; score && score->gameOn) score->ForceEndGame();
+  MatchEndLinks::Disconnect("");
+  if (waitingScreen) waitingScreen->SetActive(false);
+  ReturnToMenu(false);
+  if (leaveGameScreen) leaveGameScreen->SetActive(false);
+  UpdateGameHistory(kWipe);
+}
+
+void GameManager::ContinueFromLobby() {
+  if (waitingScreen) waitingScreen->SetActive(false);
+  ReturnToMenu(false);
+  UpdateGameHistory(kWipe);
+}
+
+void GameManager::LeaveTournamentRoom() {
+  MatchEndLinks::Disconnect("");
+}
+
+void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
+  if (customDisconnectCause == kGameEndCause) return;
+  if (cause == DisconnectCause::ServerTimeout || cause == DisconnectCause::ClientDisconnect) return;
+  if (openBet <= 0) return;
+  ScoreHandler* score = ScoreHandler::instance;
+  const int you = score ? score->yourScore : 0;
+  const int opponent = score ? score->opponentScore : 0;
+  const bool notBehind = (you == 0 && opponent == 0) || you > opponent;
+  CollectionManager* collection = CollectionManager::instance;
+  if (notBehind && betsTakenForMatch && !betsRewardedForMatch && collection)
+    collection->ModifyAmount(words::kAmountCurrency, openBet, nullptr);
+  openBet = 0;
+}
