@@ -65,14 +65,6 @@ void FlowLinks::UpdateNotificationBalls() {
   Record("UpdateNotificationBalls");
 }
 
-void FlowLinks::StopWaitingScreenAvatarScroll() {
-  Record("StopWaitingScreenAvatarScroll");
-}
-
-void FlowLinks::StopCodeGeneratingEffect() {
-  Record("StopCodeGeneratingEffect");
-}
-
 void FlowLinks::OpenCloseTournamentScreen() {
   Record("OpenCloseTournamentScreen");
 }

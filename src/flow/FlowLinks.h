@@ -6,9 +6,9 @@
 
 // The flow controller's calls into parts of the game that are not built yet: the tutorial, the
 // leaderboard results, the daily minigame, the settings screen, the bag slots, the unlock screen,
-// the rate prompt, the spinner and store, the notification markers, the waiting screen's effects,
-// the tournament screen, the minigame flow and the search for an opponent. Each does the least
-// that keeps the flow going and records the call, until the part it stands for takes it over.
+// the rate prompt, the spinner and store, the notification markers, the tournament screen, the
+// minigame flow and the search for an opponent. Each does the least that keeps the flow going
+// and records the call, until the part it stands for takes it over.
 class FlowLinks {
  public:
   // Answers and records, adjustable by tests.
@@ -49,10 +49,6 @@ class FlowLinks {
   static void UpdateStore();
   // Refreshes the menu's notification markers.
   static void UpdateNotificationBalls();
-  // Stops the waiting screen's avatar scroll.
-  static void StopWaitingScreenAvatarScroll();
-  // Stops the private code's generating effect.
-  static void StopCodeGeneratingEffect();
   // Opens the tournament screen, or closes it when open.
   static void OpenCloseTournamentScreen();
   // Takes the player to a minigame's entry card ("Targets", "BagHunt", "Robots").

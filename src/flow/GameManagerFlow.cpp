@@ -178,8 +178,9 @@ void GameManager::ReturnToMenu(bool /*checkForNews*/) {
   if (HallManager::instance) HallManager::instance->UpdatePlaylistVisuals();
   FlowLinks::UpdateBagSlots();
   if (AudioManager::instance) AudioManager::instance->ChangeMusic("Menu");
-  FlowLinks::StopWaitingScreenAvatarScroll();
-  FlowLinks::StopCodeGeneratingEffect();
+  // The waiting screen's scrolling avatars and the private code's reveal effect.
+  StopSequence("WaitingScreenAvatarScroll");
+  StopSequence("CodeGeneratingEffect");
   FlowLinks::CheckForUnlocks();
   if (FlowLinks::state().askForRateWhenReturingToMenu) FlowLinks::ShowRatePrompt();
   FlowLinks::UpdateSpinnerSideButton();

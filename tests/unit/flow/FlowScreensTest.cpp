@@ -14,6 +14,9 @@ const std::string& PopUpText(const GameManager& game) {
 const std::string& ToolTipText(const GameManager& game) {
   return game.toolTip->children()[0]->children()[1]->children()[1]->GetComponent<Text>()->text;
 }
+Sequence Forever() {
+  while (true) co_await NextFrame();
+}
 }  // namespace
 
 TEST(FlowScreens, APopUpStaysTwoAndAHalfSecondsAfterTheLatestMessage) {
@@ -166,7 +169,11 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
   FlowLinks::state().askForRateWhenReturingToMenu = true;
   FlowLinks::state().calls.clear();
 
+  game.StartSequence("WaitingScreenAvatarScroll", Forever());
+  game.StartSequence("CodeGeneratingEffect", Forever());
   game.ReturnToMenu(true);
+  EXPECT_FALSE(game.IsSequenceRunning("WaitingScreenAvatarScroll"));
+  EXPECT_FALSE(game.IsSequenceRunning("CodeGeneratingEffect"));
   EXPECT_EQ(w.world->app().targetFrameRate, 40);
   EXPECT_FALSE(w.world->input().multiTouchEnabled);
   EXPECT_FALSE(game.privateMode || game.tournamentMode);
@@ -184,7 +191,6 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
   EXPECT_EQ(
       FlowLinks::state().calls,
       (std::vector<std::string>{"UpdateSettings:1", "UpdateSettings:1", "UpdateBagSlots",
-                                "StopWaitingScreenAvatarScroll", "StopCodeGeneratingEffect",
                                 "CheckForUnlocks", "ShowRatePrompt", "UpdateSpinnerSideButton",
                                 "UpdateStore", "UpdateNotificationBalls"}));
   FlowLinks::state().askForRateWhenReturingToMenu = false;
