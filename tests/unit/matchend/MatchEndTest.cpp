@@ -280,3 +280,19 @@ TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
   EXPECT_TRUE(FlowLinks::state().askForRateWhenReturingToMenu);
   EXPECT_EQ(s.lobbyOffers, (std::vector<bool>{false}));  // no interstitial between matches
 }
+
+TEST(MatchEndTest, ATournamentMatchIsHandedToTheTournamentWithoutStakesOrRewards) {
+  MatchEndWorld w;
+  w.game->TakeBetsForMatch("Tournament");
+  EXPECT_FALSE(w.game->betsTakenForMatch);
+  w.score->OnEnterHall("Tournament", false, true, true, true);
+  w.Play("YYYYY");
+  w.Settle();
+  EXPECT_EQ(MatchEndLinks::state().tournamentMatchEnds, (std::vector<std::string>{"You 5-0"}));
+  EXPECT_EQ(w.Coins(), 300);
+  EXPECT_EQ(w.Trophies(), 150);
+  EXPECT_EQ(w.Stat(DataManager::statsTotalGamesKey), 0);
+  EXPECT_EQ(w.Stat(DataManager::statsWinsKey), 0);  // only normal matches count as won
+  EXPECT_EQ(w.bags->GetBagState(0), "Empty");
+  EXPECT_FALSE(w.game->results.leaveButtonShown);  // the tournament screen takes over
+}
