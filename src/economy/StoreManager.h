@@ -24,6 +24,11 @@ class StoreManager : public Behaviour {
   // asked for. Until the offers screen exists it remembers the request.
   void HandleCantAfford(int32_t amount, std::string_view type);
   int cantAffordCount = 0;
+  // Redraws the store and the spinner screen (counted until the store screens draw them).
+  void UpdateStore() { ++storeRefreshes; }
+  void UpdateSpinnerScreen() { ++spinnerScreenRefreshes; }
+  int storeRefreshes = 0;
+  int spinnerScreenRefreshes = 0;
   int32_t cantAffordAmount = 0;
   std::string cantAffordType;
 };

@@ -1,10 +1,40 @@
 #include "services/TimersManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "common/Log.h"
 #include "common/Ticks.h"
+#include "economy/BagsManager.h"
+#include "economy/StoreManager.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Text.h"
+#include "services/CloudManager.h"
+#include "services/DataManager.h"
 
 TimersManager* TimersManager::instance = nullptr;
 
-TimersManager::TimersManager() {
+namespace {
+constexpr int64_t kSecond = Ticks::kPerSecond;
+constexpr int64_t kCoinsAdSeconds = 30 * 60;
+
+// The amount a kind refills to.
+int64_t RefillAmount(std::string_view kind) {
+  if (kind == "FreeSpinner") return 5;
+  if (kind == "AdSpinner") return 3;
+  if (kind == "AdBag") return 2;
+  return 1;
+}
+
+void SetText(Text* text, const std::string& value) {
+  if (text) text->text = value;
+}
+}  // namespace
+
+TimersManager::TimersManager()
+    : miscTimerTypes{"ClubBag", "FreeTargets", "FreeSpinner", "AdSpinner",
+                     "CoinsAd", "AdBag",       "FreeBag"},
+      miscTimerCachedTicks(7, 0) {
   instance = this;
 }
 
@@ -12,10 +42,203 @@ TimersManager::~TimersManager() {
   if (instance == this) instance = nullptr;
 }
 
+void TimersManager::Start() {
+  StartSequence("TimersUpdateLoop", UpdateLoop());
+}
+
+Sequence TimersManager::UpdateLoop() {
+  for (;;) {
+    TimersUpdateLoop();
+    co_await Wait(1.0f);
+  }
+}
+
 void TimersManager::SubLoaded() {
   ++subLoadedCount;
+  SetCachedTicks();
 }
 
 void TimersManager::CalculateLeaderboardTimeDifference(int64_t serverMomentUtc) {
-  leaderboardSecondDifference = (serverMomentUtc - Ticks::NowUtc()) / Ticks::kPerSecond;
+  leaderboardSecondDifference = (serverMomentUtc - Ticks::NowUtc()) / kSecond;
+}
+
+int64_t TimersManager::GetMiscTimerInfo(std::string_view kind, std::string_view info) const {
+  CloudManager* cloud = CloudManager::instance;
+  if (!cloud) return 0;
+  const DataValue timers = cloud->Read(DataManager::timersKey);
+  const DataMap* map = timers.AsMap();
+  const DataMap* entry = map ? data::FindMap(*map, kind) : nullptr;
+  return entry ? data::Int64(*entry, info) : 0;
+}
+
+void TimersManager::SetMiscTimerInfo(std::string_view kind, std::string_view info, int64_t value) {
+  if (std::find(miscTimerTypes.begin(), miscTimerTypes.end(), kind) == miscTimerTypes.end()) {
+    Log::Info("Unexpected timer type " + std::string(kind));
+    return;
+  }
+  if (info != "Time" && info != "Amount") {
+    Log::Info("Unexpected info type " + std::string(info));
+    return;
+  }
+  CloudManager* cloud = CloudManager::instance;
+  if (!cloud) return;
+  const DataValue stored = cloud->Read(DataManager::timersKey);
+  DataMap timers = stored.AsMap() ? *stored.AsMap() : DataMap();
+  DataMap entry = data::MapOrEmpty(timers, kind);
+  entry[std::string(info)] = value;
+  timers[std::string(kind)] = std::move(entry);
+  cloud->Write(DataManager::timersKey, std::move(timers));
+  SetCachedTicks();
+}
+
+void TimersManager::ConsumeMiscTimer(std::string_view kind) {
+  SetMiscTimerInfo(kind, "Amount", std::max<int64_t>(0, GetMiscTimerInfo(kind, "Amount") - 1));
+}
+
+int64_t TimersManager::GetCachedTicks(std::string_view kind) const {
+  for (size_t i = 0; i < miscTimerTypes.size(); ++i)
+    if (miscTimerTypes[i] == kind) return miscTimerCachedTicks[i];
+  Log::Info("Unexpected timer type");
+  return 0;
+}
+
+void TimersManager::SetCachedTicks() {
+  for (size_t i = 0; i < miscTimerTypes.size(); ++i)
+    miscTimerCachedTicks[i] = GetMiscTimerInfo(miscTimerTypes[i], "Time");
+}
+
+void TimersManager::BagInfoReceived() {
+  BagsManager* bags = BagsManager::instance;
+  if (!bags) return;
+  for (int slot = 0; slot < 4; ++slot) {
+    const size_t s = static_cast<size_t>(slot);
+    bagSlotTimerGoalTicks[s] = bags->GetBagInfo(slot, "Time").ReadInt64();
+    if (bags->GetBagState(slot) == "Progress") bagSlotTimerActive[s] = true;
+  }
+}
+
+int TimersManager::SlotOf(std::string_view name) const {
+  if (name == "BagSlot")
+    return BagsManager::instance ? BagsManager::instance->slotSelectedForBagScreen : 0;
+  if (name.size() == 9 && name.substr(0, 8) == "BagSlot_" && name[8] >= '0' && name[8] <= '3')
+    return name[8] - '0';
+  return -1;
+}
+
+void TimersManager::HandleTimer(std::string_view name, std::string_view action, float seconds) {
+  if (action == "Ready") {
+    SetMiscTimerInfo(name, "Amount", RefillAmount(name));
+    StoreManager* store = StoreManager::instance;
+    if (store && (name == "FreeSpinner" || name == "AdSpinner")) store->UpdateSpinnerScreen();
+    if (store) store->UpdateStore();
+    return;
+  }
+  const int slot = name == "BagSlot" ? -1 : SlotOf(name);
+  if (slot < 0) return;
+  const size_t s = static_cast<size_t>(slot);
+  BagsManager* bags = BagsManager::instance;
+  if (action == "Start") {
+    const int64_t goal = Ticks::NowLocal() + std::llround(static_cast<double>(seconds) * kSecond);
+    if (bags) bags->SetBagInfo(slot, "Time", goal);
+    bagSlotTimerGoalTicks[s] = goal;
+    bagSlotTimerActive[s] = true;
+  } else if (action == "End") {
+    if (bags && bags->GetBagState(slot) == "Progress") {
+      bags->SetBagInfo(slot, "Status", "Ready");
+      bagSlotTimerActive[s] = false;
+    }
+  }
+}
+
+int32_t TimersManager::GetTimeLeft(std::string_view name) const {
+  int64_t goal = 0;
+  if (int slot = SlotOf(name); slot >= 0) {
+    goal = bagSlotTimerGoalTicks[static_cast<size_t>(slot)];
+  } else if (name == "FreeTargets" || name == "ClubBag" || name == "AdSpinner" ||
+             name == "FreeSpinner") {
+    goal = GetCachedTicks(name);
+  } else {
+    return 0;
+  }
+  const int64_t left = (goal - Ticks::NowLocal()) / kSecond;
+  return left < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+}
+
+std::string TimersManager::FloatIntoTime(float seconds, bool limited) {
+  if (seconds < 0.0f) return "-";
+  const int64_t whole = static_cast<int64_t>(seconds);
+  const int64_t d = whole / 86400;
+  const int64_t h = static_cast<int64_t>(seconds - static_cast<float>(d * 86400)) / 3600;
+  const int64_t rest = static_cast<int64_t>(seconds - static_cast<float>(d * 86400 + h * 3600));
+  const int64_t m = rest / 60;
+  const int64_t s = rest % 60;
+  auto n = [](int64_t v) { return std::to_string(v); };
+  if (d >= 1) return n(d) + "d " + n(h) + "h " + (limited ? "" : n(m) + "m " + n(s) + "s");
+  if (h >= 1) return n(h) + "h " + n(m) + "m" + (limited ? "" : " " + n(s) + "s");
+  if (rest >= 60) return n(m) + "m " + n(s) + "s";
+  return n(s) + "s";
+}
+
+int64_t TimersManager::SecondsToMidnight(int64_t localTicks) {
+  const CivilTime t = Ticks::ToCivil(localTicks);
+  const int64_t today = Ticks::FromCivil(CivilTime{t.year, t.month, t.day, 0, 0, 0, 0});
+  return (today + Ticks::kPerDay - localTicks) / kSecond;
+}
+
+int64_t TimersManager::SecondsToHour(int64_t localTicks) {
+  const int64_t hourStart = localTicks - localTicks % Ticks::kPerHour;
+  return (hourStart + Ticks::kPerHour - localTicks) / kSecond;
+}
+
+int64_t TimersManager::SecondsToWeekEnd(int64_t utcTicks) {
+  // Day 0 of the ticks (1 January of year 1) was a Monday.
+  const int64_t days = utcTicks / Ticks::kPerDay;
+  const int64_t sinceMonday = days % 7;
+  const int64_t nextMonday = (days - sinceMonday + 7) * Ticks::kPerDay;
+  return (nextMonday - utcTicks) / kSecond;
+}
+
+void TimersManager::Refill(std::string_view kind, int64_t now, int64_t secondsToNext) {
+  if (now <= GetCachedTicks(kind)) return;
+  // The step to the next boundary is carried as a 32-bit float, as the game always has.
+  const float step = static_cast<float>(secondsToNext);
+  SetMiscTimerInfo(kind, "Time", now + static_cast<int64_t>(step) * kSecond);
+  HandleTimer(kind, "Ready", 0.0f);
+}
+
+void TimersManager::TimersUpdateLoop() {
+  CloudManager* cloud = CloudManager::instance;
+  if (!cloud || !cloud->IsAuthenticated() || !cloud->loadedData) return;
+  if (ScoreHandler::instance && ScoreHandler::instance->gameOn) return;
+  ++passes;
+  const int64_t now = Ticks::NowLocal();
+  const int64_t toMidnight = SecondsToMidnight(now);
+  const int64_t toHour = SecondsToHour(now);
+  const int64_t toWeekEnd = SecondsToWeekEnd(Ticks::NowUtc());
+
+  const int shownSlot = BagsManager::instance ? BagsManager::instance->slotSelectedForBagScreen : 0;
+  int64_t shown = 0;
+  for (int slot = 0; slot < 4; ++slot) {
+    const size_t s = static_cast<size_t>(slot);
+    if (!bagSlotTimerActive[s]) continue;
+    const int64_t left = (bagSlotTimerGoalTicks[s] - now) / kSecond;
+    if (now > bagSlotTimerGoalTicks[s]) HandleTimer("BagSlot_" + std::to_string(slot), "End", 0);
+    SetText(bagSlotTimerText[s], FloatIntoTime(static_cast<float>(left), true));
+    if (slot == shownSlot) shown = left;
+  }
+  Refill("ClubBag", now, toMidnight);
+  Refill("FreeBag", now, toHour);
+  Refill("AdBag", now, toHour);
+  SetText(bagInfoScreenTimerText, "ready in " + FloatIntoTime(static_cast<float>(shown), true));
+  Refill("FreeSpinner", now, toMidnight);
+  Refill("AdSpinner", now, toHour);
+  const std::string spin = FloatIntoTime(
+      static_cast<float>(std::min(GetTimeLeft("FreeSpinner"), GetTimeLeft("AdSpinner"))), true);
+  SetText(storeSpinnerTimerText, spin);
+  SetText(spinnerScreenSpinnerTimerText, spin);
+  Refill("CoinsAd", now, kCoinsAdSeconds);
+  Refill("FreeTargets", now, toMidnight);
+  SetText(leaderboardsResetTimerText,
+          "ends in " +
+              FloatIntoTime(static_cast<float>(toWeekEnd + leaderboardSecondDifference), false));
 }

@@ -28,6 +28,8 @@ class PlayerDataStoreTest : public ::testing::Test {
     ASSERT_TRUE(game.stack);
     ASSERT_TRUE(game.SignInAsGuest());
     ASSERT_TRUE(game.Load());
+    // The timed rewards' first pass after loading writes their refills; let it land first.
+    ASSERT_TRUE(game.RunUntil([&] { return game.game->timers->passes > 0; }));
     ASSERT_TRUE(game.Settle());
   }
   TemporaryFolder folder;
@@ -40,7 +42,7 @@ TEST_F(PlayerDataStoreTest, WritesOfConsecutiveFramesMakeOneUploadAfterTheLastOn
   SignInAndLoad(game);
   CloudManager& cloud = game.cloud();
   const int before = cloud.uploadsStarted();
-  EXPECT_EQ(before, 1);  // the new player's starting coins and cash
+  EXPECT_EQ(before, 2);  // the new player's starting coins and cash, then the timed rewards
 
   auto* writer = game.game->world->CreateBehaviour<FrameWriter>("Writer", nullptr);
   game.game->Frames(1);  // the writer starts
