@@ -2,20 +2,40 @@
 
 #include "common/Log.h"
 #include "common/Words.h"
+#include "economy/CollectionManager.h"
+#include "flow/UtilitiesManager.h"
 #include "match/ScoreHandler.h"
+#include "services/CloudManager.h"
+#include "services/DataManager.h"
 
 DataValue GameManager::GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const {
   bool you = player == words::kYou;
-  if (wantedInfo == words::kInfoName) {
-    if (you) return DataValue(std::string(words::kYou));
-    if (player == words::kOpponent)
-      return DataValue(opponentName.empty() ? std::string(words::kOpponent) : opponentName);
-    return DataValue(std::string());
+  CollectionManager* collection = CollectionManager::instance;
+  auto amount = [&](std::string_view type) {
+    return collection ? collection->RequestAmount(type) : 0;
+  };
+  if (wantedInfo == words::kInfoStats) return player == words::kBot ? botFakeStats : DataValue();
+  if (wantedInfo == words::kInfoAvatarIndex) {
+    if (!you) return DataValue(opponentAvatarIndex);
+    return DataValue(collection ? collection->GetSelectedItemIndex(words::kItemAvatar) : 0);
   }
-  if (wantedInfo == words::kInfoTrophy) return DataValue(you ? 0 : opponentTrophyAmount);
-  if (wantedInfo == words::kInfoTrophyMax) return DataValue(you ? 0 : opponentTrophyMaxAmount);
-  if (wantedInfo == words::kInfoAvatarIndex) return DataValue(you ? 0 : opponentAvatarIndex);
-  if (wantedInfo == words::kInfoStats) return DataValue();
+  if (wantedInfo == words::kInfoTrophyMax)
+    return DataValue(you ? amount(words::kAmountTrophyMax) : opponentTrophyMaxAmount);
+  if (wantedInfo == words::kInfoTrophy)
+    return DataValue(you ? amount(words::kAmountTrophy) : opponentTrophyAmount);
+  if (wantedInfo == words::kInfoName) {
+    if (you) {
+      CloudManager* cloud = CloudManager::instance;
+      std::string name = cloud ? cloud->Read(DataManager::usernameKey).ToText() : std::string();
+      return DataValue(name.empty() ? std::string(words::kYou) : name);
+    }
+    if (player != words::kOpponent) return DataValue(std::string());
+    // The opponent's name as it arrived is shown only when it is clean.
+    UtilitiesManager* utilities = UtilitiesManager::instance;
+    bool bad = opponentName.empty() || UtilitiesManager::ContainsBadSymbols(opponentName) ||
+               (utilities && utilities->ContainsBad(opponentName));
+    return DataValue(bad ? std::string(words::kOpponent) : opponentName);
+  }
   Log::Error("Getting unknown player info with: " + std::string(wantedInfo));
   return DataValue();
 }

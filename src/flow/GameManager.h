@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,6 +197,71 @@ class GameManager : public Behaviour {
   // ---- Matchmaking and rooms (GameManagerMatchmaking.cpp) ----
 
   // ---- Match handshake (GameManagerHandshake.cpp) ----
+  // Hands the room client to the exchange before a match and to the court's rally link: the
+  // remote calls of both are registered on it; nullptr takes them off again.
+  void AttachMatchCalls(class RoomClient* client);
+  // The room is full, or a bot was taken: who each side is gets exchanged and the match starts.
+  void OnBothPlayersJoined(bool bot);
+  // The opponent's profile arrived ("SharePlayerInformation"; a bot's is applied the same way).
+  void SharePlayerInformation(int hallIndex, const std::string& userId, const std::string& nickname,
+                              int trophy, int trophyMax, int avatarIndex);
+  // Dresses the local figure in the player's equipment and hands the same to the opponent.
+  void ShareLineUp();
+  // The opponent's equipment arrived ("ShareCharacterInformation"): its figure is dressed.
+  void ShareCharacterInformation(int skinIndex, int racketIndex, int trainingIndex, int shoeIndex,
+                                 int moveIndex, int ballIndex, int agility);
+  // Starts a match, a minigame or the tutorial.
+  void HandleStartGame(bool online, bool rematch, std::string_view gameMode, bool bot);
+  // The timed pre-match sequence on the waiting screen, ending in the running match.
+  Sequence WaitingScreenPhasing(bool rematch, bool bot, std::string gameMode);
+  // Shows the names and pictures of "You" or "Opponent"; "Blank" clears the names.
+  void UpdatePlayerInformation(std::string_view player);
+  // Forgets everything known about the opponent.
+  void ResetOpponentInformation();
+  // Whether both players are in the room (or a bot was taken).
+  bool AreBothPlayersConnected() const { return bothPlayersJoined; }
+  // Whether the opponent's profile has arrived.
+  bool HasGotOpponentInfo() const { return gotInfoFromOpponent; }
+  // The waiting screen's scrolling avatars, until the opponent is known.
+  Sequence WaitingScreenAvatarScroll();
+  // Hides one scrolling avatar again after its half second.
+  Sequence DisableRandomScroll(class Node* obj);
+  // A press on a player's slot in the lobby opens that player's profile.
+  void PressPlayerSlotInLobby(std::string_view player);
+
+  std::string opponentId;
+  bool bothPlayersJoined = false;
+  bool gotInfoFromOpponent = false;
+  // The opponent of the running exchange is a bot.
+  bool opponentIsBot = false;
+  // The statistics and match history made up for a bot opponent.
+  DataValue botFakeStats = DataValue(DataMap{});
+  DataList botFakeMatchHistory;
+  bool spawnRandom = true;
+  bool gameStartingPhase = false;
+  bool isFirstMatchInLobby = false;
+  // Scene parts: names and pictures on the match overlay and the waiting screen.
+  class Text* ingameYourName = nullptr;
+  class Text* ingameEnemyName = nullptr;
+  class Sprite* ingameYourAvatar = nullptr;
+  class Sprite* ingameEnemyAvatar = nullptr;
+  class Text* waitingScreenYourName = nullptr;
+  class Text* waitingScreenEnemyName = nullptr;
+  class Sprite* waitingScreenYourAvatar = nullptr;
+  class Sprite* waitingScreenEnemyAvatar = nullptr;
+  class Sprite* waitingScreenOpponentConstantAvatar = nullptr;
+  class Sprite* waitingScreenOpponentPrivateMatchAvatar = nullptr;
+  class Text* waitingScreenOpponentTrophiesAmount = nullptr;
+  class Node* waitingScreenWaitingForFriendAvatar = nullptr;
+  class Node* randomScrollingAvatars = nullptr;
+  std::vector<std::string> randomAvatars;
+  class Node* finalScrollingAvatar = nullptr;
+  class Animator* scrollingAvatarEffectAnim = nullptr;
+  class Animator* waitingScreenWaitingAnimator = nullptr;
+  class Animator* waitingScreenTopAnimator = nullptr;
+  // The room client the exchange and the rally calls go through (not owned), and the rally link.
+  class RoomClient* matchCallsClient = nullptr;
+  std::shared_ptr<class RoomMatchNetwork> rallyLink;
 
   // ---- Match end and rewards (GameManagerMatchEnd.cpp) ----
   // Takes the stakes of a match that starts in a game mode (part of HandleStartGame): in a

@@ -1,1 +1,504 @@
+// The exchange before a match: who each side is and what it plays with, the profile made up for
+// a bot, the start of a match in every game mode, the pre-match sequence on the waiting screen,
+// and the names and pictures of both players.
+#include <algorithm>
+#include <string>
+#include <tuple>
+
+#include "common/Log.h"
+#include "common/Random.h"
+#include "common/Words.h"
+#include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
+#include "economy/RankManager.h"
 #include "flow/GameManager.h"
+#include "flow/RoomMatchNetwork.h"
+#include "flow/UtilitiesManager.h"
+#include "match/AudioManager.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/net/RoomClient.h"
+#include "services/CloudManager.h"
+#include "services/DataManager.h"
+
+namespace {
+constexpr const char* kSharePlayerInformation = "SharePlayerInformation";
+constexpr const char* kShareCharacterInformation = "ShareCharacterInformation";
+constexpr int kBotHistoryLength = 20;
+constexpr float kAvatarScrollStep = 0.16665f;
+
+void Refuse(const char* call, const std::string& why) {
+  Log::Warning(std::string("****** Refused ") + call + " from the opponent: " + why);
+}
+
+int32_t Amount(std::string_view type) {
+  CollectionManager* collection = CollectionManager::instance;
+  return collection ? collection->RequestAmount(type) : 0;
+}
+
+int SelectedItem(std::string_view type) {
+  CollectionManager* collection = CollectionManager::instance;
+  return collection ? collection->GetSelectedItemIndex(type) : 0;
+}
+
+int ItemForBot(std::string_view type) {
+  CollectionManager* collection = CollectionManager::instance;
+  return collection ? collection->GetItemForBot(type) : 0;
+}
+
+int AvatarCount() {
+  CollectionManager* collection = CollectionManager::instance;
+  return collection ? static_cast<int>(collection->avatars.size()) : 0;
+}
+
+std::string AvatarPicture(int avatarIndex) {
+  CollectionManager* collection = CollectionManager::instance;
+  if (!collection) return {};
+  return collection->GetItemInfo(words::kItemAvatar, avatarIndex, "Thumbnail").ToText();
+}
+
+void SetPicture(Sprite* sprite, const std::string& picture) {
+  if (sprite) sprite->picture = picture;
+}
+
+void SetName(Text* text, const std::string& name) {
+  if (!text) return;
+  if (UtilitiesManager* utilities = UtilitiesManager::instance)
+    utilities->ShowName(*text, name, false);
+  else
+    text->text = name;
+}
+
+// The item types of "ShareCharacterInformation", in the order of its arguments.
+constexpr std::string_view kLineupTypes[] = {words::kItemSkin,     words::kItemRacket,
+                                             words::kItemTraining, words::kItemShoe,
+                                             words::kItemMove,     words::kItemBall};
+
+// "SharePlayerInformation" as it arrives: the sender's claimed account must be the one the room
+// service authenticated for it.
+void ReceivePlayerInformation(const RoomPlayer& sender, const NetArgs& args) {
+  GameManager* game = GameManager::instance;
+  if (!game) return;
+  auto a = UnpackArgs<int32_t, std::string, std::string, int32_t, int32_t, int32_t>(args);
+  if (!a) return Refuse(kSharePlayerInformation, "arguments of the wrong types");
+  const auto& [hallIndex, userId, nickname, trophy, trophyMax, avatarIndex] = *a;
+  if (userId != sender.userId) {
+    return Refuse(kSharePlayerInformation, "it claims the account \"" + userId +
+                                               "\" but the room service knows it as \"" +
+                                               sender.userId + "\"");
+  }
+  if (trophy < 0 || trophyMax < 0) return Refuse(kSharePlayerInformation, "negative trophies");
+  game->SharePlayerInformation(hallIndex, userId, nickname, trophy, trophyMax, avatarIndex);
+}
+
+// "ShareCharacterInformation" as it arrives: every index must lie inside its catalogue.
+void ReceiveCharacterInformation(const RoomPlayer& /*sender*/, const NetArgs& args) {
+  GameManager* game = GameManager::instance;
+  if (!game) return;
+  auto a = UnpackArgs<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>(args);
+  if (!a) return Refuse(kShareCharacterInformation, "arguments of the wrong types");
+  const auto& [skin, racket, training, shoe, move, ball, agility] = *a;
+  CollectionManager* collection = CollectionManager::instance;
+  if (!collection) return Refuse(kShareCharacterInformation, "no item catalogue to check it");
+  const int32_t indices[] = {skin, racket, training, shoe, move, ball};
+  for (size_t i = 0; i < std::size(indices); ++i) {
+    if (indices[i] < 0 || indices[i] >= collection->GetItemCountWithType(kLineupTypes[i])) {
+      return Refuse(kShareCharacterInformation, std::string(kLineupTypes[i]) + " index " +
+                                                    std::to_string(indices[i]) +
+                                                    " outside the catalogue");
+    }
+  }
+  if (agility < 0) return Refuse(kShareCharacterInformation, "negative agility");
+  game->ShareCharacterInformation(skin, racket, training, shoe, move, ball, agility);
+}
+
+// The avatars a bot may show with its made-up statistics: avatar 0, then every avatar whose
+// requirement the statistics reach; with more than two the first is dropped.
+std::vector<int> BotAvatarCandidates(const DataValue& stats) {
+  std::vector<int> candidates{0};
+  CollectionManager* collection = CollectionManager::instance;
+  DataManager* data = DataManager::instance;
+  if (collection && data) {
+    for (size_t i = 0; i < collection->avatars.size(); ++i) {
+      const AvatarRecord& avatar = collection->avatars[i];
+      if (data->GetStat(&stats, avatar.reqKey) >= avatar.reqAmount)
+        candidates.push_back(static_cast<int>(i));
+    }
+  }
+  if (candidates.size() > 2) candidates.erase(candidates.begin());
+  return candidates;
+}
+
+std::string BotName() {
+  UtilitiesManager* utilities = UtilitiesManager::instance;
+  return utilities ? utilities->GenerateRandomName() : std::string(words::kBot);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The room link.
+
+void GameManager::AttachMatchCalls(RoomClient* client) {
+  if (matchCallsClient) {
+    matchCallsClient->SetRemoteCallHandler(kSharePlayerInformation, {});
+    matchCallsClient->SetRemoteCallHandler(kShareCharacterInformation, {});
+  }
+  rallyLink.reset();
+  matchCallsClient = client;
+  if (!client) return;
+  client->SetRemoteCallHandler(kSharePlayerInformation, ReceivePlayerInformation);
+  client->SetRemoteCallHandler(kShareCharacterInformation, ReceiveCharacterInformation);
+  rallyLink = std::make_shared<RoomMatchNetwork>(*client);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Both players joined.
+
+void GameManager::OnBothPlayersJoined(bool bot) {
+  // 1.
+  if (privateMode) {
+    results.leaveButtonShown = true;
+    results.opponentProfileAccessShown = true;
+  }
+  isFirstMatchInLobby = true;
+  bothPlayersJoined = true;
+  ResetOpponentInformation();
+  opponentIsBot = bot;
+
+  if (!bot) {
+    // 2. Who this side is, to the other player.
+    CloudManager* cloud = CloudManager::instance;
+    NetArgs args{int32_t{currentHallIndex},
+                 cloud ? cloud->GetUserId() : std::string("None"),
+                 GetPlayerInfo(words::kYou, words::kInfoName).ToText(),
+                 int32_t{Amount(words::kAmountTrophy)},
+                 int32_t{Amount(words::kAmountTrophyMax)},
+                 int32_t{SelectedItem(words::kItemAvatar)}};
+    if (!matchCallsClient ||
+        !matchCallsClient->SendRemoteCall(RpcTarget::Others, kSharePlayerInformation, args))
+      Log::Warning("****** Could not send the player information");
+  } else {
+    // 3. A bot gets a profile of its own.
+    // 3.1
+    std::string name = BotName();
+    CloudManager* cloud = CloudManager::instance;
+    std::string id = cloud ? cloud->GetFakeUserId() : std::string("00000");
+    // 3.2 Around the player's trophies, never below the rank floor, the hall's requirement or 2.
+    int32_t trophies = Amount(words::kAmountTrophy);
+    int32_t start = trophies <= 3 ? trophies : trophies + random().Range(-20, 20);
+    int32_t rankFloor = 0;
+    if (RankManager* ranks = RankManager::instance)
+      rankFloor = ranks->GetRankFloor(ranks->GetRankWithTrophies(Amount(words::kAmountTrophyMax)));
+    int32_t unlockReq = 0;
+    HallManager* halls = HallManager::instance;
+    if (halls && currentHallIndex >= 0 && currentHallIndex < static_cast<int>(halls->halls.size()))
+      unlockReq = halls->halls[static_cast<size_t>(currentHallIndex)].unlockReq;
+    int32_t botTrophies = std::max({start, rankFloor, unlockReq, int32_t{2}});
+    // 3.3
+    DataManager* data = DataManager::instance;
+    botFakeStats = DataValue(data ? data->GetFakeStatsForBot(botTrophies) : DataMap{});
+    // 3.4
+    std::vector<int> avatars = BotAvatarCandidates(botFakeStats);
+    auto pickAvatar = [&] {
+      return avatars[static_cast<size_t>(random().Range(0, static_cast<int>(avatars.size())))];
+    };
+    int botAvatar = pickAvatar();
+    // 3.5
+    int botMove = ItemForBot(words::kItemMove);
+    // 3.6 A match history that fits the statistics.
+    botFakeMatchHistory.clear();
+    int64_t played = data ? data->GetStat(&botFakeStats, DataManager::statsTotalGamesKey) : 0;
+    int64_t won = data ? data->GetStat(&botFakeStats, DataManager::statsWinsKey) : 0;
+    for (int64_t i = 0; i < std::min<int64_t>(played, kBotHistoryLength); ++i) {
+      bool botWon = random().Range(0, 2) == 1 && won > 0;
+      if (botWon) --won;
+      int winnerScore = 5;
+      int loserScore = 0;
+      if (random().Range(0, 3) < 2) {
+        loserScore = 5 - random().Range(2, 6);
+      } else {
+        winnerScore = random().Range(5, 8);
+        loserScore = winnerScore == 5 ? 5 - random().Range(2, 6) : winnerScore - 2;
+      }
+      int move1 = random().Range(0, 3) < 2 ? botMove : ItemForBot(words::kItemMove);
+      int move2 = ItemForBot(words::kItemMove);
+      int hall = currentHallIndex;
+      if (random().Range(0, 3) == 0) hall -= 1;
+      if (random().Range(0, 5) == 0) hall -= 2;
+      DataMap& record = *botFakeMatchHistory.emplace_back(DataMap{}).AsMap();
+      record["Name1"] = name;
+      record["Name2"] = BotName();
+      record["Avatar1"] = botAvatar;
+      record["Avatar2"] = pickAvatar();
+      record["Winner"] = botWon ? words::kYou : words::kOpponent;
+      record["Score1"] = botWon ? winnerScore : loserScore;
+      record["Score2"] = botWon ? loserScore : winnerScore;
+      record["Move1"] = move1;
+      record["Move2"] = move2;
+      record["Hall"] = std::max(hall, 0);
+    }
+    // 3.7 Applied as if it had arrived.
+    SharePlayerInformation(currentHallIndex, id, name, botTrophies, botTrophies, botAvatar);
+  }
+
+  // 4.
+  if (privateMode) {
+    // The first match of a lobby starts once both are ready.
+    results.rematchButtonShown = true;
+    results.rematchText = "Ready";
+    results.rematchButtonYourRequest = false;
+    results.rematchButtonOpponentRequest = false;
+    if (AudioManager* audio = AudioManager::instance)
+      audio->PlayRequestedClip(audio->messageSound, 0.5f);
+  } else {
+    UpdateStatusTexts("Starting soon..");
+    HandleStartGame(true, false, words::kModeNormal, bot);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The opponent's information and equipment.
+
+void GameManager::SharePlayerInformation(int hallIndex, const std::string& userId,
+                                         const std::string& nickname, int trophy, int trophyMax,
+                                         int avatarIndex) {
+  // 1. The same account on both sides.
+  CloudManager* cloud = CloudManager::instance;
+  if (cloud && cloud->IsYourId(userId)) {
+    Log::Warning("****** The opponent is this same account, leaving the game");
+    LeaveGame();
+    return;
+  }
+  // 2.
+  opponentName = nickname;
+  opponentId = userId;
+  opponentTrophyAmount = trophy;
+  opponentTrophyMaxAmount = trophyMax;
+  opponentAvatarIndex = avatarIndex >= 0 && avatarIndex < AvatarCount() ? avatarIndex : 0;
+  // 3.
+  UpdatePlayerInformation(words::kOpponent);
+  gotInfoFromOpponent = true;
+  // 4. In a private lobby both sides settle on a hall either may play.
+  if (privateMode) {
+    HallManager* halls = HallManager::instance;
+    auto opens = [&](int hall, int32_t record) {
+      return halls && halls->EntryTrophiesHasAccessToHall(hall, record);
+    };
+    if (IsMasterClient()) {
+      if (!opens(currentHallIndex, opponentTrophyMaxAmount)) currentHallIndex = 0;
+    } else {
+      currentHallIndex = opens(hallIndex, Amount(words::kAmountTrophyMax)) ? hallIndex : 0;
+    }
+  }
+}
+
+void GameManager::ShareLineUp() {
+  int skin = SelectedItem(words::kItemSkin);
+  int racket = SelectedItem(words::kItemRacket);
+  int training = SelectedItem(words::kItemTraining);
+  int shoe = SelectedItem(words::kItemShoe);
+  int move = SelectedItem(words::kItemMove);
+  int ball = SelectedItem(words::kItemBall);
+  CollectionManager* collection = CollectionManager::instance;
+  int agility = collection ? collection->GetTotalStats(stats::kAgility) : 0;
+  if (Movement* you = ScoreHandler::yourMovementScript)
+    you->UpdateCharacterSkinAndStats(skin, racket, training, shoe, move, ball, agility);
+  if (opponentIsBot) {
+    ShareCharacterInformation(ItemForBot(words::kItemSkin), ItemForBot(words::kItemRacket),
+                              ItemForBot(words::kItemTraining), ItemForBot(words::kItemShoe),
+                              ItemForBot(words::kItemMove), ItemForBot(words::kItemBall), 1);
+  } else if (matchCallsClient && matchCallsClient->InRoom()) {
+    matchCallsClient->SendRemoteCall(
+        RpcTarget::Others, kShareCharacterInformation,
+        {int32_t{skin}, int32_t{racket}, int32_t{training}, int32_t{shoe}, int32_t{move},
+         int32_t{ball}, int32_t{agility}});
+  }
+}
+
+void GameManager::ShareCharacterInformation(int skinIndex, int racketIndex, int trainingIndex,
+                                            int shoeIndex, int moveIndex, int ballIndex,
+                                            int agility) {
+  if (Movement* opponent = ScoreHandler::opponentMovementScript)
+    opponent->UpdateCharacterSkinAndStats(skinIndex, racketIndex, trainingIndex, shoeIndex,
+                                          moveIndex, ballIndex, agility);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting.
+
+void GameManager::HandleStartGame(bool online, bool rematch, std::string_view gameMode, bool bot) {
+  opponentIsBot = bot;
+  // 1.
+  results.hallChangeArrowsShown = false;
+  results.opponentProfileAccessShown = false;
+  results.lobbyItemChangingShown = false;
+  // 2.
+  UpdatePlayerInformation(words::kYou);
+  UpdatePlayerInformation(words::kOpponent);
+  // 3.
+  if (hallWorld) hallWorld->SetActive(true);
+  if (ingameUi) ingameUi->SetActive(false);
+  HallManager* halls = HallManager::instance;
+  if (halls) halls->ResetWorld();
+  if (ballHolder) ballHolder->SetActive(false);
+  HandleTopBar(0, 0, 0, 0);
+  // 4.
+  ShareLineUp();
+  // 5. Minigames and the tutorial dress their own hall and go in behind the curtain.
+  if (gameMode != words::kModeNormal && gameMode != words::kModeTournament) {
+    if (halls) halls->ActivateHall(gameMode, 0);
+    EnterExitHallTransitions(true, "Play", gameMode);
+    return;
+  }
+  // 6.
+  for (Movement* figure : {ScoreHandler::yourMovementScript, ScoreHandler::opponentMovementScript})
+    if (figure) figure->node()->SetActive(true);
+  if (menuUi) menuUi->SetActive(false);
+  if (minigameUI) minigameUI->SetActive(false);
+  if (halls) halls->ActivateHall(gameMode, currentHallIndex);
+  opponentLeft = false;
+  results.opponentLeftShown = false;
+  if (AudioManager* audio = AudioManager::instance) {
+    audio->PlayRequestedClip("reelStop", 0.5f);
+    audio->StartStopReelSpin(false);
+  }
+  if (scrollingAvatarEffectAnim) scrollingAvatarEffectAnim->SetInteger("State", 0);
+  // 7.
+  TakeBetsForMatch(gameMode);
+  // 8.
+  if (ingameUi) ingameUi->SetActive(true);
+  // 9.
+  if (online)
+    StartSequence("WaitingScreenPhasing",
+                  WaitingScreenPhasing(rematch, bot, std::string(gameMode)));
+}
+
+Sequence GameManager::WaitingScreenPhasing(bool rematch, bool bot, std::string gameMode) {
+  // 1.
+  gameStartingPhase = true;
+  results.ingameLeaveButtonShown = false;
+  if (ScoreHandler* score = ScoreHandler::instance)
+    score->OnEnterHall(gameMode, rematch, isFirstMatchInLobby, true, bot);
+  if (!rematch) {
+    // 2–3. The avatar scroll stops on the opponent.
+    co_await Wait(0.5f);
+    spawnRandom = false;
+    co_await Wait(1.25f);
+  }
+  // 4.
+  if (waitingScreenWaitingAnimator) waitingScreenWaitingAnimator->SetInteger("State", 1);
+  if (waitingScreenTopAnimator) waitingScreenTopAnimator->SetInteger("State", 1);
+  co_await Wait(0.15f);
+  // 5. The pot: both stakes.
+  if (!betsGivenForMatch) {
+    betsGivenForMatch = true;
+    if (CollectionManager* collection = CollectionManager::instance)
+      collection->ModifyAmount(words::kAmountPrize, 2 * openBet,
+                               collection->waitingScreenYourSource);
+  }
+  co_await Wait(1.5f);
+  // 6.
+  if (waitingScreenWaitingAnimator) waitingScreenWaitingAnimator->SetInteger("State", 2);
+  for (Node* screen : {waitingScreen, tournamentScreen})
+    if (Animator* animator = screen ? screen->GetComponent<Animator>() : nullptr)
+      animator->SetInteger("State", 1);
+  co_await Wait(1.0f);
+  // 7.
+  if (waitingScreen) waitingScreen->SetActive(false);
+  if (tournamentScreen) tournamentScreen->SetActive(false);
+  results.ingameLeaveButtonShown = true;
+  gameStartingPhase = false;
+  if (opponentLeft) HandleOpponentLeftMidGame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The waiting screen's avatars.
+
+Sequence GameManager::WaitingScreenAvatarScroll() {
+  int shown = 0;
+  while (spawnRandom) {
+    Node* hidden = nullptr;
+    if (randomScrollingAvatars) {
+      for (const auto& child : randomScrollingAvatars->children()) {
+        if (!child->activeSelf()) {
+          hidden = child.get();
+          break;
+        }
+      }
+    }
+    if (hidden) {
+      if (Sprite* sprite = hidden->GetComponent<Sprite>(); sprite && !randomAvatars.empty())
+        sprite->picture = randomAvatars[static_cast<size_t>(
+            random().Range(0, static_cast<int>(randomAvatars.size())))];
+      hidden->SetActive(true);
+      StartSequence("DisableRandomScroll" + std::to_string(shown++), DisableRandomScroll(hidden));
+    }
+    co_await Wait(kAvatarScrollStep);
+  }
+  if (finalScrollingAvatar) finalScrollingAvatar->SetActive(true);
+  std::string picture = AvatarPicture(opponentAvatarIndex);
+  SetPicture(waitingScreenEnemyAvatar, picture);
+  SetPicture(waitingScreenOpponentConstantAvatar, picture);
+}
+
+Sequence GameManager::DisableRandomScroll(Node* obj) {
+  co_await Wait(0.5f);
+  obj->SetActive(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names and pictures.
+
+void GameManager::UpdatePlayerInformation(std::string_view player) {
+  if (player == words::kYou) {
+    std::string name = GetPlayerInfo(words::kYou, words::kInfoName).ToText();
+    if (ingameYourName) ingameYourName->node()->localPosition = {80.0f, 0.0f};
+    SetName(ingameYourName, name);
+    SetName(waitingScreenYourName, name);
+    std::string picture = AvatarPicture(SelectedItem(words::kItemAvatar));
+    SetPicture(ingameYourAvatar, picture);
+    SetPicture(waitingScreenYourAvatar, picture);
+  } else if (player == words::kOpponent) {
+    std::string name = GetPlayerInfo(words::kOpponent, words::kInfoName).ToText();
+    if (ingameEnemyName) ingameEnemyName->node()->localPosition = {-80.0f, 0.0f};
+    SetName(ingameEnemyName, name);
+    SetName(waitingScreenEnemyName, name);
+    std::string picture = AvatarPicture(opponentAvatarIndex);
+    SetPicture(ingameEnemyAvatar, picture);
+    SetPicture(waitingScreenEnemyAvatar, picture);
+    if (waitingScreenWaitingForFriendAvatar) waitingScreenWaitingForFriendAvatar->SetActive(false);
+    if (waitingScreenOpponentTrophiesAmount)
+      waitingScreenOpponentTrophiesAmount->text = std::to_string(opponentTrophyAmount);
+    if (privateMode && waitingScreenOpponentPrivateMatchAvatar) {
+      waitingScreenOpponentPrivateMatchAvatar->node()->SetActive(true);
+      waitingScreenOpponentPrivateMatchAvatar->picture = picture;
+    }
+  } else if (player == "Blank") {
+    for (Text* text :
+         {ingameYourName, ingameEnemyName, waitingScreenYourName, waitingScreenEnemyName})
+      if (text) text->text.clear();
+  }
+}
+
+void GameManager::ResetOpponentInformation() {
+  opponentName.clear();
+  opponentId.clear();
+  opponentTrophyAmount = 0;
+  opponentTrophyMaxAmount = 0;
+  opponentAvatarIndex = 0;
+}
+
+void GameManager::PressPlayerSlotInLobby(std::string_view player) {
+  if (!results.opponentProfileAccessShown) return;
+  // The profile screen is not part of the game yet: the press names whose profile it would open.
+  if (player == words::kYou) {
+    Log::Info("Profile of this player asked for");
+  } else if (!opponentId.empty()) {
+    Log::Info("Profile of the opponent " + opponentId + " asked for" +
+              (opponentIsBot ? " (a bot)" : ""));
+  }
+}

@@ -8,6 +8,7 @@
 #include "match/MatchLinks.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
+#include "match/RallySync.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Input.h"
@@ -80,7 +81,8 @@ void Movement::OnTouchStart(Vec2 screenPos) {
   // 4. Only the own half moves the figure and counts as a shot.
   if (p.y < 0) {
     yourTargetPos = FixEntryToPlayerArea(p, words::kYou);
-    // The new target goes to the other device ("ShareMovement", mode 0) through the room link.
+    // The new target goes to the other device ("ShareMovement", mode 0).
+    RallySync::ShareMovement(yourTargetPos, 0);
     movementSpeed = 3.45f;
     properSwipe = true;
     if (moveMarker && Vec2::Distance(moveMarker->localPosition, yourTargetPos) > 1.0f) {

@@ -15,6 +15,7 @@
 #include "match/MatchLinks.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
+#include "match/RallySync.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
@@ -177,9 +178,9 @@ void ScoreHandler::ScoreForRole(std::string_view role) {
     Score(role);
     return;
   }
-  // The remote call "Score" goes to all devices, this one included, which runs it at once. The
-  // room link sends it to the other device once rooms are part of the game.
-  Score(role);
+  // The remote call "Score" goes to all devices, this one included, which runs it at once; with
+  // no room to send it through the point is scored here alone.
+  if (!RallySync::Score(role)) Score(role);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,8 +273,9 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   // 7. Presence of the other device.
   if (gameMode != words::kModeNormal || bot) {
     opponentHasEnteredHall = true;
-  } else if (game && game->IsInRoom()) {
-    // "EnteredHall" goes to the other device through the room link.
+  } else {
+    // The other device learns that this one is here ("EnteredHall", while in a room).
+    RallySync::EnteredHall();
   }
   if (!youServe) opponentHasEnteredHall = true;  // only the server waits
 

@@ -8,6 +8,7 @@
 #include "match/MatchLinks.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
+#include "match/RallySync.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
@@ -121,8 +122,11 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     ballIsSpecial = false;
   }
 
-  // 16. This device's hit goes to the other device (the room link sends it).
-  if (!yourTurn && playingOnline && !playingAgainstBot) ++sharedHitCount;
+  // 16. This device's hit goes to the other device, from the ball's drawn launch point.
+  if (!yourTurn && playingOnline && !playingAgainstBot) {
+    ++sharedHitCount;
+    RallySync::ShareHits(currentLaunchPoint, mainContact, curve, speed, specialMove, powerLevel);
+  }
 
   // 17. Where a bot or robot will meet the ball.
   if (!yourTurn) {

@@ -1,0 +1,183 @@
+#include "OnlineDevice.h"
+
+#include <chrono>
+#include <thread>
+
+#include "economy/BagsManager.h"
+#include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
+#include "economy/LineupManager.h"
+#include "economy/NotiBalls.h"
+#include "economy/RankManager.h"
+#include "economy/StoreManager.h"
+#include "economy/UnlocksManager.h"
+#include "flow/GameManager.h"
+#include "flow/UtilitiesManager.h"
+#include "match/AudioManager.h"
+#include "match/MatchNetwork.h"
+#include "match/MatchScene.h"
+#include "match/ScoreHandler.h"
+#include "platform/net/enet/EnetRoomTransport.h"
+#include "services/CloudManager.h"
+#include "services/DataManager.h"
+#include "services/TimersManager.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+OnlineDevice* current = nullptr;
+}  // namespace
+
+template <typename T>
+void DeviceStatics::Keep(T& variable) {
+  auto value = std::make_shared<T>(variable);
+  slots_.push_back(
+      {[&variable, value] { *value = variable; }, [&variable, value] { variable = *value; }});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The statics of one device.
+
+void DeviceStatics::Capture() {
+  slots_.clear();
+  Keep(GameManager::instance);
+  Keep(GameManager::gamemodeRuleFixToTable);
+  Keep(GameManager::gamemodeRuleAllowServes);
+  Keep(GameManager::gamemodeRuleAllowSpecialShot);
+  Keep(GameManager::gamemodeRuleHasTable);
+  Keep(GameManager::currentGameMode);
+  Keep(ScoreHandler::instance);
+  Keep(ScoreHandler::playingOnline);
+  Keep(ScoreHandler::yourMovementScript);
+  Keep(ScoreHandler::opponentMovementScript);
+  Keep(ScoreHandler::lastWinner);
+  Keep(MatchNetwork::instance);
+  Keep(AudioManager::instance);
+  Keep(UtilitiesManager::instance);
+  Keep(TimersManager::instance);
+  Keep(CollectionManager::instance);
+  Keep(BagsManager::instance);
+  Keep(StoreManager::instance);
+  Keep(LineupManager::instance);
+  Keep(UnlocksManager::instance);
+  Keep(NotiBalls::instance);
+  Keep(HallManager::instance);
+  Keep(RankManager::instance);
+  Keep(DataManager::instance);
+  Keep(CloudManager::instance);
+}
+
+void DeviceStatics::Save() const {
+  for (const Slot& slot : slots_) slot.save();
+}
+
+void DeviceStatics::Activate() const {
+  for (const Slot& slot : slots_) slot.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The device.
+
+// Answers the room service the way the game's search does once a room is full.
+class OnlineDevice::Listener : public RoomListener {
+ public:
+  explicit Listener(OnlineDevice& device) : device_(device) {}
+  void OnConnectedToMaster() override { device_.events.push_back("connected"); }
+  void OnJoinedRoom() override {
+    device_.events.push_back("joined");
+    device_.game->inRoom = true;
+    Full();
+  }
+  void OnPlayerEnteredRoom(const RoomPlayer& player) override {
+    device_.events.push_back("entered " + player.userId);
+    Full();
+  }
+  void OnPlayerLeftRoom(const RoomPlayer& player) override {
+    device_.events.push_back("left " + player.userId);
+  }
+
+ private:
+  void Full() {
+    device_.game->isMasterClient = device_.client->IsMasterClient();
+    const RoomState* room = device_.client->room();
+    if (room && room->playerCount() == 2) device_.game->OnBothPlayersJoined(false);
+  }
+  OnlineDevice& device_;
+};
+
+OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig& rooms,
+                           uint64_t seed)
+    : name(playerName), account("user-" + playerName) {
+  if (current) current->statics.Save();
+  world = std::make_unique<World>(seed);
+  backend = std::make_unique<HeadlessBackend>(*world);
+  MatchScene::Parts parts = MatchScene::Build(*world);
+  game = parts.game;
+  score = parts.score;
+  you = parts.you;
+  opponent = parts.opponent;
+  Node* managers = world->CreateNode("Managers");
+  world->CreateBehaviour<UtilitiesManager>("Utilities", managers);
+  world->CreateBehaviour<TimersManager>("Timers", managers);
+  collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
+  world->CreateBehaviour<BagsManager>("Bags", managers);
+  world->CreateBehaviour<StoreManager>("Store", managers);
+  world->CreateBehaviour<LineupManager>("Lineups", managers);
+  world->CreateBehaviour<UnlocksManager>("Unlocks", managers);
+  world->CreateBehaviour<NotiBalls>("NotiBalls", managers);
+  world->CreateBehaviour<HallManager>("Halls", managers);
+  world->CreateBehaviour<RankManager>("Ranks", managers);
+  world->CreateBehaviour<DataManager>("Data", managers);
+  cloud = world->CreateBehaviour<CloudManager>("Cloud", managers);
+  cloud->SetServices(nullptr, &account);
+
+  client = MakeEnetRoomClient(rooms);
+  client->SetAuthToken("token-" + playerName);
+  client->SetNickname(playerName);
+  client->AttachTo(*world);
+  listener_ = std::make_unique<Listener>(*this);
+  client->AddListener(listener_.get());
+  game->AttachMatchCalls(client.get());
+  statics.Capture();
+  current = this;
+  backend->RunFrames(1, kFrame);
+}
+
+OnlineDevice::~OnlineDevice() {
+  Use();
+  current = nullptr;
+  client->RemoveListener(listener_.get());
+  game->AttachMatchCalls(nullptr);
+  cloud->SetServices(nullptr, nullptr);
+  backend.reset();
+  world.reset();
+  client.reset();
+}
+
+void OnlineDevice::Use() {
+  if (current == this) return;
+  if (current) current->statics.Save();
+  statics.Activate();
+  current = this;
+}
+
+void OnlineDevice::Frames(int n) {
+  Use();
+  backend->RunFrames(n, kFrame);
+}
+
+void OnlineDevice::Service() {
+  Use();
+  client->Service();
+}
+
+bool RunDevices(const std::vector<OnlineDevice*>& devices, const std::function<bool()>& done,
+                double gameSeconds) {
+  const int frames = static_cast<int>(gameSeconds / kFrame);
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    for (OnlineDevice* device : devices) device->Frames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  return done();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/AuthService.h"
+#include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/World.h"
+#include "platform/net/RoomClient.h"
+
+class CloudManager;
+class CollectionManager;
+class GameManager;
+class Movement;
+class ScoreHandler;
+
+// An account that is signed in under a fixed id, so each device of a test is its own player.
+class FixedAccount : public AuthService {
+ public:
+  explicit FixedAccount(std::string userId) : user_{std::move(userId), true, {}} {}
+  const AuthUser* currentUser() const override { return &user_; }
+  void SignInAnonymously(Done) override {}
+  void SignInWithCredential(const AuthCredential&, Done) override {}
+  void LinkWithCredential(const AuthCredential&, Done) override {}
+  void SignOut() override {}
+  std::string AccessToken() const override { return {}; }
+  int AddStateListener(std::function<void()>) override { return 1; }
+  void RemoveStateListener(int) override {}
+
+ private:
+  AuthUser user_;
+};
+
+// The managers' class-wide instances and the court's shared switches of one device. Two game
+// worlds live in one test process, so each device's set is put in place before it runs (and
+// before its world is torn down), and kept aside while the other device runs.
+class DeviceStatics {
+ public:
+  // Takes the values in place now as this device's.
+  void Capture();
+  // Keeps the values in place as this device's (it stops running).
+  void Save() const;
+  // Puts this device's values in place.
+  void Activate() const;
+
+ private:
+  struct Slot {
+    std::function<void()> save;
+    std::function<void()> restore;
+  };
+  template <typename T>
+  void Keep(T& variable);
+  std::vector<Slot> slots_;
+};
+
+// One phone of an online match, headless: the match scene with its flow controller, the
+// managers of the player's data signed in as "user-NAME", and the game's room client (ENet, token
+// "token-NAME") pumped once per frame and handed to the match calls.
+class OnlineDevice {
+ public:
+  OnlineDevice(const std::string& name, const RoomClientConfig& rooms, uint64_t seed);
+  ~OnlineDevice();
+
+  // Puts this device's managers in place (the other device's are kept aside); every call into a
+  // device's game from a test goes after this.
+  void Use();
+  // Runs frames of this device with its managers in place.
+  void Frames(int n);
+  // Pumps only the room client (while the world waits).
+  void Service();
+
+  std::string name;
+  FixedAccount account;
+  std::unique_ptr<World> world;
+  std::unique_ptr<HeadlessBackend> backend;
+  std::unique_ptr<RoomClient> client;
+  DeviceStatics statics;
+  GameManager* game = nullptr;
+  ScoreHandler* score = nullptr;
+  Movement* you = nullptr;
+  Movement* opponent = nullptr;
+  CloudManager* cloud = nullptr;
+  CollectionManager* collection = nullptr;
+  // Events of the room service, as short lines ("joined", "entered user-b").
+  std::vector<std::string> events;
+
+ private:
+  class Listener;
+  std::unique_ptr<Listener> listener_;
+};
+
+// Runs every device one frame at a time (with a short real pause for the network) until done()
+// holds or the game seconds pass; true when it held.
+bool RunDevices(const std::vector<OnlineDevice*>& devices, const std::function<bool()>& done,
+                double gameSeconds);

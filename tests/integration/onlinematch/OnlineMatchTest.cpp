@@ -1,0 +1,333 @@
+// Two phones in one private room of the in-process room service: they learn who they meet and
+// what the other plays with, and a served ball crosses to a point; a peer that lies about its
+// account or sends values no court can have is refused, and the match goes on unharmed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "OnlineDevice.h"
+#include "RoomsTestKit.h"
+#include "common/Court.h"
+#include "common/Log.h"
+#include "economy/CollectionManager.h"
+#include "economy/LineupManager.h"
+#include "flow/GameManager.h"
+#include "match/Movement.h"
+#include "match/RallySync.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
+#include "services/CloudManager.h"
+
+namespace {
+
+// The log lines of every thread (the room service logs from its own).
+class ThreadLog {
+ public:
+  ThreadLog() {
+    Log::SetSink([this](Log::Level, std::string_view line) {
+      std::lock_guard lock(mutex_);
+      lines_.emplace_back(line);
+    });
+  }
+  ~ThreadLog() { Log::SetSink({}); }
+  bool Contains(std::string_view text) const { return Count(text, text) > 0; }
+  // Lines holding both texts.
+  int Count(std::string_view a, std::string_view b) const {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const std::string& line : lines_)
+      if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) ++n;
+    return n;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+// What a player brings to the match.
+struct Profile {
+  std::string username;
+  int trophy = 0;
+  int trophyRecord = 0;
+  int avatar = 0;
+  int skin = 0;
+  int racket = 0;
+  int move = 0;
+};
+
+void SignIn(OnlineDevice& device, const Profile& p) {
+  device.Use();
+  device.cloud->Write("username", p.username);
+  device.cloud->Write("trophy", p.trophy);
+  device.cloud->Write("Stats", DataMap{{"TrophyRecord", p.trophyRecord}});
+  device.cloud->WriteSelected("Avatar", p.avatar);
+  device.cloud->WriteSelected("Move", p.move);
+  LineupManager::instance->WriteLineup("Skin", p.skin, "");
+  LineupManager::instance->WriteLineup("Racket", p.racket, "");
+}
+
+bool Connect(OnlineDevice& device) {
+  if (!device.client->ConnectToRegion("eu", "26")) return false;
+  return RunDevices(
+             {&device}, [&] { return !device.events.empty(); }, 10.0) &&
+         device.events.back() == "connected";
+}
+
+RoomOptions PrivateRoom() {
+  RoomOptions options;
+  options.maxPlayers = 2;
+  options.visible = false;
+  return options;
+}
+
+// Where the ghost carrier of the last received hit started.
+Vec2 GhostStart(const ScoreHandler& score) {
+  return score.GetMainContactPoint() - score.ballGhostDirection;
+}
+
+Vec2 Wire(Vec2 p) {
+  return {RallySync::RoundForWire(p.x), RallySync::RoundForWire(p.y)};
+}
+
+}  // namespace
+
+TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
+  TestService service;
+  OnlineDevice alice("alice", service.ClientConfig(), 5);
+  OnlineDevice bob("bob", service.ClientConfig(), 6);
+  SignIn(alice, {"Alice", 480, 520, 3, 1, 2, 5});
+  SignIn(bob, {"Bob", 150, 200, 5, 3, 1, 9});
+  ASSERT_TRUE(Connect(alice));
+  ASSERT_TRUE(Connect(bob));
+  ASSERT_TRUE(alice.client->CreateRoom("KQWD", PrivateRoom()));
+  ASSERT_TRUE(RunDevices(
+      {&alice}, [&] { return alice.client->InRoom(); }, 5.0));
+  ASSERT_TRUE(bob.client->JoinRoom("KQWD"));
+
+  // Both profiles and both lineups cross; each side checks the other's account with the room.
+  ASSERT_TRUE(RunDevices(
+      {&alice, &bob},
+      [&] {
+        return alice.game->HasGotOpponentInfo() && bob.game->HasGotOpponentInfo() &&
+               alice.opponent->skinIndex == 3 && bob.opponent->skinIndex == 1;
+      },
+      10.0));
+  EXPECT_TRUE(alice.game->AreBothPlayersConnected());
+  EXPECT_EQ(alice.game->opponentId, "user-bob");
+  EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Bob");
+  EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Trophy").ReadInt32(), 150);
+  EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "TrophyMax").ReadInt32(), 200);
+  EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "AvatarIndex").ReadInt32(), 5);
+  EXPECT_EQ(alice.opponent->selectedMove, 9);
+  EXPECT_EQ(bob.game->opponentId, "user-alice");
+  EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "Name").ToText(), "Alice");
+  EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "Trophy").ReadInt32(), 480);
+  EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "AvatarIndex").ReadInt32(), 3);
+  EXPECT_EQ(bob.opponent->selectedMove, 5);
+  EXPECT_EQ(bob.game->GetPlayerInfo("You", "Name").ToText(), "Bob");
+
+  // The room's master serves first and waits until the other phone has entered the hall.
+  ASSERT_TRUE(RunDevices(
+      {&alice, &bob}, [&] { return alice.score->ballResetDone && alice.score->IsBallShown(); },
+      15.0));
+  EXPECT_EQ(alice.score->LocalRole(), "Master");
+  EXPECT_EQ(bob.score->LocalRole(), "Guest");
+  EXPECT_EQ(alice.score->servingTurn, "You");
+  EXPECT_EQ(bob.score->servingTurn, "Opponent");
+  EXPECT_FALSE(bob.score->IsItMyTurn());
+
+  // Alice serves; the ball bounces on her half, lands on Bob's.
+  std::vector<std::string> seen;
+  alice.Use();
+  alice.score->HandleBallHit(alice.score->CarrierPosition(), {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.215f,
+                             5, 3, "You");
+  const Vec2 launch = alice.score->currentLaunchPoint;
+  Vec2 serveContact, serveGhost;
+  auto watch = [&] {
+    if (seen.empty() && !bob.score->IsBallInHand() && bob.score->IsItMyTurn()) {
+      seen.push_back("bob sees the serve");
+      serveContact = bob.score->GetMainContactPoint();
+      serveGhost = GhostStart(*bob.score);
+    }
+    if (seen.size() == 1 && bob.score->HasHitMainContact()) {
+      // Bob returns it straight to Alice's half once it has bounced on his.
+      bob.Use();
+      bob.score->HandleBallHit(bob.score->CarrierPosition(), {-1.0f, 2.5f}, court::kNoCurve, 1.5f,
+                               9, 2, "You");
+      seen.push_back("bob returns");
+    }
+    if (seen.size() == 2 && alice.score->IsItMyTurn()) seen.push_back("alice sees the return");
+    if (seen.size() == 3 && bob.score->yourScore == 1) seen.push_back("bob sees his point");
+    return seen.size() == 4;
+  };
+  ASSERT_TRUE(RunDevices({&alice, &bob}, watch, 20.0)) << seen.size();
+  EXPECT_EQ(seen, (std::vector<std::string>{"bob sees the serve", "bob returns",
+                                            "alice sees the return", "bob sees his point"}));
+
+  // The serve arrived mirrored: the ghost started where Alice struck it, heading for Bob's half.
+  EXPECT_NEAR(serveGhost.x, Wire(launch).x, 1e-4f);
+  EXPECT_NEAR(serveGhost.y, -Wire(launch).y, 1e-4f);
+  EXPECT_NEAR(serveContact.x, 0.8f, 1e-6f);
+  EXPECT_NEAR(serveContact.y, -2.7f, 1e-6f);
+  // Bob's return arrived on Alice's court mirrored, the no-curve marker kept by its x.
+  EXPECT_FLOAT_EQ(alice.score->GetMainContactPoint().x, -1.0f);
+  EXPECT_FLOAT_EQ(alice.score->GetMainContactPoint().y, -2.5f);
+  EXPECT_FLOAT_EQ(alice.score->GetCurrentCurvePoint().x, -100.0f);
+
+  // Alice missed on her own side: both phones count Bob's point once and give him the serve.
+  EXPECT_EQ(alice.score->opponentScore, 1);
+  EXPECT_EQ(alice.score->yourScore, 0);
+  EXPECT_EQ(bob.score->opponentScore, 0);
+  EXPECT_EQ(alice.score->servingTurn, "Opponent");
+  EXPECT_EQ(bob.score->servingTurn, "You");
+  EXPECT_EQ(bob.score->pointText->text, "Alice missed the ball");
+  EXPECT_EQ(bob.score->GetHitCount(), 2);
+  EXPECT_EQ(alice.score->GetHitCount(), 2);
+}
+
+TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
+  ThreadLog log;
+  TestService service;
+  TestPlayer mallory("mallory", service.ClientConfig());
+  OnlineDevice alice("alice", service.ClientConfig(), 7);
+  SignIn(alice, {"Alice", 300, 300, 2, 0, 0, 0});
+  ASSERT_TRUE(ConnectAndWait(mallory, "eu"));
+  ASSERT_TRUE(Connect(alice));
+  ASSERT_TRUE(mallory.client->CreateRoom("ZQWD", PrivateRoom()));
+  ASSERT_TRUE(PumpUntil({&mallory}, [&] { return mallory.events.Has("joined"); }));
+  ASSERT_TRUE(alice.client->JoinRoom("ZQWD"));
+  // Alice joins as the guest: the other side serves, so a hit from it is what she waits for.
+  ASSERT_TRUE(RunDevices(
+      {&alice}, [&] { return alice.score->IsGameOn(); }, 5.0));
+  ASSERT_EQ(alice.score->servingTurn, "Opponent");
+
+  auto send = [&](const std::string& call, NetArgs args) {
+    ASSERT_TRUE(mallory.client->SendRemoteCall(RpcTarget::Others, call, std::move(args)));
+    mallory.client->Flush();
+  };
+  auto runUntil = [&](const std::function<bool()>& done) {
+    return RunDevices(
+        {&alice},
+        [&] {
+          mallory.client->Service();
+          return done();
+        },
+        5.0);
+  };
+
+  // A peer that claims another account is not believed.
+  send("SharePlayerInformation", {int32_t{0}, std::string("user-carol"), std::string("Carol"),
+                                  int32_t{100}, int32_t{100}, int32_t{2}});
+  ASSERT_TRUE(runUntil([&] { return log.Contains("\"user-carol\""); }));
+  EXPECT_TRUE(
+      log.Contains("Refused SharePlayerInformation from the opponent: it claims the "
+                   "account \"user-carol\" but the room service knows it as "
+                   "\"user-mallory\""));
+  EXPECT_FALSE(alice.game->HasGotOpponentInfo());
+  EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Opponent");
+
+  // Values no court can have: each is refused with its reason and changes nothing.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto hit = [](float bx, float by, float speed, uint8_t move) {
+    return NetArgs{bx, by, 0.5f, 2.8f, -100.0f, -100.0f, speed, move, uint8_t{3}};
+  };
+  struct Bad {
+    std::string call;
+    NetArgs args;
+    std::string reason;
+  };
+  const Bad bad[] = {
+      {"ShareCharacterInformation",
+       {int32_t{99}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{1}},
+       "Skin index 99 outside the catalogue"},
+      {"ShareCharacterInformation",
+       {int32_t{1}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{-1}, int32_t{0}, int32_t{1}},
+       "Move index -1 outside the catalogue"},
+      {"ShareCharacterInformation", {1.5f, std::string("x")}, "arguments of the wrong types"},
+      {"ShareMovement", {Vec2{40.0f, -6.0f}, int32_t{0}}, "target outside the court"},
+      {"ShareMovement", {Vec2{1.0f, -6.0f}, int32_t{7}}, "unknown movement mode"},
+      {"ShareHits", hit(1.0f, -60.0f, 1.5f, 0), "ball position outside the court"},
+      {"ShareHits", hit(1.0f, -6.0f, 99.0f, 0), "speed out of range"},
+      {"ShareHits", hit(1.0f, -6.0f, 0.0f, 0), "speed out of range"},
+      {"ShareHits", hit(1.0f, -6.0f, 1.5f, 40), "unknown special move"},
+      {"ShareHits", {1.0f, -6.0f}, "arguments of the wrong types"},
+      {"Score", {std::string("Everyone")}, "unknown role"},
+      {"EnteredHall", {int32_t{1}}, "arguments of the wrong types"},
+  };
+  // A number that is not finite never travels: the room client will not encode it, and the
+  // court's own checks refuse it should it come another way.
+  EXPECT_FALSE(mallory.client->SendRemoteCall(RpcTarget::Others, "ShareMovement",
+                                              {Vec2{nan, -6.0f}, int32_t{0}}));
+  alice.Use();
+  EXPECT_FALSE(RallySync::ReceiveMovement({nan, -6.0f}, 0));
+  EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, {inf, -100.0f}, 1.5f, 0, 3));
+  EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, court::kNoCurve, nan, 0, 3));
+  const Vec2 target = alice.opponent->opponentTargetPos;
+  const int skin = alice.opponent->skinIndex;
+  for (const Bad& b : bad) {
+    const std::string refused = "Refused " + b.call + " from the ";
+    const int before = log.Count(refused, b.reason);
+    send(b.call, b.args);
+    ASSERT_TRUE(runUntil([&] { return log.Count(refused, b.reason) > before; }))
+        << b.call << ": " << b.reason;
+  }
+  EXPECT_EQ(alice.opponent->skinIndex, skin);
+  EXPECT_EQ(alice.opponent->opponentTargetPos, target);
+  EXPECT_TRUE(alice.score->IsBallInHand());
+  EXPECT_EQ(alice.score->yourScore + alice.score->opponentScore, 0);
+
+  // The same peer telling the truth is heard, and the match plays on.
+  send("SharePlayerInformation", {int32_t{0}, std::string("user-mallory"), std::string("Mallory"),
+                                  int32_t{90}, int32_t{95}, int32_t{42}});
+  send("ShareCharacterInformation",
+       {int32_t{2}, int32_t{1}, int32_t{0}, int32_t{0}, int32_t{4}, int32_t{0}, int32_t{3}});
+  send("ShareMovement", {Vec2{1.0f, -6.0f}, int32_t{0}});
+  send("ShareHits", hit(1.0f, -6.0f, 1.5f, 4));
+  ASSERT_TRUE(runUntil([&] { return !alice.score->IsBallInHand(); }));
+  EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Mallory");
+  EXPECT_EQ(alice.game->opponentTrophyMaxAmount, 95);
+  EXPECT_EQ(alice.game->opponentAvatarIndex, 0);  // past the avatar catalogue: avatar 0
+  EXPECT_EQ(alice.opponent->skinIndex, 2);
+  EXPECT_EQ(alice.opponent->opponentTargetPos, (Vec2{1.0f, 6.0f}));
+  EXPECT_NEAR(GhostStart(*alice.score).x, 1.0f, 1e-5f);
+  EXPECT_NEAR(GhostStart(*alice.score).y, 6.0f, 1e-5f);
+  EXPECT_EQ(alice.score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));
+  EXPECT_TRUE(alice.score->IsItMyTurn());
+}
+
+TEST(OnlineMatch, MeetingTheSameAccountOnTheOtherSideLeavesTheGame) {
+  ThreadLog log;
+  TestService service;
+  TestPlayer twin("alice", service.ClientConfig());  // the same account on a second phone
+  OnlineDevice alice("alice", service.ClientConfig(), 8);
+  SignIn(alice, {"Alice", 300, 300, 2, 0, 0, 0});
+  ASSERT_TRUE(ConnectAndWait(twin, "eu"));
+  ASSERT_TRUE(Connect(alice));
+  ASSERT_TRUE(twin.client->CreateRoom("TWND", PrivateRoom()));
+  ASSERT_TRUE(PumpUntil({&twin}, [&] { return twin.events.Has("joined"); }));
+  ASSERT_TRUE(alice.client->JoinRoom("TWND"));
+  ASSERT_TRUE(RunDevices(
+      {&alice}, [&] { return alice.score->IsGameOn(); }, 5.0));
+
+  ASSERT_TRUE(
+      twin.client->SendRemoteCall(RpcTarget::Others, "SharePlayerInformation",
+                                  {int32_t{0}, std::string("user-alice"), std::string("Alice"),
+                                   int32_t{300}, int32_t{300}, int32_t{2}}));
+  twin.client->Flush();
+  ASSERT_TRUE(RunDevices(
+      {&alice},
+      [&] {
+        twin.client->Service();
+        return !alice.score->IsGameOn();
+      },
+      5.0));
+  EXPECT_TRUE(log.Contains("The opponent is this same account, leaving the game"));
+  EXPECT_FALSE(alice.game->HasGotOpponentInfo());
+}
