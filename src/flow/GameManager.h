@@ -228,6 +228,8 @@ class GameManager : public Behaviour {
   Sequence DisableRandomScroll(class Node* obj);
   // A press on a player's slot in the lobby opens that player's profile.
   void PressPlayerSlotInLobby(std::string_view player);
+  // Makes up the bot's match history (at most 20 records) to fit its made-up statistics.
+  void MakeBotMatchHistory(const std::string& botName, int botAvatar, int botMove);
 
   std::string opponentId;
   bool bothPlayersJoined = false;

@@ -209,38 +209,8 @@ void GameManager::OnBothPlayersJoined(bool bot) {
     int botAvatar = pickAvatar();
     // 3.5
     int botMove = ItemForBot(words::kItemMove);
-    // 3.6 A match history that fits the statistics.
-    botFakeMatchHistory.clear();
-    int64_t played = data ? data->GetStat(&botFakeStats, DataManager::statsTotalGamesKey) : 0;
-    int64_t won = data ? data->GetStat(&botFakeStats, DataManager::statsWinsKey) : 0;
-    for (int64_t i = 0; i < std::min<int64_t>(played, kBotHistoryLength); ++i) {
-      bool botWon = random().Range(0, 2) == 1 && won > 0;
-      if (botWon) --won;
-      int winnerScore = 5;
-      int loserScore = 0;
-      if (random().Range(0, 3) < 2) {
-        loserScore = 5 - random().Range(2, 6);
-      } else {
-        winnerScore = random().Range(5, 8);
-        loserScore = winnerScore == 5 ? 5 - random().Range(2, 6) : winnerScore - 2;
-      }
-      int move1 = random().Range(0, 3) < 2 ? botMove : ItemForBot(words::kItemMove);
-      int move2 = ItemForBot(words::kItemMove);
-      int hall = currentHallIndex;
-      if (random().Range(0, 3) == 0) hall -= 1;
-      if (random().Range(0, 5) == 0) hall -= 2;
-      DataMap& record = *botFakeMatchHistory.emplace_back(DataMap{}).AsMap();
-      record["Name1"] = name;
-      record["Name2"] = BotName();
-      record["Avatar1"] = botAvatar;
-      record["Avatar2"] = pickAvatar();
-      record["Winner"] = botWon ? words::kYou : words::kOpponent;
-      record["Score1"] = botWon ? winnerScore : loserScore;
-      record["Score2"] = botWon ? loserScore : winnerScore;
-      record["Move1"] = move1;
-      record["Move2"] = move2;
-      record["Hall"] = std::max(hall, 0);
-    }
+    // 3.6
+    MakeBotMatchHistory(name, botAvatar, botMove);
     // 3.7 Applied as if it had arrived.
     SharePlayerInformation(currentHallIndex, id, name, botTrophies, botTrophies, botAvatar);
   }
@@ -257,6 +227,45 @@ void GameManager::OnBothPlayersJoined(bool bot) {
   } else {
     UpdateStatusTexts("Starting soon..");
     HandleStartGame(true, false, words::kModeNormal, bot);
+  }
+}
+
+void GameManager::MakeBotMatchHistory(const std::string& botName, int botAvatar, int botMove) {
+  DataManager* data = DataManager::instance;
+  std::vector<int> avatars = BotAvatarCandidates(botFakeStats);
+  auto pickAvatar = [&] {
+    return avatars[static_cast<size_t>(random().Range(0, static_cast<int>(avatars.size())))];
+  };
+  botFakeMatchHistory.clear();
+  int64_t played = data ? data->GetStat(&botFakeStats, DataManager::statsTotalGamesKey) : 0;
+  int64_t won = data ? data->GetStat(&botFakeStats, DataManager::statsWinsKey) : 0;
+  for (int64_t i = 0; i < std::min<int64_t>(played, kBotHistoryLength); ++i) {
+    bool botWon = random().Range(0, 2) == 1 && won > 0;
+    if (botWon) --won;
+    int winnerScore = 5;
+    int loserScore = 0;
+    if (random().Range(0, 3) < 2) {
+      loserScore = 5 - random().Range(2, 6);
+    } else {
+      winnerScore = random().Range(5, 8);
+      loserScore = winnerScore == 5 ? 5 - random().Range(2, 6) : winnerScore - 2;
+    }
+    int move1 = random().Range(0, 3) < 2 ? botMove : ItemForBot(words::kItemMove);
+    int move2 = ItemForBot(words::kItemMove);
+    int hall = currentHallIndex;
+    if (random().Range(0, 3) == 0) hall -= 1;
+    if (random().Range(0, 5) == 0) hall -= 2;
+    DataMap& record = *botFakeMatchHistory.emplace_back(DataMap{}).AsMap();
+    record["Name1"] = botName;
+    record["Name2"] = BotName();
+    record["Avatar1"] = botAvatar;
+    record["Avatar2"] = pickAvatar();
+    record["Winner"] = botWon ? words::kYou : words::kOpponent;
+    record["Score1"] = botWon ? winnerScore : loserScore;
+    record["Score2"] = botWon ? loserScore : winnerScore;
+    record["Move1"] = move1;
+    record["Move2"] = move2;
+    record["Hall"] = std::max(hall, 0);
   }
 }
 

@@ -1,0 +1,161 @@
+// What the court sends to the other device of a match between two people and what it accepts
+// from it, through a link that records the calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/Court.h"
+#include "flow/GameManager.h"
+#include "match/MatchLinks.h"
+#include "match/MatchNetwork.h"
+#include "match/MatchScene.h"
+#include "match/Movement.h"
+#include "match/RallySync.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+// The other device as the court sees it: every call recorded; "Score" runs here too.
+struct RecordingLink : MatchNetwork {
+  bool inRoom = true;
+  std::vector<std::string> calls;
+  Vec2 ballPos, mainContact, curve, target;
+  float speed = 0.0f;
+  int specialMove = -1, powerLevel = -1, mode = -1;
+
+  bool InRoom() const override { return inRoom; }
+  bool ShareHits(Vec2 b, Vec2 m, Vec2 c, float s, int move, int power) override {
+    calls.push_back("ShareHits");
+    ballPos = b, mainContact = m, curve = c, speed = s, specialMove = move, powerLevel = power;
+    return true;
+  }
+  bool ShareMovement(Vec2 pos, int m) override {
+    calls.push_back("ShareMovement");
+    target = pos, mode = m;
+    return true;
+  }
+  bool Score(std::string_view player) override {
+    calls.push_back("Score " + std::string(player));
+    RallySync::ReceiveScore(player);
+    return true;
+  }
+  bool EnteredHall() override {
+    calls.push_back("EnteredHall");
+    return true;
+  }
+  int Count(const std::string& call) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+  }
+};
+
+struct RallySyncTest : ::testing::Test {
+  World world{9};
+  HeadlessBackend backend{world};
+  MatchScene::Parts parts;
+  ScoreHandler* score = nullptr;
+  RecordingLink link;
+
+  RallySyncTest() {
+    MatchLinks::Reset();
+    ScoreHandler::lastWinner = false;
+    parts = MatchScene::Build(world);
+    score = parts.score;
+    MatchNetwork::instance = &link;
+    backend.RunFrames(1);
+  }
+
+  // A match against a person in which this device (the room's master) serves first.
+  void EnterPersonMatch() {
+    score->OnEnterHall("Normal", false, true, true, false);
+    RallySync::ReceiveEnteredHall();
+    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+  }
+};
+
+}  // namespace
+
+TEST_F(RallySyncTest, ValuesTravelRoundedToTwoDecimalsHalvesToEven) {
+  struct Case {
+    float value, wire;
+  };
+  const Case cases[] = {{0.125f, 0.12f}, {0.375f, 0.38f}, {-0.125f, -0.12f}, {2.5f, 2.5f},
+                        {1.004f, 1.0f},  {1.006f, 1.01f}, {-100.0f, -100.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(RallySync::RoundForWire(c.value), c.wire) << c.value;
+}
+
+TEST_F(RallySyncTest, TheLocalHitLeavesInThisDevicesCoordinatesAndOnlyItsOwn) {
+  EnterPersonMatch();
+  EXPECT_EQ(link.Count("EnteredHall"), 1);
+
+  // A special serve: its negative speed keeps its sign, the launch point is the drawn ball.
+  score->HandleBallHit(score->CarrierPosition(), {0.125f, 2.375f}, {-0.5f, -2.6f}, -2.125f, 5, 3,
+                       "You");
+  ASSERT_EQ(link.Count("ShareHits"), 1);
+  EXPECT_FLOAT_EQ(link.ballPos.x, RallySync::RoundForWire(score->currentLaunchPoint.x));
+  EXPECT_FLOAT_EQ(link.ballPos.y, RallySync::RoundForWire(score->currentLaunchPoint.y));
+  EXPECT_EQ(link.mainContact, (Vec2{0.12f, 2.38f}));
+  EXPECT_EQ(link.curve, (Vec2{-0.5f, -2.6f}));
+  EXPECT_FLOAT_EQ(link.speed, -2.12f);
+  EXPECT_EQ(link.specialMove, 5);
+  EXPECT_EQ(link.powerLevel, 3);
+
+  // The other device's return is replayed here, and not sent back.
+  ASSERT_TRUE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, court::kNoCurve, 1.5f, 2, 2));
+  EXPECT_TRUE(score->IsItMyTurn());
+  EXPECT_EQ(score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));
+  EXPECT_EQ(score->GetCurrentCurvePoint(), (Vec2{-100.0f, 100.0f}));
+  EXPECT_EQ(link.Count("ShareHits"), 1);
+}
+
+TEST_F(RallySyncTest, AHitFromTheOtherSideIsRefusedWhileTheBallIsOnThisSide) {
+  EnterPersonMatch();
+  ASSERT_TRUE(score->IsItMyTurn());
+  EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, court::kNoCurve, 1.5f, 2, 2));
+  EXPECT_TRUE(score->IsBallInHand());
+  // Power levels and moves outside their ranges, once the ball is on the other side.
+  score->HandleBallHit(score->CarrierPosition(), {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.2f, 0, 3, "You");
+  EXPECT_FALSE(RallySync::ReceiveHits({1.0f, 6.0f}, {0.5f, 2.8f}, court::kNoCurve, 1.5f, 2, 0));
+  EXPECT_FALSE(RallySync::ReceiveHits({1.0f, 6.0f}, {0.5f, 2.8f}, court::kNoCurve, 1.5f, 17, 2));
+  EXPECT_FALSE(score->IsItMyTurn());
+}
+
+TEST_F(RallySyncTest, APointGoesToBothDevicesOrIsScoredHereWithoutARoom) {
+  EnterPersonMatch();
+  // The local player holds the serve too long: the point is the other side's, counted once.
+  ASSERT_TRUE(backend.RunUntil([&] { return score->opponentScore == 1; }, 10.0));
+  EXPECT_EQ(link.Count("Score Guest"), 1);
+  // With the room gone the point is still scored, here alone: the other side's serve goes
+  // unreturned past this side.
+  link.inRoom = false;
+  ASSERT_EQ(score->servingTurn, "Opponent");
+  ASSERT_TRUE(RallySync::ReceiveHits({0.0f, -7.0f}, {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.2f, 0, 3));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->opponentScore == 2; }, 10.0));
+  EXPECT_EQ(link.Count("Score Guest"), 1);
+  EXPECT_EQ(score->yourScore, 0);
+  // After the match nothing more is counted.
+  score->Win("Opponent");
+  EXPECT_FALSE(RallySync::ReceiveScore("Master"));
+  EXPECT_EQ(score->yourScore, 0);
+}
+
+TEST_F(RallySyncTest, TouchTargetsTravelWhileAnOnlineMatchIsInARoom) {
+  EnterPersonMatch();
+  parts.you->OnTouchStart(world.CourtToScreen({1.0f, -6.0f}));
+  ASSERT_EQ(link.Count("ShareMovement"), 1);
+  EXPECT_EQ(link.target, parts.you->yourTargetPos);
+  EXPECT_EQ(link.mode, 0);
+  // The other device's target arrives mirrored; minigames and rooms gone send nothing.
+  ASSERT_TRUE(RallySync::ReceiveMovement({-2.0f, -7.0f}, 1));
+  EXPECT_EQ(parts.opponent->opponentTargetPos, (Vec2{-2.0f, 7.0f}));
+  EXPECT_FLOAT_EQ(parts.opponent->movementSpeed, 6.0f);
+  link.inRoom = false;
+  parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -6.0f}));
+  link.inRoom = true;
+  ScoreHandler::playingOnline = false;
+  parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -7.0f}));
+  EXPECT_EQ(link.Count("ShareMovement"), 1);
+}
