@@ -198,7 +198,8 @@ class GameManager : public Behaviour {
 
   // ---- Match handshake (GameManagerHandshake.cpp) ----
   // Hands the room client to the exchange before a match and to the court's rally link: the
-  // remote calls of both are registered on it; nullptr takes them off again.
+  // remote calls of both are registered on it; nullptr takes them off again (before the client
+  // is destroyed).
   void AttachMatchCalls(class RoomClient* client);
   // The room is full, or a bot was taken: who each side is gets exchanged and the match starts.
   void OnBothPlayersJoined(bool bot);
