@@ -109,6 +109,7 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   results.ingameLeaveButtonShown = false;
   if (leaveGameScreen) leaveGameScreen->SetActive(false);
   results.rematchButtonShown = false;
+  isFirstMatchInLobby = false;
   if (collection) {
     collection->pauseAllTextUpdates = false;
     collection->lastMatchWon = won;
@@ -215,7 +216,8 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
 Sequence GameManager::OnGameEndOrder(bool won) {
   CollectionManager* collection = CollectionManager::instance;
   BagsManager* bags = BagsManager::instance;
-  results.topAnimationShown = false;
+  Node* topAnimation = waitingScreenTopAnimator ? waitingScreenTopAnimator->node() : nullptr;
+  if (topAnimation) topAnimation->SetActive(false);
   if (collection) {
     collection->currency.permitted = false;
     collection->trophy.permitted = false;
@@ -225,6 +227,11 @@ Sequence GameManager::OnGameEndOrder(bool won) {
   if (won && !betsRewardedForMatch) {
     const int pot = 2 * EntryFee(currentHallIndex);
     if (collection) collection->ModifyAmount(words::kAmountCurrency, pot, nullptr);
+    // The weekly winnings count each opponent once a week.
+    if (!opponentId.empty()) {
+      if (!MatchEndLinks::HasPlayedAgainstUserThisWeek(opponentId)) MatchEndLinks::AddWinnings(pot);
+      MatchEndLinks::AddUserToWinningsHistory(opponentId);
+    }
     if (bags && !bags->ObtainBag(tier)) bagSlotsFull = true;
   }
   if (collection) {
@@ -241,7 +248,7 @@ Sequence GameManager::OnGameEndOrder(bool won) {
     MatchEndLinks::Disconnect(customDisconnectCause);
   }
   if (waitingScreen) waitingScreen->SetActive(true);
-  results.waitingAnimationState = won ? 3 : 4;
+  if (waitingScreenWaitingAnimator) waitingScreenWaitingAnimator->SetInteger("State", won ? 3 : 4);
   HandleTopBar(0, 0, 1, 0);
   co_await Wait(1.0f);
 
@@ -252,7 +259,7 @@ Sequence GameManager::OnGameEndOrder(bool won) {
   }
   co_await Wait(1.66f);
 
-  results.topAnimationShown = true;
+  if (topAnimation) topAnimation->SetActive(true);
   co_await Wait(0.34f);
 
   if ((collection = CollectionManager::instance)) collection->trophy.permitted = true;
@@ -334,6 +341,8 @@ void GameManager::OnPlayerLeftRoom(const RoomPlayer& /*other*/) {
   ScoreHandler* score = ScoreHandler::instance;
   if (score && score->gameOn) {
     results.opponentLeftShown = true;
+    // The pre-match sequence decides the match itself when it ends.
+    if (gameStartingPhase) return;
     HandleOpponentLeftMidGame();
     return;
   }
@@ -369,6 +378,7 @@ void GameManager::ContinueFromLobby() {
 }
 
 void GameManager::LeaveTournamentRoom() {
+  bothPlayersJoined = false;
   MatchEndLinks::Disconnect("");
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/Log.h"
 #include "common/Words.h"
+#include "flow/GameManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -104,7 +105,8 @@ void MatchEndLinks::AddMatchToMatchHistory(bool bot, std::string_view yourName,
   DataMap record = MakeMatchRecord(yourName, opponentName, yourAvatar, opponentAvatar, winner,
                                    yourScore, opponentScore, yourMove, opponentMove, hall);
   if (bot) {
-    AppendMatchRecord(state().opponentMatchHistory, std::move(record));
+    if (GameManager* game = GameManager::instance)
+      AppendMatchRecord(game->botFakeMatchHistory, std::move(record));
     return;
   }
   CloudManager* cloud = CloudManager::instance;

@@ -28,7 +28,6 @@ class MatchEndLinks {
     std::vector<bool> lobbyOffers;  // whether an interstitial was shown, per lobby offer
     bool connected = false;         // the room service's connection, as the match end sees it
     std::vector<std::string> disconnects;  // the custom cause of each disconnect asked for
-    DataList opponentMatchHistory;         // the opponent's in-memory history (the bot's profile)
   };
   // The shared answers and records.
   static State& state();
@@ -74,7 +73,7 @@ class MatchEndLinks {
   // Appends a record to a history, dropping the oldest beyond 20.
   static void AppendMatchRecord(DataList& history, DataMap record);
   // Appends a match to the player's "MatchHistory" or, for the opponent's side (bot), to the
-  // opponent's in-memory history.
+  // opponent's in-memory history on the flow controller (what the lobby's profile shows).
   static void AddMatchToMatchHistory(bool bot, std::string_view yourName,
                                      std::string_view opponentName, int yourAvatar,
                                      int opponentAvatar, std::string_view winner, int yourScore,

@@ -35,11 +35,6 @@ struct MatchResultsView {
   std::string addTrophyAmount;
   Color addTrophyColor = Color::White();
 
-  // The waiting screen's waiting animation state (3 after a win, 4 after a loss) and its top
-  // animation object.
-  int waitingAnimationState = 0;
-  bool topAnimationShown = true;
-
   // Lobby controls.
   bool rematchButtonShown = false;
   std::string rematchText;

@@ -52,7 +52,8 @@ TEST(LobbyTest, ThePublicLobbyAppearsAfterTheRewardsWithContinueAndLeave) {
   EXPECT_TRUE(v.opponentAvatarWinnerShown);
   EXPECT_FALSE(v.leaveButtonShown);  // the rewards run first
   w.Settle();
-  EXPECT_EQ(v.waitingAnimationState, 4);
+  EXPECT_EQ(w.game->waitingScreenWaitingAnimator->GetInteger("State"), 4);
+  EXPECT_TRUE(w.game->waitingScreenTopAnimator->node()->activeSelf());
   EXPECT_TRUE(v.leaveButtonShown);
   EXPECT_TRUE(v.continueButtonShown);
   EXPECT_FALSE(v.rematchButtonShown);
@@ -90,6 +91,13 @@ TEST(LobbyTest, TheOpponentLeavingDuringTheMatchLetsThePlayerWin) {
   w.Settle();
   EXPECT_EQ(w.Coins(), 400);
 
+  // While the pre-match sequence runs, that sequence decides the match when it ends.
+  MatchEndWorld early;
+  early.StartMatch();
+  early.game->gameStartingPhase = true;
+  early.game->OnPlayerLeftRoom(RoomPlayer{2, "Rival", "user-2"});
+  EXPECT_TRUE(early.game->opponentLeft);
+  EXPECT_EQ(early.game->gameEndCount, 0);
 }
 
 TEST(LobbyTest, TheFriendLeavingAPrivateLobbyClosesIt) {

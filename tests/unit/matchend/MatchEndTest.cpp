@@ -251,7 +251,7 @@ TEST(MatchEndTest, TheMatchIsKeptInBothHistoriesAndTheOldestOfTwentyGoes) {
   EXPECT_EQ(data::Int32(mine, "Move1"), w.match.you->selectedMove);
   EXPECT_EQ(data::Int32(mine, "Move2"), w.match.opponent->selectedMove);
   // The opponent's side of the same match.
-  const DataList& theirs = MatchEndLinks::state().opponentMatchHistory;
+  const DataList& theirs = w.game->botFakeMatchHistory;
   ASSERT_EQ(theirs.size(), 1u);
   EXPECT_EQ(data::Text(*theirs[0].AsMap(), "Winner"), "Opponent");
   EXPECT_EQ(data::Int32(*theirs[0].AsMap(), "Score1"), 1);
@@ -279,6 +279,20 @@ TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
                 "BotGames||0", "BotWins||0"}));
   EXPECT_TRUE(FlowLinks::state().askForRateWhenReturingToMenu);
   EXPECT_EQ(s.lobbyOffers, (std::vector<bool>{false}));  // no interstitial between matches
+}
+
+TEST(MatchEndTest, AnOpponentCountsForTheWeeklyWinningsOnceAWeek) {
+  MatchEndWorld w;
+  w.game->opponentId = "40417";
+  w.PlayMatch("YYYYY");
+  w.PlayMatch("YYYYY");
+  EXPECT_EQ(MatchEndLinks::state().weeklyWinnings, 200);
+  EXPECT_EQ(MatchEndLinks::state().winningsOpponents, (std::vector<std::string>{"40417"}));
+  w.game->opponentId = "77001";
+  w.PlayMatch("OOOOO");  // a loss adds nothing
+  w.PlayMatch("YYYYY");
+  EXPECT_EQ(MatchEndLinks::state().weeklyWinnings, 400);
+  EXPECT_EQ(w.Coins(), 300 + 100 + 100 - 100 + 100);
 }
 
 TEST(MatchEndTest, ATournamentMatchIsHandedToTheTournamentWithoutStakesOrRewards) {

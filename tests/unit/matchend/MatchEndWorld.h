@@ -18,6 +18,7 @@
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "services/CloudManager.h"
@@ -67,6 +68,9 @@ struct MatchEndWorld {
     game->leaveGameScreen = world->CreateNode("leaveGameScreen");
     game->menuUi->SetActive(false);
     game->waitingScreen->SetActive(false);
+    game->waitingScreenWaitingAnimator =
+        world->CreateNode("waitingAnimation")->AddComponent<Animator>();
+    game->waitingScreenTopAnimator = world->CreateNode("topAnimation")->AddComponent<Animator>();
     collection->catalogue = ItemsWorld::TestCatalogue();
 
     HallManager::Hall hall;
