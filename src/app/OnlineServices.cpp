@@ -1,5 +1,7 @@
 #include "app/OnlineServices.h"
 
+#include <cstdlib>
+
 #include "app/SignInStarter.h"
 #include "common/DataJson.h"
 #include "common/Log.h"
@@ -11,13 +13,53 @@
 #include "economy/RankManager.h"
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
+#include "flow/GameManager.h"
 #include "match/CurveLibrary.h"
 #include "platform/cloud/CloudStack.h"
 #include "platform/engine/World.h"
+#include "platform/net/RoomRegions.h"
+#include "platform/net/enet/EnetRoomTransport.h"
 #include "server/rooms/EmbeddedRooms.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
+
+namespace {
+
+// The rooms of a configured server: TABLETIDE_ROOMS lists them as "region:port" on the server's
+// host or "region:host:port", separated by commas; without it, eu at port 5055 of the server.
+RoomClientConfig RoomsOfServer(const std::string& serverUrl) {
+  std::string host = serverUrl;
+  if (size_t scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
+  host = host.substr(0, host.find_first_of(":/"));
+  const char* listed = std::getenv("TABLETIDE_ROOMS");
+  std::string spec = listed && *listed ? listed : "eu:5055";
+  RoomClientConfig config;
+  size_t start = 0;
+  while (start <= spec.size()) {
+    size_t end = spec.find(',', start);
+    if (end == std::string::npos) end = spec.size();
+    std::string entry = spec.substr(start, end - start);
+    start = end + 1;
+    size_t first = entry.find(':');
+    size_t last = entry.rfind(':');
+    if (first == std::string::npos) continue;
+    RegionEndpoint endpoint;
+    endpoint.region = entry.substr(0, first);
+    endpoint.host = first == last ? host : entry.substr(first + 1, last - first - 1);
+    int port = std::atoi(entry.c_str() + last + 1);
+    if (!RoomRegions::IsKnown(endpoint.region) || endpoint.host.empty() || port <= 0 ||
+        port > 65535) {
+      Log::Warning("rooms: ignoring " + entry);
+      continue;
+    }
+    endpoint.port = static_cast<uint16_t>(port);
+    config.regions.push_back(endpoint);
+  }
+  return config;
+}
+
+}  // namespace
 
 std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& options) {
   std::unique_ptr<OnlineServices> services(new OnlineServices());
@@ -46,11 +88,18 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
     if (auto rooms = StartEmbeddedRooms(services->stack_->serverUrl()))
       services->rooms_ = std::make_unique<EmbeddedRooms>(std::move(*rooms));
   }
+  RoomClientConfig roomsConfig = services->rooms_ ? services->rooms_->clientConfig
+                                                  : RoomsOfServer(services->stack_->serverUrl());
+  for (const RegionEndpoint& r : roomsConfig.regions)
+    Log::Info("rooms: " + r.region + " at " + r.host + ":" + std::to_string(r.port) +
+              (services->rooms_ ? " (embedded)" : ""));
+  services->roomClient_ = MakeEnetRoomClient(std::move(roomsConfig));
   return services;
 }
 
 OnlineServices::~OnlineServices() {
   Detach();
+  roomClient_.reset();  // leaves the room service before it stops
   rooms_.reset();
   stack_.reset();  // sends what is queued, then stops the embedded server
   answers_.Drain();
@@ -74,11 +123,16 @@ void OnlineServices::Attach(World& world) {
   cloud_ = world.CreateBehaviour<CloudManager>("Cloud", managers);
   cloud_->SetServices(&stack_->database(), &stack_->auth());
   world.CreateBehaviour<SignInStarter>("SignIn", managers, stack_->auth());
+  // The game controller finds its opponents through the room client.
+  roomPoller_ = roomClient_->AttachTo(world);
+  if (GameManager::instance) GameManager::instance->SetRoomClient(roomClient_.get());
 }
 
 void OnlineServices::Detach() {
   if (!world_) return;
   if (cloud_) cloud_->SetServices(nullptr, nullptr);  // sends unsaved changes first
+  if (GameManager::instance) GameManager::instance->SetRoomClient(nullptr);
+  world_->RemovePoller(roomPoller_);
   world_->RemovePoller(poller_);
   world_ = nullptr;
   cloud_ = nullptr;

@@ -10,6 +10,7 @@ class AuthService;
 class CloudStack;
 struct EmbeddedRooms;
 class CloudManager;
+class RoomClient;
 class World;
 
 // Where the game finds its backend.
@@ -42,12 +43,17 @@ class OnlineServices {
   AuthService& auth();
   // The in-process room service (embedded default only), or nullptr.
   const EmbeddedRooms* rooms() const { return rooms_.get(); }
+  // The game's room client: the embedded rooms, or with a server the rooms named by
+  // TABLETIDE_ROOMS ("eu:5055,us:5056" on the server's host, or "eu:HOST:PORT"; default eu:5055).
+  RoomClient* roomClient() const { return roomClient_.get(); }
 
  private:
   OnlineServices() = default;
   MainThreadQueue answers_;  // outlives the client that posts to it
   std::unique_ptr<CloudStack> stack_;
   std::unique_ptr<EmbeddedRooms> rooms_;
+  std::unique_ptr<RoomClient> roomClient_;
+  int roomPoller_ = 0;
   World* world_ = nullptr;
   CloudManager* cloud_ = nullptr;
   int poller_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/Log.h"
 #include "common/Words.h"
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "platform/net/RoomClient.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -36,6 +38,8 @@ Text* AddText(World& w, Node* parent, const char* name, Vec2 at, float size, Col
   return t;
 }
 }  // namespace
+
+bool QuickMatch::waitForRoomService = false;
 
 QuickMatch* QuickMatch::Build(World& world) {
   // The hall behind the court, then the court the match plays on.
@@ -77,7 +81,7 @@ void QuickMatch::Start() {
     if (flash) AddFade(flash, nullptr, flash->node()->GetComponent<Sprite>(), 0.35f, 0.35f);
   RunFades(0.0f);
   BuildEndCard();
-  PlayMatch();
+  SearchOpponent();
 }
 
 void QuickMatch::BuildEndCard() {
@@ -92,6 +96,59 @@ void QuickMatch::BuildEndCard() {
   Text* label = AddText(w, button_, "Label", {}, 70.0f, Color::White());
   label->text = "Play again";
   endCard_->SetActive(false);
+  statusText_ = AddText(w, &w.uiRoot(), "SearchStatus", {0.0f, 300.0f}, 80.0f, Color::White());
+}
+
+void QuickMatch::SearchOpponent() {
+  if (endCard_) endCard_->SetActive(false);
+  if (!game_->roomClient && !waitForRoomService) {
+    PlayMatch();
+    return;
+  }
+  // After a match against a player the room is left (the connection closes) before the next
+  // search; after a bot match the connection is kept for it.
+  if (game_->roomClient && game_->roomClient->InRoom()) game_->roomClient->Disconnect();
+  searchWanted_ = true;
+  StartWantedSearch();
+}
+
+void QuickMatch::StartWantedSearch() {
+  if (!game_->roomClient) return;  // the online side is not attached yet
+  if (CloudManager* cloud = CloudManager::instance;
+      cloud && cloud->enteredFromLoginScreen == 0 && !cloud->newVersionScreenShown)
+    return;  // still signing in and reading the settings
+  if (!game_->ClientIsReadyForMatchmaking()) return;
+  searchWanted_ = false;
+  seenJoins_ = game_->bothPlayersJoinedCount;
+  seenDisconnectScreens_ = game_->disconnectScreensShown;
+  game_->SetCurrentLevel(0);
+  game_->FindOpponent(false);
+  if (!game_->isConnecting) {
+    Log::Info("Quick match: the search did not start; playing the bot");
+    PlayMatch();
+    return;
+  }
+  searching_ = true;
+  ++searchesStarted;
+}
+
+void QuickMatch::WatchSearch() {
+  if (game_->bothPlayersJoinedCount != seenJoins_) {
+    searching_ = false;  // the game controller starts the match
+    return;
+  }
+  if (!game_->isConnecting) {
+    searching_ = false;
+    ShowSearchEnded();
+  }
+}
+
+void QuickMatch::ShowSearchEnded() {
+  bool told = game_->disconnectScreensShown != seenDisconnectScreens_;
+  resultText_->text = told ? game_->disconnectScreenReason : "No match";
+  resultText_->color = Color::FromBytes(255, 200, 90);
+  scoreText_->text = told ? game_->disconnectScreenReason2 : "";
+  endCard_->SetActive(true);
 }
 
 void QuickMatch::PlayMatch() {
@@ -199,6 +256,9 @@ bool QuickMatch::TouchOnButton() const {
 
 void QuickMatch::Update() {
   RunFades(deltaTime());
+  if (searchWanted_) StartWantedSearch();
+  if (searching_) WatchSearch();
+  statusText_->text = searching_ ? game_->matchmakingStatus : searchWanted_ ? "Signing in.." : "";
   if (score_->guideText && score_->guideAnimator)
     score_->guideText->color.a = score_->guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
   if (game_->gameEndCount != seenGameEnds_) {
@@ -206,5 +266,5 @@ void QuickMatch::Update() {
     ShowEndCard();
     return;
   }
-  if (EndCardShown() && TouchOnButton()) PlayMatch();
+  if (EndCardShown() && TouchOnButton()) SearchOpponent();
 }

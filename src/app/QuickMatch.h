@@ -14,9 +14,10 @@ class ScoreHandler;
 class Text;
 class World;
 
-// The quick match the window opens with until the menus are in the game: a normal match against
-// the bot in hall 0, played with the mouse from the first serve to the end, then a simple end
-// card with the result and "Play again", which starts the next match.
+// The quick match the window opens with until the menus are in the game: a search for an
+// opponent in hall 0 (the bot takes the place of one who does not come in time), a normal match
+// played with the mouse from the first serve to the end, then a simple end card with the result
+// and "Play again", which searches again. Without a room service the bot is played at once.
 class DataManager;
 
 class QuickMatch : public Behaviour {
@@ -29,16 +30,31 @@ class QuickMatch : public Behaviour {
   void Start() override;
   void Update() override;
 
-  // Starts a match against the bot in hall 0.
+  // Searches for an opponent in hall 0 once the player's data is there; plays the bot at once
+  // when the game has no room service or the search cannot start.
+  void SearchOpponent();
+  // Starts a match against the bot in hall 0 without searching.
   void PlayMatch();
   // True while the end card is shown.
   bool EndCardShown() const;
-  // Matches started so far.
+  // True from asking for a search until an opponent (or the bot) is found or the search ends.
+  bool Searching() const { return searchWanted_ || searching_; }
+  // Set by the window game when it has a room service: the first search waits for the room
+  // client to be handed over instead of playing the bot at once.
+  static bool waitForRoomService;
+  // Matches started here without the game controller, and searches started.
   int matchesStarted = 0;
+  int searchesStarted = 0;
 
  private:
   void BuildEndCard();
   void ShowEndCard();
+  // Starts the asked-for search once the sign-in is done and the room client is ready.
+  void StartWantedSearch();
+  // Follows a running search: the match set-up takes over when someone is found.
+  void WatchSearch();
+  // A search that ended without an opponent: the end card tells why.
+  void ShowSearchEnded();
   // Dresses both figures for the next match: yours from your lineup, the bot in another skin.
   void DressFigures();
   // Writes what a finished match adds to the player's statistics.
@@ -69,4 +85,9 @@ class QuickMatch : public Behaviour {
   Text* resultText_ = nullptr;
   Text* scoreText_ = nullptr;
   Node* button_ = nullptr;
+  Text* statusText_ = nullptr;
+  bool searchWanted_ = false;
+  bool searching_ = false;
+  int seenJoins_ = 0;
+  int seenDisconnectScreens_ = 0;
 };

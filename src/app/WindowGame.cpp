@@ -7,6 +7,7 @@
 #include "app/AssetPaths.h"
 #include "app/GameSetup.h"
 #include "app/OnlineServices.h"
+#include "app/QuickMatch.h"
 #include "common/Log.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -61,7 +62,9 @@ int RunWindowGame(const WindowGameOptions& options) {
   if (screenshotRun) {
     GameSetup::Build(world);  // the picture shows the court at once
   } else {
-    // The boot and intro scenes come first; the online side joins at the end of the game scene.
+    // The boot and intro scenes come first; the online side joins at the end of the game scene,
+    // and the quick match waits for its room client to search for an opponent.
+    QuickMatch::waitForRoomService = online != nullptr;
     GameSetup::StartUp(world, {[&online](World& w) {
                          if (online) online->Attach(w);
                        }});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,9 +10,13 @@
 #include "common/Vec2.h"
 #include "flow/MatchResultsView.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/net/RoomTypes.h"
 
 enum class DisconnectCause;
 struct RoomPlayer;
+
+class MatchmakingListener;
+class RoomClient;
 
 class Animator;
 class Node;
@@ -196,6 +201,125 @@ class GameManager : public Behaviour {
  public:
   // ---- Matchmaking and rooms (GameManagerMatchmaking.cpp) ----
 
+  // Hands over the room service client (from the game's start-up; null lets go of it); the
+  // controller answers its events from then on.
+  void SetRoomClient(RoomClient* client);
+  // The room service client in use, or nullptr (no service: searches cannot start).
+  RoomClient* roomClient = nullptr;
+
+  // Starts a public search in the current hall (the argument has no effect).
+  void FindOpponent(bool privateLobby);
+  // Starts a tournament search.
+  void FindTournament();
+  // Shows the private match screen, in hall 0.
+  void OpenPrivateGameScreen();
+  // Creates a private room under a new code, connecting first when needed.
+  void CreatePrivateRoom();
+  // Joins the private room whose code is in the code input field.
+  void JoinPrivateGame();
+  // Puts the private room's code on the clipboard.
+  void CopyRoomNameToClipboard();
+  // Hands the private room's code to the share sheet.
+  void ShareRoomNameWithFriend();
+  // Makes a hall current for the next search.
+  void SetCurrentLevel(int entryHall);
+  // The level a search matches on: "mmt", "mm", or "mmn" + ball speed + group + rank (at most 3).
+  std::string GetMatchmakingLevel() const;
+  // False while the room client is disconnecting or leaving a room (or there is none).
+  bool ClientIsReadyForMatchmaking() const;
+  // False, after the pop-up "Servers are full!", while the remote settings close online play.
+  bool IsOnlineServiceActive();
+  // Stops the running search unless an opponent has just arrived.
+  void CancelSearch();
+  // Shows or hides the cancel buttons of the normal and the tournament search.
+  void HideShowCancelSearch(bool show);
+  // Sets the waiting screen up for a search.
+  void OnEnterWaitingScreen();
+  // Clears what the previous match left before any search.
+  void OnStartAnyMatchmaking();
+  // The bot fallback: closes the room, then takes the bot unless an opponent came meanwhile.
+  Sequence MatchBotOrder();
+  // Takes the bot as the opponent (leaving the room, staying connected).
+  void MatchBot();
+  // Once per frame: counts the bot fallback down and starts it when the time is up.
+  void UpdateBotTimer(float dt);
+  // Opens a public room of the current level after a failed join (private: ends the join).
+  void JoinFailedCreateOwn(std::string_view source);
+  // The code reveal effect of a private room being created.
+  Sequence CodeGeneratingEffect(std::string realCode);
+  // The player signed out: the connection closes.
+  void OnLoggedOut();
+  // The players online over the whole service, as loaded.
+  void ReceiveOnlinePlayersCount(int64_t count);
+  // Shows the player count (with the remote extra players) on the menu.
+  void UpdateOnlinePlayersCount();
+
+  // Events of the room service (another player leaving is the match end's).
+  void OnConnectedToMaster();
+  void OnJoinedRoom();
+  void OnPlayerEnteredRoom(const RoomPlayer& player);
+  void OnMasterClientSwitched(const RoomPlayer& newMaster);
+  void OnLeftRoom();
+  void OnJoinRandomFailed(JoinFailure failure, const std::string& message);
+  void OnCreateRoomFailed(JoinFailure failure, const std::string& message);
+  void OnJoinRoomFailed(JoinFailure failure, const std::string& message);
+  void OnDisconnected(DisconnectCause cause);
+
+  // The search (isConnecting and isConnectingType are the flow's).
+  bool isCreatingPrivateLobby = false;
+  bool cancellingSearch = false;
+  float matchBotTimer = 10.0f;
+  float matchBotTimerMax = 10.0f;
+  bool matchingBot = false;
+  bool botAllowed = false;
+  bool forcedBot = false;
+  int64_t playerCount = 0;
+  std::string extraStatusText;
+  // The private room's code and its reveal effect.
+  std::string codeGeneratingWantedCode;
+  std::string codeGeneratingRandomCode;
+  int codeGeneratingCurrentCharIndex = 0;
+  int codeGeneratingCurrentCharChangesDone = 0;
+  bool codeGeneratingConnectingPhase = false;
+
+  // What the waiting screen and the private match screen show (the scene draws it).
+  std::string matchmakingStatus;   // the status line
+  std::string codeInput;           // the private code input field
+  std::string codeText;            // the code on the code holder
+  std::string codeTextPlayerSlot;  // the code on the player's slot
+  int codeHolderState = 0;
+  bool codeHolderShown = false;
+  bool privateGameHolderShown = false;
+  bool joiningHolderShown = false;
+  bool versusHolderShown = false;
+  bool cancelSearchShown = false;
+  bool waitingScreenLoadingShown = false;
+  std::string disconnectScreenReason;
+  std::string disconnectScreenReason2;
+  std::string playerCountText;
+  bool playerCountHolderShown = false;
+  std::string rematchCostText;  // the current hall's fee as a coin price
+  // Times the search handed a full room or a chosen bot on to the match set-up, and times the
+  // disconnect screen was shown.
+  int bothPlayersJoinedCount = 0;
+  int disconnectScreensShown = 0;
+
+ private:
+  // Connects to the best region (or a fixed one) with the game version and the nickname.
+  void ConnectToService(const std::string& region);
+  // Joins a random room of the current level for two.
+  void JoinRandomRoomByLevel();
+  // A remote setting, null when absent.
+  DataValue MatchmakingSetting(std::string_view key) const;
+  // Writes the status line.
+  void ShowMatchmakingStatus(std::string_view status);
+  // The room is full or the bot was taken: the match set-up takes over.
+  void HandBothPlayersJoined(bool bot);
+  Sequence CancelSearchOrder();
+  Sequence PlayerCountDrift();
+  MatchmakingListener* matchmakingListener_ = nullptr;
+
+ public:
   // ---- Match handshake (GameManagerHandshake.cpp) ----
   // Hands the room client to the exchange before a match and to the court's rally link: the
   // remote calls of both are registered on it; nullptr takes them off again (before the client
