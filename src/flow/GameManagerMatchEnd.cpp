@@ -21,6 +21,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomTypes.h"
 #include "services/DataManager.h"
@@ -123,7 +124,8 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
 
   UpdateGameHistory(winner);
 
-  results.opponentConstantAvatarShown = true;
+  if (waitingScreenOpponentConstantAvatar)
+    waitingScreenOpponentConstantAvatar->node()->SetActive(true);
   results.resultsShown = true;
   results.globeShown = false;
   results.resultText = std::to_string(yourScore) + "-" + std::to_string(opponentScore);

@@ -26,7 +26,6 @@ struct MatchResultsView {
   Color resultDescColor = Color::White();
   bool yourAvatarWinnerShown = false;
   bool opponentAvatarWinnerShown = false;
-  bool opponentConstantAvatarShown = false;
   bool globeShown = true;
   bool avatarLevelHoldersShown = false;
 

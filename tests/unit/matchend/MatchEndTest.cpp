@@ -310,3 +310,15 @@ TEST(MatchEndTest, ATournamentMatchIsHandedToTheTournamentWithoutStakesOrRewards
   EXPECT_EQ(w.bags->GetBagState(0), "Empty");
   EXPECT_FALSE(w.game->results.leaveButtonShown);  // the tournament screen takes over
 }
+
+TEST(MatchEndTest, ThePotOfAStartedMatchShowsBothStakesAndFlowsIntoTheWinnersCoins) {
+  MatchEndWorld w;
+  w.game->HandleStartGame(true, false, "Normal", true);
+  EXPECT_EQ(w.Coins(), 200);
+  ASSERT_TRUE(w.backend->RunUntil([&] { return !w.game->gameStartingPhase; }, 10.0));
+  EXPECT_EQ(w.collection->prize.target, 2 * MatchEndWorld::kFee);
+  w.Play("YYYYY");
+  w.Settle();
+  EXPECT_EQ(w.Coins(), 400);
+  EXPECT_EQ(w.collection->prize.target, 0);
+}
