@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/Log.h"
-#include "flow/GameManager.h"
 
 FlowLinks::State& FlowLinks::state() {
   static State s;
@@ -71,15 +70,6 @@ void FlowLinks::OpenCloseTournamentScreen() {
 
 void FlowLinks::MoveToMinigame(std::string_view minigame) {
   Record("MoveToMinigame:" + std::string(minigame));
-}
-
-void FlowLinks::FindOpponent(bool privateMatch) {
-  Record(privateMatch ? "FindOpponent:1" : "FindOpponent:0");
-}
-
-void FlowLinks::SetCurrentLevel(int hallIndex) {
-  Record("SetCurrentLevel:" + std::to_string(hallIndex));
-  if (GameManager::instance) GameManager::instance->currentHallIndex = hallIndex;
 }
 
 void FlowLinks::CountDownMidroll(float seconds) {

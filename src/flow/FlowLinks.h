@@ -6,9 +6,9 @@
 
 // The flow controller's calls into parts of the game that are not built yet: the tutorial, the
 // leaderboard results, the daily minigame, the settings screen, the bag slots, the unlock screen,
-// the rate prompt, the spinner and store, the notification markers, the tournament screen, the
-// minigame flow and the search for an opponent. Each does the least that keeps the flow going
-// and records the call, until the part it stands for takes it over.
+// the rate prompt, the spinner and store, the notification markers, the tournament screen and the
+// minigame flow. Each does the least that keeps the flow going and records the call, until the
+// part it stands for takes it over.
 class FlowLinks {
  public:
   // Answers and records, adjustable by tests.
@@ -53,10 +53,6 @@ class FlowLinks {
   static void OpenCloseTournamentScreen();
   // Takes the player to a minigame's entry card ("Targets", "BagHunt", "Robots").
   static void MoveToMinigame(std::string_view minigame);
-  // Starts a search for an opponent (private or public).
-  static void FindOpponent(bool privateMatch);
-  // Makes a hall the current one.
-  static void SetCurrentLevel(int hallIndex);
   // Counts the time since the last interstitial down by a frame's seconds.
   static void CountDownMidroll(float seconds);
 

@@ -61,7 +61,7 @@ void MapElement::SelectMap() {
                              UtilitiesManager::GetSymbolToText("Trophy"));
     return;
   }
-  FlowLinks::SetCurrentLevel(globalIndex);
+  if (game) game->SetCurrentLevel(globalIndex);
   if (ticketAnimator) ticketAnimator->SetInteger(kState, 1);
   if (newTag && newTag->activeSelf()) {
     newTag->SetActive(false);
@@ -71,7 +71,7 @@ void MapElement::SelectMap() {
 }
 
 void MapElement::PlayMap() {
-  FlowLinks::FindOpponent(false);
+  if (GameManager::instance) GameManager::instance->FindOpponent(false);
 }
 
 void MapElement::PressInfo() {

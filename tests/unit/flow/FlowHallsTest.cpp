@@ -196,7 +196,6 @@ TEST(FlowHalls, SelectingAnOpenHallMakesItCurrentAndOnlyItsTicketSelected) {
   EXPECT_FALSE(c.cards[1]->ticketGuideHand->activeSelf());
   EXPECT_FALSE(c.cards[1]->newTag->activeSelf());
   EXPECT_FALSE(c.w.notiBalls->IsItemNew("Hall", 1));
-  EXPECT_EQ(FlowLinks::Count("SetCurrentLevel:1"), 1);
 }
 
 TEST(FlowHalls, SelectingALockedHallNamesItsRequirementAndKeepsTheCurrentHall) {
@@ -225,9 +224,11 @@ TEST(FlowHalls, CardsOfOtherModesAndTheirButtons) {
     EXPECT_EQ(FlowLinks::state().calls, std::vector<std::string>{k.call}) << k.mode;
   }
   EXPECT_EQ(c.w.game->lastPopUpMessage, "");  // no lock check outside the normal list
-  FlowLinks::state().calls.clear();
-  c.cards[1]->PlayMap();
-  EXPECT_EQ(FlowLinks::state().calls, std::vector<std::string>{"FindOpponent:0"});
+  {
+    LogCapture log;  // no room client here: the search stops at once
+    c.cards[1]->PlayMap();
+    EXPECT_TRUE(log.Contains("Find opponent"));
+  }
   c.cards[2]->PressInfo();
   EXPECT_TRUE(c.w.halls->hallInfo.shown);
   EXPECT_EQ(c.w.halls->hallInfo.hallIndex, 2);
