@@ -298,7 +298,6 @@ class GameManager : public Behaviour {
   std::string disconnectScreenReason2;
   std::string playerCountText;
   bool playerCountHolderShown = false;
-  std::string rematchCostText;  // the current hall's fee as a coin price
   // Times the search handed a full room or a chosen bot on to the match set-up, and times the
   // disconnect screen was shown.
   int bothPlayersJoinedCount = 0;

@@ -19,6 +19,7 @@
 #include "platform/cloud/AuthService.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
 #include "services/CloudManager.h"
@@ -104,7 +105,8 @@ DataValue GameManager::MatchmakingSetting(std::string_view key) const {
 void GameManager::SetCurrentLevel(int entryHall) {
   currentHallIndex = entryHall;
   int fee = DataManager::instance ? DataManager::instance->GetEntryFee(entryHall) : 0;
-  rematchCostText = std::to_string(fee) + UtilitiesManager::GetSymbolToText(words::kAmountCurrency);
+  results.rematchCostText =
+      std::to_string(fee) + UtilitiesManager::GetSymbolToText(words::kAmountCurrency);
   if (HallManager::instance) HallManager::instance->UpdateWaitingScreen(entryHall, false);
 }
 
@@ -359,6 +361,18 @@ void GameManager::OnStartAnyMatchmaking() {
 void GameManager::OnEnterWaitingScreen() {
   OnStartAnyMatchmaking();
   if (CollectionManager::instance) CollectionManager::instance->UpdateLobbyItemChangingButtons();
+  // What the last match left on the waiting screen goes.
+  results.opponentProfileAccessShown = false;
+  results.continueButtonShown = false;
+  results.hallChangeArrowsShown = false;
+  results.resultsShown = false;
+  results.yourAvatarWinnerShown = results.opponentAvatarWinnerShown = false;
+  results.rematchButtonShown = false;
+  results.addTrophyShown = false;
+  results.leaveButtonShown = false;
+  results.opponentLeftShown = false;
+  results.globeShown = true;
+  results.lobbyItemChangingShown = !privateMode;
   HandleTopBar(0, 0, 0, 0);
   HideShowCancelSearch(true);
   codeText.clear();
@@ -479,13 +493,17 @@ void GameManager::OnConnectedToMaster() {
     }
   }
   if (isCreatingPrivateLobby) CreatePrivateRoom();
+  if (waitingScreenYourName && UtilitiesManager::instance)
+    UtilitiesManager::instance->ShowName(*waitingScreenYourName, StoredUsername(), false);
 }
 
 void GameManager::OnJoinedRoom() {
+  results.lobbyItemChangingShown = true;
+  if (CollectionManager::instance) CollectionManager::instance->UpdateLobbyItemChangingButtons();
   Log::Info("Client successfully joined a room");
   inRoom = true;
   isMasterClient = roomClient->IsMasterClient();
-  if (CollectionManager::instance) CollectionManager::instance->UpdateLobbyItemChangingButtons();
+  if (isMasterClient && privateMode) results.hallChangeArrowsShown = true;
   const RoomState* room = roomClient->room();
   if (room && room->playerCount() == maxPlayerPerRoom) {
     ShowMatchmakingStatus(privateMode ? "Friend found" : "Opponent found");

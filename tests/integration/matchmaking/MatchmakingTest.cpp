@@ -56,7 +56,7 @@ TEST_F(MatchmakingTest, PlayersOfOneHallMeetAndPlayersOfDifferentHallsDoNot) {
   d.gm().FindOpponent(false);
   ASSERT_TRUE(RunWorldsUntil({&d}, [&] { return InRoomAlone(d); }));
   c.gm().SetCurrentLevel(1);
-  EXPECT_EQ(c.gm().rematchCostText, "100<sprite=0>");
+  EXPECT_EQ(c.gm().results.rematchCostText, "100<sprite=0>");
   c.gm().FindOpponent(false);
   ASSERT_TRUE(RunWorldsUntil({&a, &b, &c, &d}, [&] { return InRoomAlone(c); }));
   EXPECT_EQ(c.client->room()->customProperties.at("level"), NetValue(std::string("mmn210")));
@@ -196,9 +196,21 @@ TEST_F(MatchmakingTest, TheBotComesAfterTheTimerWhenNobodyComes) {
   hall1.gm().FindOpponent(false);
   EXPECT_FALSE(hall1.gm().botAllowed);
   ASSERT_TRUE(RunWorldsUntil({&hall1}, [&] { return InRoomAlone(hall1); }));
-  RunWorldsFrames({&hall1}, 60 * 20);
+  // "botsForce" where no bots are allowed: no room and no bot; the search waits for a cancel.
+  MatchmakingWorld forced("forced", config);
+  forced.settings()["botsForce"] = "on";
+  forced.gm().FindOpponent(false);
+  EXPECT_TRUE(forced.gm().forcedBot);
+  RunWorldsFrames({&hall1, &forced}, 60 * 20);
   EXPECT_EQ(hall1.gm().bothPlayersJoinedCount, 0);
   EXPECT_TRUE(InRoomAlone(hall1));
+  EXPECT_EQ(forced.gm().bothPlayersJoinedCount, 0);
+  EXPECT_EQ(forced.client->state(), ClientState::ConnectedToMaster);
+  EXPECT_TRUE(forced.gm().isConnecting);
+  forced.gm().CancelSearch();
+  ASSERT_TRUE(RunWorldsUntil({&forced},
+                             [&] { return forced.client->state() == ClientState::Disconnected; }));
+  EXPECT_FALSE(forced.gm().isConnecting);
 }
 
 TEST_F(MatchmakingTest, ALostConnectionShowsItsCause) {
