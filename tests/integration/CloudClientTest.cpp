@@ -13,11 +13,12 @@
 namespace {
 
 struct Client {
-  explicit Client(const std::filesystem::path& folder, std::string url = "") {
+  explicit Client(const std::filesystem::path& folder, std::string url = "",
+                  DataMap settings = {{"entryFees", DataList{0, 20, 50}}, {"updateCheck", "off"}}) {
     CloudOptions options;
     options.serverUrl = std::move(url);
     options.dataFolder = folder;
-    options.defaultSettings = DataMap{{"entryFees", DataList{0, 20, 50}}, {"updateCheck", "off"}};
+    options.defaultSettings = std::move(settings);
     stack = CloudStack::Start(options, queue);
   }
   std::optional<DocumentResult> Read(
@@ -70,7 +71,8 @@ TEST(CloudClient, GuestSignInIsKeptAndAnnouncedOnTheNextRun) {
     ASSERT_TRUE(settings && settings->exists);
     EXPECT_EQ(data::Text(settings->fields, "updateCheck"), "off");
   }
-  Client again(folder.path());
+  // A newer build brings its own settings: the embedded backend plays with them, not the old.
+  Client again(folder.path(), "", DataMap{{"entryFees", DataList{10}}, {"updateCheck", "on"}});
   ASSERT_TRUE(again.stack);
   bool announced = false;
   again.stack->auth().AddStateListener([&] { announced = true; });
@@ -81,6 +83,9 @@ TEST(CloudClient, GuestSignInIsKeptAndAnnouncedOnTheNextRun) {
   ASSERT_TRUE(read && read->ok && read->exists) << read->error;
   EXPECT_FALSE(read->fromCache);
   EXPECT_EQ(data::Int32(read->fields, "coins"), 300);
+  auto settings = again.Read("gamesettings", "settings", CloudDatabase::Source::Server);
+  ASSERT_TRUE(settings && settings->exists);
+  EXPECT_EQ(data::Text(settings->fields, "updateCheck"), "on");
   // The kept token file is the player's alone.
   auto perms = std::filesystem::status(folder.path() / "cloud-signin.json").permissions();
   EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),

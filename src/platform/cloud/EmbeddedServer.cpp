@@ -28,10 +28,12 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::pat
     Log::Error("cloud: the embedded server did not start");
     return nullptr;
   }
+  // Nobody publishes settings to the game's own backend: it always plays with the settings this
+  // build ships, so a data folder of an older build does not keep stale ones.
   if (!defaultSettings.empty()) {
     StoreWrite seeded = embedded->app_->store()->Put(
-        "gamesettings", "settings", datajson::ToText(defaultSettings), WriteCondition::Absent());
-    if (seeded.ok()) Log::Info("cloud: the embedded server got the default remote settings");
+        "gamesettings", "settings", datajson::ToText(defaultSettings), WriteCondition::Always());
+    if (seeded.ok()) Log::Info("cloud: the embedded server plays with the game's remote settings");
   }
   return embedded;
 }

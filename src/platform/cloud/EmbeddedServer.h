@@ -13,8 +13,8 @@ class ServerApp;
 // server is configured, so one command plays offline.
 class EmbeddedServer {
  public:
-  // Starts the modules; nullptr after logging why. When the database holds no remote settings
-  // document yet, defaultSettings (when not empty) becomes it.
+  // Starts the modules; nullptr after logging why. defaultSettings (when not empty) becomes the
+  // remote settings document, replacing what an earlier run left.
   static std::unique_ptr<EmbeddedServer> Start(const std::filesystem::path& dataFolder,
                                                const DataMap& defaultSettings = {});
   ~EmbeddedServer();
