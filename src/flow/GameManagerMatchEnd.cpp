@@ -23,6 +23,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
+#include "platform/net/RoomClient.h"
 #include "platform/net/RoomTypes.h"
 #include "services/DataManager.h"
 
@@ -245,9 +246,9 @@ Sequence GameManager::OnGameEndOrder(bool won) {
   betsRewardedForMatch = true;
   co_await Wait(1.5f);
 
-  if (!privateMode && MatchEndLinks::IsConnected()) {
+  if (!privateMode && roomClient && roomClient->IsConnected()) {
     customDisconnectCause = std::string(kGameEndCause);
-    MatchEndLinks::Disconnect(customDisconnectCause);
+    roomClient->Disconnect();
   }
   if (waitingScreen) waitingScreen->SetActive(true);
   if (waitingScreenWaitingAnimator) waitingScreenWaitingAnimator->SetInteger("State", won ? 3 : 4);
@@ -366,7 +367,7 @@ void GameManager::LeaveGame() {
   // Leaving a match against the bot without a connection ends it here, so it cannot go on
   // unseen and pay out.
   if (ScoreHandler* score = ScoreHandler::instance; score && score->gameOn) score->ForceEndGame();
-  MatchEndLinks::Disconnect("");
+  if (roomClient && roomClient->IsConnected()) roomClient->Disconnect();
   if (waitingScreen) waitingScreen->SetActive(false);
   ReturnToMenu(false);
   if (leaveGameScreen) leaveGameScreen->SetActive(false);
@@ -381,7 +382,7 @@ void GameManager::ContinueFromLobby() {
 
 void GameManager::LeaveTournamentRoom() {
   bothPlayersJoined = false;
-  MatchEndLinks::Disconnect("");
+  if (roomClient && roomClient->IsConnected()) roomClient->Disconnect();
 }
 
 void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {

@@ -70,15 +70,6 @@ void MatchEndLinks::ShowLobbyOffer(bool adShown) {
   state().lobbyOffers.push_back(adShown);
 }
 
-bool MatchEndLinks::IsConnected() {
-  return state().connected;
-}
-
-void MatchEndLinks::Disconnect(std::string_view customCause) {
-  state().disconnects.emplace_back(customCause);
-  state().connected = false;
-}
-
 DataMap MatchEndLinks::MakeMatchRecord(std::string_view name1, std::string_view name2, int avatar1,
                                        int avatar2, std::string_view winner, int score1, int score2,
                                        int move1, int move2, int hall) {

@@ -8,11 +8,10 @@
 #include "common/DataValue.h"
 
 // The match end's calls into parts that are not in the game yet: tournaments, the weekly
-// winnings and leaderboards, platform achievements, analytics, the store's offers between
-// matches and the room connection. Each does the least that keeps the match end whole and
-// records what it was told, until the part it stands for takes the call over. The challenge
-// report writes the won-match statistics and the match history is kept for real, since the bot
-// and the profile read them.
+// winnings and leaderboards, platform achievements, analytics and the store's offers between
+// matches. Each does the least that keeps the match end whole and records what it was told,
+// until the part it stands for takes the call over. The challenge report writes the won-match
+// statistics and the match history is kept for real, since the bot and the profile read them.
 class MatchEndLinks {
  public:
   // What was asked, adjustable by tests.
@@ -26,8 +25,6 @@ class MatchEndLinks {
     std::vector<std::string> winningsOpponents;  // opponents recorded for this week
     int midrollsAsked = 0;
     std::vector<bool> lobbyOffers;  // whether an interstitial was shown, per lobby offer
-    bool connected = false;         // the room service's connection, as the match end sees it
-    std::vector<std::string> disconnects;  // the custom cause of each disconnect asked for
   };
   // The shared answers and records.
   static State& state();
@@ -61,10 +58,6 @@ class MatchEndLinks {
   static bool ShowMidroll();
   // The store's offer in a public lobby.
   static void ShowLobbyOffer(bool adShown);
-  // Whether the room service is connected.
-  static bool IsConnected();
-  // Closes the room service's connection, with the match end's own cause ("GameEnd" or empty).
-  static void Disconnect(std::string_view customCause);
 
   // A match history record, seen from side 1.
   static DataMap MakeMatchRecord(std::string_view name1, std::string_view name2, int avatar1,

@@ -68,17 +68,6 @@ TEST(LobbyTest, ThePublicLobbyAppearsAfterTheRewardsWithContinueAndLeave) {
   EXPECT_TRUE(w.game->gameHistory.empty());
 }
 
-TEST(LobbyTest, APublicMatchClosesItsConnectionWithItsOwnCause) {
-  MatchEndWorld w;
-  MatchEndLinks::state().connected = true;
-  w.PlayMatch("YYYYY");
-  EXPECT_EQ(MatchEndLinks::state().disconnects, (std::vector<std::string>{"GameEnd"}));
-  EXPECT_EQ(w.game->customDisconnectCause, "GameEnd");
-  // The reward sequence's own disconnect is no dropped connection: nothing is given back.
-  w.game->RefundBetOnDisconnect(DisconnectCause::Exception);
-  EXPECT_EQ(w.Coins(), 400);
-}
-
 TEST(LobbyTest, TheOpponentLeavingDuringTheMatchLetsThePlayerWin) {
   MatchEndWorld w;
   w.StartMatch();
