@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MatchEndWorld.h"
+#include "flow/GameHistoryElement.h"
+#include "flow/UtilitiesManager.h"
 #include "platform/net/RoomTypes.h"
 
 namespace {
@@ -321,4 +323,42 @@ TEST(MatchEndTest, ThePotOfAStartedMatchShowsBothStakesAndFlowsIntoTheWinnersCoi
   w.Settle();
   EXPECT_EQ(w.Coins(), 400);
   EXPECT_EQ(w.collection->prize.target, 0);
+}
+
+TEST(MatchEndTest, AHistoryRecordIsShownWithFilteredNamesAndTheWinnersColours) {
+  MatchEndWorld w;
+  w.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr);
+  w.collection->avatars = {{"A0", "GamesWon", 0, "avatar0", Color::White()},
+                           {"A1", "GamesWon", 0, "avatar1", Color::White()}};
+  w.collection->catalogue.moves.thumbnails.assign(17, "");
+  w.collection->catalogue.moves.thumbnails[3] = "move3";
+  w.collection->catalogue.moves.thumbnails[0] = "move0";
+  w.halls->hallLogos = {"logo0", "logo1"};
+  GameHistoryElement* element = w.world->CreateNode("Element")->AddComponent<GameHistoryElement>();
+
+  element->UpdateVisuals(
+      DataValue(MatchEndLinks::MakeMatchRecord("Zed", "Bad<Name", 1, 0, "You", 5, 3, 3, 0, 1)));
+  EXPECT_EQ(element->name1Text, "Zed");
+  EXPECT_EQ(element->name2Text, "Player");  // a name with a forbidden symbol
+  EXPECT_EQ(element->score1Text, "5");
+  EXPECT_EQ(element->score2Text, "3");
+  EXPECT_EQ(element->avatar1Thumbnail, "avatar1");
+  EXPECT_EQ(element->move1Thumbnail, "move3");
+  EXPECT_EQ(element->hallLogo, "logo1");
+  EXPECT_EQ(element->slotColor, element->slotColorWin);
+  EXPECT_EQ(element->score1Color, element->winnerScoreColor);
+  EXPECT_EQ(element->score2Color, element->lossScoreColor);
+
+  // A lost match swaps the colours; missing or unreadable values count as "Player" and 0.
+  element->UpdateVisuals(DataValue(DataMap{
+      {"Winner", DataValue("Opponent")}, {"Score1", DataValue("x")}, {"Move1", DataValue("?")}}));
+  EXPECT_EQ(element->name1Text, "Player");
+  EXPECT_EQ(element->name2Text, "Player");
+  EXPECT_EQ(element->score1Text, "0");
+  EXPECT_EQ(element->avatar2Thumbnail, "avatar0");
+  EXPECT_EQ(element->move1Thumbnail, "move0");
+  EXPECT_EQ(element->hallLogo, "logo0");
+  EXPECT_EQ(element->slotColor, element->slotColorLoss);
+  EXPECT_EQ(element->score1Color, element->lossScoreColor);
+  EXPECT_EQ(element->score2Color, element->winnerScoreColor);
 }
