@@ -26,14 +26,14 @@
 
 namespace {
 
-// The rooms of a configured server: TABLETIDE_ROOMS lists them as "region:port" on the server's
-// host or "region:host:port", separated by commas; without it, eu at port 5055 of the server.
-RoomClientConfig RoomsOfServer(const std::string& serverUrl) {
+// The rooms of a configured server: --rooms (else TABLETIDE_ROOMS) lists them as "region:port" on
+// the server's host or "region:host:port", separated by commas; without it, eu at port 5055.
+RoomClientConfig RoomsOfServer(const std::string& serverUrl, const std::string& rooms) {
   std::string host = serverUrl;
   if (size_t scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
   host = host.substr(0, host.find_first_of(":/"));
   const char* listed = std::getenv("TABLETIDE_ROOMS");
-  std::string spec = listed && *listed ? listed : "eu:5055";
+  std::string spec = !rooms.empty() ? rooms : listed && *listed ? listed : "eu:5055";
   RoomClientConfig config;
   size_t start = 0;
   while (start <= spec.size()) {
@@ -88,8 +88,9 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
     if (auto rooms = StartEmbeddedRooms(services->stack_->serverUrl()))
       services->rooms_ = std::make_unique<EmbeddedRooms>(std::move(*rooms));
   }
-  RoomClientConfig roomsConfig = services->rooms_ ? services->rooms_->clientConfig
-                                                  : RoomsOfServer(services->stack_->serverUrl());
+  RoomClientConfig roomsConfig = services->rooms_
+                                     ? services->rooms_->clientConfig
+                                     : RoomsOfServer(services->stack_->serverUrl(), options.rooms);
   for (const RegionEndpoint& r : roomsConfig.regions)
     Log::Info("rooms: " + r.region + " at " + r.host + ":" + std::to_string(r.port) +
               (services->rooms_ ? " (embedded)" : ""));

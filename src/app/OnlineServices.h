@@ -17,6 +17,7 @@ class World;
 struct OnlineOptions {
   std::string serverUrl;             // empty: run the embedded server in the game
   std::filesystem::path dataFolder;  // the player's data folder
+  std::string rooms;  // the server's room regions ("eu:5055,us:5056"); empty: TABLETIDE_ROOMS
 };
 
 // The game's online side as the start-up builds it: the cloud (the embedded server when no

@@ -34,7 +34,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   // through it. Without a server address the game runs its own embedded one.
   std::unique_ptr<OnlineServices> online;
   if (!screenshotRun && !options.offline) {
-    online = OnlineServices::Start({options.server, FileSettings::DataFolder()});
+    online = OnlineServices::Start({options.server, FileSettings::DataFolder(), options.rooms});
   }
   World world(screenshotRun ? 7u : static_cast<uint64_t>(std::random_device{}()));
   MemorySettings memorySettings;

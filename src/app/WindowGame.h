@@ -12,6 +12,7 @@ struct WindowGameOptions {
   std::filesystem::path screenshot;  // when set: draw `frames` frames, save this PNG, exit
   int frames = 60;
   std::string server;    // backend address; empty runs the embedded server
+  std::string rooms;     // the server's room regions; empty: TABLETIDE_ROOMS, else eu:5055
   bool offline = false;  // play without the backend (nothing is saved)
 };
 

@@ -8,18 +8,21 @@
 
 namespace {
 void PrintUsage() {
-  std::cout << "usage: tabletide [options]\n"
-               "  (no option)         open the game's window\n"
-               "  --demo              run the headless engine demo and print what happened\n"
-               "  --size WxH          window size in points (default 540x960)\n"
-               "  --software          draw with the software renderer\n"
-               "  --mute              start without sound\n"
-               "  --screenshot FILE   draw some frames, save the last one as a PNG, exit\n"
-               "  --frames N          frames drawn before the screenshot (default 60)\n"
-               "  --server URL        play against this backend (default: TABLETIDE_SERVER, else\n"
-               "                      the game's own embedded server)\n"
-               "  --offline           play without a backend; nothing is saved\n"
-               "  --help              this text\n";
+  std::cout
+      << "usage: tabletide [options]\n"
+         "  (no option)         open the game's window\n"
+         "  --demo              run the headless engine demo and print what happened\n"
+         "  --size WxH          window size in points (default 540x960)\n"
+         "  --software          draw with the software renderer\n"
+         "  --mute              start without sound\n"
+         "  --screenshot FILE   draw some frames, save the last one as a PNG, exit\n"
+         "  --frames N          frames drawn before the screenshot (default 60)\n"
+         "  --server URL        play against this backend (default: TABLETIDE_SERVER, else\n"
+         "                      the game's own embedded server)\n"
+         "  --rooms LIST        the server's room regions, \"eu:5055\" or \"eu:HOST:PORT,...\"\n"
+         "                      (default: TABLETIDE_ROOMS, else eu:5055 on the server's host)\n"
+         "  --offline           play without a backend; nothing is saved\n"
+         "  --help              this text\n";
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
       return RunHeadlessDemo(std::cout);
     } else if (arg == "--server" && hasValue) {
       options.server = argv[++i];
+    } else if (arg == "--rooms" && hasValue) {
+      options.rooms = argv[++i];
     } else if (arg == "--offline") {
       options.offline = true;
     } else if (arg == "--software") {
