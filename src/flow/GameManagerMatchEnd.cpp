@@ -297,7 +297,8 @@ Sequence GameManager::OnGameEndOrder(bool won) {
 
 void GameManager::ShowRematchAndLeave() {
   results.opponentProfileAccessShown = true;
-  results.rematchButtonShown = inRoom && privateMode && !opponentLeft;
+  const RoomState* room = roomClient ? roomClient->room() : nullptr;
+  results.rematchButtonShown = room && privateMode && room->playerCount() == maxPlayerPerRoom;
   if (!privateMode) {
     if (lastGameEnd.winner == words::kYou)
       MatchEndLinks::ShowLobbyOffer(MatchEndLinks::ShowMidroll());
