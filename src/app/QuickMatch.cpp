@@ -154,11 +154,11 @@ void QuickMatch::ShowSearchEnded() {
 void QuickMatch::PlayMatch() {
   if (endCard_) endCard_->SetActive(false);
   game_->currentHallIndex = 0;
-  game_->opponentName = std::string(words::kBot);
-  bool first = matchesStarted == 0;
   ++matchesStarted;
   DressFigures();
-  score_->OnEnterHall(words::kModeNormal, false, first, true, true);
+  // The game controller starts the bot match as after a search: the stake is taken, the bot
+  // gets its profile, and the match end settles it.
+  game_->MatchBot();
 }
 
 void QuickMatch::DressFigures() {
@@ -210,12 +210,9 @@ void QuickMatch::ShowEndCard() {
   if (Movement* winner =
           won ? ScoreHandler::yourMovementScript : ScoreHandler::opponentMovementScript)
     winner->Victory();
-  // Until the match end and its rewards are in the game, the quick match writes the player's
-  // statistics itself, so the next bot is drawn for a player who has played (and perhaps won)
-  // before; with no player data it keeps its own record.
-  if (DataManager* data = DataManager::instance) {
-    RecordStatistics(*data, won, game_->lastGameEnd.opponentScore);
-  } else {
+  // The match end writes the player's statistics; with no player data (playing offline) the
+  // quick match keeps the record the next bot is drawn for.
+  if (!DataManager::instance) {
     ++BotLinks::state().gamesPlayed;
     if (won) {
       ++BotLinks::state().gamesWon;
@@ -223,24 +220,6 @@ void QuickMatch::ShowEndCard() {
     }
   }
   endCard_->SetActive(true);
-}
-
-void QuickMatch::RecordStatistics(DataManager& data, bool won, int opponentScore) {
-  const int hall = game_->currentHallIndex;
-  data.SetStats(DataManager::statsTotalGamesKey, 1, true);
-  int streak = static_cast<int>(data.GetStat(nullptr, DataManager::statsCurrentWinStreakKey));
-  if (won) {
-    ++streak;
-    data.SetStats(DataManager::statsWinsKey, 1, true);
-    data.SetStats("HallWins" + std::to_string(hall), 1, true);
-    data.SetStats(DataManager::statsTotalWinningsKey, 2 * kEntryFee, true);
-    if (opponentScore == 0) data.SetStats(DataManager::statsFlawlessGamesKey, 1, true);
-  } else {
-    streak = 0;
-  }
-  data.SetStats(DataManager::statsCurrentWinStreakKey, streak, false);
-  if (data.GetStat(nullptr, DataManager::statsBestWinStreakKey) < streak)
-    data.SetStats(DataManager::statsBestWinStreakKey, streak, false);
 }
 
 bool QuickMatch::TouchOnButton() const {

@@ -57,10 +57,6 @@ class QuickMatch : public Behaviour {
   void ShowSearchEnded();
   // Dresses both figures for the next match: yours from your lineup, the bot in another skin.
   void DressFigures();
-  // Writes what a finished match adds to the player's statistics.
-  void RecordStatistics(DataManager& data, bool won, int opponentScore);
-  // The stake of the quick match, until the halls and their fees are in the game.
-  static constexpr int kEntryFee = 50;
   bool TouchOnButton() const;
   // Texts and flashes that the match shows through their animators: each request shows the
   // element, which then fades out.
