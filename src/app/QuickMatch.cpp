@@ -153,6 +153,7 @@ void QuickMatch::ShowSearchEnded() {
 
 void QuickMatch::PlayMatch() {
   if (endCard_) endCard_->SetActive(false);
+  game_->results.leaveButtonShown = false;
   game_->currentHallIndex = 0;
   ++matchesStarted;
   DressFigures();
@@ -207,9 +208,6 @@ void QuickMatch::ShowEndCard() {
   resultText_->color = won ? Color::FromBytes(120, 230, 120) : Color::FromBytes(255, 110, 110);
   scoreText_->text = std::to_string(game_->lastGameEnd.yourScore) + " - " +
                      std::to_string(game_->lastGameEnd.opponentScore);
-  if (Movement* winner =
-          won ? ScoreHandler::yourMovementScript : ScoreHandler::opponentMovementScript)
-    winner->Victory();
   // The match end writes the player's statistics; with no player data (playing offline) the
   // quick match keeps the record the next bot is drawn for.
   if (!DataManager::instance) {
@@ -242,6 +240,12 @@ void QuickMatch::Update() {
     score_->guideText->color.a = score_->guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
   if (game_->gameEndCount != seenGameEnds_) {
     seenGameEnds_ = game_->gameEndCount;
+    endCardDue_ = time() + kLongestRewardWait;
+  }
+  // The end card waits for the match's rewards to be paid (the lobby's controls show), so the
+  // next match cannot start while the last one is still being settled.
+  if (endCardDue_ > 0.0 && (game_->results.leaveButtonShown || time() >= endCardDue_)) {
+    endCardDue_ = 0.0;
     ShowEndCard();
     return;
   }

@@ -77,6 +77,8 @@ class QuickMatch : public Behaviour {
   GameManager* game_ = nullptr;
   ScoreHandler* score_ = nullptr;
   int seenGameEnds_ = 0;
+  double endCardDue_ = 0.0;  // game time by which the end card shows even if rewards still run
+  static constexpr double kLongestRewardWait = 12.0;
   Node* endCard_ = nullptr;
   Text* resultText_ = nullptr;
   Text* scoreText_ = nullptr;

@@ -99,11 +99,11 @@ TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
   auto& counted = MatchLinks::state().gameData;
   EXPECT_GT(std::count(counted.begin(), counted.end(), "Shots"), 3);
 
-  // The end card with the result and its button.
-  for (int i = 0; i < 30; ++i) Frame(true);
+  // The end card with the result and its button, once the match's rewards are paid.
   Node* card = world.root().FindDeep("EndCard");
   if (!card) card = world.uiRoot().FindDeep("EndCard");
   ASSERT_NE(card, nullptr);
+  for (int i = 0; i < 60 * 15 && !card->activeSelf(); ++i) Frame(i % 4 == 0);
   EXPECT_TRUE(card->activeSelf());
   std::filesystem::path shot = std::filesystem::path(TT_SHOT_FOLDER) / "quickMatchEndCard.png";
   std::filesystem::create_directories(shot.parent_path());
@@ -118,6 +118,8 @@ TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
   Frame(true);
   Frame(true);
   EXPECT_FALSE(card->activeSelf());
+  // The next match starts behind its short pre-match sequence.
+  for (int i = 0; i < 60 * 5 && !score->IsGameOn(); ++i) Frame(i % 4 == 0);
   EXPECT_TRUE(score->IsGameOn());
   EXPECT_EQ(score->yourScore + score->opponentScore, 0);
 }
