@@ -161,9 +161,9 @@ void GameManager::ReturnToMenu(bool /*checkForNews*/) {
   privateMode = false;
   tournamentMode = false;
   if (CollectionManager* collection = CollectionManager::instance) {
-    collection->currency.updating = true;
-    collection->specialCurrency.updating = true;
-    collection->trophy.updating = true;
+    collection->currency.permitted = true;
+    collection->specialCurrency.permitted = true;
+    collection->trophy.permitted = true;
     collection->pauseAllTextUpdates = false;
     collection->UpdateCollection();
   }

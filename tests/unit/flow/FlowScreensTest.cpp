@@ -163,7 +163,8 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
     shown->SetActive(true);
   game.privateMode = true;
   game.tournamentMode = true;
-  w.collection->currency.updating = false;
+  w.collection->currency.permitted = false;  // held while a match is settled
+  w.collection->trophy.permitted = false;
   w.collection->pauseAllTextUpdates = true;
   w.audio->EnterExitHall(true);
   FlowLinks::state().askForRateWhenReturingToMenu = true;
@@ -177,8 +178,8 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
   EXPECT_EQ(w.world->app().targetFrameRate, 40);
   EXPECT_FALSE(w.world->input().multiTouchEnabled);
   EXPECT_FALSE(game.privateMode || game.tournamentMode);
-  EXPECT_TRUE(w.collection->currency.updating && w.collection->specialCurrency.updating &&
-              w.collection->trophy.updating);
+  EXPECT_TRUE(w.collection->currency.permitted && w.collection->specialCurrency.permitted &&
+              w.collection->trophy.permitted);
   EXPECT_FALSE(w.collection->pauseAllTextUpdates);
   for (Node* hidden :
        {game.ballHolder, game.hallWorld, game.ingameUi, game.minigameUI, game.specialBarUI})
