@@ -9,29 +9,13 @@
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
+#include "tests/unit/services/SignedInAuth.h"
 
 class CloudManager;
 class CollectionManager;
 class GameManager;
 class Movement;
 class ScoreHandler;
-
-// An account that is signed in under a fixed id, so each device of a test is its own player.
-class FixedAccount : public AuthService {
- public:
-  explicit FixedAccount(std::string userId) : user_{std::move(userId), true, {}} {}
-  const AuthUser* currentUser() const override { return &user_; }
-  void SignInAnonymously(Done) override {}
-  void SignInWithCredential(const AuthCredential&, Done) override {}
-  void LinkWithCredential(const AuthCredential&, Done) override {}
-  void SignOut() override {}
-  std::string AccessToken() const override { return {}; }
-  int AddStateListener(std::function<void()>) override { return 1; }
-  void RemoveStateListener(int) override {}
-
- private:
-  AuthUser user_;
-};
 
 // The managers' class-wide instances and the court's shared switches of one device. Two game
 // worlds live in one test process, so each device's set is put in place before it runs (and
@@ -72,7 +56,7 @@ class OnlineDevice {
   void Service();
 
   std::string name;
-  FixedAccount account;
+  SignedInAuth account;
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   std::unique_ptr<RoomClient> client;

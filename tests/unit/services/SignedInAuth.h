@@ -6,9 +6,11 @@
 #include "platform/cloud/AuthService.h"
 
 // An account that is always signed in, so the store keeps what is written (for rules tests that
-// need no server; the real sign-in runs in the integration tests).
+// need no server; the real sign-in runs in the integration tests). Each device of a test can be
+// its own player.
 class SignedInAuth : public AuthService {
  public:
+  explicit SignedInAuth(std::string userId = "player-1") : user_{std::move(userId), true, {}} {}
   const AuthUser* currentUser() const override { return &user_; }
   void SignInAnonymously(Done) override {}
   void SignInWithCredential(const AuthCredential&, Done) override {}
@@ -19,5 +21,5 @@ class SignedInAuth : public AuthService {
   void RemoveStateListener(int) override {}
 
  private:
-  AuthUser user_{"player-1", true, {}};
+  AuthUser user_;
 };
