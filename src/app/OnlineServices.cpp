@@ -33,13 +33,13 @@ RoomClientConfig RoomsOfServer(const std::string& serverUrl, const std::string& 
   if (size_t scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
   host = host.substr(0, host.find_first_of(":/"));
   const char* listed = std::getenv("TABLETIDE_ROOMS");
-  std::string spec = !rooms.empty() ? rooms : listed && *listed ? listed : "eu:5055";
+  std::string regionList = !rooms.empty() ? rooms : listed && *listed ? listed : "eu:5055";
   RoomClientConfig config;
   size_t start = 0;
-  while (start <= spec.size()) {
-    size_t end = spec.find(',', start);
-    if (end == std::string::npos) end = spec.size();
-    std::string entry = spec.substr(start, end - start);
+  while (start <= regionList.size()) {
+    size_t end = regionList.find(',', start);
+    if (end == std::string::npos) end = regionList.size();
+    std::string entry = regionList.substr(start, end - start);
     start = end + 1;
     size_t first = entry.find(':');
     size_t last = entry.rfind(':');
