@@ -1,10 +1,13 @@
 #include "economy/BagsManager.h"
 
 #include "common/Log.h"
+#include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "flow/GameManager.h"
+#include "match/AudioManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/TimersManager.h"
 
 BagsManager* BagsManager::instance = nullptr;
 
@@ -13,6 +16,8 @@ constexpr std::string_view kStatus = "Status";
 constexpr std::string_view kTier = "Tier";
 constexpr std::string_view kEmpty = "Empty";
 constexpr std::string_view kPending = "Pending";
+constexpr std::string_view kProgress = "Progress";
+constexpr std::string_view kReady = "Ready";
 
 DataMap StoredSlots() {
   CloudManager* cloud = CloudManager::instance;
@@ -33,6 +38,7 @@ BagsManager::~BagsManager() {
 
 void BagsManager::SubLoaded() {
   ++subLoadedCount;
+  if (TimersManager::instance) TimersManager::instance->BagInfoReceived();
   UpdateBagSlots();
 }
 
@@ -67,10 +73,15 @@ void BagsManager::SetBagInfo(int slot, std::string_view infoType, DataValue valu
   DataMap slots = StoredSlots();
   const std::string key = std::to_string(slot);
   DataMap entry = data::MapOrEmpty(slots, key);
+  const bool nowReady = value.AsText() && *value.AsText() == kReady;
   entry[std::string(infoType)] = std::move(value);
   slots[key] = DataValue(std::move(entry));
   cloud->Write(DataManager::bagSlotsKey, DataValue(std::move(slots)));
   UpdateBagSlots();
+  // A bag that becomes ready while its info screen is open opens at once.
+  if (nowReady && bagInfoScreenShown && slot == slotSelectedForBagScreen)
+    OpenBag(GetBagTier(slot), "BagSlot");
+  ++badgeRefreshes;
 }
 
 std::string BagsManager::GetBagState(int slot) const {
@@ -83,13 +94,58 @@ int BagsManager::GetBagTier(int slot) const {
   return GetBagInfo(slot, kTier).ReadInt32();
 }
 
+int64_t BagsManager::GetBagTime(int slot) const {
+  return GetBagInfo(slot, "Time").ReadInt64();
+}
+
 void BagsManager::UpdateBagSlots() {
   ++bagSlotRefreshes;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    SlotView& view = slotViews[static_cast<size_t>(slot)];
+    const std::string state = GetBagState(slot);
+    const bool empty = state != kPending && state != kProgress && state != kReady;
+    view.group = empty ? std::string(kEmpty) : state;
+    view.bagSprite = empty ? std::string() : BagOf(GetBagTier(slot)).bagSprite;
+    view.guideHand = state == kPending || state == kReady;
+    view.animationState = state == kProgress ? 2 : state == kPending ? 1 : state == kReady ? 3 : 0;
+    view.statusText = state;
+    view.backingAlpha = (empty ? 210.0f : 235.0f) / 255.0f;
+    view.height = 200.0f;
+  }
+}
+
+int BagsManager::GetBagNotiballAmount() const {
+  int waiting = 0;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::string state = GetBagState(slot);
+    if (state == kReady || state == kPending) ++waiting;
+  }
+  return waiting;
+}
+
+bool BagsManager::IsBagTierRevealed(int tier) const {
+  HallManager* halls = HallManager::instance;
+  if (!halls) return false;
+  const int32_t record =
+      CollectionManager::instance ? CollectionManager::instance->RequestAmount("TrophyMax") : 0;
+  for (const HallManager::Hall& hall : halls->halls)
+    if (hall.hallRarity == tier && hall.unlockReq <= record) return true;
+  return false;
 }
 
 void BagsManager::EndGameAddBagVisuals(int tier) {
+  if (AudioManager* audio = AudioManager::instance) audio->PlayRequestedClip("bagObtained", 0.7f);
   endGameBagPopUpShown = true;
   endGameBagTier = tier;
+  if (endGameBagSlotsFirstCopy == 0) endGameBagSlotsFirstCopy = 3;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    EndGameSlotImage& image = endGameSlotImages[static_cast<size_t>(slot)];
+    const bool empty = GetBagState(slot) == kEmpty;
+    image.bagSprite = empty ? std::string() : BagOf(GetBagTier(slot)).bagSprite;
+    image.alpha = empty ? 0.0f : (slot == lastBagObtainedForSlot ? 1.0f : 0.2f);
+    image.emptyMark = empty;
+    image.animationPlaying = slot == lastBagObtainedForSlot;
+  }
 }
 
 void BagsManager::HideEndGameBagVisuals() {
@@ -100,6 +156,17 @@ void BagsManager::BagSlotsFullOffer(int tier) {
   Log::Info("Offering bag: " + std::to_string(tier));
   bagSlotsFullPopUpShown = true;
   bagSlotsFullOffeTier = tier;
+  bagSlotsFullOfferPrice = GetCashPriceForTime(BagOf(tier).openingTimeSecs, true);
+  bagSlotsFullOfferPriceText = std::to_string(bagSlotsFullOfferPrice);
+}
+
+bool BagsManager::OpenBagFromBagSlotsFullPopUp() {
+  CollectionManager* items = CollectionManager::instance;
+  if (!bagSlotsFullPopUpShown || !items ||
+      !items->ModifyAmount("SpecialCurrency", -bagSlotsFullOfferPrice))
+    return false;
+  OpenBag(bagSlotsFullOffeTier, "BagSlotsFull");
+  return true;
 }
 
 void BagsManager::DiscardBagFromBagSlotsFullPopUp() {

@@ -1,18 +1,46 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/DataValue.h"
+#include "common/Vec2.h"
+#include "match/AnimationCurve.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+
+class BagRewardCard;
 
 // The four bag slots in the player data ("BagSlots": slot number to its "Status", "Tier" and
-// "Time") and the bag a won match gives. The bag screens, opening and the loot come with the
-// bag screens; until then the pop-ups after a match only record what they were asked to show.
+// "Time"), the bag a won match gives, the bag info and opening screens, the loot roll and the
+// reward cards. The screens' fields are what the bag screens draw.
 class BagsManager : public Behaviour {
  public:
   BagsManager();
   ~BagsManager() override;
+
+  // One bag tier (its position in bags), authored with the game's assets.
+  struct Bag {
+    std::string name;
+    int32_t openingTimeSecs = 0;
+    std::string openingTimeSimple;
+    int32_t reduceTime = 0;
+    std::string reduceTimeSimple;
+    std::string bagSprite, backgroundSprite;
+    Color backgroundShadeColor, baggroundHalColor;
+  };
+  // The tiers 0 to 5 and the cash price curve over [0, 1] (BagsManagerData.cpp).
+  std::vector<Bag> bags;
+  AnimationCurve openingPriceCurve;
+  // Reads assets/catalogue/bags.json; the built-in tiers when it cannot be read.
+  void LoadBagData(const std::string& path);
+  // The tier's record; tier 0's for a tier outside the table.
+  const Bag& BagOf(int tier) const;
+  // Makes the six reward cards and the card layouts.
+  void Awake() override;
 
   // The one bags manager of the running game, or nullptr.
   static BagsManager* instance;
@@ -37,8 +65,46 @@ class BagsManager : public Behaviour {
   std::string GetBagState(int slot) const;
   // A slot's bag tier (0 when missing).
   int GetBagTier(int slot) const;
-  // Redraws the slot elements (counted until the bag screens draw them).
+  // The finish moment of an opening slot, in ticks (0 when missing).
+  int64_t GetBagTime(int slot) const;
+  // Redraws the slot elements.
   void UpdateBagSlots();
+  // Number of slots waiting for the player ("Ready" or "Pending"), for the badges.
+  int GetBagNotiballAmount() const;
+  // Whether a hall giving bags of this tier is open to the player's trophy record.
+  bool IsBagTierRevealed(int tier) const;
+
+  // ---- Slot and info screens (BagsManagerScreens.cpp) ----
+  // A slot element was pressed.
+  void BagSlotPressed(int slot);
+  // Shows what a bag of a tier holds and, for a slot ("BagSlot"), how to open it.
+  void OpenBagInfoScreen(int tier, std::string_view type);
+  // Hides the bag info screen.
+  void CloseBagInfoScreen();
+  // The start button: the selected slot's bag starts opening.
+  void StartProgressingBag();
+  // The open-now button: opens the selected slot's bag for cash.
+  void PremiumOpen();
+  // The reduce button: buys a time skip for the selected slot.
+  void ReduceTime();
+  // A bought time skip: the selected slot's opening finishes currentTimeReduce seconds sooner.
+  void ReduceProgressTime();
+  // Prices the open-now button for the selected slot's time left.
+  void UpdatePremiumPrice();
+  // Sets the time skip and the reduce button's text for the selected slot.
+  void UpdateReduceButton();
+  // The cash an opening time costs (never below 1).
+  int32_t GetCashPriceForTime(int32_t seconds, bool forOffer) const;
+
+  // ---- Opening (BagsManagerOpening.cpp) ----
+  // Opens a bag at once: "BagSlot", "BagSlotsFull", "Store" or "SpinnerReward".
+  void OpenBag(int tier, std::string_view type);
+  // The loot roll: an item identifier a bag of a tier gives, or "None".
+  std::string GetRandomItemForBag(int tier);
+  // Continue or background pressed: closes the opening screen once every card is revealed.
+  void CloseBagScreen();
+  // A card was revealed: counts it, and offers to continue once all are.
+  void CheckForFinishedOpening();
 
   // After a won match: shows the pop-up with the four slots and the bag just won.
   void EndGameAddBagVisuals(int tier);
@@ -48,6 +114,64 @@ class BagsManager : public Behaviour {
   void BagSlotsFullOffer(int tier);
   // Gives up the offered bag: the offer closes and the match flow goes on to the lobby.
   void DiscardBagFromBagSlotsFullPopUp();
+  // Buys the offered bag with cash and opens it at once; false when the cash was refused.
+  bool OpenBagFromBagSlotsFullPopUp();
+
+  // ---- Bag state ----
+  int32_t premiumPrice = 0;
+  int32_t currentTimeReduce = 0;
+  bool openingBagInProgress = false;
+  int rewardsGlobalAmount = 0;
+  int rewardsClaimed = 0;
+  int32_t coinRewardToGive = 0;
+  int32_t cashRewardToGive = 0;
+  int32_t bagSlotsFullOfferPrice = 0;
+  // The six pooled reward cards and the rewards of the current opening, in card order.
+  std::vector<BagRewardCard*> rewardCards;
+  std::vector<std::string> currentRewards;
+  // Card layouts: one group per card count, each with variants of card positions.
+  std::vector<std::vector<std::vector<Vec2>>> cardLayouts;
+  int cardLayoutVariant = 0;
+
+  // ---- What the screens show ----
+  struct SlotView {
+    std::string bagSprite;  // empty for an empty slot
+    std::string group;      // "Empty", "Pending", "Progress" or "Ready"
+    int animationState = 0;
+    bool guideHand = false;
+    std::string statusText;
+    float backingAlpha = 210.0f / 255.0f;
+    float height = 200.0f;
+    std::string identifier;  // "BagSlot_" and the slot number
+  };
+  std::array<SlotView, 4> slotViews;
+  bool bagInfoScreenShown = false;
+  int bagInfoTier = 0;
+  std::string bagInfoName, bagInfoSprite;
+  std::array<int, 5> possibleRarityCards{-1, -1, -1, -1, -1};  // rarity per card, -1 hidden
+  bool openNowButtonShown = false, startButtonShown = false, reduceButtonShown = false;
+  bool startGuideHandShown = false, infoTimerShown = false;
+  std::string openingTimeText, infoTimerText, premiumPriceText, reduceButtonText;
+  bool bagOpeningScreenShown = false;
+  int openingTier = 0;
+  int bagAnimationState = 0;
+  int bagSpitCount = 0;
+  bool backgroundButtonEnabled = true, continueGroupShown = false, topBarHidden = false;
+  std::string bagSlotsFullOfferPriceText;
+  // Calls into parts the game does not have yet, as recorded requests.
+  int timeSkipPurchaseRequests = 0;    // the store's "BagTimerSkip" product
+  int notificationCancelRequests = 0;  // the pending local notifications
+  int queuedUnlockShows = 0;           // the unlocks reached meanwhile
+  int endGameBagSlotsFirstCopy = 0;    // the won-bag pop-up's slot images made
+  int badgeRefreshes = 0;              // the menu badges redrawn
+  // The won-bag pop-up's four slot images.
+  struct EndGameSlotImage {
+    std::string bagSprite;
+    float alpha = 0.0f;
+    bool emptyMark = false;
+    bool animationPlaying = false;
+  };
+  std::array<EndGameSlotImage, 4> endGameSlotImages;
 
   // The slot the bag screen shows.
   int slotSelectedForBagScreen = 0;
@@ -61,4 +185,7 @@ class BagsManager : public Behaviour {
   // The slots-full offer and the tier it offers.
   bool bagSlotsFullPopUpShown = false;
   int bagSlotsFullOffeTier = 0;
+
+ private:
+  Sequence ShowCardLater(int k, float delay);
 };

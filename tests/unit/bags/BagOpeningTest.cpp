@@ -1,0 +1,222 @@
+// Opening bags: the slots' paths (start, timer, open now for cash, time skip), the cash price,
+// the reward cards' reveal and closing the opening screen.
+#include <gtest/gtest.h>
+
+#include "BagsWorld.h"
+#include "common/Ticks.h"
+
+namespace {
+class BagOpeningTest : public ::testing::Test {
+ protected:
+  BagsWorld b;
+  BagsManager& bags = b.bags;
+  TimersManager& timers = *b.w.game.timers;
+
+  // A won bag of a tier in slot 0, its info screen open.
+  void WinAndPress(int tier) {
+    ASSERT_TRUE(bags.ObtainBag(tier));
+    bags.BagSlotPressed(0);
+  }
+  void SetCash(int32_t cash) {
+    b.items.ModifyAmount("SpecialCurrency", cash - b.items.RequestAmount("SpecialCurrency"));
+  }
+};
+}  // namespace
+
+TEST_F(BagOpeningTest, TheTierTableIsAuthoredForSixTiers) {
+  ASSERT_GE(bags.bags.size(), 6u);
+  for (const BagsManager::Bag& bag : bags.bags) {
+    EXPECT_FALSE(bag.name.empty());
+    EXPECT_GT(bag.openingTimeSecs, 0);
+    EXPECT_GT(bag.reduceTime, 0);
+    EXPECT_FALSE(bag.openingTimeSimple.empty());
+  }
+  EXPECT_EQ(bags.rewardCards.size(), 6u);
+}
+
+TEST_F(BagOpeningTest, AStartedBagOpensWhenItsTimerEndsWhileItsScreenIsOpen) {
+  WinAndPress(0);
+  EXPECT_TRUE(bags.bagInfoScreenShown);
+  EXPECT_TRUE(bags.startButtonShown);
+  EXPECT_EQ(bags.openingTimeText, "Opening time: " + bags.bags[0].openingTimeSimple);
+  EXPECT_EQ(bags.GetBagNotiballAmount(), 1);
+
+  bags.StartProgressingBag();
+  EXPECT_EQ(bags.GetBagState(0), "Progress");
+  EXPECT_FALSE(bags.bagInfoScreenShown);
+  EXPECT_TRUE(timers.bagSlotTimerActive[0]);
+  EXPECT_NEAR(timers.GetTimeLeft("BagSlot_0"), bags.bags[0].openingTimeSecs, 2);
+  EXPECT_EQ(bags.GetBagNotiballAmount(), 0);
+
+  bags.BagSlotPressed(0);
+  EXPECT_TRUE(bags.reduceButtonShown);
+  EXPECT_FALSE(bags.startButtonShown);
+  timers.HandleTimer("BagSlot_0", "End", 0);
+  EXPECT_TRUE(bags.bagOpeningScreenShown);
+  EXPECT_TRUE(bags.openingBagInProgress);
+  EXPECT_FALSE(bags.bagInfoScreenShown);
+  EXPECT_EQ(bags.GetBagState(0), "Empty");
+  EXPECT_EQ(b.w.game.data->GetStat(nullptr, DataManager::statsBagsOpened), 1);
+}
+
+TEST_F(BagOpeningTest, AReadyBagWithItsScreenClosedWaitsForThePlayer) {
+  WinAndPress(1);
+  bags.StartProgressingBag();
+  timers.HandleTimer("BagSlot_0", "End", 0);
+  EXPECT_EQ(bags.GetBagState(0), "Ready");
+  EXPECT_FALSE(bags.bagOpeningScreenShown);
+  bags.BagSlotPressed(0);
+  EXPECT_TRUE(bags.bagOpeningScreenShown);
+  EXPECT_EQ(bags.GetBagState(0), "Empty");
+}
+
+TEST_F(BagOpeningTest, OpenNowNeedsTheCash) {
+  WinAndPress(3);
+  ASSERT_GT(bags.premiumPrice, 1);
+  SetCash(bags.premiumPrice - 1);
+  bags.PremiumOpen();
+  EXPECT_EQ(bags.GetBagState(0), "Pending");
+  EXPECT_FALSE(bags.bagOpeningScreenShown);
+  EXPECT_EQ(b.items.RequestAmount("SpecialCurrency"), bags.premiumPrice - 1);
+
+  SetCash(bags.premiumPrice);
+  bags.PremiumOpen();
+  EXPECT_EQ(bags.GetBagState(0), "Empty");
+  EXPECT_TRUE(bags.bagOpeningScreenShown);
+  int64_t cashWon = 0;  // the bag's own cash reward, credited at once
+  for (const std::string& reward : bags.currentRewards)
+    if (reward.rfind("SpecialCurrency_", 0) == 0) cashWon = ItemId::Parse(reward)->number;
+  EXPECT_EQ(b.items.RequestAmount("SpecialCurrency"), cashWon);
+}
+
+TEST_F(BagOpeningTest, CashPriceFollowsTheCurveByTwentyMinuteBlocks) {
+  struct Case {
+    float curve;
+    int32_t seconds;
+    int32_t price;
+  };
+  const Case cases[] = {
+      {500.0f, 0, 1},       {500.0f, 1199, 1},  // under 20 minutes: 1 whatever the curve
+      {0.5f, 3600, 2},                          // 3 blocks x 0.5 = 1.5, to even 2
+      {0.5f, 6000, 2},                          // 5 x 0.5 = 2.5, to even 2
+      {0.5f, 8400, 4},                          // 7 x 0.5 = 3.5, to even 4
+      {0.1f, 7199, 1},                          // 5 x 0.1 = 0.5 rounds to 0, then 1
+      {1.0f, 1000000, 833},                     // past two days the curve holds its end
+  };
+  for (const Case& c : cases) {
+    bags.openingPriceCurve = AnimationCurve::Constant(c.curve);
+    EXPECT_EQ(bags.GetCashPriceForTime(c.seconds, true), c.price) << c.seconds;
+  }
+  // A bag not started yet costs its whole opening time.
+  bags.openingPriceCurve = AnimationCurve::Constant(1.0f);
+  WinAndPress(2);
+  EXPECT_EQ(bags.GetCashPriceForTime(0, false), bags.bags[2].openingTimeSecs / 1200);
+  EXPECT_EQ(bags.premiumPrice, bags.bags[2].openingTimeSecs / 1200);
+}
+
+TEST_F(BagOpeningTest, ASkipAtLeastTheTimeLeftSaysOpenNowAndMakesTheBagReady) {
+  WinAndPress(0);
+  bags.StartProgressingBag();
+  const int32_t reduce = bags.bags[0].reduceTime;
+  // Leave a little less time than one skip.
+  bags.SetBagInfo(0, "Time", DataValue(Ticks::NowLocal() + (reduce - 30) * Ticks::kPerSecond));
+  timers.BagInfoReceived();
+  bags.BagSlotPressed(0);
+  EXPECT_EQ(bags.reduceButtonText, "Open now");
+  EXPECT_EQ(bags.currentTimeReduce, reduce);
+  bags.ReduceTime();
+  EXPECT_EQ(bags.timeSkipPurchaseRequests, 1);
+  bags.ReduceProgressTime();
+  EXPECT_EQ(timers.GetTimeLeft("BagSlot_0"), 0);
+  b.w.cloud.loadedData = true;
+  timers.TimersUpdateLoop();
+  // Its info screen is open, so the bag opens at once.
+  EXPECT_TRUE(bags.bagOpeningScreenShown);
+  EXPECT_EQ(bags.GetBagState(0), "Empty");
+}
+
+TEST_F(BagOpeningTest, ALongerOpeningShowsTheSkipAndKeepsCounting) {
+  WinAndPress(4);
+  bags.StartProgressingBag();
+  bags.BagSlotPressed(0);
+  EXPECT_EQ(bags.reduceButtonText, "Reduce " + bags.bags[4].reduceTimeSimple);
+  const int32_t before = timers.GetTimeLeft("BagSlot_0");
+  bags.ReduceProgressTime();
+  EXPECT_NEAR(timers.GetTimeLeft("BagSlot_0"), before - bags.bags[4].reduceTime, 2);
+  EXPECT_EQ(bags.GetBagState(0), "Progress");
+}
+
+TEST_F(BagOpeningTest, CardsRevealAndTheScreenClosesOnlyWhenAllAreRevealed) {
+  b.items.ObtainItem("Racket", 3, 1, false);  // Epic owned, so every rarity may come
+  bags.OpenBag(5, "Store");
+  const int count = bags.rewardsGlobalAmount;
+  EXPECT_FALSE(bags.continueGroupShown);
+  EXPECT_FALSE(bags.backgroundButtonEnabled);
+  EXPECT_TRUE(b.items.pauseAllTextUpdates);
+  b.RunFor(0.3f);
+  EXPECT_FALSE(bags.rewardCards[0]->shown);
+  b.RunFor(1.2f);
+  for (int k = 0; k < count; ++k) EXPECT_TRUE(bags.rewardCards[k]->shown);
+  EXPECT_EQ(bags.bagSpitCount, count);
+
+  bags.rewardCards[0]->PressThisCard();
+  bags.CloseBagScreen();  // not all revealed yet
+  EXPECT_TRUE(bags.bagOpeningScreenShown);
+
+  b.RevealAll();
+  for (int k = 0; k < count; ++k) {
+    const BagRewardCard& card = *bags.rewardCards[k];
+    EXPECT_TRUE(card.revealed);
+    EXPECT_EQ(card.claimedAtRarity, card.rarity) << card.rewardi;
+    EXPECT_EQ(card.maxRarity, 5);
+  }
+  EXPECT_EQ(bags.rewardsClaimed, count);
+  EXPECT_TRUE(bags.continueGroupShown);
+  bags.CloseBagScreen();
+  EXPECT_FALSE(bags.bagOpeningScreenShown);
+  EXPECT_FALSE(bags.openingBagInProgress);
+  EXPECT_FALSE(b.items.pauseAllTextUpdates);
+}
+
+TEST_F(BagOpeningTest, CardFacesFollowTheirReward) {
+  BagRewardCard& card = *bags.rewardCards[0];
+  struct Case {
+    const char* reward;
+    int rarity;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Currency_100", 0, "Coins"},      {"Currency_101", 1, "Coins"},
+      {"Currency_1001", 2, "Coins"},     {"SpecialCurrency_2", 0, "Cash"},
+      {"SpecialCurrency_10", 1, "Cash"}, {"SpecialCurrency_11", 2, "Cash"},
+  };
+  for (const Case& c : cases) {
+    card.Reset(2, 3, c.reward, 1, {0, 0});
+    EXPECT_EQ(card.rarity, c.rarity) << c.reward;
+    EXPECT_EQ(card.nameText, c.name) << c.reward;
+  }
+  card.Reset(2, 3, "Racket_2", 1, {0, 0});
+  EXPECT_EQ(card.rarity, 2);
+  EXPECT_TRUE(card.newTagShown);
+  b.items.ObtainItem("Racket", 2, 1, false);
+  card.Reset(2, 3, "Racket_2", 1, {0, 0});
+  EXPECT_TRUE(card.newMaxLevelTagShown);
+  card.Reset(2, 3, "Ball_1", 3, {0, 0});
+  EXPECT_FALSE(card.newTagShown || card.newMaxLevelTagShown);
+  EXPECT_EQ(card.amountText, "x3");
+}
+
+TEST_F(BagOpeningTest, BagSlotsFullOfferSpendsCashAndOpensTheBag) {
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(bags.ObtainBag(1));
+  EXPECT_FALSE(bags.ObtainBag(2));
+  bags.BagSlotsFullOffer(2);
+  EXPECT_EQ(bags.bagSlotsFullOfferPrice,
+            bags.GetCashPriceForTime(bags.bags[2].openingTimeSecs, true));
+  SetCash(0);
+  EXPECT_FALSE(bags.OpenBagFromBagSlotsFullPopUp());
+  EXPECT_FALSE(bags.bagOpeningScreenShown);
+  SetCash(bags.bagSlotsFullOfferPrice);
+  EXPECT_TRUE(bags.OpenBagFromBagSlotsFullPopUp());
+  EXPECT_TRUE(bags.bagOpeningScreenShown);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bags.GetBagState(i), "Pending");
+}
