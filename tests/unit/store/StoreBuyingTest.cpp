@@ -1,0 +1,129 @@
+// Buying products: payment in coins and cash, timed and ad products, chat packs and credits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ShopWorld.h"
+
+namespace {
+class StoreBuyingTest : public ::testing::Test {
+ protected:
+  ShopWorld s;
+  StoreManager& store = s.store;
+};
+}  // namespace
+
+TEST_F(StoreBuyingTest, PaysWithEnoughAndRefusesWithTooLittle) {
+  struct Case {
+    const char* id;
+    int32_t coins, cash;
+    bool bought;
+    int32_t coinsAfter, cashAfter;
+    const char* offersFor;  // the refused amount's type, or "" when nothing was refused
+  };
+  const Case cases[] = {
+      {"Coins2", 0, 10, true, 2000, 0, ""},              // cash for coins, exactly enough
+      {"Coins2", 0, 9, false, 0, 9, "SpecialCurrency"},  // one cash short
+      {"ChatPack1", 200, 0, true, 0, 0, ""},             // coins, exactly enough
+      {"ChatPack2", 199, 3, false, 199, 3, "Currency"},  // one coin short
+      {"Mixed", 60, 1, true, 10, 6, ""},                 // several items credited in order
+  };
+  for (const Case& c : cases) {
+    ShopWorld w;
+    w.SetCoins(c.coins);
+    w.SetCash(c.cash);
+    EXPECT_EQ(w.Buy(c.id), c.bought) << c.id;
+    EXPECT_EQ(w.Coins(), c.coinsAfter) << c.id;
+    EXPECT_EQ(w.Cash(), c.cashAfter) << c.id;
+    EXPECT_EQ(w.store.offersScreenShown, !c.bought) << c.id;
+    EXPECT_EQ(w.store.cantAffordType, c.offersFor) << c.id;
+  }
+}
+
+TEST_F(StoreBuyingTest, RefusedPaymentShowsWhatIsMissing) {
+  s.SetCoins(150);
+  EXPECT_FALSE(s.Buy("ChatPack1"));
+  EXPECT_EQ(store.offersTitle, "You're missing 50<sprite=0>");
+  EXPECT_FALSE(s.items.IsItemOwned("Chat", 5));
+}
+
+TEST_F(StoreBuyingTest, ChatPackIsBoughtOnceAndLeavesTheStore) {
+  store.UpdateStore();
+  EXPECT_EQ(store.ShownIds("Chats").size(), 8u);
+  ASSERT_TRUE(s.Buy("ChatPack1"));
+  EXPECT_TRUE(s.items.IsItemOwned("Chat", 5));
+  EXPECT_TRUE(store.HasPurchasedItemBefore("ChatPack1"));
+  const auto chats = store.ShownIds("Chats");
+  EXPECT_EQ(std::count(chats.begin(), chats.end(), "ChatPack1"), 0);
+  EXPECT_GT(s.items.chatListRefreshes, 0);
+  // A second try is refused silently and costs nothing.
+  const int32_t coins = s.Coins();
+  EXPECT_FALSE(s.Buy("ChatPack1"));
+  EXPECT_EQ(s.Coins(), coins);
+  EXPECT_FALSE(store.offersScreenShown);
+}
+
+TEST_F(StoreBuyingTest, TimedProductIsTakenWhileItsTimerHasSome) {
+  s.SetTimer("FreeBag", 1);
+  EXPECT_TRUE(s.Buy("Bag0"));
+  EXPECT_EQ(s.Timer("FreeBag"), 0);
+  EXPECT_EQ(store.bagCalls, std::vector<std::string>{"Open|0|Store"});
+  EXPECT_FALSE(s.Buy("Bag0"));
+  EXPECT_EQ(store.bagCalls.size(), 1u);
+  // Sold out, the free bag is hidden from its section.
+  store.UpdateStore();
+  EXPECT_EQ(store.FindElement("Bags", "Bag0"), nullptr);
+  EXPECT_NE(store.FindElement("Bags", "Bag3"), nullptr);
+}
+
+TEST_F(StoreBuyingTest, AdProductIsCreditedOnlyAfterTheAdWasWatched) {
+  s.SetTimer("CoinsAd", 2);
+  s.SetCoins(0);
+  EXPECT_FALSE(s.Buy("Coins0"));
+  EXPECT_TRUE(store.rewardedAdInfoShown);
+  // Declining the notice plays nothing.
+  store.RewardedAdInfoDisagree();
+  s.WatchAd();
+  EXPECT_EQ(s.Coins(), 0);
+
+  EXPECT_FALSE(s.Buy("Coins0"));
+  store.RewardedAdInfoAgree();
+  EXPECT_EQ(store.currentlyWatchingAdFor, "Coins0");
+  EXPECT_EQ(s.Coins(), 0) << "not before the ad ends";
+  s.WatchAd();
+  EXPECT_EQ(s.Coins(), 100);
+  EXPECT_EQ(s.Timer("CoinsAd"), 1);
+  EXPECT_EQ(store.currentlyWatchingAdFor, "None");
+  // One ad pays once.
+  s.WatchAd();
+  EXPECT_EQ(s.Coins(), 100);
+}
+
+TEST_F(StoreBuyingTest, ElementShowsItsContentAndBadges) {
+  s.SetTimer("CoinsAd", 2);
+  store.BuildElements({"Mixed", "Nothing", "Coins0"}, "Test");
+  EXPECT_EQ(store.ShownIds("Test"), (std::vector<std::string>{"Mixed", "Coins0"}));
+  StoreElement* mixed = store.FindElement("Test", "Mixed");
+  ASSERT_NE(mixed, nullptr);
+  EXPECT_TRUE(mixed->contents[0].shown);
+  EXPECT_TRUE(mixed->contents[1].shown);
+  EXPECT_TRUE(mixed->contents[2].shown);
+  EXPECT_FALSE(mixed->contents[3].shown);
+  EXPECT_FALSE(mixed->contents[4].shown);
+  EXPECT_EQ(mixed->contents[2].amountText, "10");
+  StoreElement* ad = store.FindElement("Test", "Coins0");
+  ASSERT_NE(ad, nullptr);
+  EXPECT_EQ(ad->badgeText, "2");
+  EXPECT_TRUE(ad->price.adShown);
+  // Pressing the element buys it.
+  ad->BuyThisElement();
+  EXPECT_TRUE(store.rewardedAdInfoShown);
+}
+
+TEST_F(StoreBuyingTest, GripsAndUnknownItems) {
+  StoreProduct p = ShopWorld::Product("Odd", PurchaseType::FREE, 0,
+                                      {{"Ball3", 4, ""}, {"Sticker", 1, ""}, {"Ball7", 1, ""}});
+  store.CreditProduct(p);
+  EXPECT_EQ(s.items.ReadItemSave("Ball", "Ownage", 3), 4);
+  EXPECT_FALSE(s.items.IsItemOwned("Ball", 7));
+}
