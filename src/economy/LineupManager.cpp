@@ -2,6 +2,8 @@
 
 #include "common/DataValue.h"
 #include "common/Log.h"
+#include "economy/CollectionManager.h"
+#include "flow/GameManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -17,8 +19,9 @@ bool IsItemEntry(std::string_view info) {
 }
 }  // namespace
 
-LineupManager::LineupManager() {
+LineupManager::LineupManager() : lineupSlots(kLineupCount) {
   instance = this;
+  for (int i = 0; i < kLineupCount; ++i) lineupSlots[static_cast<size_t>(i)].lineupIndex = i;
 }
 
 LineupManager::~LineupManager() {
@@ -27,6 +30,7 @@ LineupManager::~LineupManager() {
 
 void LineupManager::SubLoaded() {
   ++subLoadedCount;
+  UpdateLineupsList();
 }
 
 std::string LineupManager::ReadLineup(std::string_view wantedInfo, int lineUpIndex) const {
@@ -61,4 +65,56 @@ void LineupManager::WriteLineup(std::string_view itemType, int itemIndex,
   }
   all.insert_or_assign(key, DataValue(std::move(lineup)));
   cloud->Write(DataManager::lineUpsKey, DataValue(std::move(all)));
+}
+
+void LineupManager::SelectLineup(int lineupIndex) {
+  CloudManager* cloud = CloudManager::instance;
+  if (!cloud) return;
+  cloud->WriteSelected("Lineup", lineupIndex);
+  if (CollectionManager* collection = CollectionManager::instance) collection->UpdateCollection();
+  UpdateLineupsList();
+  if (GameManager* game = GameManager::instance) game->ShareLineUp();
+  if (CollectionManager* collection = CollectionManager::instance)
+    collection->UpdateLobbyItemChangingButtons();
+}
+
+bool LineupManager::HasAccessToLineup(int /*lineupIndex*/) const {
+  return true;
+}
+
+void LineupManager::UpdateLineupsList() {
+  const int current = CloudManager::instance ? CloudManager::instance->ReadSelected("Lineup") : 0;
+  for (LineupMenuSlot& slot : lineupSlots) {
+    const bool selected = slot.lineupIndex == current;
+    slot.numberText = std::to_string(slot.lineupIndex + 1);
+    slot.lockShown = !HasAccessToLineup(slot.lineupIndex);
+    slot.selected = selected;
+    slot.fontSize = selected ? 42 : 38;
+    slot.height = selected ? 77.0f : 70.0f;
+    slot.backgroundColor = selected ? selectedColor : unselectedColor;
+    slot.textColor = selected ? selectedTextColor : unselectedTextColor;
+  }
+}
+
+void LineupManager::StartRenamingLineup() {
+  const int current = CloudManager::instance ? CloudManager::instance->ReadSelected("Lineup") : 0;
+  actionScreenOpen = true;
+  actionScreenTitle = "Rename Lineup";
+  inputText = ReadLineup("Name", current);
+  inputFocused = true;
+}
+
+void LineupManager::ConfirmLineupName() {
+  if (inputText.empty()) {
+    if (GameManager* game = GameManager::instance) game->ShowPopUpMessage("Invalid name");
+    return;
+  }
+  CloseLineupActionScreen();
+  WriteLineup("Name", 0, inputText);
+  if (CollectionManager* collection = CollectionManager::instance) collection->UpdateCollection();
+}
+
+void LineupManager::CloseLineupActionScreen() {
+  actionScreenOpen = false;
+  inputFocused = false;
 }

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "economy/LineupMenuSlot.h"
 #include "platform/engine/Behaviour.h"
 
 // The saved equipment line-ups (the "LineUps" map of the player data: four named sets of racket,
@@ -26,4 +28,31 @@ class LineupManager : public Behaviour {
   std::string ReadLineup(std::string_view wantedInfo, int lineUpIndex) const;
   // Writes into the current line-up: the text lineupName for "Name", else the item index.
   void WriteLineup(std::string_view itemType, int itemIndex, std::string_view lineupName);
+
+  // Makes a line-up the current one: stored, redrawn, and handed to the opponent.
+  void SelectLineup(int lineupIndex);
+  // Whether the player may use a line-up (every one of the four is open).
+  bool HasAccessToLineup(int lineupIndex) const;
+  // Redraws the line-up list, the current line-up's slot in the selected look.
+  void UpdateLineupsList();
+  // Opens the rename screen with the current line-up's name in its input field.
+  void StartRenamingLineup();
+  // Takes the typed text as the current line-up's name; an empty text is refused.
+  void ConfirmLineupName();
+  // Closes the rename screen.
+  void CloseLineupActionScreen();
+
+  static constexpr int kLineupCount = 4;
+  // The list's four slots, made with the manager.
+  std::vector<LineupMenuSlot> lineupSlots;
+  Color selectedColor = Color::FromBytes(255, 200, 40);
+  Color selectedTextColor = Color::FromBytes(40, 40, 40);
+  Color unselectedColor = Color::FromBytes(70, 80, 110);
+  Color unselectedTextColor = Color::White();
+
+  // The rename screen, as it is drawn.
+  bool actionScreenOpen = false;
+  std::string actionScreenTitle;
+  std::string inputText;  // what the player typed
+  bool inputFocused = false;
 };

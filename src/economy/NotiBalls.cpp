@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "economy/CollectionManager.h"
+#include "services/TimersManager.h"
+
 NotiBalls* NotiBalls::instance = nullptr;
 
 NotiBalls::NotiBalls() {
@@ -46,4 +49,67 @@ void NotiBalls::AddOrRemoveNotificationBalls(bool add, std::string_view itemType
 bool NotiBalls::IsItemNew(std::string_view itemType, int itemIndex) const {
   const std::string id = std::string(itemType) + "_" + std::to_string(itemIndex);
   return std::find(newItemsList.begin(), newItemsList.end(), id) != newItemsList.end();
+}
+
+namespace {
+// Shows the badge with amount when the condition holds and amount is above 0, else hides it.
+void ShowIf(NotificationBall& ball, int amount, bool condition) {
+  if (condition && amount > 0) {
+    ball.UpdateBall(amount);
+  } else {
+    ball.Hide();
+  }
+}
+
+int TimerAmount(std::string_view kind) {
+  TimersManager* timers = TimersManager::instance;
+  return timers ? static_cast<int>(timers->GetMiscTimerInfo(kind, "Amount")) : 0;
+}
+
+int Upgrades(std::string_view itemType) {
+  CollectionManager* collection = CollectionManager::instance;
+  return collection ? collection->GetAvailableUpgradesCountWithType(itemType) : 0;
+}
+}  // namespace
+
+void NotiBalls::UpdateNotificationBalls() {
+  const int freeBag = TimerAmount("FreeBag");
+  const int adBag = TimerAmount("AdBag");
+  const int clubBag = TimerAmount("ClubBag");
+  const int freeSpinner = TimerAmount("FreeSpinner");
+  const int adSpinner = TimerAmount("AdSpinner");
+  const int store = (storeBagSectionShown ? freeBag + adBag : 0) +
+                    (storeSpinnerSectionShown ? freeSpinner + adSpinner : 0) + clubBag;
+  ShowIf(storeTabBall, store, menuSection != 0);
+  ShowIf(spinnerBall, freeSpinner + adSpinner, storeSpinnerSectionShown);
+
+  ShowIf(racketsBall, newRackets, true);
+  ShowIf(skinsBall, newSkins, true);
+  ShowIf(specialsBall, newMoves, true);
+  ShowIf(trainingsBall, newTrainings, true);
+  ShowIf(shoesBall, newShoes, true);
+
+  const int racketUpgrades = Upgrades("Racket");
+  const int specialUpgrades = Upgrades("Move");
+  const int skinUpgrades = Upgrades("Skin");
+  const int trainingUpgrades = Upgrades("Training");
+  const int shoeUpgrades = Upgrades("Shoe");
+  ShowIf(racketUpgradesBall, racketUpgrades, true);
+  ShowIf(specialUpgradesBall, specialUpgrades, true);
+  ShowIf(skinUpgradesBall, skinUpgrades, true);
+  ShowIf(trainingUpgradesBall, trainingUpgrades, true);
+  ShowIf(shoeUpgradesBall, shoeUpgrades, true);
+  const bool awayFromItems = menuSection != 1;
+  ShowIf(itemsTabUpgradesBall,
+         racketUpgrades + specialUpgrades + skinUpgrades + trainingUpgrades + shoeUpgrades,
+         awayFromItems);
+  ShowIf(itemsTabBall, newRackets + newSkins + newMoves + newTrainings + newShoes, awayFromItems);
+
+  const bool awayFromPlay = menuSection != 2;
+  ShowIf(playTabBagsBall, bagsWaitingOrReady, awayFromPlay);
+  ShowIf(playTabBall, newHalls, awayFromPlay);
+
+  ShowIf(profileBall, newAvatars + newChats, !profileOpen);
+  ShowIf(chatsBall, newChats, !profileChatPageShown);
+  ShowIf(achievementsBall, newAvatars, !profileAchievementPageShown);
 }

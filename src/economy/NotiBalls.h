@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/NotificationBall.h"
 #include "platform/engine/Behaviour.h"
 
-// The "new" markers on items, halls and avatars the player has not looked at yet, and the
-// per-kind counters the menu badges show. Kept in memory only; empty at every start.
+// The "new" markers on items, halls and avatars the player has not looked at yet, the per-kind
+// counters, and the menu badges drawn from them, the timers and the holdings. Kept in memory
+// only; empty at every start.
 class NotiBalls : public Behaviour {
  public:
   NotiBalls();
@@ -32,6 +34,39 @@ class NotiBalls : public Behaviour {
   int newHalls = 0;
   int newAvatars = 0;
   int newChats = 0;
+
+  // Redraws every badge from the timers, the new-item counters and the stored holdings.
+  void UpdateNotificationBalls();
+
+  // Where the menu is, as the badges need it (set by the menu and the profile screen).
+  int menuSection = 2;  // 0 store, 1 items, 2 play
+  bool storeBagSectionShown = true;
+  bool storeSpinnerSectionShown = true;
+  bool profileOpen = false;
+  bool profileChatPageShown = false;
+  bool profileAchievementPageShown = false;
+  // Bags waiting in the slots or ready to open, as the bag slots report them.
+  int bagsWaitingOrReady = 0;
+
+  NotificationBall profileBall;
+  NotificationBall achievementsBall;
+  NotificationBall chatsBall;
+  NotificationBall storeTabBall;
+  NotificationBall itemsTabBall;
+  NotificationBall playTabBall;
+  NotificationBall racketsBall;
+  NotificationBall specialsBall;
+  NotificationBall skinsBall;
+  NotificationBall trainingsBall;
+  NotificationBall shoesBall;
+  NotificationBall itemsTabUpgradesBall{NotificationBall::Kind::Upgrade};
+  NotificationBall racketUpgradesBall{NotificationBall::Kind::Upgrade};
+  NotificationBall skinUpgradesBall{NotificationBall::Kind::Upgrade};
+  NotificationBall specialUpgradesBall{NotificationBall::Kind::Upgrade};
+  NotificationBall trainingUpgradesBall{NotificationBall::Kind::Upgrade};
+  NotificationBall shoeUpgradesBall{NotificationBall::Kind::Upgrade};
+  NotificationBall playTabBagsBall{NotificationBall::Kind::Bag};
+  NotificationBall spinnerBall;
 
  private:
   static int NotiBalls::*CounterOf(std::string_view itemType);

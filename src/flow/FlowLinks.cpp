@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/Log.h"
+#include "economy/NotiBalls.h"
+#include "economy/UnlocksManager.h"
 
 FlowLinks::State& FlowLinks::state() {
   static State s;
@@ -46,6 +48,7 @@ void FlowLinks::UpdateBagSlots() {
 
 void FlowLinks::CheckForUnlocks() {
   Record("CheckForUnlocks");
+  if (UnlocksManager* unlocks = UnlocksManager::instance) unlocks->CheckForUnlocks();
 }
 
 void FlowLinks::ShowRatePrompt() {
@@ -62,6 +65,7 @@ void FlowLinks::UpdateStore() {
 
 void FlowLinks::UpdateNotificationBalls() {
   Record("UpdateNotificationBalls");
+  if (NotiBalls* badges = NotiBalls::instance) badges->UpdateNotificationBalls();
 }
 
 void FlowLinks::OpenCloseTournamentScreen() {

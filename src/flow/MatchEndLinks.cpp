@@ -4,6 +4,7 @@
 
 #include "common/Log.h"
 #include "common/Words.h"
+#include "economy/ChallengeManager.h"
 #include "flow/GameManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -28,6 +29,11 @@ void MatchEndLinks::ReportProgressOnGameEnd(bool won, bool gameCompleted, int co
   state().challengeReports.push_back(std::string(won ? words::kYou : words::kOpponent) + "|" +
                                      (gameCompleted ? "1" : "0") + "|" + std::to_string(coinsWon) +
                                      "|" + std::string(gameMode));
+  if (ChallengeManager* challenges = ChallengeManager::instance) {
+    challenges->ReportProgressOnGameEnd(won ? words::kYou : words::kOpponent, gameCompleted,
+                                        coinsWon, gameMode);
+    return;
+  }
   DataManager* data = DataManager::instance;
   if (!data || !won || gameMode != words::kModeNormal) return;
   data->SetStats(DataManager::statsWinsKey, 1, true);

@@ -1,0 +1,7 @@
+#include "economy/LineupMenuSlot.h"
+
+#include "economy/LineupManager.h"
+
+void LineupMenuSlot::PressThis() {
+  if (LineupManager* lineups = LineupManager::instance) lineups->SelectLineup(lineupIndex);
+}

@@ -1,0 +1,55 @@
+// Line-ups: selecting one from the list, and renaming the current one.
+#include <gtest/gtest.h>
+
+#include "ItemsWorld.h"
+
+namespace {
+class LineupTest : public ::testing::Test {
+ protected:
+  ItemsWorld w;
+  LineupManager& lineups = *w.game.lineups;
+};
+}  // namespace
+
+TEST_F(LineupTest, PressingASlotSelectsItsLineupAndRedrawsTheList) {
+  ASSERT_EQ(lineups.lineupSlots.size(), 4u);
+  const int collection = w.items.collectionRefreshes;
+  const int lobby = w.items.lobbyButtonRefreshes;
+  lineups.lineupSlots[2].PressThis();
+  EXPECT_EQ(w.cloud.ReadSelected("Lineup"), 2);
+  EXPECT_EQ(w.items.collectionRefreshes, collection + 1);
+  EXPECT_EQ(w.items.lobbyButtonRefreshes, lobby + 1);
+  for (int i = 0; i < 4; ++i) {
+    const LineupMenuSlot& slot = lineups.lineupSlots[static_cast<size_t>(i)];
+    EXPECT_TRUE(lineups.HasAccessToLineup(i));
+    EXPECT_EQ(slot.numberText, std::to_string(i + 1));
+    EXPECT_FALSE(slot.lockShown);
+    EXPECT_EQ(slot.selected, i == 2) << i;
+    EXPECT_EQ(slot.fontSize, i == 2 ? 42 : 38) << i;
+    EXPECT_EQ(slot.height, i == 2 ? 77.0f : 70.0f) << i;
+  }
+}
+
+TEST_F(LineupTest, RenamingTakesAnyTextButAnEmptyOne) {
+  lineups.SelectLineup(1);
+  lineups.StartRenamingLineup();
+  EXPECT_TRUE(lineups.actionScreenOpen);
+  EXPECT_EQ(lineups.actionScreenTitle, "Rename Lineup");
+  EXPECT_EQ(lineups.inputText, "Lineup 2");
+  EXPECT_TRUE(lineups.inputFocused);
+
+  lineups.inputText = "";
+  lineups.ConfirmLineupName();
+  EXPECT_EQ(w.game.gameManager->lastPopUpMessage, "Invalid name");
+  EXPECT_TRUE(lineups.actionScreenOpen);
+  EXPECT_EQ(lineups.ReadLineup("Name", 1), "Lineup 2");
+
+  for (const char* name : {"   ", "Attack"}) {
+    lineups.StartRenamingLineup();
+    lineups.inputText = name;
+    lineups.ConfirmLineupName();
+    EXPECT_FALSE(lineups.actionScreenOpen);
+    EXPECT_EQ(lineups.ReadLineup("Name", 1), name);
+  }
+  EXPECT_EQ(lineups.ReadLineup("Name", 0), "Lineup 1");  // only the current one is renamed
+}
