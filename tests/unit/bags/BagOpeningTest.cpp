@@ -220,3 +220,50 @@ TEST_F(BagOpeningTest, BagSlotsFullOfferSpendsCashAndOpensTheBag) {
   EXPECT_TRUE(bags.bagOpeningScreenShown);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(bags.GetBagState(i), "Pending");
 }
+
+TEST_F(BagOpeningTest, LoadingRestartsTheOpeningSlotsAndDrawsThem) {
+  const int64_t goal = Ticks::NowLocal() + 600 * Ticks::kPerSecond;
+  bags.SetBagInfo(2, "Status", DataValue("Progress"));
+  bags.SetBagInfo(2, "Tier", DataValue(3));
+  bags.SetBagInfo(2, "Time", DataValue(goal));
+  bags.SetBagInfo(3, "Status", DataValue("Ready"));
+  timers.bagSlotTimerActive = {};
+  timers.bagSlotTimerGoalTicks = {};
+  bags.SubLoaded();
+  EXPECT_TRUE(timers.bagSlotTimerActive[2]);
+  EXPECT_FALSE(timers.bagSlotTimerActive[3]);
+  EXPECT_EQ(timers.bagSlotTimerGoalTicks[2], goal);
+  EXPECT_EQ(bags.slotViews[2].animationState, 2);
+  EXPECT_EQ(bags.slotViews[2].bagSprite, bags.bags[3].bagSprite);
+  EXPECT_EQ(bags.slotViews[3].animationState, 3);
+  EXPECT_TRUE(bags.slotViews[3].guideHand);
+  EXPECT_EQ(bags.slotViews[0].group, "Empty");
+  EXPECT_TRUE(bags.slotViews[0].bagSprite.empty());
+  EXPECT_EQ(bags.GetBagNotiballAmount(), 1);
+}
+
+TEST_F(BagOpeningTest, BoughtAndWonOpeningsLeaveTheSlotsAlone) {
+  ASSERT_TRUE(bags.ObtainBag(2));
+  bags.slotSelectedForBagScreen = 0;
+  for (const char* type : {"Store", "SpinnerReward"}) {
+    bags.OpenBag(4, type);
+    EXPECT_TRUE(bags.bagOpeningScreenShown) << type;
+    EXPECT_EQ(bags.openingTier, 4);
+    EXPECT_EQ(bags.GetBagState(0), "Pending") << type;
+    b.RevealAll();
+    bags.CloseBagScreen();
+  }
+  EXPECT_EQ(b.w.game.data->GetStat(nullptr, DataManager::statsBagsOpened), 2);
+}
+
+TEST_F(BagOpeningTest, TheWonBagPopUpHighlightsTheSlotJustFilled) {
+  ASSERT_TRUE(bags.ObtainBag(1));
+  ASSERT_TRUE(bags.ObtainBag(2));
+  bags.EndGameAddBagVisuals(2);
+  EXPECT_FLOAT_EQ(bags.endGameSlotImages[0].alpha, 0.2f);
+  EXPECT_FLOAT_EQ(bags.endGameSlotImages[1].alpha, 1.0f);
+  EXPECT_TRUE(bags.endGameSlotImages[1].animationPlaying);
+  EXPECT_EQ(bags.endGameSlotImages[1].bagSprite, bags.bags[2].bagSprite);
+  EXPECT_FLOAT_EQ(bags.endGameSlotImages[2].alpha, 0.0f);
+  EXPECT_TRUE(bags.endGameSlotImages[2].emptyMark);
+}
