@@ -137,11 +137,9 @@ void StoreManager::CreditItem(const ProductItem& item) {
   } else if (const int grip = NumberAfter(type, "Ball", 1, 5); grip >= 0) {
     if (collection) collection->ObtainItem("Ball", grip, item.itemAmount, false);
   } else if (const int tier = NumberAfter(type, "Bag", 0, 5); tier >= 0) {
-    // Opening a bag at once belongs to the bag screens, which are not in the game yet.
-    bagCalls.push_back("Open|" + std::to_string(tier) + "|Store");
+    if (BagsManager::instance) BagsManager::instance->OpenBag(tier, "Store");
   } else if (type == "BagTimerSkip") {
-    const int slot = BagsManager::instance ? BagsManager::instance->slotSelectedForBagScreen : 0;
-    bagCalls.push_back("Skip|" + std::to_string(slot));
+    if (BagsManager::instance) BagsManager::instance->ReduceProgressTime();
   } else if (type == "Chat") {
     if (collection) collection->ObtainItem("Chat", item.itemAmount, 1, true);
   } else {
@@ -212,9 +210,13 @@ void StoreManager::UpdateStore() {
   for (int i = 0; i <= 6; ++i) coins.push_back(Id("Coins", i));
   BuildElements(coins, "Coins");
 
-  // Every tier counts as revealed until the bag screens tell which are.
   bagsSectionShown = true;
-  BuildElements({"Bag0", "Bag1", "Bag2", "Bag3", "Bag4", "Bag5"}, "Bags");
+  std::vector<std::string> bags{"Bag0", "Bag1"};
+  for (int tier = 2; tier <= 4; ++tier)
+    if (BagsManager::instance && BagsManager::instance->IsBagTierRevealed(tier))
+      bags.push_back(Id("Bag", tier));
+  bags.push_back("Bag5");
+  BuildElements(bags, "Bags");
 
   spinnerSectionShown = true;
   UpdateSpinner();

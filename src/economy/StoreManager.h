@@ -135,8 +135,6 @@ class StoreManager : public Behaviour {
   int storeRefreshes = 0;
   int spinnerScreenRefreshes = 0;
   int badgeRefreshes = 0;
-  // Calls into the bag screens that are not in the game yet ("2|Store", "Skip|0").
-  std::vector<std::string> bagCalls;
 
   // Spinner state.
   std::vector<std::string> spinnerRewards;

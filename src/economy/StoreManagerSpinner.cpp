@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "common/Random.h"
 #include "common/Rarity.h"
+#include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/SpinnerScript.h"
 #include "economy/StoreManager.h"
@@ -81,8 +82,7 @@ Sequence StoreManager::SpinnerReward() {
     if (CollectionManager* collection = CollectionManager::instance)
       collection->ModifyAmount(winningRewardType, winningRewardInt, collection->defaultSource);
   } else if (winningRewardType == "Bag") {
-    // Opening a bag at once belongs to the bag screens, which are not in the game yet.
-    bagCalls.push_back("Open|" + std::to_string(winningRewardInt) + "|SpinnerReward");
+    if (BagsManager::instance) BagsManager::instance->OpenBag(winningRewardInt, "SpinnerReward");
   }
   co_await Wait(1.0f);
   if (screenSpinner) screenSpinner->BackToIdle();

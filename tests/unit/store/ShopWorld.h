@@ -52,7 +52,7 @@ struct ShopWorld {
     StoreProduct freeBag = Product("Bag0", PurchaseType::FREE, 0, {{"Bag0", 1, "bag0"}});
     freeBag.attachedTimerType = "FreeBag";
     list.push_back(freeBag);
-    list.push_back(Product("Bag3", PurchaseType::SpecialCurrency, 80, {{"Bag3", 1, "bag3"}}));
+    list.push_back(Product("Bag5", PurchaseType::SpecialCurrency, 80, {{"Bag5", 1, "bag5"}}));
     StoreProduct mixed = Product("Mixed", PurchaseType::Currency, 50,
                                  {{"SpecialCurrency", 5, "cash"}, {"Ball2", 10, "grip"}});
     mixed.multipleItems = true;
@@ -81,6 +81,7 @@ struct ShopWorld {
   }
   int64_t Timer(const char* kind) const { return timers.GetMiscTimerInfo(kind, "Amount"); }
   bool Buy(const char* id) { return store.BuyProduct(*store.GetProductWithId(id)); }
+  int64_t BagsOpened() const { return w.game.data->GetStat(nullptr, DataManager::statsBagsOpened); }
   // Lets the stand-in ad play to its end.
   void WatchAd() { w.game.backend->RunFor(2.0f); }
   void RunFor(float seconds) { w.game.backend->RunFor(seconds); }

@@ -101,8 +101,8 @@ TEST_F(SpinnerTest, OpeningWithAFreeSpinSpinsAtOnceAndPaysThePrize) {
     EXPECT_EQ(s.Cash(), store.winningRewardInt);
   }
   if (store.winningRewardType == "Bag") {
-    EXPECT_EQ(store.bagCalls.back(),
-              "Open|" + std::to_string(store.winningRewardInt) + "|SpinnerReward");
+    EXPECT_EQ(s.w.game.bags->openingTier, store.winningRewardInt);
+    EXPECT_EQ(s.BagsOpened(), 1);
   }
   // No spin left: the screen shows the unavailable mark and no spin button.
   EXPECT_TRUE(store.spinnerScreenUnavailableShown);

@@ -67,13 +67,15 @@ TEST_F(StoreBuyingTest, TimedProductIsTakenWhileItsTimerHasSome) {
   s.SetTimer("FreeBag", 1);
   EXPECT_TRUE(s.Buy("Bag0"));
   EXPECT_EQ(s.Timer("FreeBag"), 0);
-  EXPECT_EQ(store.bagCalls, std::vector<std::string>{"Open|0|Store"});
+  EXPECT_TRUE(s.w.game.bags->bagOpeningScreenShown);
+  EXPECT_EQ(s.w.game.bags->openingTier, 0);
+  EXPECT_EQ(s.BagsOpened(), 1);
   EXPECT_FALSE(s.Buy("Bag0"));
-  EXPECT_EQ(store.bagCalls.size(), 1u);
+  EXPECT_EQ(s.BagsOpened(), 1);
   // Sold out, the free bag is hidden from its section.
   store.UpdateStore();
   EXPECT_EQ(store.FindElement("Bags", "Bag0"), nullptr);
-  EXPECT_NE(store.FindElement("Bags", "Bag3"), nullptr);
+  EXPECT_NE(store.FindElement("Bags", "Bag5"), nullptr);
 }
 
 TEST_F(StoreBuyingTest, AdProductIsCreditedOnlyAfterTheAdWasWatched) {
