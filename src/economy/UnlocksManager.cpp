@@ -33,7 +33,6 @@ void UnlocksManager::AddToUnlocksQueue(std::string unlockKey) {
 
 bool UnlocksManager::CheckForUnlocks() {
   if (unlockStrings.empty()) return false;
-  if (screenOpen) return true;  // already showing the first unlock
   OpenAndUpdateUnlocksScreen();
   return true;
 }

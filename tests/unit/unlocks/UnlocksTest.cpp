@@ -38,7 +38,8 @@ TEST_F(UnlocksTest, CrossingTwoRanksShowsEachInOrderAndPaysItsRewardsOnce) {
   EXPECT_EQ(Coins(), coins + 50);
   EXPECT_EQ(Cash(), cash + 5);
 
-  // Coming back to the menu, or leaving and reopening the screen, pays nothing again.
+  // Showing the same rank again (back to the menu, or the screen closed and reopened before the
+  // tap) pays nothing again.
   EXPECT_TRUE(unlocks.CheckForUnlocks());
   unlocks.CloseUnlockScreen();
   EXPECT_TRUE(unlocks.CheckForUnlocks());
