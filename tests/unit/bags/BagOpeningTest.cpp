@@ -267,3 +267,48 @@ TEST_F(BagOpeningTest, TheWonBagPopUpHighlightsTheSlotJustFilled) {
   EXPECT_FLOAT_EQ(bags.endGameSlotImages[2].alpha, 0.0f);
   EXPECT_TRUE(bags.endGameSlotImages[2].emptyMark);
 }
+
+TEST_F(BagOpeningTest, ACardFliesInGrowsAndRevealsUpToItsRarity) {
+  BagRewardCard& card = *bags.rewardCards[0];
+  card.Reset(1, 2, "Racket_1", 1, {200.0f, 100.0f});
+  EXPECT_FLOAT_EQ(card.scale, 0.0f);
+  card.node()->SetActive(true);
+  card.Show();
+  b.RunFor(0.1f);
+  EXPECT_GT(card.scale, 0.0f);
+  EXPECT_LT(card.scale, 1.0f);
+  b.RunFor(4.0f);
+  EXPECT_NEAR(card.scale, 1.0f, 1e-3f);
+  EXPECT_NEAR(card.currentPosition.x, 200.0f, 0.5f);
+  EXPECT_TRUE(card.tapHandShown);  // 4 s untouched
+
+  // Rarity 1 in a bag that reaches 2: the teaser stops at 1 without the flash.
+  card.PressThisCard();
+  EXPECT_FALSE(card.tapHandShown);
+  b.RunFor(3.0f);
+  EXPECT_EQ(card.claimedAtRarity, 1);
+  EXPECT_FALSE(card.flashShown);
+
+  // The bag's best rarity is a top find: it flashes at once on reaching it.
+  card.Reset(1, 2, "Racket_2", 1, {0.0f, 0.0f});
+  card.PressThisCard();
+  b.RunFor(1.5f);  // the teaser passes rarity 1 first
+  EXPECT_EQ(card.claimedAtRarity, -1);
+  b.RunFor(0.4f);
+  EXPECT_EQ(card.claimedAtRarity, 2);
+  EXPECT_TRUE(card.flashShown);
+  EXPECT_EQ(card.revealState, 1);
+}
+
+TEST_F(BagOpeningTest, ATierIsRevealedByAnOpenHallGivingIt) {
+  HallManager& halls = *b.w.halls;
+  halls.halls.assign(2, HallManager::Hall{});
+  halls.halls[0].hallRarity = 0;
+  halls.halls[1].hallRarity = 3;
+  halls.halls[1].unlockReq = 400;
+  EXPECT_TRUE(bags.IsBagTierRevealed(0));
+  EXPECT_FALSE(bags.IsBagTierRevealed(3));
+  b.items.ModifyAmount("Trophy", 400);
+  EXPECT_TRUE(bags.IsBagTierRevealed(3));
+  EXPECT_FALSE(bags.IsBagTierRevealed(5));
+}
