@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
 #include "services/TimersManager.h"
 
@@ -106,7 +107,8 @@ void NotiBalls::UpdateNotificationBalls() {
   ShowIf(itemsTabBall, newRackets + newSkins + newMoves + newTrainings + newShoes, awayFromItems);
 
   const bool awayFromPlay = menuSection != 2;
-  ShowIf(playTabBagsBall, bagsWaitingOrReady, awayFromPlay);
+  const int bags = BagsManager::instance ? BagsManager::instance->GetBagNotiballAmount() : 0;
+  ShowIf(playTabBagsBall, bags, awayFromPlay);
   ShowIf(playTabBall, newHalls, awayFromPlay);
 
   ShowIf(profileBall, newAvatars + newChats, !profileOpen);

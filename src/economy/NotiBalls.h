@@ -45,9 +45,6 @@ class NotiBalls : public Behaviour {
   bool profileOpen = false;
   bool profileChatPageShown = false;
   bool profileAchievementPageShown = false;
-  // Bags waiting in the slots or ready to open, as the bag slots report them.
-  int bagsWaitingOrReady = 0;
-
   NotificationBall profileBall;
   NotificationBall achievementsBall;
   NotificationBall chatsBall;

@@ -11,7 +11,9 @@ TEST(BadgesTest, TabBadgesHideOnTheirOwnSectionWhileTheItemBadgesStay) {
   badges.AddOrRemoveNotificationBalls(true, "Skin", 2);
   badges.AddOrRemoveNotificationBalls(true, "Hall", 1);
   badges.AddOrRemoveNotificationBalls(true, "Chat", 3);
-  badges.bagsWaitingOrReady = 2;
+  w.game.bags->SetBagInfo(0, "Status", DataValue("Ready"));
+  w.game.bags->SetBagInfo(2, "Status", DataValue("Pending"));
+  w.game.bags->SetBagInfo(3, "Status", DataValue("Progress"));  // opening: not waiting
 
   badges.menuSection = 0;
   FlowLinks::UpdateNotificationBalls();  // the menu's redraw reaches the badges
