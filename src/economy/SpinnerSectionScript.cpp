@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "economy/BagsManager.h"
 #include "flow/UtilitiesManager.h"
 
 void SpinnerSectionScript::UpdateThisSectionVisuals(std::string_view prize) {
@@ -22,6 +23,6 @@ void SpinnerSectionScript::UpdateThisSectionVisuals(std::string_view prize) {
     }
     amountText = UtilitiesManager::HandleBigNumbers(amount, coins);
   } else if (type == "Bag") {
-    picture = "bag" + std::to_string(amount);
+    if (BagsManager::instance) picture = BagsManager::instance->BagOf(amount).bagSprite;
   }
 }

@@ -47,6 +47,8 @@ TEST_F(SpinnerTest, PrizesFollowWinsAndOwnedRarities) {
     EXPECT_EQ(w.store.spinnerRewards[8], c.section8) << c.gamesWon;
     EXPECT_EQ(w.store.spinnerRewards[9], c.section9) << c.gamesWon;
     EXPECT_EQ(w.store.spinnerRewards[4], "Currency_50000_5");
+    EXPECT_EQ(w.store.screenSpinner->sections[1].picture, w.w.game.bags->BagOf(1).bagSprite);
+    EXPECT_FALSE(w.store.screenSpinner->sections[1].picture.empty());
     // The section reads the amount despite the trailing space.
     EXPECT_EQ(w.store.screenSpinner->sections[8].amountText,
               std::string(c.section8).substr(9, std::string(c.section8).size() - 12));

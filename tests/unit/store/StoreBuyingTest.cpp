@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ShopWorld.h"
+#include "common/Ticks.h"
 
 namespace {
 class StoreBuyingTest : public ::testing::Test {
@@ -128,4 +129,17 @@ TEST_F(StoreBuyingTest, GripsAndUnknownItems) {
   store.CreditProduct(p);
   EXPECT_EQ(s.items.ReadItemSave("Ball", "Ownage", 3), 4);
   EXPECT_FALSE(s.items.IsItemOwned("Ball", 7));
+}
+
+TEST_F(StoreBuyingTest, TimeSkipShortensTheSelectedSlotsOpening) {
+  BagsManager& bags = *s.w.game.bags;
+  const int64_t goal = 1'000'000'000'000;
+  bags.SetBagInfo(1, "Status", DataValue("Progress"));
+  bags.SetBagInfo(1, "Time", DataValue(goal));
+  bags.slotSelectedForBagScreen = 1;
+  bags.currentTimeReduce = 600;
+  store.CreditProduct(
+      ShopWorld::Product("BagTimerSkip", PurchaseType::FREE, 0, {{"BagTimerSkip", 1, ""}}));
+  EXPECT_EQ(bags.GetBagTime(1), goal - 600 * Ticks::kPerSecond);
+  EXPECT_EQ(bags.GetBagTime(0), 0) << "other slots keep their time";
 }
