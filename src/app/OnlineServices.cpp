@@ -6,6 +6,7 @@
 #include "common/DataJson.h"
 #include "common/Log.h"
 #include "economy/BagsManager.h"
+#include "economy/ChallengeManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "economy/LineupManager.h"
@@ -117,6 +118,7 @@ void OnlineServices::Attach(World& world) {
   world.CreateBehaviour<StoreManager>("Store", managers);
   world.CreateBehaviour<LineupManager>("Lineups", managers);
   world.CreateBehaviour<UnlocksManager>("Unlocks", managers);
+  world.CreateBehaviour<ChallengeManager>("Challenges", managers);
   world.CreateBehaviour<NotiBalls>("NotiBalls", managers);
   world.CreateBehaviour<HallManager>("Halls", managers);
   world.CreateBehaviour<RankManager>("Ranks", managers);

@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "common/Random.h"
 #include "common/Words.h"
+#include "economy/ChallengeManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "economy/RankManager.h"
@@ -369,6 +370,8 @@ void GameManager::HandleStartGame(bool online, bool rematch, std::string_view ga
   if (menuUi) menuUi->SetActive(false);
   if (minigameUI) minigameUI->SetActive(false);
   if (halls) halls->ActivateHall(gameMode, currentHallIndex);
+  if (ChallengeManager* challenges = ChallengeManager::instance)
+    challenges->ChallengesOnGameStart();
   opponentLeft = false;
   results.opponentLeftShown = false;
   if (AudioManager* audio = AudioManager::instance) {

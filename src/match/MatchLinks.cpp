@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "economy/ChallengeManager.h"
 #include "economy/CollectionManager.h"
 
 MatchLinks::State& MatchLinks::state() {
@@ -45,6 +46,8 @@ std::string MatchLinks::FloatIntoTime(float seconds, bool limited) {
 
 void MatchLinks::AddToThisGamesData(std::string_view key, int amount) {
   for (int i = 0; i < amount; ++i) state().gameData.emplace_back(key);
+  if (ChallengeManager* challenges = ChallengeManager::instance)
+    challenges->AddToThisGamesData(key, amount);
 }
 
 int MatchLinks::MoveLevel(int moveIndex) {
