@@ -5,6 +5,7 @@
 #include "common/Ticks.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
+#include "economy/StoreManager.h"
 #include "flow/GameManager.h"
 #include "match/AudioManager.h"
 #include "platform/engine/World.h"
@@ -129,6 +130,9 @@ void BagsManager::ReduceTime() {
   // The store sells the skip; its purchase credits ReduceProgressTime.
   ++timeSkipPurchaseRequests;
   Log::Info("Buying product BagTimerSkip");
+  StoreManager* store = StoreManager::instance;
+  if (const StoreProduct* skip = store ? store->catalogue.Find("BagTimerSkip") : nullptr)
+    store->BuyProduct(*skip);
 }
 
 void BagsManager::ReduceProgressTime() {
