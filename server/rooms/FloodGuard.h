@@ -3,11 +3,12 @@
 #include <cstddef>
 
 // How much one peer may send: messages and bytes per second, and the bursts allowed above that.
-// The bursts hold a few seconds of play: after a stall on a lossy link, ENet hands over
-// everything the player sent meanwhile at once, and that must not count as flooding.
+// The burst holds what a busy player sends during the longest stall a link survives (ENet gives
+// up on a silent peer after 15 s): after a stall on a lossy link, ENet hands over everything the
+// player sent meanwhile at once, and that must not count as flooding.
 struct FloodLimits {
   double messagesPerSecond = 120.0;
-  double messageBurst = 600.0;
+  double messageBurst = 1500.0;
   double bytesPerSecond = 64.0 * 1024.0;
   double byteBurst = 256.0 * 1024.0;
 };

@@ -378,7 +378,7 @@ TEST(RoomsIntegration, MisbehavingPeersAreDroppedWhileAnotherRoomPlays) {
          p.Send(HelloBytes("token-f"));
          std::vector<uint8_t> ping =
              *RoomMessages::Encode(RoomMessages::ClientMessage{RoomMessages::Ping{1}});
-         for (int i = 0; i < 2000; ++i) p.Send(ping);
+         for (int i = 0; i < 4000; ++i) p.Send(ping);
        },
        RoomMessages::DropCode::Flooding},
   };
