@@ -285,12 +285,12 @@ void CollectionManager::SelectItem(std::string_view itemType, int itemIndex) {
       if (LineupManager::instance) LineupManager::instance->WriteLineup(itemType, itemIndex, "");
     } else if (itemType == words::kItemMove) {
       cloud->WriteSelected(words::kItemMove, itemIndex);
-      // The court's bar follows the local figure's move. Sending the lineup to the opponent
-      // comes with the match handshake.
+      // The court's bar follows the local figure's move, and the opponent hears of it.
       if (ScoreHandler* score = ScoreHandler::instance) {
         if (Movement* you = ScoreHandler::yourMovementScript) you->selectedMove = itemIndex;
         score->UpdateSpecial();
       }
+      if (GameManager::instance) GameManager::instance->ShareLineUp();
     } else if (itemType == words::kItemBall) {
       const bool empty = ReadItemSave(words::kItemBall, kOwnage, itemIndex) == 0;
       cloud->WriteSelected(words::kItemBall, empty ? 0 : itemIndex);
