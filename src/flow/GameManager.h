@@ -389,6 +389,8 @@ class GameManager : public Behaviour {
   class RoomClient* matchCallsClient = nullptr;
   std::shared_ptr<class RoomMatchNetwork> rallyLink;
 
+  // ---- In-match quick messages (GameManagerMessages.cpp) ----
+
   // ---- Match end and rewards (GameManagerMatchEnd.cpp) ----
   // Takes the stakes of a match that starts in a game mode (part of HandleStartGame): in a
   // normal match the entry fee, a game played, the win streak held back and, in a public
