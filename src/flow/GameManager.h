@@ -390,6 +390,49 @@ class GameManager : public Behaviour {
   std::shared_ptr<class RoomMatchNetwork> rallyLink;
 
   // ---- In-match quick messages (GameManagerMessages.cpp) ----
+  // The remote call that carries a quick message to the other player.
+  static constexpr const char* ingameMessageCall = "ReceiveIngameMessage";
+  // Fills the five options with the lines of the chat packs in the player's five slots.
+  void UpdateMessageOptions();
+  // The message button: opens the options while the ball waits in the player's hand to be served.
+  void OpenMessageOptions();
+  // Shows the options and hides the player's own name and avatar; false does the opposite.
+  void HideShowMessageOptions(bool show);
+  // Shows a line in the player's bubble and sends it to the other player when in a room.
+  void SendIngameMessage(const std::string& message);
+  // Shows a line in the opponent's bubble (a line from the other player, or the bot's).
+  void ReceiveIngameMessage(const std::string& message);
+  // The bot reacts to a moment of the match ("PlayerScored", "PlayerWon", "BotWon", "StartMatch").
+  void MessageFromBot(std::string_view type);
+  // The lines the bot may say for a moment in a build flavour (none in "Filming" builds).
+  static std::vector<std::string_view> BotMessageCandidates(std::string_view type,
+                                                            std::string_view buildType);
+  // The bot's chosen line, shown after its short pause.
+  Sequence MessageFromBotOrder(std::string message);
+  // Each bubble goes idle when its time is up.
+  Sequence DisableYourIngameMessage();
+  Sequence DisableOpponentsIngameMessage();
+  // "ReceiveIngameMessage" as it arrives: only a line of the chat catalogue is shown.
+  static void ReceiveIngameMessageCall(const RoomPlayer& sender, const NetArgs& args);
+
+  // Seconds a bubble stays after its latest line.
+  float ingameMessageTime = 1.5f;
+  // Scene parts: the options panel (its content holds the five options), the player's own name
+  // and avatar, both bubbles with their texts and box sizes, and the message button.
+  class Node* messageOptionsHolder = nullptr;
+  class Node* messageOptionsContentHolder = nullptr;
+  class Node* yourInfoHolder = nullptr;
+  class Animator* yourIngameMessageAnimator = nullptr;
+  class Animator* opponentsIngameMessageAnimator = nullptr;
+  class Text* yourMessageText = nullptr;
+  class Text* opponentMessageText = nullptr;
+  Vec2 yourMessageBoxRect{0.0f, 0.0f};
+  Vec2 opponentMessageBoxRect{0.0f, 0.0f};
+  class Sprite* messageButtonImage = nullptr;
+  class Node* messageSymbol = nullptr;
+  // Lines sent to the other player and lines refused from it.
+  int ingameMessagesSent = 0;
+  int ingameMessagesRefused = 0;
 
   // ---- Match end and rewards (GameManagerMatchEnd.cpp) ----
   // Takes the stakes of a match that starts in a game mode (part of HandleStartGame): in a

@@ -147,12 +147,14 @@ void GameManager::AttachMatchCalls(RoomClient* client) {
   if (matchCallsClient) {
     matchCallsClient->SetRemoteCallHandler(kSharePlayerInformation, {});
     matchCallsClient->SetRemoteCallHandler(kShareCharacterInformation, {});
+    matchCallsClient->SetRemoteCallHandler(ingameMessageCall, {});
   }
   rallyLink.reset();
   matchCallsClient = client;
   if (!client) return;
   client->SetRemoteCallHandler(kSharePlayerInformation, ReceivePlayerInformation);
   client->SetRemoteCallHandler(kShareCharacterInformation, ReceiveCharacterInformation);
+  client->SetRemoteCallHandler(ingameMessageCall, ReceiveIngameMessageCall);
   rallyLink = std::make_shared<RoomMatchNetwork>(*client);
 }
 
