@@ -10,6 +10,8 @@
 
 #include "FlowWorld.h"
 #include "flow/IngameChatElement.h"
+#include "flow/SelectedChatElement.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/net/RoomClient.h"
 
@@ -272,5 +274,30 @@ TEST(QuickMessages, TheBotSaysOnlyLinesThatAreChatPacksAfterAShortPause) {
     silent.w.game->MessageFromBot(type);
     silent.w.Seconds(1.1);
     EXPECT_EQ(silent.OpponentState(), 0) << type;
+  }
+}
+
+TEST(QuickMessages, ChatSlotsShowTheirLinesAndMarkTheSlotBeingFilled) {
+  MessagesWorld m;
+  m.w.collection->SelectChat(7, 2);
+  Node* slots = m.w.world->CreateNode("ChatSlots");
+  std::vector<SelectedChatElement*> elements;
+  for (int i = 0; i < 5; ++i) {
+    Node* slot = m.w.world->CreateNode("Slot" + std::to_string(i), slots);
+    auto* element = slot->AddComponent<SelectedChatElement>();
+    element->messageText = slot->AddComponent<Text>();
+    element->slotImage = slot->AddComponent<Sprite>();
+    element->selectedHolder = m.w.world->CreateNode("Selected", slot);
+    elements.push_back(element);
+  }
+  for (SelectedChatElement* element : elements) element->UpdateVisuals(2);
+  const char* lines[] = {"Hey!", "Nice shot!", "Sorry!", "Oops!", "Well played!"};
+  for (int i = 0; i < 5; ++i) {
+    const SelectedChatElement& element = *elements[static_cast<size_t>(i)];
+    EXPECT_EQ(element.SlotNumber(), i);
+    EXPECT_EQ(element.messageText->text, lines[i]) << i;
+    EXPECT_EQ(element.selectedHolder->activeSelf(), i == 2) << i;
+    EXPECT_EQ(element.slotImage->color, i == 2 ? element.selectedColor : element.unselectedColor)
+        << i;
   }
 }
