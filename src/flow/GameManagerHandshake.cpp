@@ -348,7 +348,9 @@ void GameManager::HandleStartGame(bool online, bool rematch, std::string_view ga
   results.hallChangeArrowsShown = false;
   results.opponentProfileAccessShown = false;
   results.lobbyItemChangingShown = false;
-  // 2.
+  // 2. The quick-message options follow the player's slots; their panel starts hidden.
+  UpdateMessageOptions();
+  HideShowMessageOptions(false);
   UpdatePlayerInformation(words::kYou);
   UpdatePlayerInformation(words::kOpponent);
   // 3.

@@ -53,4 +53,5 @@ double BotLinks::RemoteSettingNumber(std::string_view key, double fallback) {
 
 void BotLinks::MessageFromBot(std::string_view type) {
   state().botMessages.emplace_back(type);
+  if (GameManager* game = GameManager::instance) game->MessageFromBot(type);
 }
