@@ -388,10 +388,17 @@ TEST(RoomsIntegration, MisbehavingPeersAreDroppedWhileAnotherRoomPlays) {
     RawPeer peer(config.regions[0].port);
     ASSERT_TRUE(peer.WaitConnected()) << attack.what;
     attack.send(peer);
-    // The match in the other room goes on meanwhile.
-    for (int i = 0; i < 300 && !peer.disconnected(); ++i) {
+    // The match in the other room goes on meanwhile (for up to five seconds: a loaded machine
+    // takes a while to push a flood through ENet's window).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto nextHit = std::chrono::steady_clock::now();
+    while (!peer.disconnected() && std::chrono::steady_clock::now() < giveUp) {
       peer.Service(1);
-      a.client->SendRemoteCall(RpcTarget::Others, "ShareHits", {int32_t{sent++}});
+      // At a player's pace (50 calls a second), well inside the flood limits.
+      if (std::chrono::steady_clock::now() >= nextHit) {
+        a.client->SendRemoteCall(RpcTarget::Others, "ShareHits", {int32_t{sent++}});
+        nextHit += std::chrono::milliseconds(20);
+      }
       a.client->Service();
       b.client->Service();
     }
