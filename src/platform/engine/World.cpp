@@ -166,6 +166,7 @@ void World::Step(float dt) {
   DeliverAppEvents();
   for (size_t i = 0; i < pollers_.size(); ++i) pollers_[i].poll();
   mainThread_.Drain();
+  events_.Drain();
 
   size_t count = behaviours_.size();
   RunPendingStarts(count);

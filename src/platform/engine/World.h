@@ -9,6 +9,7 @@
 #include "common/Random.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/EventQueue.h"
 #include "platform/engine/GameClock.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThreadQueue.h"
@@ -72,6 +73,8 @@ class World {
   Application& app() { return app_; }
   SequenceScheduler& sequences() { return sequences_; }
   MainThreadQueue& mainThread() { return mainThread_; }
+  // Announcements deferred to the start of the next frame (after input and network events).
+  EventQueue& events() { return events_; }
 
   // The device settings store, or nullptr when none is attached.
   DeviceSettings* settings() const { return settings_; }
@@ -115,6 +118,7 @@ class World {
   Random random_;
   Application app_;
   MainThreadQueue mainThread_;
+  EventQueue events_;
   DeviceSettings* settings_ = nullptr;
   Renderer* renderer_ = nullptr;
   AudioBackend* audio_ = nullptr;
