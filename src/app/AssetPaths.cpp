@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 
 namespace {
 std::filesystem::path FromEnv(const char* name, const char* fallback) {

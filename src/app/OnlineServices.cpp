@@ -15,7 +15,7 @@
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 #include "platform/cloud/CloudStack.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomRegions.h"

@@ -9,7 +9,7 @@
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "match/BotLinks.h"
-#include "match/CourtCatalogue.h"
+#include "game/CourtCatalogue.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"

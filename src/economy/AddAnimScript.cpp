@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/Random.h"
-#include "match/AnimationCurve.h"
-#include "match/CurveLibrary.h"
+#include "game/AnimationCurve.h"
+#include "game/CurveLibrary.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 

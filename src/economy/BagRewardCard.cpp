@@ -5,7 +5,7 @@
 #include "common/ItemId.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "platform/engine/Node.h"
 
 namespace {

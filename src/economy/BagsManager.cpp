@@ -4,7 +4,7 @@
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "flow/GameManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"

@@ -8,7 +8,7 @@
 
 #include "common/DataValue.h"
 #include "common/Vec2.h"
-#include "match/AnimationCurve.h"
+#include "game/AnimationCurve.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 

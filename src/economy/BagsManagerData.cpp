@@ -2,7 +2,7 @@
 #include "common/Log.h"
 #include "economy/BagRewardCard.h"
 #include "economy/BagsManager.h"
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 

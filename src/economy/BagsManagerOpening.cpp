@@ -8,7 +8,7 @@
 #include "economy/CollectionManager.h"
 #include "economy/StoreManager.h"
 #include "flow/GameManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/settings/DeviceSettings.h"

@@ -4,10 +4,11 @@
 #include "common/Log.h"
 #include "common/Ticks.h"
 #include "economy/BagsManager.h"
+#include "game/TimeText.h"
 #include "economy/CollectionManager.h"
 #include "economy/StoreManager.h"
 #include "flow/GameManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "platform/engine/World.h"
 #include "platform/settings/DeviceSettings.h"
 #include "services/DataManager.h"
@@ -65,7 +66,7 @@ void BagsManager::OpenBagInfoScreen(int tier, std::string_view type) {
     reduceButtonShown = true;
     infoTimerShown = true;
     infoTimerText =
-        "ready in " + TimersManager::FloatIntoTime(static_cast<float>(SelectedTimeLeft()), true);
+        "ready in " + timetext::FloatIntoTime(static_cast<float>(SelectedTimeLeft()), true);
     UpdateReduceButton();
   } else if (state == "Ready") {
     OpenBag(tier, "BagSlot");

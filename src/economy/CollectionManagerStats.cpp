@@ -5,9 +5,9 @@
 
 #include "economy/CollectionManager.h"
 #include "economy/StatElementScript.h"
-#include "match/AnimationCurve.h"
-#include "match/AudioManager.h"
-#include "match/CurveLibrary.h"
+#include "game/AnimationCurve.h"
+#include "game/AudioManager.h"
+#include "game/CurveLibrary.h"
 #include "platform/engine/Node.h"
 
 namespace {

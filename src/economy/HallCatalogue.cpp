@@ -2,7 +2,7 @@
 
 #include "common/DataJson.h"
 #include "common/Log.h"
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 
 namespace {
 // The per-hall (and tournament) picture lists and colour lists the catalogue carries.

@@ -7,7 +7,7 @@
 #include "common/Random.h"
 #include "common/Words.h"
 #include "economy/HallManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "match/MatchLinks.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"

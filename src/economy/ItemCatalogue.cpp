@@ -2,7 +2,7 @@
 
 #include "common/DataJson.h"
 #include "common/Log.h"
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 
 namespace {
 // The lists of one type, under the keys "<prefix>Names", "<prefix>Thumbnails" and so on.

@@ -1,6 +1,6 @@
 #include "economy/PriceSlot.h"
 
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 
 void PriceSlot::UpdateSlot(std::string_view id, PurchaseType purchaseType, int32_t purchaseCost) {
   productId = std::string(id);

@@ -5,7 +5,7 @@
 
 #include "common/Random.h"
 #include "economy/StoreManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 
 namespace {
 constexpr float kIdleDegreesPerSecond = -1.8f;

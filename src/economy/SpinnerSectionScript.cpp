@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "economy/BagsManager.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 
 void SpinnerSectionScript::UpdateThisSectionVisuals(std::string_view prize) {
   amountText.clear();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "economy/CollectionManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"

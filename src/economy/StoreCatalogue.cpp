@@ -2,7 +2,7 @@
 
 #include "common/DataJson.h"
 #include "common/Log.h"
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 
 namespace {
 bool Flag(const DataMap& map, std::string_view key) {

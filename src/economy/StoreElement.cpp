@@ -1,7 +1,7 @@
 #include "economy/StoreElement.h"
 
 #include "economy/StoreManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 
 void StoreElement::BuyThisElement() {
   if (AudioManager* audio = AudioManager::instance) audio->ClickSound();

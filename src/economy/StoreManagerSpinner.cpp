@@ -8,7 +8,7 @@
 #include "economy/CollectionManager.h"
 #include "economy/SpinnerScript.h"
 #include "economy/StoreManager.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
 

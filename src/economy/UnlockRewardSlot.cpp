@@ -4,7 +4,7 @@
 
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 
 namespace {
 bool IsAmountType(std::string_view type) {

@@ -4,8 +4,8 @@
 #include "economy/HallManager.h"
 #include "economy/NotiBalls.h"
 #include "economy/RankManager.h"
-#include "flow/UtilitiesManager.h"
-#include "match/AudioManager.h"
+#include "game/UtilitiesManager.h"
+#include "game/AudioManager.h"
 
 UnlocksManager* UnlocksManager::instance = nullptr;
 

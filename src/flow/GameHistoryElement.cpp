@@ -3,7 +3,7 @@
 #include "common/Words.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 
 namespace {
 constexpr std::string_view kNoName = "Player";

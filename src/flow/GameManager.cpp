@@ -3,7 +3,7 @@
 #include "common/Log.h"
 #include "common/Words.h"
 #include "economy/CollectionManager.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 #include "match/ScoreHandler.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"

@@ -7,7 +7,7 @@
 #include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
 #include "flow/InterfaceControl.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"

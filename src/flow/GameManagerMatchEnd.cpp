@@ -13,7 +13,7 @@
 #include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
 #include "flow/MatchEndLinks.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"

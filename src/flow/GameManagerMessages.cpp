@@ -10,7 +10,7 @@
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "flow/IngameChatElement.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"

@@ -6,7 +6,7 @@
 #include "economy/NotiBalls.h"
 #include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
 

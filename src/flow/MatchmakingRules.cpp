@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "common/Random.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 
 std::string MatchmakingRules::Level(bool tournament, bool privateMatch, int ballSpeed, int group,
                                     int rank) {

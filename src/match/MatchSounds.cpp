@@ -1,7 +1,7 @@
 #include "match/MatchSounds.h"
 
 #include "common/Random.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "platform/engine/AudioSource.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "common/Words.h"
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
-#include "match/CourtCatalogue.h"
+#include "game/CourtCatalogue.h"
 #include "match/Movement.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Particles.h"

@@ -7,7 +7,7 @@
 #include "common/Mathf.h"
 #include "common/Words.h"
 #include "flow/GameManager.h"
-#include "match/AnimationCurve.h"
+#include "game/AnimationCurve.h"
 #include "match/BallScript.h"
 #include "match/MatchLinks.h"
 #include "match/MatchSounds.h"

@@ -6,7 +6,7 @@
 #include "common/Mathf.h"
 #include "flow/GameManager.h"
 #include "match/BallScript.h"
-#include "match/CourtCatalogue.h"
+#include "game/CourtCatalogue.h"
 #include "match/EffectFlash.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"

@@ -1,5 +1,7 @@
 #include "services/DataManager.h"
 
+#include "game/UtilitiesManager.h"
+
 #include "common/Log.h"
 #include "economy/CollectionManager.h"
 #include "economy/NotiBalls.h"
@@ -38,22 +40,12 @@ void DataManager::SetStats(std::string_view key, int32_t amount, bool add) {
 }
 
 int64_t DataManager::GetStat(const DataValue* map, std::string_view key) const {
-  const DataMap* stats = nullptr;
-  if (map) {
-    stats = map->AsMap();
-  } else if (CloudManager* cloud = CloudManager::instance) {
-    stats = data::FindMap(cloud->yourData, statsKey);
-  }
+  if (map) return UtilitiesManager::GetProgress(key, map);
+  CloudManager* cloud = CloudManager::instance;
+  const DataMap* stats = cloud ? data::FindMap(cloud->yourData, statsKey) : nullptr;
   if (!stats) return 0;
-  const DataValue* stored = data::Find(*stats, key);
-  if (!stored) return 0;
-  std::optional<int64_t> parsed = stored->ParseInt64();
-  if (!parsed) {
-    Log::Error("Statistic " + std::string(key) + " holds \"" + stored->ToText() +
-               "\", not a number; read as 0");
-    return 0;
-  }
-  return *parsed;
+  const DataValue stored(*stats);
+  return UtilitiesManager::GetProgress(key, &stored);
 }
 
 void DataManager::CheckForNewAvatars(std::string_view key, int64_t oldValue, int64_t amount,

@@ -1,5 +1,7 @@
 #include "services/TimersManager.h"
 
+#include "game/TimeText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,21 +166,6 @@ int32_t TimersManager::GetTimeLeft(std::string_view name) const {
   return left < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
 }
 
-std::string TimersManager::FloatIntoTime(float seconds, bool limited) {
-  if (seconds < 0.0f) return "-";
-  const int64_t whole = static_cast<int64_t>(seconds);
-  const int64_t d = whole / 86400;
-  const int64_t h = static_cast<int64_t>(seconds - static_cast<float>(d * 86400)) / 3600;
-  const int64_t rest = static_cast<int64_t>(seconds - static_cast<float>(d * 86400 + h * 3600));
-  const int64_t m = rest / 60;
-  const int64_t s = rest % 60;
-  auto n = [](int64_t v) { return std::to_string(v); };
-  if (d >= 1) return n(d) + "d " + n(h) + "h " + (limited ? "" : n(m) + "m " + n(s) + "s");
-  if (h >= 1) return n(h) + "h " + n(m) + "m" + (limited ? "" : " " + n(s) + "s");
-  if (rest >= 60) return n(m) + "m " + n(s) + "s";
-  return n(s) + "s";
-}
-
 int64_t TimersManager::SecondsToMidnight(int64_t localTicks) {
   const CivilTime t = Ticks::ToCivil(localTicks);
   const int64_t today = Ticks::FromCivil(CivilTime{t.year, t.month, t.day, 0, 0, 0, 0});
@@ -223,22 +210,23 @@ void TimersManager::TimersUpdateLoop() {
     if (!bagSlotTimerActive[s]) continue;
     const int64_t left = (bagSlotTimerGoalTicks[s] - now) / kSecond;
     if (now > bagSlotTimerGoalTicks[s]) HandleTimer("BagSlot_" + std::to_string(slot), "End", 0);
-    SetText(bagSlotTimerText[s], FloatIntoTime(static_cast<float>(left), true));
+    SetText(bagSlotTimerText[s], timetext::FloatIntoTime(static_cast<float>(left), true));
     if (slot == shownSlot) shown = left;
   }
   Refill("ClubBag", now, toMidnight);
   Refill("FreeBag", now, toHour);
   Refill("AdBag", now, toHour);
-  SetText(bagInfoScreenTimerText, "ready in " + FloatIntoTime(static_cast<float>(shown), true));
+  SetText(bagInfoScreenTimerText,
+          "ready in " + timetext::FloatIntoTime(static_cast<float>(shown), true));
   Refill("FreeSpinner", now, toMidnight);
   Refill("AdSpinner", now, toHour);
-  const std::string spin = FloatIntoTime(
+  const std::string spin = timetext::FloatIntoTime(
       static_cast<float>(std::min(GetTimeLeft("FreeSpinner"), GetTimeLeft("AdSpinner"))), true);
   SetText(storeSpinnerTimerText, spin);
   SetText(spinnerScreenSpinnerTimerText, spin);
   Refill("CoinsAd", now, kCoinsAdSeconds);
   Refill("FreeTargets", now, toMidnight);
   SetText(leaderboardsResetTimerText,
-          "ends in " +
-              FloatIntoTime(static_cast<float>(toWeekEnd + leaderboardSecondDifference), false));
+          "ends in " + timetext::FloatIntoTime(
+                           static_cast<float>(toWeekEnd + leaderboardSecondDifference), false));
 }

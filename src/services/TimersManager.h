@@ -48,8 +48,6 @@ class TimersManager : public Behaviour {
   // passed or for other names.
   int32_t GetTimeLeft(std::string_view name) const;
   // A duration as the player reads it ("1d 1h ", "1h 2m 5s", "42s"); limited drops the seconds
-  // (and, above a day, the minutes).
-  static std::string FloatIntoTime(float seconds, bool limited);
   // The once-a-second check: refills, bag countdowns and countdown texts.
   void TimersUpdateLoop();
 

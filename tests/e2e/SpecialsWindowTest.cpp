@@ -14,7 +14,7 @@
 #include "ScreenshotPicture.h"
 
 #include "match/BallScript.h"
-#include "match/CourtCatalogue.h"
+#include "game/CourtCatalogue.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"

@@ -7,7 +7,7 @@
 #include "economy/AddAnimScript.h"
 #include "economy/HallManager.h"
 #include "economy/RankManager.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/cloud/TokenFile.h"
-#include "platform/phone/GameServices.h"
+#include "platform/ports/GameServices.h"
 
 class HttpWorker;
 class MainThreadQueue;

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ports/WordFilter.h"
+
 // Tells whether a text contains a filtered word. Words are found inside longer texts, whatever
 // the case, through repeated letters ("fuuuck"), punctuation between letters ("f.u.c.k") and the
 // usual look-alike characters ("sh1t", "@ss", "$hit"). Innocent words that happen to contain a
 // filtered one ("Scunthorpe", "cocktail") can be listed as allowed. Pure logic: game code may use
 // it freely.
-class ProfanityFilter {
+class ProfanityFilter : public WordFilter {
  public:
   // Word categories; a mask of them chooses what a check looks for.
   enum Category : uint32_t {
@@ -34,7 +36,8 @@ class ProfanityFilter {
   static const ProfanityFilter& Shipped();
 
   // True when the text contains a filtered word of one of the categories.
-  bool ContainsFilteredWord(std::string_view text, uint32_t categories = kAllCategories) const;
+  bool ContainsFilteredWord(std::string_view text,
+                            uint32_t categories = kAllCategories) const override;
   // The first filtered word found in the text, as listed; nullopt when there is none.
   std::optional<std::string> FindFilteredWord(std::string_view text,
                                               uint32_t categories = kAllCategories) const;

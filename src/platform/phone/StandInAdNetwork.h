@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/phone/AdNetwork.h"
+#include "platform/ports/AdNetwork.h"
 
 // The ad network on desktop: an ad "plays" for watchSeconds of game time and then reports
 // itself watched to the end, so rewards are granted as on a phone.

@@ -9,7 +9,8 @@
 
 #include "OnlineDevice.h"
 #include "StoreWorld.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
+#include "platform/phone/ProfanityFilter.h"
 #include "platform/cloud/AuthService.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/enet/EnetRoomTransport.h"
@@ -40,7 +41,7 @@ class PlayerAuth : public AuthService {
 struct MatchmakingWorld {
   MatchmakingWorld(const std::string& name, const RoomClientConfig& config, uint64_t seed = 11)
       : auth(name), client(MakeEnetRoomClient(config)), game(seed) {
-    game.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr);
+    game.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
     game.cloud->SetServices(nullptr, &auth);
     game.cloud->Write(DataManager::usernameKey, name);
     game.cloud->Write(DataManager::coinsKey, 300);

@@ -12,8 +12,9 @@
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
-#include "flow/UtilitiesManager.h"
-#include "match/AudioManager.h"
+#include "game/UtilitiesManager.h"
+#include "platform/phone/ProfanityFilter.h"
+#include "game/AudioManager.h"
 #include "match/MatchNetwork.h"
 #include "match/MatchScene.h"
 #include "match/ScoreHandler.h"
@@ -117,7 +118,7 @@ OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig
   you = parts.you;
   opponent = parts.opponent;
   Node* managers = world->CreateNode("Managers");
-  world->CreateBehaviour<UtilitiesManager>("Utilities", managers);
+  world->CreateBehaviour<UtilitiesManager>("Utilities", managers, ProfanityFilter::Shipped());
   world->CreateBehaviour<TimersManager>("Timers", managers);
   collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
   world->CreateBehaviour<BagsManager>("Bags", managers);

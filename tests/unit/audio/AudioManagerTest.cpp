@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/HeadlessBackend.h"

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "BotFixture.h"
-#include "match/AnimationCurve.h"
-#include "match/CurveLibrary.h"
+#include "game/AnimationCurve.h"
+#include "game/CurveLibrary.h"
 
 namespace {
 using BotSetUp = BotFixture;

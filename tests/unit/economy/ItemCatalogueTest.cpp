@@ -7,7 +7,7 @@
 
 #include "ItemsWorld.h"
 #include "common/Log.h"
-#include "match/CourtCatalogue.h"
+#include "game/CourtCatalogue.h"
 
 namespace {
 std::filesystem::path Folder() {

@@ -3,7 +3,7 @@
 
 #include "ItemsWorld.h"
 #include "common/Log.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 #include "platform/engine/Sprite.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "flow/FlowLinks.h"
 #include "flow/FlowScene.h"
 #include "flow/GameManager.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"

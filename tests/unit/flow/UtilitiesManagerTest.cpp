@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
+#include "platform/phone/ProfanityFilter.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
@@ -17,7 +18,7 @@ class UtilitiesTest : public ::testing::Test {
  protected:
   World world{7};
   HeadlessBackend backend{world};
-  UtilitiesManager* utilities = world.CreateBehaviour<UtilitiesManager>("Utilities", nullptr);
+  UtilitiesManager* utilities = world.CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
 };
 
 using U = UtilitiesManager;

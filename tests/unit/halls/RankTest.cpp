@@ -4,7 +4,7 @@
 
 #include "HallsWorld.h"
 #include "economy/HallCatalogue.h"
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 
 namespace {
 std::vector<RankManager::Rank> Ranks(std::initializer_list<int32_t> reqs) {

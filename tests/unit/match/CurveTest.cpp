@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/DataJson.h"
-#include "match/AnimationCurve.h"
-#include "match/CurveLibrary.h"
+#include "game/AnimationCurve.h"
+#include "game/CurveLibrary.h"
 
 TEST(AnimationCurve, HermiteKeysPassThroughTheirValuesAndHoldOutside) {
   AnimationCurve arc(

@@ -2,7 +2,7 @@
 
 #include "MatchFixture.h"
 #include "common/Court.h"
-#include "match/AnimationCurve.h"
+#include "game/AnimationCurve.h"
 #include "match/BallScript.h"
 #include "platform/engine/Node.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "MatchFixture.h"
-#include "match/CourtCatalogue.h"
+#include "game/CourtCatalogue.h"
 #include "match/GestureScript.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "MatchFixture.h"
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 #include "match/BallScript.h"
 #include "match/GestureScript.h"
 #include "platform/engine/Animator.h"

@@ -4,7 +4,8 @@
 
 #include "MatchEndWorld.h"
 #include "flow/GameHistoryElement.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
+#include "platform/phone/ProfanityFilter.h"
 #include "platform/net/RoomTypes.h"
 
 namespace {
@@ -327,7 +328,7 @@ TEST(MatchEndTest, ThePotOfAStartedMatchShowsBothStakesAndFlowsIntoTheWinnersCoi
 
 TEST(MatchEndTest, AHistoryRecordIsShownWithFilteredNamesAndTheWinnersColours) {
   MatchEndWorld w;
-  w.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr);
+  w.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
   w.collection->avatars = {{"A0", "GamesWon", 0, "avatar0", Color::White()},
                            {"A1", "GamesWon", 0, "avatar1", Color::White()}};
   w.collection->catalogue.moves.thumbnails.assign(17, "");

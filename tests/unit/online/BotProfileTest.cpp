@@ -6,7 +6,8 @@
 
 #include "SignedInAuth.h"
 #include "StoreWorld.h"
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
+#include "platform/phone/ProfanityFilter.h"
 #include "match/ScoreHandler.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct BotWorld {
     // No court in this world: nothing of an earlier test's court may be dressed.
     ScoreHandler::yourMovementScript = nullptr;
     ScoreHandler::opponentMovementScript = nullptr;
-    game.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr);
+    game.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
     game.cloud->SetServices(nullptr, &auth);
   }
   ~BotWorld() { game.cloud->SetServices(nullptr, nullptr); }

@@ -9,6 +9,7 @@
 #include "SignedInAuth.h"
 #include "StoreWorld.h"
 #include "common/Ticks.h"
+#include "game/TimeText.h"
 #include "platform/engine/Text.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(TimersTest, DurationsReadAsThePlayerExpects) {
       {59, true, "59s"},       {-1, true, "-"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TimersManager::FloatIntoTime(c.seconds, c.limited), c.text) << c.seconds;
+    EXPECT_EQ(timetext::FloatIntoTime(c.seconds, c.limited), c.text) << c.seconds;
 
   // Sunday 23:00 UTC: the week ends in an hour.
   SetNow(2027, 3, 14, 23, 0, 0);

@@ -1,4 +1,4 @@
-#include "match/AnimationCurve.h"
+#include "game/AnimationCurve.h"
 
 #include <algorithm>
 #include <cmath>

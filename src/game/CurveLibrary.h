@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "match/AnimationCurve.h"
+#include "game/AnimationCurve.h"
 
 // The authored curves of the court, read from the curves folder of the game's assets
 // (one "<name>.json" per curve). A curve that is missing or malformed is reported in one log

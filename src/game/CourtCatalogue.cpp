@@ -1,10 +1,10 @@
-#include "match/CourtCatalogue.h"
+#include "game/CourtCatalogue.h"
 
 #include <algorithm>
 
 #include "common/DataJson.h"
 #include "common/Log.h"
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 
 namespace {
 const Color kDefaultBarColor = Color::FromBytes(255, 196, 64);

@@ -1,4 +1,4 @@
-#include "match/AudioManager.h"
+#include "game/AudioManager.h"
 
 #include <algorithm>
 

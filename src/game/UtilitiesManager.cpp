@@ -1,4 +1,4 @@
-#include "flow/UtilitiesManager.h"
+#include "game/UtilitiesManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,6 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
-#include "platform/phone/ProfanityFilter.h"
-#include "services/DataManager.h"
 
 UtilitiesManager* UtilitiesManager::instance = nullptr;
 
@@ -92,7 +90,8 @@ Sequence HideAfter(UtilitiesManager* owner, Node* target, float delay) {
 
 }  // namespace
 
-UtilitiesManager::UtilitiesManager() : usernameMask(ProfanityFilter::kAllCategories) {
+UtilitiesManager::UtilitiesManager(const WordFilter& filter)
+    : usernameMask(kAllWordCategories), filter_(filter) {
   instance = this;
 }
 
@@ -153,7 +152,7 @@ bool UtilitiesManager::ContainsBad(std::string_view entry) const {
   for (char c : entry) {
     if (c != ' ') squeezed.push_back(c);
   }
-  return ProfanityFilter::Shipped().ContainsFilteredWord(squeezed, usernameMask);
+  return filter_.ContainsFilteredWord(squeezed, usernameMask);
 }
 
 bool UtilitiesManager::IsUsernameValid(std::string_view name) {
@@ -313,9 +312,17 @@ int UtilitiesManager::GetIntFromString(std::string_view entry) {
 }
 
 int64_t UtilitiesManager::GetProgress(std::string_view key, const DataValue* data) {
-  DataManager* dataManager = DataManager::instance;
-  if (!dataManager) return 0;
-  return dataManager->GetStat(data, key);
+  const DataMap* stats = data ? data->AsMap() : nullptr;
+  if (!stats) return 0;
+  const DataValue* stored = data::Find(*stats, key);
+  if (!stored) return 0;
+  std::optional<int64_t> parsed = stored->ParseInt64();
+  if (!parsed) {
+    Log::Error("Statistic " + std::string(key) + " holds \"" + stored->ToText() +
+               "\", not a number; read as 0");
+    return 0;
+  }
+  return *parsed;
 }
 
 // ---------------------------------------------------------------- amount kinds

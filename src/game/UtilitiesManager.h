@@ -12,6 +12,7 @@
 #include "common/Rarity.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
+#include "platform/ports/WordFilter.h"
 
 class Node;
 class Sprite;
@@ -24,7 +25,8 @@ class Text;
 // hit-feedback colours) that many screens read.
 class UtilitiesManager : public Behaviour {
  public:
-  UtilitiesManager();
+  // Names and chat lines are checked with the filter, which must outlive the manager.
+  explicit UtilitiesManager(const WordFilter& filter);
   ~UtilitiesManager() override;
 
   // The one utilities manager of the running game, or nullptr.
@@ -103,7 +105,9 @@ class UtilitiesManager : public Behaviour {
   void DisableWithDelay(Node* toDisable, float delay);
 
   // --- Scene settings ---
-  uint32_t usernameMask;  // the profanity filter categories checked in names
+  uint32_t usernameMask;  // the word filter categories checked in names
+  // Every category of the word list (insults, sexual words, slurs, drugs).
+  static constexpr uint32_t kAllWordCategories = 0xfu;
   // Size and pivot (0..1) of a picture in pixels; set by the art loader.
   struct PictureInfo {
     float width = 0;
@@ -166,4 +170,7 @@ class UtilitiesManager : public Behaviour {
 
   // Name fragments for bot nicknames.
   static const std::vector<std::string_view>& NameFragments();
+
+ private:
+  const WordFilter& filter_;
 };

@@ -1,4 +1,4 @@
-#include "match/CurveLibrary.h"
+#include "game/CurveLibrary.h"
 
 #include <cstdlib>
 #include <filesystem>
