@@ -8,7 +8,10 @@
 
 #include "common/DataValue.h"
 #include "common/Vec2.h"
+#include "flow/FlowPorts.h"
 #include "flow/MatchResultsView.h"
+#include "game/CourtHost.h"
+#include "game/FlowControls.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/net/RoomTypes.h"
 
@@ -25,17 +28,10 @@ class Text;
 // The game's top-level flow controller. This form holds the game-mode rules the court reads, the
 // current hall, the room state the match asks about, and the match-end hand-over; the menus,
 // matchmaking and rewards join it as they are built.
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public CourtHost, public FlowControls {
  public:
   // The controller of the running game, or nullptr.
   static GameManager* instance;
-
-  // Game-mode rule flags, set on every hall entry.
-  static bool gamemodeRuleFixToTable;
-  static bool gamemodeRuleAllowServes;
-  static bool gamemodeRuleAllowSpecialShot;
-  static bool gamemodeRuleHasTable;
-  static std::string currentGameMode;
 
   static constexpr int globalVersionNumber = 63;
   static constexpr std::string_view versionType = "Production";
@@ -45,30 +41,33 @@ class GameManager : public Behaviour {
   void OnDestroy() override;
   void OnApplicationFocus(bool focused) override;
 
-  // Sets the four rule flags for a game mode: no table rules for the open-court minigames.
-  static void HandleGamemodeRules(std::string_view gameMode);
+  // The game mode the court plays ("Normal" when no court is built).
+  std::string CurrentGameMode() const;
+  // The parts outside the subsystems the controller hands work to; set by the composition root.
+  void SetPorts(const FlowPorts& ports) { ports_ = ports; }
+  const FlowPorts& ports() const { return ports_; }
 
   // The selected hall (index into the hall table).
-  int GetCurrentHall() const { return currentHallIndex; }
+  int GetCurrentHall() const override { return currentHallIndex; }
   // The build flavour ("Production"; "Filming" for recording footage).
   std::string RequestVersionType() const { return std::string(versionType); }
   // The multiplayer game version.
   std::string RequestGameVersion() const { return std::string(multiPlayerVersion); }
 
   // Information about a player: "Name", "Trophy", "TrophyMax", "AvatarIndex"; null when unknown.
-  DataValue GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const;
+  DataValue GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const override;
   // Whether a touch that starts at this screen point lies on an interface control.
-  bool IsTouchOverUIObject(Vec2 touchPos) const;
+  bool IsTouchOverUIObject(Vec2 touchPos) const override;
 
   // The match has ended: hands the result to the reward flow.
   void OnGameEnd(std::string_view winner, int yourScore, int opponentScore, int scoreLimit,
-                 bool playingAgainstBot);
+                 bool playingAgainstBot) override;
   // A minigame attempt has ended with a reason and a win.
-  void EndMinigame(std::string_view reason, int win);
+  void EndMinigame(std::string_view reason, int win) override;
   // The player has made a shot in a minigame.
-  void MinigameShotMade();
+  void MinigameShotMade() override;
   // Shows a short message to the player.
-  void ShowPopUpMessage(std::string_view message);
+  void ShowPopUpMessage(std::string_view message) override;
 
   // Room state: whether this device is in a multiplayer room, and whether it is its master.
   bool IsInRoom() const { return inRoom; }
@@ -120,13 +119,13 @@ class GameManager : public Behaviour {
   static constexpr int spinnerGamesRequirement = 3;
 
   // The two figures on the table: children 0 and 1 of playerPool.
-  static Node* yourPlayerHolder;
-  static Node* enemyPlayerHolder;
+  Node* yourPlayerHolder = nullptr;
+  Node* enemyPlayerHolder = nullptr;
   // Width of one full-screen menu section in layout units.
-  static float universalSectionWidth;
-  static bool phasedInMinigame;
-  static bool freeMinigame;
-  static std::string testingKey;
+  float universalSectionWidth = 0.0f;
+  bool phasedInMinigame = false;
+  bool freeMinigame = false;
+  std::string testingKey;
 
   void Start() override;
   void Update() override;
@@ -330,7 +329,7 @@ class GameManager : public Behaviour {
   void SharePlayerInformation(int hallIndex, const std::string& userId, const std::string& nickname,
                               int trophy, int trophyMax, int avatarIndex);
   // Dresses the local figure in the player's equipment and hands the same to the opponent.
-  void ShareLineUp();
+  void ShareLineUp() override;
   // The opponent's equipment arrived ("ShareCharacterInformation"): its figure is dressed.
   void ShareCharacterInformation(int skinIndex, int racketIndex, int trainingIndex, int shoeIndex,
                                  int moveIndex, int ballIndex, int agility);
@@ -403,7 +402,7 @@ class GameManager : public Behaviour {
   // Shows a line in the opponent's bubble (a line from the other player, or the bot's).
   void ReceiveIngameMessage(const std::string& message);
   // The bot reacts to a moment of the match ("PlayerScored", "PlayerWon", "BotWon", "StartMatch").
-  void MessageFromBot(std::string_view type);
+  void MessageFromBot(std::string_view type) override;
   // The lines the bot may say for a moment in a build flavour (none in "Filming" builds).
   static std::vector<std::string_view> BotMessageCandidates(std::string_view type,
                                                             std::string_view buildType);
@@ -443,7 +442,7 @@ class GameManager : public Behaviour {
   // clears the strip.
   void UpdateGameHistory(std::string_view action);
   // Shows the lobby controls after the rewards (also when the bag slots-full offer closes).
-  void ShowRematchAndLeave();
+  void ShowRematchAndLeave() override;
   // The room service reports that the other player left the room.
   void OnPlayerLeftRoom(const RoomPlayer& other);
   // The opponent left during the match: the local player wins it.
@@ -483,4 +482,32 @@ class GameManager : public Behaviour {
   Sequence OnGameEndOrder(bool won);
 
  public:
+ private:
+  // Ids of the two platform achievements.
+  static constexpr std::string_view kAchievementMatchWon = "MatchWon";
+  static constexpr std::string_view kAchievementFlawlessWin = "FlawlessWin";
+  // What carries from one match end to the next return to the menu.
+  struct MatchEndState {
+    // Set by a won match: the rate-the-game prompt comes with the next return to the menu.
+    bool askForRateWhenReturingToMenu = false;
+    // Seconds since the last interstitial video.
+    float timeSinceLastMidroll = 0.0f;
+  };
+  // Reports an achievement as complete to the platform game services.
+  void CompleteAchievement(std::string_view id);
+  // Sends one analytics event.
+  void AnalyticsEvent(std::string_view eventType, std::string_view additionalInfo,
+                      int additionalNum);
+  // The per-match challenge report: a won normal match adds a win and the coins won.
+  void ReportProgressOnGameEnd(bool won, bool gameCompleted, int coinsWon,
+                               std::string_view gameMode);
+  // Appends a match to the player's "MatchHistory" or, for the opponent's side (bot), to the
+  // opponent's in-memory history (what the lobby's profile shows).
+  void AddMatchToMatchHistory(bool bot, std::string_view yourName, std::string_view opponentName,
+                              int yourAvatar, int opponentAvatar, std::string_view winner,
+                              int yourScore, int opponentScore, int yourMove, int opponentMove,
+                              int hall);
+
+  FlowPorts ports_;
+  MatchEndState matchEnd_;
 };

@@ -2,12 +2,19 @@
 
 #include "common/Log.h"
 #include "common/Words.h"
+#include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
-#include "flow/FlowLinks.h"
+#include "economy/NotiBalls.h"
+#include "economy/StoreManager.h"
+#include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
 #include "flow/InterfaceControl.h"
 #include "game/AudioManager.h"
+#include "game/Leaderboards.h"
+#include "game/Minigames.h"
+#include "game/SettingsPanel.h"
+#include "game/Tutorial.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -18,17 +25,6 @@
 #include "services/DataManager.h"
 
 GameManager* GameManager::instance = nullptr;
-bool GameManager::gamemodeRuleFixToTable = true;
-bool GameManager::gamemodeRuleAllowServes = true;
-bool GameManager::gamemodeRuleAllowSpecialShot = true;
-bool GameManager::gamemodeRuleHasTable = true;
-std::string GameManager::currentGameMode = std::string(words::kModeNormal);
-Node* GameManager::yourPlayerHolder = nullptr;
-Node* GameManager::enemyPlayerHolder = nullptr;
-float GameManager::universalSectionWidth = 0.0f;
-bool GameManager::phasedInMinigame = false;
-bool GameManager::freeMinigame = false;
-std::string GameManager::testingKey;
 
 namespace {
 constexpr std::string_view kSourceMenu = "Menu";
@@ -120,7 +116,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
-  FlowLinks::CountDownMidroll(deltaTime());
+  matchEnd_.timeSinceLastMidroll += deltaTime();
   // Any new press dismisses the tool-tip.
   for (const Touch& touch : world()->input().touches()) {
     if (touch.phase == TouchPhase::Began) {
@@ -140,10 +136,11 @@ void GameManager::OnLoginToTabletideZaroz(std::string_view /*type*/) {
                                                           nullptr, DataManager::statsTotalGamesKey)
                                                     : 0;
   if (completedTutorial == 0 && gamesPlayed == 0) {
-    FlowLinks::StartTutorial();
+    if (ports_.tutorial) ports_.tutorial->StartTutorial();
     return;
   }
-  if (!FlowLinks::CheckForLastWeeksResults()) FlowLinks::CheckForDailyMinigame();
+  const bool resultsShown = ports_.leaderboards && ports_.leaderboards->CheckForLastWeeksResults();
+  if (!resultsShown && ports_.minigames) ports_.minigames->CheckForDailyMinigame();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,25 +164,27 @@ void GameManager::ReturnToMenu(bool /*checkForNews*/) {
     collection->pauseAllTextUpdates = false;
     collection->UpdateCollection();
   }
-  FlowLinks::UpdateSettings(true);
+  if (ports_.settings) ports_.settings->UpdateSettings(true);
   HandleTopBar(1, 1, 1, 1);
   for (Node* hidden : {ballHolder, yourPlayerHolder, enemyPlayerHolder, hallWorld, ingameUi,
                        minigameUI, specialBarUI})
     ShowScreen(hidden, false);
   ShowScreen(menuUi, true);
   if (AudioManager::instance) AudioManager::instance->EnterExitHall(false);
-  FlowLinks::UpdateSettings(true);
+  if (ports_.settings) ports_.settings->UpdateSettings(true);
   if (HallManager::instance) HallManager::instance->UpdatePlaylistVisuals();
-  FlowLinks::UpdateBagSlots();
+  if (BagsManager::instance) BagsManager::instance->UpdateBagSlots();
   if (AudioManager::instance) AudioManager::instance->ChangeMusic("Menu");
   // The waiting screen's scrolling avatars and the private code's reveal effect.
   StopSequence("WaitingScreenAvatarScroll");
   StopSequence("CodeGeneratingEffect");
-  FlowLinks::CheckForUnlocks();
-  if (FlowLinks::state().askForRateWhenReturingToMenu) FlowLinks::ShowRatePrompt();
-  FlowLinks::UpdateSpinnerSideButton();
-  FlowLinks::UpdateStore();
-  FlowLinks::UpdateNotificationBalls();
+  if (UnlocksManager::instance) UnlocksManager::instance->CheckForUnlocks();
+  if (matchEnd_.askForRateWhenReturingToMenu && ports_.settings) ports_.settings->ShowRatePrompt();
+  if (StoreManager* store = StoreManager::instance) {
+    store->UpdateSpinnerSideButton();
+    store->UpdateStore();
+  }
+  if (NotiBalls::instance) NotiBalls::instance->UpdateNotificationBalls();
 }
 
 void GameManager::HandleTopBar(float cash, float player, float coins, float trophies) {
@@ -334,14 +333,9 @@ Sequence GameManager::HallTransition(bool enter, std::string source, std::string
   SetState(transitionAnimator, 0);
 }
 
-void GameManager::HandleGamemodeRules(std::string_view gameMode) {
-  currentGameMode = std::string(gameMode);
-  // The open-court minigames have no table: shots go anywhere, nothing is served, no specials.
-  bool tableRules = !(gameMode == words::kModeTargets || gameMode == words::kModeBagHunt);
-  gamemodeRuleFixToTable = tableRules;
-  gamemodeRuleAllowServes = tableRules;
-  gamemodeRuleAllowSpecialShot = tableRules;
-  gamemodeRuleHasTable = tableRules;
+std::string GameManager::CurrentGameMode() const {
+  return ScoreHandler::instance ? ScoreHandler::instance->currentGameMode
+                                : std::string(words::kModeNormal);
 }
 
 // ---------------------------------------------------------------------------------------------

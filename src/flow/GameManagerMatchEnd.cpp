@@ -8,11 +8,14 @@
 #include "common/Log.h"
 #include "common/Words.h"
 #include "economy/BagsManager.h"
+#include "economy/ChallengeManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/RankManager.h"
-#include "flow/FlowLinks.h"
+#include "economy/StoreManager.h"
 #include "flow/GameManager.h"
-#include "flow/MatchEndLinks.h"
+#include "flow/MatchHistory.h"
+#include "game/Leaderboards.h"
+#include "game/Tournaments.h"
 #include "game/UtilitiesManager.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
@@ -25,6 +28,9 @@
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/RoomTypes.h"
+#include "platform/ports/Analytics.h"
+#include "platform/ports/GameServices.h"
+#include "services/CloudManager.h"
 #include "services/DataManager.h"
 
 namespace {
@@ -103,6 +109,7 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   const bool won = winner == words::kYou;
   ScoreHandler* score = ScoreHandler::instance;
   CollectionManager* collection = CollectionManager::instance;
+  const std::string gameMode = CurrentGameMode();
 
   // The match overlay and the lobby's controls go; the ball leaves the court.
   results.lobbyItemChangingShown = false;
@@ -134,7 +141,7 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
 
   Animator* camera = cameraAnimator ? cameraAnimator : (score ? score->cameraAnimator : nullptr);
   if (won) {
-    FlowLinks::state().askForRateWhenReturingToMenu = true;
+    matchEnd_.askForRateWhenReturingToMenu = true;
     ScoreHandler::lastWinner = true;
     results.resultDescText = "You won!";
     results.resultDescColor = results.waitingScreenResultGreen;
@@ -145,11 +152,11 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
     if (Movement* you = ScoreHandler::yourMovementScript) you->Victory();
     ++currentWinstreak;
     AddStat(DataManager::HallWinsKey(currentHallIndex), 1);
-    MatchEndLinks::CompleteAchievement(MatchEndLinks::kAchievementMatchWon);
-    MatchEndLinks::ResetLeaderboardCooldown();
+    CompleteAchievement(kAchievementMatchWon);
+    if (ports_.leaderboards) ports_.leaderboards->ResetLeaderboardCooldown();
     if (yourScore >= scoreLimit && opponentScore == 0) {
       AddStat(DataManager::statsFlawlessGamesKey, 1);
-      MatchEndLinks::CompleteAchievement(MatchEndLinks::kAchievementFlawlessWin);
+      CompleteAchievement(kAchievementFlawlessWin);
     }
   } else {
     if (collection) collection->ConsumeBall();
@@ -166,14 +173,14 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   }
   results.avatarLevelHoldersShown = true;
 
-  if (currentGameMode == words::kModeNormal) {
+  if (gameMode == words::kModeNormal) {
     StartSequence(std::string(kRewardSequence), OnGameEndOrder(won));
-  } else if (currentGameMode == words::kModeTournament) {
-    MatchEndLinks::OnTournamentMatchEnd(winner, yourScore, opponentScore);
+  } else if (gameMode == words::kModeTournament) {
+    if (ports_.tournaments)
+      ports_.tournaments->OnTournamentMatchEnd(winner, yourScore, opponentScore);
   }
 
-  MatchEndLinks::ReportProgressOnGameEnd(won, true, 2 * EntryFee(currentHallIndex),
-                                         currentGameMode);
+  ReportProgressOnGameEnd(won, true, 2 * EntryFee(currentHallIndex), gameMode);
 
   if (DataManager* data = DataManager::instance) {
     data->SetStats(DataManager::statsCurrentWinStreakKey, currentWinstreak, false);
@@ -183,21 +190,21 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
 
   const int yourMove = SelectedMove(ScoreHandler::yourMovementScript);
   const int opponentMove = SelectedMove(ScoreHandler::opponentMovementScript);
-  MatchEndLinks::AnalyticsEvent("SpecialMovesTracking", winner, yourMove);
-  MatchEndLinks::AnalyticsEvent("TotalGames", currentGameMode, 0);
-  MatchEndLinks::AnalyticsEvent("HallGames", "", currentHallIndex);
+  AnalyticsEvent("SpecialMovesTracking", winner, yourMove);
+  AnalyticsEvent("TotalGames", gameMode, 0);
+  AnalyticsEvent("HallGames", "", currentHallIndex);
   if (playingAgainstBot) {
     if (Stat(DataManager::statsWinsKey) <= 5) {
-      MatchEndLinks::AnalyticsEvent("BotGamesLow", "", 0);
-      if (won) MatchEndLinks::AnalyticsEvent("BotWinsLow", "", 0);
+      AnalyticsEvent("BotGamesLow", "", 0);
+      if (won) AnalyticsEvent("BotWinsLow", "", 0);
     }
-    MatchEndLinks::AnalyticsEvent("BotGames", "", 0);
-    if (won) MatchEndLinks::AnalyticsEvent("BotWins", "", 0);
+    AnalyticsEvent("BotGames", "", 0);
+    if (won) AnalyticsEvent("BotWins", "", 0);
   } else {
-    MatchEndLinks::AnalyticsEvent("PublicMatch", "", 0);
+    AnalyticsEvent("PublicMatch", "", 0);
   }
   if (privateMode) {
-    MatchEndLinks::AnalyticsEvent("PrivateMatch", "", 0);
+    AnalyticsEvent("PrivateMatch", "", 0);
     AddStat(DataManager::statsTotalPrivateMatches, 1);
     if (Stat(DataManager::statsTotalPrivateMatches) == 1 && collection)
       collection->ModifyAmount(words::kAmountCurrency, kFirstPrivateMatchBonus, nullptr);
@@ -208,12 +215,11 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   const std::string opponentName = GetPlayerInfo(words::kOpponent, words::kInfoName).ToText();
   const int yourAvatar = GetPlayerInfo(words::kYou, words::kInfoAvatarIndex).ReadInt32();
   const int opponentAvatar = GetPlayerInfo(words::kOpponent, words::kInfoAvatarIndex).ReadInt32();
-  MatchEndLinks::AddMatchToMatchHistory(false, yourName, opponentName, yourAvatar, opponentAvatar,
-                                        winner, yourScore, opponentScore, yourMove, opponentMove,
-                                        currentHallIndex);
-  MatchEndLinks::AddMatchToMatchHistory(true, opponentName, yourName, opponentAvatar, yourAvatar,
-                                        won ? words::kOpponent : words::kYou, opponentScore,
-                                        yourScore, opponentMove, yourMove, currentHallIndex);
+  AddMatchToMatchHistory(false, yourName, opponentName, yourAvatar, opponentAvatar, winner,
+                         yourScore, opponentScore, yourMove, opponentMove, currentHallIndex);
+  AddMatchToMatchHistory(true, opponentName, yourName, opponentAvatar, yourAvatar,
+                         won ? words::kOpponent : words::kYou, opponentScore, yourScore,
+                         opponentMove, yourMove, currentHallIndex);
 }
 
 Sequence GameManager::OnGameEndOrder(bool won) {
@@ -232,8 +238,10 @@ Sequence GameManager::OnGameEndOrder(bool won) {
     if (collection) collection->ModifyAmount(words::kAmountCurrency, pot, nullptr);
     // The weekly winnings count each opponent once a week.
     if (!opponentId.empty()) {
-      if (!MatchEndLinks::HasPlayedAgainstUserThisWeek(opponentId)) MatchEndLinks::AddWinnings(pot);
-      MatchEndLinks::AddUserToWinningsHistory(opponentId);
+      if (Leaderboards* boards = ports_.leaderboards) {
+        if (!boards->HasPlayedAgainstUserThisWeek(opponentId)) boards->AddWinnings(pot);
+        boards->AddUserToWinningsHistory(opponentId);
+      }
     }
     if (bags && !bags->ObtainBag(tier)) bagSlotsFull = true;
   }
@@ -300,8 +308,9 @@ void GameManager::ShowRematchAndLeave() {
   const RoomState* room = roomClient ? roomClient->room() : nullptr;
   results.rematchButtonShown = room && privateMode && room->playerCount() == maxPlayerPerRoom;
   if (!privateMode) {
-    if (lastGameEnd.winner == words::kYou)
-      MatchEndLinks::ShowLobbyOffer(MatchEndLinks::ShowMidroll());
+    // After a win the store may show an interstitial between matches.
+    if (lastGameEnd.winner == words::kYou && StoreManager::instance)
+      StoreManager::instance->ShowMidroll();
   } else if (IsMasterClient()) {
     results.hallChangeArrowsShown = true;
   }
@@ -398,4 +407,47 @@ void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
   if (notBehind && betsTakenForMatch && !betsRewardedForMatch && collection)
     collection->ModifyAmount(words::kAmountCurrency, openBet, nullptr);
   openBet = 0;
+}
+
+void GameManager::CompleteAchievement(std::string_view id) {
+  if (ports_.gameServices) ports_.gameServices->ReportAchievement(std::string(id), 100.0);
+}
+
+void GameManager::AnalyticsEvent(std::string_view eventType, std::string_view additionalInfo,
+                                 int additionalNum) {
+  if (ports_.analytics) ports_.analytics->AnalyticsEvent(eventType, additionalInfo, additionalNum);
+}
+
+void GameManager::ReportProgressOnGameEnd(bool won, bool gameCompleted, int coinsWon,
+                                          std::string_view gameMode) {
+  if (ChallengeManager* challenges = ChallengeManager::instance) {
+    challenges->ReportProgressOnGameEnd(won ? words::kYou : words::kOpponent, gameCompleted,
+                                        coinsWon, gameMode);
+    return;
+  }
+  // Without the challenges the won-match statistics are still written.
+  DataManager* data = DataManager::instance;
+  if (!data || !won || gameMode != words::kModeNormal) return;
+  data->SetStats(DataManager::statsWinsKey, 1, true);
+  data->SetStats(DataManager::statsTotalWinningsKey, coinsWon, true);
+}
+
+void GameManager::AddMatchToMatchHistory(bool bot, std::string_view yourName,
+                                         std::string_view opponentName, int yourAvatar,
+                                         int opponentAvatar, std::string_view winner, int yourScore,
+                                         int opponentScore, int yourMove, int opponentMove,
+                                         int hall) {
+  DataMap record =
+      MatchHistory::MakeMatchRecord(yourName, opponentName, yourAvatar, opponentAvatar, winner,
+                                    yourScore, opponentScore, yourMove, opponentMove, hall);
+  if (bot) {
+    MatchHistory::AppendMatchRecord(botFakeMatchHistory, std::move(record));
+    return;
+  }
+  CloudManager* cloud = CloudManager::instance;
+  if (!cloud) return;
+  DataValue stored = cloud->Read(DataManager::matchHistoryKey);
+  DataList history = stored.AsList() ? *stored.AsList() : DataList{};
+  MatchHistory::AppendMatchRecord(history, std::move(record));
+  cloud->Write(DataManager::matchHistoryKey, DataValue(std::move(history)));
 }

@@ -4,8 +4,9 @@
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "economy/NotiBalls.h"
-#include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
+#include "game/Minigames.h"
+#include "game/Tournaments.h"
 #include "game/UtilitiesManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
@@ -18,21 +19,29 @@ void MapElement::Start() {
   UnselectMap();
 }
 
+namespace {
+void MoveToMinigame(std::string_view minigame) {
+  if (GameManager* game = GameManager::instance; game && game->ports().minigames)
+    game->ports().minigames->MoveToMinigame(minigame);
+}
+}  // namespace
+
 void MapElement::OnBuild(int index) {
   globalIndex = index;
 }
 
 void MapElement::SelectMap() {
   if (gameMode == words::kModeTournament) {
-    FlowLinks::OpenCloseTournamentScreen();
+    if (GameManager* game = GameManager::instance; game && game->ports().tournaments)
+      game->ports().tournaments->OpenCloseTournamentScreen();
     return;
   }
   if (gameMode == words::kModeTargets || gameMode == words::kModeBagHunt) {
-    FlowLinks::MoveToMinigame(gameMode);
+    MoveToMinigame(gameMode);
     return;
   }
   if (gameMode == "Robot") {
-    FlowLinks::MoveToMinigame(words::kModeRobots);
+    MoveToMinigame(words::kModeRobots);
     return;
   }
   if (gameMode != words::kModeNormal) return;

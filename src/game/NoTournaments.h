@@ -1,9 +1,14 @@
 #pragma once
 
-#include "game/TournamentRules.h"
+#include <string_view>
 
-// The tournaments of a game that has none yet: every stage plays to the normal limit.
-class NoTournaments : public TournamentRules {
+#include "game/Tournaments.h"
+
+// The tournaments of a game that has none yet: no screen, and every stage plays to the normal
+// score limit.
+class NoTournaments : public Tournaments {
  public:
   int TournamentScoreLimit() const override { return 5; }
+  void OnTournamentMatchEnd(std::string_view, int, int) override {}
+  void OpenCloseTournamentScreen() override {}
 };

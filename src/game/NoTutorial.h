@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "game/TutorialHooks.h"
+#include "game/Tutorial.h"
 
-// The tutorial of a game that has none yet: hears nothing, blocks nothing.
-class NoTutorial : public TutorialHooks {
+// The tutorial of a game that has none yet: never starts, hears nothing, blocks nothing.
+class NoTutorial : public Tutorial {
  public:
+  void StartTutorial() override {}
   void OnHit() override {}
   void OnBotHit() override {}
   void OnTableHit() override {}
