@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/AssetPaths.h"
-#include "app/GameSetup.h"
+#include "app/GameWorld.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
@@ -48,9 +48,10 @@ bool Measure(int width, int height, bool software) {
   if (!window.Open(options)) return false;
   if (!software && window.rendererName() != "opengl")
     std::printf("  (no OpenGL renderer here; got %s)\n", window.rendererName().c_str());
-  World world(11);
+  GameWorld game(GameWorldOptions{11});
+  World& world = game.world();
   window.Attach(world);
-  GameSetup::Build(world);
+  game.Build();
   if (!std::getenv("TT_BENCH_NO_DRESSING")) DressHall(world);
 
   auto frame = [&] {

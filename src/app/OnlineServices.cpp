@@ -5,15 +5,6 @@
 #include "app/SignInStarter.h"
 #include "common/DataJson.h"
 #include "common/Log.h"
-#include "economy/BagsManager.h"
-#include "economy/ChallengeManager.h"
-#include "economy/CollectionManager.h"
-#include "economy/HallManager.h"
-#include "economy/LineupManager.h"
-#include "economy/NotiBalls.h"
-#include "economy/RankManager.h"
-#include "economy/StoreManager.h"
-#include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
 #include "game/CurveLibrary.h"
 #include "platform/cloud/CloudStack.h"
@@ -22,8 +13,6 @@
 #include "platform/net/enet/EnetRoomTransport.h"
 #include "server/rooms/EmbeddedRooms.h"
 #include "services/CloudManager.h"
-#include "services/DataManager.h"
-#include "services/TimersManager.h"
 
 namespace {
 
@@ -107,23 +96,10 @@ OnlineServices::~OnlineServices() {
   answers_.Drain();
 }
 
-void OnlineServices::Attach(World& world) {
+void OnlineServices::Attach(World& world, CloudManager& cloud, Node* managers) {
   world_ = &world;
   poller_ = world.AddPoller([this] { answers_.Drain(); });
-  Node* managers = world.CreateNode("OnlineManagers");
-  // The managers told when the data is there, then the store itself.
-  world.CreateBehaviour<TimersManager>("Timers", managers);
-  world.CreateBehaviour<CollectionManager>("Collection", managers);
-  world.CreateBehaviour<BagsManager>("Bags", managers);
-  world.CreateBehaviour<StoreManager>("Store", managers);
-  world.CreateBehaviour<LineupManager>("Lineups", managers);
-  world.CreateBehaviour<UnlocksManager>("Unlocks", managers);
-  world.CreateBehaviour<ChallengeManager>("Challenges", managers);
-  world.CreateBehaviour<NotiBalls>("NotiBalls", managers);
-  world.CreateBehaviour<HallManager>("Halls", managers);
-  world.CreateBehaviour<RankManager>("Ranks", managers);
-  world.CreateBehaviour<DataManager>("Data", managers);
-  cloud_ = world.CreateBehaviour<CloudManager>("Cloud", managers);
+  cloud_ = &cloud;
   cloud_->SetServices(&stack_->database(), &stack_->auth());
   world.CreateBehaviour<SignInStarter>("SignIn", managers, stack_->auth());
   // The game controller finds its opponents through the room client.

@@ -11,6 +11,7 @@ class CloudStack;
 struct EmbeddedRooms;
 class CloudManager;
 class RoomClient;
+class Node;
 class World;
 
 // Where the game finds its backend.
@@ -20,10 +21,9 @@ struct OnlineOptions {
   std::string rooms;  // the server's room regions ("eu:5055,us:5056"); empty: TABLETIDE_ROOMS
 };
 
-// The game's online side as the start-up builds it: the cloud (the embedded server when no
-// address is given), the managers that hold the player's data, made in the start-up order, and
-// the automatic sign-in that loads the player's document. It must be made before the game world
-// and outlive it: the world's last save goes to its client.
+// The game's online side: the cloud (the embedded server when no address is given), the room
+// client, and the automatic sign-in that loads the player's document into the world's managers.
+// It must be made before the game world and outlive it: the world's last save goes to its client.
 class OnlineServices {
  public:
   // Starts the cloud; nullptr after logging why (the game then plays without saving).
@@ -32,8 +32,9 @@ class OnlineServices {
   OnlineServices(const OnlineServices&) = delete;
   OnlineServices& operator=(const OnlineServices&) = delete;
 
-  // Makes the player-data managers in the world, hands them the cloud and signs in.
-  void Attach(World& world);
+  // Hands the world's cloud manager its database and sign-in, starts the automatic sign-in
+  // (under the managers' node) and gives the game controller its room client.
+  void Attach(World& world, CloudManager& cloud, Node* managers);
   // Sends unsaved changes and lets go of the world; call before the world is destroyed.
   void Detach();
   // True once the player's document has been fetched and applied.

@@ -5,9 +5,8 @@
 #include <random>
 
 #include "app/AssetPaths.h"
-#include "app/GameSetup.h"
+#include "app/GameWorld.h"
 #include "app/OnlineServices.h"
-#include "app/QuickMatch.h"
 #include "common/Log.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -36,15 +35,19 @@ int RunWindowGame(const WindowGameOptions& options) {
   if (!screenshotRun && !options.offline) {
     online = OnlineServices::Start({options.server, FileSettings::DataFolder(), options.rooms});
   }
-  World world(screenshotRun ? 7u : static_cast<uint64_t>(std::random_device{}()));
   MemorySettings memorySettings;
   std::unique_ptr<FileSettings> fileSettings;
-  if (screenshotRun) {
-    world.SetSettings(&memorySettings);
-  } else {
+  if (!screenshotRun)
     fileSettings = std::make_unique<FileSettings>(FileSettings::DataFolder() / "settings.txt");
-    world.SetSettings(fileSettings.get());
-  }
+  GameWorldOptions worldOptions;
+  worldOptions.seed = screenshotRun ? 7u : static_cast<uint64_t>(std::random_device{}());
+  worldOptions.settings =
+      fileSettings ? static_cast<DeviceSettings*>(fileSettings.get()) : &memorySettings;
+  worldOptions.online = online.get();
+  // The picture of a screenshot run shows the court at once; a player sees the intro first.
+  worldOptions.intro = !screenshotRun;
+  GameWorld game(worldOptions);
+  World& world = game.world();
   window.Attach(world);
   // Device settings of an older format go, and the sound switches get their defaults.
   DataManager::ClearOutdatedDeviceSettings(*world.settings());
@@ -58,17 +61,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   } else {
     world.SetAudio(&silent);
   }
-
-  if (screenshotRun) {
-    GameSetup::Build(world);  // the picture shows the court at once
-  } else {
-    // The boot and intro scenes come first; the online side joins at the end of the game scene,
-    // and the quick match waits for its room client to search for an opponent.
-    QuickMatch::waitForRoomService = online != nullptr;
-    GameSetup::StartUp(world, {[&online](World& w) {
-                         if (online) online->Attach(w);
-                       }});
-  }
+  game.Build();
 
   int code = 0;
   if (screenshotRun) {
@@ -83,7 +76,6 @@ int RunWindowGame(const WindowGameOptions& options) {
   } else {
     window.Run(world);
   }
-  if (online) online->Detach();
   window.Detach(world);
   world.SetAudio(nullptr);
   return code;

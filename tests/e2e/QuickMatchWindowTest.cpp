@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameSetup.h"
+#include "app/GameWorld.h"
 #include "flow/GameManager.h"
 #include "match/AutoPlayer.h"
 #include "match/MatchLinks.h"
@@ -31,7 +31,6 @@ class QuickMatchWindow : public ::testing::Test {
     options.software = !std::getenv("DISPLAY");
     options.artFolder = TT_ART_FOLDER;
     ASSERT_TRUE(window.Open(options));
-    world.SetSettings(&settings);
     world.SetAudio(&silent);
     window.Attach(world);
     MatchLinks::Reset();
@@ -65,14 +64,15 @@ class QuickMatchWindow : public ::testing::Test {
   }
 
   SdlWindow window;
-  World world{21};
   MemorySettings settings;
+  GameWorld game{GameWorldOptions{21, &settings}};
+  World& world = game.world();
   SilentAudioBackend silent;
 };
 }  // namespace
 
 TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
-  GameSetup::Build(world);
+  game.Build();
   GameManager* game = GameManager::instance;
   ScoreHandler* score = ScoreHandler::instance;
   ASSERT_NE(game, nullptr);

@@ -1,0 +1,152 @@
+#include "app/GameWorld.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/OnlineServices.h"
+#include "app/QuickMatch.h"
+#include "economy/BagsManager.h"
+#include "economy/ChallengeManager.h"
+#include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
+#include "economy/LineupManager.h"
+#include "economy/NotiBalls.h"
+#include "economy/RankManager.h"
+#include "economy/StoreManager.h"
+#include "economy/UnlocksManager.h"
+#include "flow/FlowScene.h"
+#include "flow/GameManager.h"
+#include "flow/IntroScript.h"
+#include "flow/LoadSceneManager.h"
+#include "flow/SceneLoader.h"
+#include "game/AudioManager.h"
+#include "game/UtilitiesManager.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
+#include "platform/phone/ProfanityFilter.h"
+#include "services/CloudManager.h"
+#include "services/DataManager.h"
+#include "services/TimersManager.h"
+
+static_assert(UtilitiesManager::kAllWordCategories == ProfanityFilter::kAllCategories,
+              "the utilities check names against every category of the word list");
+
+namespace {
+// The intro covers everything while the game scene is built behind it.
+constexpr int kIntroOrder = 1000;
+
+// The intro scene: a backdrop, the game's name, the loading loop and the loading bar.
+void BuildIntro(World& w, SceneLoader& loader) {
+  Node* intro = w.CreateNode("Intro", &w.uiRoot());
+  intro->SetActive(false);  // its parts are bound before it wakes
+  auto* script = intro->AddComponent<IntroScript>(loader);
+  intro->AddComponent<Sprite>("panel", Vec2{4000.0f, 4000.0f}, kIntroOrder)->color =
+      Color::FromBytes(24, 30, 64);
+  Node* title = w.CreateNode("Logo", intro);
+  title->localPosition = {0.0f, 160.0f};
+  Text* name = title->AddComponent<Text>("Tabletide Zeder", 130.0f);
+  name->order = kIntroOrder + 1;
+  script->logoSound = intro->AddComponent<AudioSource>();
+  script->logoSound->clip = "logo";
+  script->loadingLoop = w.CreateNode("LoadingLoop", intro);
+  script->loadingLoop->localPosition = {0.0f, -260.0f};
+  script->loadingLoop->AddComponent<Text>("Loading", 56.0f)->order = kIntroOrder + 1;
+  script->loadingLoop->SetActive(false);
+  Node* barBack = w.CreateNode("LoadingBarBack", intro);
+  barBack->localPosition = {0.0f, -360.0f};
+  barBack->AddComponent<Sprite>("panel", Vec2{820.0f, 56.0f}, kIntroOrder + 1)->color =
+      Color::FromBytes(12, 16, 36);
+  script->loadingBar = w.CreateNode("LoadingBar", barBack);
+  script->loadingBar->localPosition = {-400.0f, 0.0f};
+  script->loadingBar->localScale = {0.0f, 1.0f};
+  Sprite* bar =
+      script->loadingBar->AddComponent<Sprite>("panel", Vec2{800.0f, 36.0f}, kIntroOrder + 2);
+  bar->pivot = {0.0f, 0.5f};
+  bar->color = Color::FromBytes(90, 200, 120);
+  intro->SetActive(true);
+}
+}  // namespace
+
+GameWorld::GameWorld(const GameWorldOptions& options)
+    : online_(options.online), intro_(options.intro), world_(options.seed) {
+  world_.SetSettings(options.settings ? options.settings : &memorySettings_);
+  flowPorts_.tutorial = &tutorial_;
+  flowPorts_.tournaments = &tournaments_;
+  flowPorts_.leaderboards = &leaderboards_;
+  flowPorts_.minigames = &minigames_;
+  flowPorts_.settings = &settingsPanel_;
+  flowPorts_.analytics = &analytics_;
+  courtPorts_.tutorial = &tutorial_;
+  courtPorts_.tournaments = &tournaments_;
+  courtPorts_.record = &offlineRecord_;
+}
+
+void GameWorld::Build() {
+  const std::vector<Step> steps{&GameWorld::BuildSharedManagers, &GameWorld::BuildCourt,
+                                &GameWorld::BuildOnlineManagers, &GameWorld::FinishBuild};
+  if (!intro_) {
+    for (Step step : steps) (this->*step)();
+    return;
+  }
+  auto* loader = world_.CreateBehaviour<SceneLoader>("SceneLoader", nullptr);
+  loader->AddScene(0, {[loader](World& w) {
+                     w.CreateBehaviour<LoadSceneManager>("LoadSceneManager", nullptr, *loader);
+                   }});
+  loader->AddScene(1, {[loader](World& w) { BuildIntro(w, *loader); }});
+  std::vector<std::function<void(World&)>> game;
+  for (Step step : steps) game.push_back([this, step](World&) { (this->*step)(); });
+  loader->AddScene(2, std::move(game));
+  loader->LoadScene(0);
+}
+
+GameWorld::~GameWorld() {
+  // The last save goes out through the online side before the managers go.
+  if (online_) online_->Detach();
+}
+
+void GameWorld::BuildSharedManagers() {
+  world_.CreateBehaviour<AudioManager>("AudioManager", nullptr);
+  utilities_ =
+      world_.CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
+}
+
+void GameWorld::BuildCourt() {
+  // Until the menus are in the game, the window opens straight into a match against the bot.
+  QuickMatch::waitForRoomService = online_ != nullptr;
+  quickMatch_ = QuickMatch::Build(world_);
+  game_ = GameManager::instance;
+  score_ = ScoreHandler::instance;
+  if (game_) {
+    game_->SetPorts(flowPorts_);
+    FlowScene::Build(world_, *game_);
+  }
+  if (AudioManager* audio = AudioManager::instance) {
+    audio->EnterExitHall(true);
+    audio->HandleHallAmbience(0);
+  }
+}
+
+void GameWorld::BuildOnlineManagers() {
+  if (!online_) return;
+  Node* managers = world_.CreateNode("OnlineManagers");
+  // The managers told when the data is there, then the store itself.
+  world_.CreateBehaviour<TimersManager>("Timers", managers);
+  world_.CreateBehaviour<CollectionManager>("Collection", managers);
+  world_.CreateBehaviour<BagsManager>("Bags", managers);
+  world_.CreateBehaviour<StoreManager>("Store", managers);
+  world_.CreateBehaviour<LineupManager>("Lineups", managers);
+  world_.CreateBehaviour<UnlocksManager>("Unlocks", managers);
+  world_.CreateBehaviour<ChallengeManager>("Challenges", managers);
+  world_.CreateBehaviour<NotiBalls>("NotiBalls", managers);
+  world_.CreateBehaviour<HallManager>("Halls", managers);
+  world_.CreateBehaviour<RankManager>("Ranks", managers);
+  world_.CreateBehaviour<DataManager>("Data", managers);
+  CloudManager* cloud = world_.CreateBehaviour<CloudManager>("Cloud", managers);
+  online_->Attach(world_, *cloud, managers);
+}
+
+void GameWorld::FinishBuild() {
+  built_ = true;
+}

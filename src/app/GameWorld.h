@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "flow/FlowPorts.h"
+#include "game/CourtPorts.h"
+#include "game/LocalPlayerRecord.h"
+#include "game/NoLeaderboards.h"
+#include "game/NoMinigames.h"
+#include "game/NoSettingsPanel.h"
+#include "game/NoTournaments.h"
+#include "game/NoTutorial.h"
+#include "platform/engine/World.h"
+#include "platform/phone/StandInAnalytics.h"
+#include "platform/settings/DeviceSettings.h"
+
+class GameManager;
+class OnlineServices;
+class QuickMatch;
+class ScoreHandler;
+class UtilitiesManager;
+
+// How a game world is built.
+struct GameWorldOptions {
+  uint64_t seed = 1;
+  // The device settings; nullptr keeps them in memory for the world's life.
+  DeviceSettings* settings = nullptr;
+  // The backend and its player data; nullptr plays offline and saves nothing. Must outlive
+  // the world.
+  OnlineServices* online = nullptr;
+  // The boot and intro scenes first, with the game built behind the intro one step a frame (the
+  // window); otherwise the game is built at once (tests, screenshots, benchmarks).
+  bool intro = false;
+};
+
+// The composition root: one game world holding every manager and the scene, built in the
+// start-up order, for the window, the tests and the benchmarks alike. The parts outside the four
+// subsystems (the phone's services, and the do-nothing forms of parts not built yet) are owned
+// here and outlive the world that uses them. Destroying it leaves nothing behind: two worlds
+// built one after the other behave the same.
+class GameWorld {
+ public:
+  explicit GameWorld(const GameWorldOptions& options = {});
+  ~GameWorld();
+  GameWorld(const GameWorld&) = delete;
+  GameWorld& operator=(const GameWorld&) = delete;
+
+  // Builds the game into the world (at once, or behind the intro). The window, the sound and
+  // the settings are attached before this.
+  void Build();
+  // The engine world the game runs in.
+  World& world() { return world_; }
+  // The game's parts, once built (nullptr before).
+  GameManager* game() const { return game_; }
+  ScoreHandler* score() const { return score_; }
+  QuickMatch* quickMatch() const { return quickMatch_; }
+  UtilitiesManager* utilities() const { return utilities_; }
+  // True once the whole game scene is built.
+  bool built() const { return built_; }
+  // The analytics events the game reported.
+  const StandInAnalytics& analytics() const { return analytics_; }
+  // The record a game without player data plays by (offline).
+  LocalPlayerRecord& offlineRecord() { return offlineRecord_; }
+
+ private:
+  // One step of building the game scene, in start-up order.
+  using Step = void (GameWorld::*)();
+  void BuildSharedManagers();
+  void BuildCourt();
+  void BuildOnlineManagers();
+  void FinishBuild();
+
+  // The parts outside the subsystems, declared before the world so they outlive it.
+  NoTutorial tutorial_;
+  NoTournaments tournaments_;
+  NoLeaderboards leaderboards_;
+  NoMinigames minigames_;
+  NoSettingsPanel settingsPanel_;
+  StandInAnalytics analytics_;
+  LocalPlayerRecord offlineRecord_;
+  MemorySettings memorySettings_;
+  FlowPorts flowPorts_;
+  CourtPorts courtPorts_;
+  OnlineServices* online_ = nullptr;
+  bool intro_ = false;
+
+  World world_;
+  GameManager* game_ = nullptr;
+  ScoreHandler* score_ = nullptr;
+  QuickMatch* quickMatch_ = nullptr;
+  UtilitiesManager* utilities_ = nullptr;
+  bool built_ = false;
+};
