@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "common/Log.h"
-#include "platform/net/WireLimits.h"
 #include "platform/net/enet/EnetLibrary.h"
+#include "protocol/WireLimits.h"
 
 using namespace RoomMessages;
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/net/RoomMessages.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomMessages.h"
+#include "protocol/RoomTypes.h"
 #include "server/rooms/FloodGuard.h"
 #include "server/rooms/RoomMetrics.h"
 #include "server/rooms/RoomRegistry.h"

@@ -10,7 +10,7 @@
 #include "common/Vec2.h"
 #include "flow/MatchResultsView.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 enum class DisconnectCause;
 struct RoomPlayer;

@@ -24,7 +24,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 #include "services/DataManager.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "LossyUdpRelay.h"
 #include "RoomsTestKit.h"
 #include "platform/engine/World.h"
-#include "platform/net/RoomMessages.h"
+#include "protocol/RoomMessages.h"
 
 namespace {
 

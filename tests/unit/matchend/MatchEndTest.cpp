@@ -5,7 +5,7 @@
 #include "MatchEndWorld.h"
 #include "flow/GameHistoryElement.h"
 #include "flow/UtilitiesManager.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 namespace {
 struct Settled {
