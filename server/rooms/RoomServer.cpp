@@ -26,10 +26,18 @@ constexpr int kSocketBufferBytes = 4 * 1024 * 1024;  // the kernel caps it at it
 uint64_t SessionOf(ENetPeer* peer) {
   return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(peer->data));
 }
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
-RoomServer::RoomServer(RoomServerConfig config, std::shared_ptr<TokenVerifier> verifier)
-    : config_(std::move(config)), verifier_(std::move(verifier)) {}
+RoomServer::RoomServer(RoomServerConfig config, std::shared_ptr<TokenVerifier> verifier,
+                       Clock clock)
+    : config_(std::move(config)),
+      verifier_(std::move(verifier)),
+      clock_(clock ? std::move(clock) : Clock(SteadySeconds)) {}
 
 RoomServer::~RoomServer() {
   Shutdown();
@@ -40,8 +48,7 @@ RoomServer::~RoomServer() {
 }
 
 double RoomServer::Now() const {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+  return clock_();
 }
 
 bool RoomServer::Start() {
