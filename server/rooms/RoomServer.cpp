@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "common/Log.h"
-#include "platform/net/enet/EnetLibrary.h"
 #include "protocol/WireLimits.h"
 
 using namespace RoomMessages;
@@ -25,6 +24,13 @@ constexpr int kSocketBufferBytes = 4 * 1024 * 1024;  // the kernel caps it at it
 
 uint64_t SessionOf(ENetPeer* peer) {
   return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(peer->data));
+}
+
+// ENet's start-up, done once by the service. A game that runs the service in its own process
+// starts ENet for its room client as well; ENet allows starting it more than once.
+bool StartEnet() {
+  static const bool ready = enet_initialize() == 0;
+  return ready;
 }
 
 double SteadySeconds() {
@@ -52,7 +58,7 @@ double RoomServer::Now() const {
 }
 
 bool RoomServer::Start() {
-  if (!EnetLibrary::Ensure()) {
+  if (!StartEnet()) {
     Log::Error("Rooms: ENet could not start");
     return false;
   }
