@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/net/RoomMessages.h"
+#include "protocol/RoomMessages.h"
 
 using namespace RoomMessages;
 

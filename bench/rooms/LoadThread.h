@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 typedef struct _ENetHost ENetHost;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/net/WireLimits.h"
+#include "protocol/WireLimits.h"
 
 std::string RoomRegistry::Key(const std::string& region, const std::string& name) {
   return region + "/" + name;

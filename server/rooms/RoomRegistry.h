@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 // The rooms of one service, kept apart by region: creation with a name or a service-assigned
 // one, joins by name and by matchmaking properties, leaving and the master client handover.

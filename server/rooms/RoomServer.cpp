@@ -10,8 +10,7 @@
 #include <thread>
 
 #include "common/Log.h"
-#include "platform/net/WireLimits.h"
-#include "platform/net/enet/EnetLibrary.h"
+#include "protocol/WireLimits.h"
 
 using namespace RoomMessages;
 
@@ -26,10 +25,25 @@ constexpr int kSocketBufferBytes = 4 * 1024 * 1024;  // the kernel caps it at it
 uint64_t SessionOf(ENetPeer* peer) {
   return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(peer->data));
 }
+
+// ENet's start-up, done once by the service. A game that runs the service in its own process
+// starts ENet for its room client as well; ENet allows starting it more than once.
+bool StartEnet() {
+  static const bool ready = enet_initialize() == 0;
+  return ready;
+}
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
-RoomServer::RoomServer(RoomServerConfig config, std::shared_ptr<TokenVerifier> verifier)
-    : config_(std::move(config)), verifier_(std::move(verifier)) {}
+RoomServer::RoomServer(RoomServerConfig config, std::shared_ptr<TokenVerifier> verifier,
+                       Clock clock)
+    : config_(std::move(config)),
+      verifier_(std::move(verifier)),
+      clock_(clock ? std::move(clock) : Clock(SteadySeconds)) {}
 
 RoomServer::~RoomServer() {
   Shutdown();
@@ -40,12 +54,11 @@ RoomServer::~RoomServer() {
 }
 
 double RoomServer::Now() const {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+  return clock_();
 }
 
 bool RoomServer::Start() {
-  if (!EnetLibrary::Ensure()) {
+  if (!StartEnet()) {
     Log::Error("Rooms: ENet could not start");
     return false;
   }

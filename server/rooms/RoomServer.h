@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/net/RoomMessages.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomMessages.h"
+#include "protocol/RoomTypes.h"
 #include "server/rooms/FloodGuard.h"
 #include "server/rooms/RoomMetrics.h"
 #include "server/rooms/RoomRegistry.h"
@@ -22,10 +23,15 @@ typedef struct _ENetPacket ENetPacket;
 // The room service: ENet listeners per region, the players' sessions (hello, token check,
 // requests) and the rooms. Single-threaded: Poll runs one turn of the network loop; token checks
 // run on their own worker. Every incoming message is decoded and checked before use; a peer that
-// sends anything malformed, oversized or too much is dropped alone.
+// sends anything malformed, oversized or too much is dropped alone. Every deadline and rate reads
+// the time from the injected clock (a steady clock unless one is given), called on the thread
+// that polls.
 class RoomServer {
  public:
-  RoomServer(RoomServerConfig config, std::shared_ptr<TokenVerifier> verifier);
+  // Seconds on a steady clock.
+  using Clock = std::function<double()>;
+
+  RoomServer(RoomServerConfig config, std::shared_ptr<TokenVerifier> verifier, Clock clock = {});
   ~RoomServer();
   RoomServer(const RoomServer&) = delete;
   RoomServer& operator=(const RoomServer&) = delete;
@@ -88,6 +94,7 @@ class RoomServer {
 
   RoomServerConfig config_;
   std::shared_ptr<TokenVerifier> verifier_;
+  Clock clock_;
   std::unique_ptr<TokenCheckWorker> tokens_;
   std::vector<Listener> listeners_;
   std::vector<RegionEndpoint> endpoints_;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <set>
 
-#include "platform/net/RoomRegions.h"
+#include "protocol/RoomRegions.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include <time.h>
 
 RoomServiceThread::RoomServiceThread(RoomServerConfig config,
-                                     std::shared_ptr<TokenVerifier> verifier)
-    : server_(config, std::move(verifier)), pollMilliseconds_(config.pollMilliseconds) {}
+                                     std::shared_ptr<TokenVerifier> verifier,
+                                     RoomServer::Clock clock)
+    : server_(config, std::move(verifier), std::move(clock)),
+      pollMilliseconds_(config.pollMilliseconds) {}
 
 RoomServiceThread::~RoomServiceThread() {
   Stop();

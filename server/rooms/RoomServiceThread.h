@@ -12,7 +12,9 @@
 // program, the game's in-process default and the tests.
 class RoomServiceThread {
  public:
-  RoomServiceThread(RoomServerConfig config, std::shared_ptr<TokenVerifier> verifier);
+  // The clock (a steady clock unless given) is read on the loop's thread.
+  RoomServiceThread(RoomServerConfig config, std::shared_ptr<TokenVerifier> verifier,
+                    RoomServer::Clock clock = {});
   ~RoomServiceThread();
   RoomServiceThread(const RoomServiceThread&) = delete;
   RoomServiceThread& operator=(const RoomServiceThread&) = delete;

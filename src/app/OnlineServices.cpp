@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
+#include "app/EmbeddedRooms.h"
+#include "app/GameCloud.h"
 #include "app/SignInStarter.h"
 #include "common/DataJson.h"
 #include "common/Log.h"
 #include "flow/GameManager.h"
 #include "game/CurveLibrary.h"
-#include "platform/cloud/CloudStack.h"
 #include "platform/engine/World.h"
-#include "platform/net/RoomRegions.h"
 #include "platform/net/enet/EnetRoomTransport.h"
-#include "server/rooms/EmbeddedRooms.h"
+#include "protocol/RoomRegions.h"
 #include "services/CloudManager.h"
 
 namespace {
@@ -53,7 +53,7 @@ RoomClientConfig RoomsOfServer(const std::string& serverUrl, const std::string& 
 
 std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& options) {
   std::unique_ptr<OnlineServices> services(new OnlineServices());
-  CloudOptions cloud;
+  GameCloudOptions cloud;
   cloud.serverUrl = options.serverUrl;
   cloud.dataFolder = options.dataFolder;
   // The embedded backend starts with the game's default remote settings (halls online with
@@ -65,7 +65,7 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
   } else {
     Log::Warning("no default remote settings for the embedded backend: " + settingsError);
   }
-  services->stack_ = CloudStack::Start(cloud, services->answers_);
+  services->stack_ = GameCloud::Start(cloud, services->answers_);
   if (!services->stack_) {
     Log::Error("the game's backend did not start; playing without saving progress");
     return nullptr;

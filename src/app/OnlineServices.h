@@ -7,7 +7,7 @@
 #include "platform/engine/MainThreadQueue.h"
 
 class AuthService;
-class CloudStack;
+class GameCloud;
 struct EmbeddedRooms;
 class CloudManager;
 class RoomClient;
@@ -52,7 +52,7 @@ class OnlineServices {
  private:
   OnlineServices() = default;
   MainThreadQueue answers_;  // outlives the client that posts to it
-  std::unique_ptr<CloudStack> stack_;
+  std::unique_ptr<GameCloud> stack_;
   std::unique_ptr<EmbeddedRooms> rooms_;
   std::unique_ptr<RoomClient> roomClient_;
   int roomPoller_ = 0;

@@ -13,7 +13,7 @@
 #include "game/CourtHost.h"
 #include "game/FlowControls.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 enum class DisconnectCause;
 struct RoomPlayer;

@@ -27,9 +27,9 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
-#include "platform/net/RoomTypes.h"
 #include "platform/ports/Analytics.h"
 #include "platform/ports/GameServices.h"
+#include "protocol/RoomTypes.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 

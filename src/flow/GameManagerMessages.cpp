@@ -15,8 +15,8 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
-#include "platform/net/NetValue.h"
 #include "platform/net/RoomClient.h"
+#include "protocol/NetValue.h"
 
 namespace {
 constexpr int kMessageOptions = 5;

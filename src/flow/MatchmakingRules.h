@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 class Random;
 

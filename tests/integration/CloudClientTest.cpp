@@ -5,21 +5,21 @@
 #include <optional>
 
 #include "CloudTestSupport.h"
+#include "app/GameCloud.h"
 #include "common/Ticks.h"
 #include "platform/cloud/AuthService.h"
 #include "platform/cloud/CloudDatabase.h"
-#include "platform/cloud/CloudStack.h"
 
 namespace {
 
 struct Client {
   explicit Client(const std::filesystem::path& folder, std::string url = "",
                   DataMap settings = {{"entryFees", DataList{0, 20, 50}}, {"updateCheck", "off"}}) {
-    CloudOptions options;
+    GameCloudOptions options;
     options.serverUrl = std::move(url);
     options.dataFolder = folder;
     options.defaultSettings = std::move(settings);
-    stack = CloudStack::Start(options, queue);
+    stack = GameCloud::Start(options, queue);
   }
   std::optional<DocumentResult> Read(
       const std::string& c, const std::string& id,
@@ -38,7 +38,7 @@ struct Client {
     return got;
   }
   MainThreadQueue queue;
-  std::unique_ptr<CloudStack> stack;
+  std::unique_ptr<GameCloud> stack;
 };
 
 }  // namespace

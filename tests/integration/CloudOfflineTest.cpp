@@ -9,8 +9,8 @@
 #include "platform/cloud/AuthService.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudStack.h"
+#include "platform/cloud/PlatformGameServices.h"
 #include "platform/cloud/TokenFile.h"
-#include "platform/phone/PlatformGameServices.h"
 
 namespace {
 

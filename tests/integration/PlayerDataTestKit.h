@@ -9,9 +9,9 @@
 
 #include "CloudTestSupport.h"
 #include "StoreWorld.h"
+#include "app/GameCloud.h"
 #include "platform/cloud/AuthService.h"
 #include "platform/cloud/CloudDatabase.h"
-#include "platform/cloud/CloudStack.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "server/accounts/AccountsModule.h"
 #include "server/app/ServerApp.h"
@@ -23,10 +23,10 @@
 // what is queued before it stops.
 struct CloudGame {
   explicit CloudGame(const std::filesystem::path& folder, const std::string& url = "") {
-    CloudOptions options;
+    GameCloudOptions options;
     options.serverUrl = url;
     options.dataFolder = folder;
-    stack = CloudStack::Start(options, answers);
+    stack = GameCloud::Start(options, answers);
     game = std::make_unique<StoreWorld>();
     game->world->AddPoller([this] { answers.Drain(); });
     if (stack) cloud().SetServices(&stack->database(), &stack->auth());
@@ -83,7 +83,7 @@ struct CloudGame {
   }
 
   MainThreadQueue answers;  // outlives the client that posts to it
-  std::unique_ptr<CloudStack> stack;
+  std::unique_ptr<GameCloud> stack;
   std::unique_ptr<StoreWorld> game;
 };
 

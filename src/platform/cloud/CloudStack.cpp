@@ -2,24 +2,19 @@
 
 #include "common/Log.h"
 #include "platform/cloud/CloudSession.h"
-#include "platform/cloud/EmbeddedServer.h"
 #include "platform/cloud/HttpAuthService.h"
 #include "platform/cloud/HttpCloudDatabase.h"
 #include "platform/cloud/HttpWorker.h"
 
 std::unique_ptr<CloudStack> CloudStack::Start(const CloudOptions& options,
                                               MainThreadQueue& mainThread) {
-  std::unique_ptr<CloudStack> stack(new CloudStack());
-  std::string serverKey = options.serverUrl;
   if (options.serverUrl.empty()) {
-    stack->embedded_ = EmbeddedServer::Start(options.dataFolder, options.defaultSettings);
-    if (!stack->embedded_) return nullptr;
-    stack->serverUrl_ = stack->embedded_->url();
-    // The embedded server's port changes every run; its tokens and data do not.
-    serverKey = "embedded";
-  } else {
-    stack->serverUrl_ = options.serverUrl;
+    Log::Error("cloud: no server address");
+    return nullptr;
   }
+  std::unique_ptr<CloudStack> stack(new CloudStack());
+  stack->serverUrl_ = options.serverUrl;
+  const std::string& serverKey = options.serverKey.empty() ? options.serverUrl : options.serverKey;
   Log::Info("cloud: using " + stack->serverUrl_);
   stack->session_ = std::make_unique<CloudSession>(options.dataFolder, serverKey);
   stack->worker_ = std::make_unique<HttpWorker>(stack->serverUrl_, mainThread);
@@ -31,12 +26,11 @@ std::unique_ptr<CloudStack> CloudStack::Start(const CloudOptions& options,
 
 CloudStack::~CloudStack() {
   // The worker goes first: its queued jobs still use the clients, and answers after this are
-  // dropped. The embedded server stops last.
+  // dropped.
   worker_.reset();
   auth_.reset();
   database_.reset();
   session_.reset();
-  embedded_.reset();
 }
 
 std::filesystem::path CloudStack::signInFile() const {

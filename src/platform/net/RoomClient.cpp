@@ -5,7 +5,7 @@
 
 #include "common/Log.h"
 #include "platform/engine/World.h"
-#include "platform/net/WireLimits.h"
+#include "protocol/WireLimits.h"
 
 using namespace RoomMessages;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/NetValue.h"
 #include "platform/net/RoomListener.h"
-#include "platform/net/RoomMessages.h"
 #include "platform/net/RoomTransport.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/NetValue.h"
+#include "protocol/RoomMessages.h"
+#include "protocol/RoomTypes.h"
 
 class World;
 

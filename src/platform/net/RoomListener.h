@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 // Receives the room service's events on the main thread, between frames. Every handler has an
 // empty default, so a listener overrides only what it answers.

@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -11,7 +12,7 @@
 #include "LossyUdpRelay.h"
 #include "RoomsTestKit.h"
 #include "platform/engine/World.h"
-#include "platform/net/RoomMessages.h"
+#include "protocol/RoomMessages.h"
 
 namespace {
 
@@ -531,16 +532,24 @@ TEST(RoomsIntegration, SilenceAfterConnectingEndsTheHandshakeOnBothSides) {
   }));
   enet_host_destroy(silent);
 
-  // A peer that connects to the service and never says hello is dropped.
+  // A peer that connects to the service and never says hello is dropped once the service's
+  // clock passes the deadline: never while that clock stands still, however long the wait.
   RoomServerConfig serverConfig;
   serverConfig.bindHost = "127.0.0.1";
   serverConfig.regions = {{"eu", 0, 1}};
   serverConfig.handshakeSeconds = 0.3;
-  RoomServiceThread service(serverConfig, std::make_shared<TestTokens>());
+  std::atomic<double> serviceTime{100.0};
+  RoomServiceThread service(serverConfig, std::make_shared<TestTokens>(),
+                            [&] { return serviceTime.load(); });
   ASSERT_TRUE(service.Start());
   RawPeer mute(service.endpoints()[0].port);
   ASSERT_TRUE(mute.WaitConnected());
-  for (int i = 0; i < 3000 && !mute.disconnected(); ++i) mute.Service(1);
+  for (int i = 0; i < 600 && !mute.disconnected(); ++i) mute.Service(1);
+  EXPECT_FALSE(mute.disconnected()) << "dropped before the service's clock moved";
+  for (int i = 0; i < 3000 && !mute.disconnected(); ++i) {
+    serviceTime = serviceTime + 0.1;
+    mute.Service(1);
+  }
   EXPECT_TRUE(mute.disconnected());
   EXPECT_EQ(mute.code(), static_cast<uint32_t>(RoomMessages::DropCode::HandshakeTimeout));
 }

@@ -7,9 +7,9 @@
 
 #include "ApiClient.h"
 #include "RoomsTestKit.h"
+#include "app/EmbeddedRooms.h"
 #include "server/accounts/AccountsModule.h"
 #include "server/app/ServerApp.h"
-#include "server/rooms/EmbeddedRooms.h"
 #include "server/rooms/HttpTokenVerifier.h"
 #include "server/rooms/module/RoomsModule.h"
 

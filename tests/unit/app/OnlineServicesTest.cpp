@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/EmbeddedRooms.h"
 #include "app/OnlineServices.h"
 #include "platform/cloud/AuthService.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "platform/net/enet/EnetRoomTransport.h"
-#include "server/rooms/EmbeddedRooms.h"
 #include "services/CloudManager.h"
 
 namespace {

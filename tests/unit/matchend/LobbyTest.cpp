@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchEndWorld.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 TEST(LobbyTest, TheResultsStripShowsTheTenNewestResults) {
   MatchEndWorld w;

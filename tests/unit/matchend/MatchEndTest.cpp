@@ -6,7 +6,7 @@
 #include "flow/GameHistoryElement.h"
 #include "game/UtilitiesManager.h"
 #include "platform/phone/ProfanityFilter.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 namespace {
 struct Settled {

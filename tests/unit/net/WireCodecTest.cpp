@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/net/RoomMessages.h"
-#include "platform/net/WireLimits.h"
+#include "protocol/RoomMessages.h"
+#include "protocol/WireLimits.h"
 
 using namespace RoomMessages;
 

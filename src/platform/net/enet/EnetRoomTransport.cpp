@@ -3,8 +3,8 @@
 #include <enet/enet.h>
 
 #include "common/Log.h"
-#include "platform/net/WireLimits.h"
 #include "platform/net/enet/EnetLibrary.h"
+#include "protocol/WireLimits.h"
 
 namespace {
 constexpr size_t kMaxLinks = 16;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/net/RoomMessages.h"
+#include "protocol/RoomMessages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/net/RoomMessages.h"
+#include "protocol/RoomMessages.h"
 
-#include "platform/net/WireLimits.h"
-#include "platform/net/WireReader.h"
-#include "platform/net/WireWriter.h"
+#include "protocol/WireLimits.h"
+#include "protocol/WireReader.h"
+#include "protocol/WireWriter.h"
 
 namespace RoomMessages {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/phone/PlatformGameServices.h"
+#include "platform/cloud/PlatformGameServices.h"
 
 #include "common/DataJson.h"
 #include "common/Log.h"

@@ -1,4 +1,4 @@
-#include "platform/net/RoomRegions.h"
+#include "protocol/RoomRegions.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/rooms/EmbeddedRooms.h"
+#include "app/EmbeddedRooms.h"
 
 #include "common/Log.h"
 #include "server/rooms/HttpTokenVerifier.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/net/NetValue.h"
+#include "protocol/NetValue.h"
 
 // Builds one binary message of the room protocol: little-endian integers, IEEE 32-bit floats,
 // texts with a 16-bit length. A value beyond its limit (or a non-finite float) marks the

@@ -1,9 +1,9 @@
-#include "platform/net/WireReader.h"
+#include "protocol/WireReader.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "platform/net/WireLimits.h"
+#include "protocol/WireLimits.h"
 
 namespace {
 

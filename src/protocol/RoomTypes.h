@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/NetValue.h"
+#include "protocol/NetValue.h"
 
 // Why the connection to the room service ended.
 enum class DisconnectCause {

@@ -1,4 +1,4 @@
-#include "platform/net/RoomTypes.h"
+#include "protocol/RoomTypes.h"
 
 const RoomPlayer* RoomState::Find(int actor) const {
   for (const RoomPlayer& player : players) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/net/NetValue.h"
+#include "protocol/NetValue.h"
 
 // Reads one binary message of the room protocol and checks every value: booleans are 0 or 1,
 // floats are finite, texts are well-formed UTF-8 without control characters and within their

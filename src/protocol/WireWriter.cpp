@@ -1,9 +1,9 @@
-#include "platform/net/WireWriter.h"
+#include "protocol/WireWriter.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "platform/net/WireLimits.h"
+#include "protocol/WireLimits.h"
 
 void WireWriter::U8(uint8_t value) {
   bytes_.push_back(value);

@@ -1,4 +1,4 @@
-#include "platform/cloud/EmbeddedServer.h"
+#include "app/EmbeddedServer.h"
 
 #include "common/DataJson.h"
 #include "common/Log.h"

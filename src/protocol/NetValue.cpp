@@ -1,4 +1,4 @@
-#include "platform/net/NetValue.h"
+#include "protocol/NetValue.h"
 
 #include <cstdio>
 

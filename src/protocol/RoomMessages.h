@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/net/NetValue.h"
-#include "platform/net/RoomTypes.h"
+#include "protocol/NetValue.h"
+#include "protocol/RoomTypes.h"
 
 class WireReader;
 class WireWriter;
