@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "common/Log.h"
-#include "platform/cloud/AuthService.h"
+#include "platform/ports/AuthService.h"
 #include "services/CloudManager.h"
 
 void SignInStarter::Start() {

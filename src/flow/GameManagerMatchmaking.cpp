@@ -16,7 +16,7 @@
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/ScoreHandler.h"
-#include "platform/cloud/AuthService.h"
+#include "platform/ports/AuthService.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"

@@ -5,7 +5,7 @@
 #include "common/Log.h"
 #include "common/Ticks.h"
 #include "economy/HallManager.h"
-#include "platform/cloud/CloudDatabase.h"
+#include "platform/ports/CloudDatabase.h"
 #include "platform/engine/Node.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"

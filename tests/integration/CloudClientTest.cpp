@@ -7,8 +7,8 @@
 #include "CloudTestSupport.h"
 #include "app/GameCloud.h"
 #include "common/Ticks.h"
-#include "platform/cloud/AuthService.h"
-#include "platform/cloud/CloudDatabase.h"
+#include "platform/ports/AuthService.h"
+#include "platform/ports/CloudDatabase.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "CloudTestSupport.h"
 #include "ServerProcess.h"
-#include "platform/cloud/AuthService.h"
-#include "platform/cloud/CloudDatabase.h"
+#include "platform/ports/AuthService.h"
+#include "platform/ports/CloudDatabase.h"
 #include "platform/cloud/CloudStack.h"
 #include "platform/cloud/PlatformGameServices.h"
 #include "platform/cloud/TokenFile.h"

@@ -10,8 +10,8 @@
 #include "ApiClient.h"
 #include "CloudTestSupport.h"
 #include "ServerProcess.h"
-#include "platform/cloud/AuthService.h"
-#include "platform/cloud/CloudDatabase.h"
+#include "platform/ports/AuthService.h"
+#include "platform/ports/CloudDatabase.h"
 #include "platform/cloud/CloudStack.h"
 
 namespace {

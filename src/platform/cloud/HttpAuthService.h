@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/cloud/AuthService.h"
+#include "platform/ports/AuthService.h"
 
 class CloudSession;
 class HttpWorker;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cloud/CloudDatabase.h"
+#include "platform/ports/CloudDatabase.h"
 
 class CloudSession;
 class HttpWorker;

@@ -11,7 +11,7 @@
 #include "StoreWorld.h"
 #include "game/UtilitiesManager.h"
 #include "platform/phone/ProfanityFilter.h"
-#include "platform/cloud/AuthService.h"
+#include "platform/ports/AuthService.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/enet/EnetRoomTransport.h"
 

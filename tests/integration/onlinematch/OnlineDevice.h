@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cloud/AuthService.h"
+#include "platform/ports/AuthService.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"

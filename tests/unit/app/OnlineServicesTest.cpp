@@ -6,7 +6,7 @@
 
 #include "app/EmbeddedRooms.h"
 #include "app/OnlineServices.h"
-#include "platform/cloud/AuthService.h"
+#include "platform/ports/AuthService.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "platform/net/enet/EnetRoomTransport.h"

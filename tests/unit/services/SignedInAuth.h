@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/cloud/AuthService.h"
+#include "platform/ports/AuthService.h"
 
 // An account that is always signed in, so the store keeps what is written (for rules tests that
 // need no server; the real sign-in runs in the integration tests). Each device of a test can be
