@@ -12,13 +12,13 @@
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
-#include "game/UtilitiesManager.h"
-#include "platform/phone/ProfanityFilter.h"
 #include "game/AudioManager.h"
+#include "game/UtilitiesManager.h"
 #include "match/MatchNetwork.h"
 #include "match/MatchScene.h"
 #include "match/ScoreHandler.h"
 #include "platform/net/enet/EnetRoomTransport.h"
+#include "platform/phone/ProfanityFilter.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -42,11 +42,6 @@ void DeviceStatics::Keep(T& variable) {
 void DeviceStatics::Capture() {
   slots_.clear();
   Keep(GameManager::instance);
-  Keep(GameManager::gamemodeRuleFixToTable);
-  Keep(GameManager::gamemodeRuleAllowServes);
-  Keep(GameManager::gamemodeRuleAllowSpecialShot);
-  Keep(GameManager::gamemodeRuleHasTable);
-  Keep(GameManager::currentGameMode);
   Keep(ScoreHandler::instance);
   Keep(ScoreHandler::playingOnline);
   Keep(ScoreHandler::yourMovementScript);

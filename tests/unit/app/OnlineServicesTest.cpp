@@ -5,11 +5,12 @@
 #include <thread>
 
 #include "app/EmbeddedRooms.h"
+#include "app/GameWorld.h"
 #include "app/OnlineServices.h"
-#include "platform/ports/AuthService.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "platform/net/enet/EnetRoomTransport.h"
+#include "platform/ports/AuthService.h"
 #include "services/CloudManager.h"
 
 namespace {
@@ -27,22 +28,27 @@ bool RunUntil(HeadlessBackend& backend, const std::function<bool()>& condition,
   return condition();
 }
 
+// The game as the window builds it, on the headless backend, with the embedded backend.
 struct Session {
   explicit Session(const std::filesystem::path& folder) {
     services = OnlineServices::Start({"", folder});
     if (!services) return;
-    world = std::make_unique<World>(5);
+    GameWorldOptions options;
+    options.seed = 5;
+    options.online = services.get();
+    game = std::make_unique<GameWorld>(options);
+    world = &game->world();
     backend = std::make_unique<HeadlessBackend>(*world);
-    services->Attach(*world);
+    game->Build();
   }
   ~Session() {
-    if (services) services->Detach();
     backend.reset();
-    world.reset();
+    game.reset();
     services.reset();
   }
   std::unique_ptr<OnlineServices> services;
-  std::unique_ptr<World> world;
+  std::unique_ptr<GameWorld> game;
+  World* world = nullptr;
   std::unique_ptr<HeadlessBackend> backend;
 };
 

@@ -4,6 +4,7 @@
 #include "FlowWorld.h"
 #include "common/Log.h"
 #include "flow/MapElement.h"
+#include "game/GameModeRules.h"
 #include "platform/engine/Text.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(FlowHalls, EnteringAHallWaitsBehindTheCurtainExceptForAFreeMinigameFromTheM
     FlowWorld w;
     GameManager& game = *w.game;
     w.Frames(1);
-    GameManager::freeMinigame = c.freeMinigame;
+    game.freeMinigame = c.freeMinigame;
     game.menuUi->SetActive(true);
     game.waitingScreen->SetActive(false);
     game.robotScoreText->text = "12";
@@ -60,7 +61,6 @@ TEST(FlowHalls, EnteringAHallWaitsBehindTheCurtainExceptForAFreeMinigameFromTheM
     EXPECT_EQ(game.topBarCash->activeSelf(), c.topBarCashAndCoins) << label;
     EXPECT_EQ(game.topBarCoins->activeSelf(), c.topBarCashAndCoins) << label;
     EXPECT_FALSE(game.topBarPlayer->activeSelf() || game.topBarTrophies->activeSelf()) << label;
-    GameManager::freeMinigame = false;
   }
 }
 
@@ -94,7 +94,7 @@ TEST(FlowHalls, PlayEntersTheMatchControllerWithTheCameraAndLeavingReturnsToTheM
   EXPECT_EQ(w.score->currentGameMode, "Robots");
   EXPECT_TRUE(w.score->IsGameOn());
   EXPECT_FALSE(ScoreHandler::playingOnline);
-  EXPECT_EQ(GameManager::currentGameMode, "Robots");
+  EXPECT_EQ(game.CurrentGameMode(), "Robots");
   EXPECT_EQ(w.world->app().targetFrameRate, 60);
   EXPECT_EQ(camera->currentClip(), "CameraEnterHall");
   for (Node* counter : {game.topBarCash, game.topBarPlayer, game.topBarCoins, game.topBarTrophies})
@@ -140,13 +140,10 @@ TEST(FlowHalls, GameModesSetTheTableRules) {
   } cases[] = {{"Targets", false}, {"BagHunt", false}, {"Normal", true},  {"Tournament", true},
                {"Robots", true},   {"Tutorial", true}, {"Anything", true}};
   for (const Case& c : cases) {
-    GameManager::HandleGamemodeRules(c.mode);
-    EXPECT_EQ(GameManager::currentGameMode, c.mode);
-    for (bool flag : {GameManager::gamemodeRuleFixToTable, GameManager::gamemodeRuleAllowServes,
-                      GameManager::gamemodeRuleAllowSpecialShot, GameManager::gamemodeRuleHasTable})
+    const GameModeRules rules = GameModeRules::ForMode(c.mode);
+    for (bool flag : {rules.fixToTable, rules.allowServes, rules.allowSpecialShot, rules.hasTable})
       EXPECT_EQ(flag, c.tableRules) << c.mode;
   }
-  GameManager::HandleGamemodeRules("Normal");
 }
 
 namespace {
@@ -218,10 +215,10 @@ TEST(FlowHalls, CardsOfOtherModesAndTheirButtons) {
                {"Robot", "MoveToMinigame:Robots"},
                {"Tournament", "OpenCloseTournamentScreen"}};
   for (const Case& k : cases) {
-    FlowLinks::state().calls.clear();
+    c.w.ports.calls.clear();
     c.cards[2]->gameMode = k.mode;
     c.cards[2]->SelectMap();
-    EXPECT_EQ(FlowLinks::state().calls, std::vector<std::string>{k.call}) << k.mode;
+    EXPECT_EQ(c.w.ports.calls, std::vector<std::string>{k.call}) << k.mode;
   }
   EXPECT_EQ(c.w.game->lastPopUpMessage, "");  // no lock check outside the normal list
   {

@@ -167,8 +167,9 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
   w.collection->trophy.permitted = false;
   w.collection->pauseAllTextUpdates = true;
   w.audio->EnterExitHall(true);
-  FlowLinks::state().askForRateWhenReturingToMenu = true;
-  FlowLinks::state().calls.clear();
+  // A won match asks for the rate prompt at the next return to the menu.
+  game.OnGameEnd("You", 5, 0, 5, true);
+  w.ports.calls.clear();
 
   game.StartSequence("WaitingScreenAvatarScroll", Forever());
   game.StartSequence("CodeGeneratingEffect", Forever());
@@ -189,14 +190,8 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
     EXPECT_TRUE(counter->activeSelf());
   EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);
   EXPECT_EQ(w.audio->musicSource->clip, w.audio->waitingMusic);
-  EXPECT_EQ(
-      FlowLinks::state().calls,
-      (std::vector<std::string>{"UpdateSettings:1", "UpdateSettings:1", "UpdateBagSlots",
-                                "CheckForUnlocks", "ShowRatePrompt", "UpdateSpinnerSideButton",
-                                "UpdateStore", "UpdateNotificationBalls"}));
-  FlowLinks::state().askForRateWhenReturingToMenu = false;
-  game.ReturnToMenu(false);
-  EXPECT_EQ(FlowLinks::Count("ShowRatePrompt"), 1);
+  EXPECT_EQ(w.ports.calls,
+            (std::vector<std::string>{"UpdateSettings:1", "UpdateSettings:1", "ShowRatePrompt"}));
 }
 
 TEST(FlowScreens, FocusLossDuringAnOnlineMatchShowsTheResumeScreen) {

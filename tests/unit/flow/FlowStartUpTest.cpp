@@ -49,28 +49,28 @@ TEST(FlowStartUp, CreationSetsUpTheMenusAndTheFirstFrameClearsTheTable) {
   EXPECT_FALSE(world.input().multiTouchEnabled);
   EXPECT_EQ(game.sendRate, 15);
   EXPECT_EQ(game.serializationRate, 15);
-  EXPECT_FLOAT_EQ(GameManager::universalSectionWidth, 1080.0f);
+  EXPECT_FLOAT_EQ(w.game->universalSectionWidth, 1080.0f);
   EXPECT_EQ(GameManager::instance, &game);
   EXPECT_TRUE(game.menuUi->activeSelf());
   Node* pool = game.playerPool;
-  ASSERT_EQ(GameManager::yourPlayerHolder, pool->children()[0].get());
-  ASSERT_EQ(GameManager::enemyPlayerHolder, pool->children()[1].get());
-  EXPECT_TRUE(GameManager::yourPlayerHolder->GetComponent<Movement>()->myCharacter);
-  EXPECT_FALSE(GameManager::enemyPlayerHolder->GetComponent<Movement>()->myCharacter);
+  ASSERT_EQ(w.game->yourPlayerHolder, pool->children()[0].get());
+  ASSERT_EQ(w.game->enemyPlayerHolder, pool->children()[1].get());
+  EXPECT_TRUE(w.game->yourPlayerHolder->GetComponent<Movement>()->myCharacter);
+  EXPECT_FALSE(w.game->enemyPlayerHolder->GetComponent<Movement>()->myCharacter);
 
   // The first frame: coins and cash read 0 until the data comes, ball and figures hidden, looks
   // back to item 0, no hall entered.
   w.collection->currency.target = 500;
   w.collection->specialCurrency.target = 20;
-  GameManager::enemyPlayerHolder->GetComponent<Movement>()->selectedMove = 7;
+  w.game->enemyPlayerHolder->GetComponent<Movement>()->selectedMove = 7;
   w.audio->EnterExitHall(true);
   w.Frames(1);
   EXPECT_EQ(w.collection->currency.target, 0);
   EXPECT_EQ(w.collection->specialCurrency.target, 0);
   EXPECT_FALSE(game.ballHolder->activeSelf());
-  EXPECT_FALSE(GameManager::yourPlayerHolder->activeSelf());
-  EXPECT_FALSE(GameManager::enemyPlayerHolder->activeSelf());
-  EXPECT_EQ(GameManager::enemyPlayerHolder->GetComponent<Movement>()->selectedMove, 0);
+  EXPECT_FALSE(w.game->yourPlayerHolder->activeSelf());
+  EXPECT_FALSE(w.game->enemyPlayerHolder->activeSelf());
+  EXPECT_EQ(w.game->enemyPlayerHolder->GetComponent<Movement>()->selectedMove, 0);
   EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);  // outside a hall
 }
 
@@ -79,11 +79,9 @@ TEST(FlowStartUp, TheFiguresOfAGameDoNotOutliveIt) {
     FlowWorld::Options options;
     options.withPlayerPool = true;
     FlowWorld w(options);
-    ASSERT_NE(GameManager::yourPlayerHolder, nullptr);
+    ASSERT_NE(w.game->yourPlayerHolder, nullptr);
   }
   EXPECT_EQ(GameManager::instance, nullptr);
-  EXPECT_EQ(GameManager::yourPlayerHolder, nullptr);
-  EXPECT_EQ(GameManager::enemyPlayerHolder, nullptr);
 }
 
 TEST(FlowStartUp, AfterSignInANewPlayerGetsTheTutorialAndOthersTheNews) {
@@ -105,7 +103,7 @@ TEST(FlowStartUp, AfterSignInANewPlayerGetsTheTutorialAndOthersTheNews) {
     FlowWorld w(options);
     w.Frames(1);
     if (c.gamesPlayed) w.data->SetStats("GamesPlayed", c.gamesPlayed, false);
-    FlowLinks::state().lastWeeksResultsShown = c.lastWeeksResultsShown;
+    w.ports.lastWeeksResultsShown = c.lastWeeksResultsShown;
     w.game->hallWorld->SetActive(true);
     LogCapture log;
     w.game->OnLoginToTabletideZaroz("Guest");
@@ -117,11 +115,11 @@ TEST(FlowStartUp, AfterSignInANewPlayerGetsTheTutorialAndOthersTheNews) {
     EXPECT_EQ(log.lines()[1], "******** RETURN MENU") << label;
     EXPECT_TRUE(w.game->menuUi->activeSelf()) << label;
     EXPECT_FALSE(w.game->hallWorld->activeSelf()) << label;
-    const auto& calls = FlowLinks::state().calls;
+    const auto& calls = w.ports.calls;
     ASSERT_GE(calls.size(), c.calls.size()) << label;
     std::vector<std::string> last(calls.end() - static_cast<long>(c.calls.size()), calls.end());
     EXPECT_EQ(last, c.calls) << label;
-    EXPECT_EQ(FlowLinks::Count("StartTutorial"), c.calls[0] == "StartTutorial" ? 1 : 0) << label;
+    EXPECT_EQ(w.ports.Count("StartTutorial"), c.calls[0] == "StartTutorial" ? 1 : 0) << label;
   }
 }
 

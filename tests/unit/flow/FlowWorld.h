@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "RecordingFlowPorts.h"
 #include "SignedInAuth.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "economy/NotiBalls.h"
-#include "flow/FlowLinks.h"
 #include "flow/FlowScene.h"
 #include "flow/GameManager.h"
 #include "game/AudioManager.h"
@@ -36,7 +36,6 @@ struct FlowWorld {
 
   FlowWorld() : FlowWorld(Options{}) {}
   explicit FlowWorld(const Options& options) : world(std::make_unique<World>(5)) {
-    FlowLinks::Reset();
     MatchLinks::Reset();
     backend = std::make_unique<HeadlessBackend>(*world);
     for (const auto& [key, value] : options.settings) backend->settings().SetInt(key, value);
@@ -44,12 +43,14 @@ struct FlowWorld {
     if (options.withMatch) {
       MatchScene::Parts parts = MatchScene::Build(*world);
       game = parts.game;
+      game->SetPorts(ports.ports());
       score = parts.score;
       FlowScene::Build(*world, *game);
     } else {
       Node* holder = world->CreateNode("Game");
       holder->SetActive(false);
       game = holder->AddComponent<GameManager>();
+      game->SetPorts(ports.ports());
       FlowScene::Build(*world, *game);
       if (options.withPlayerPool) {
         game->playerPool = world->CreateNode("PlayerPool");
@@ -83,7 +84,8 @@ struct FlowWorld {
   int Curtain() const { return game->transitionAnimator->GetInteger("State"); }
   DeviceSettings& Settings() { return backend->settings(); }
 
-  SignedInAuth auth;  // outlives the cloud manager, which listens to it
+  SignedInAuth auth;         // outlives the cloud manager, which listens to it
+  RecordingFlowPorts ports;  // outlive the flow controller that calls them
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   AudioManager* audio = nullptr;

@@ -59,7 +59,6 @@ TEST(LobbyTest, ThePublicLobbyAppearsAfterTheRewardsWithContinueAndLeave) {
   EXPECT_FALSE(v.rematchButtonShown);
   EXPECT_FALSE(v.lobbyItemChangingShown);
   EXPECT_EQ(v.rematchText, "Rematch");
-  EXPECT_TRUE(MatchEndLinks::state().lobbyOffers.empty());  // offers follow wins only
 
   EXPECT_TRUE(w.game->waitingScreen->activeSelf());
   w.game->ContinueFromLobby();

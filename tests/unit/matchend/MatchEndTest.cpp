@@ -4,6 +4,7 @@
 
 #include "MatchEndWorld.h"
 #include "flow/GameHistoryElement.h"
+#include "flow/MatchHistory.h"
 #include "game/UtilitiesManager.h"
 #include "platform/phone/ProfanityFilter.h"
 #include "protocol/RoomTypes.h"
@@ -262,8 +263,8 @@ TEST(MatchEndTest, TheMatchIsKeptInBothHistoriesAndTheOldestOfTwentyGoes) {
 
   DataList history;
   for (int i = 0; i < 21; ++i)
-    MatchEndLinks::AppendMatchRecord(
-        history, MatchEndLinks::MakeMatchRecord("A", "B", 0, 0, "You", i, 0, 0, 0, 0));
+    MatchHistory::AppendMatchRecord(
+        history, MatchHistory::MakeMatchRecord("A", "B", 0, 0, "You", i, 0, 0, 0, 0));
   ASSERT_EQ(history.size(), 20u);
   EXPECT_EQ(data::Int32(*history.front().AsMap(), "Score1"), 1);
   EXPECT_EQ(data::Int32(*history.back().AsMap(), "Score1"), 20);
@@ -272,16 +273,18 @@ TEST(MatchEndTest, TheMatchIsKeptInBothHistoriesAndTheOldestOfTwentyGoes) {
 TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
   MatchEndWorld w;
   w.PlayMatch("YYYYY");
-  const auto& s = MatchEndLinks::state();
-  EXPECT_EQ(s.challengeReports, (std::vector<std::string>{"You|1|200|Normal"}));
+  // Without the challenges the won-match statistics are written directly.
+  EXPECT_EQ(w.Stat(DataManager::statsWinsKey), 1);
+  EXPECT_EQ(w.Stat(DataManager::statsTotalWinningsKey), 200);
+  const RecordingFlowPorts& s = w.ports;
   EXPECT_EQ(s.achievements, (std::vector<std::string>{"MatchWon", "FlawlessWin"}));
   EXPECT_EQ(s.analyticsEvents,
             (std::vector<std::string>{
                 "SpecialMovesTracking|You|" + std::to_string(w.match.you->selectedMove),
                 "TotalGames|Normal|0", "HallGames||0", "BotGamesLow||0", "BotWinsLow||0",
                 "BotGames||0", "BotWins||0"}));
-  EXPECT_TRUE(FlowLinks::state().askForRateWhenReturingToMenu);
-  EXPECT_EQ(s.lobbyOffers, (std::vector<bool>{false}));  // no interstitial between matches
+  w.game->ReturnToMenu(false);  // the won match asks for the rate prompt there
+  EXPECT_EQ(w.ports.Count("ShowRatePrompt"), 1);
 }
 
 TEST(MatchEndTest, AnOpponentCountsForTheWeeklyWinningsOnceAWeek) {
@@ -289,12 +292,12 @@ TEST(MatchEndTest, AnOpponentCountsForTheWeeklyWinningsOnceAWeek) {
   w.game->opponentId = "40417";
   w.PlayMatch("YYYYY");
   w.PlayMatch("YYYYY");
-  EXPECT_EQ(MatchEndLinks::state().weeklyWinnings, 200);
-  EXPECT_EQ(MatchEndLinks::state().winningsOpponents, (std::vector<std::string>{"40417"}));
+  EXPECT_EQ(w.ports.weeklyWinnings, 200);
+  EXPECT_EQ(w.ports.winningsOpponents, (std::vector<std::string>{"40417"}));
   w.game->opponentId = "77001";
   w.PlayMatch("OOOOO");  // a loss adds nothing
   w.PlayMatch("YYYYY");
-  EXPECT_EQ(MatchEndLinks::state().weeklyWinnings, 400);
+  EXPECT_EQ(w.ports.weeklyWinnings, 400);
   EXPECT_EQ(w.Coins(), 300 + 100 + 100 - 100 + 100);
 }
 
@@ -305,7 +308,7 @@ TEST(MatchEndTest, ATournamentMatchIsHandedToTheTournamentWithoutStakesOrRewards
   w.score->OnEnterHall("Tournament", false, true, true, true);
   w.Play("YYYYY");
   w.Settle();
-  EXPECT_EQ(MatchEndLinks::state().tournamentMatchEnds, (std::vector<std::string>{"You 5-0"}));
+  EXPECT_EQ(w.ports.tournamentMatchEnds, (std::vector<std::string>{"You 5-0"}));
   EXPECT_EQ(w.Coins(), 300);
   EXPECT_EQ(w.Trophies(), 150);
   EXPECT_EQ(w.Stat(DataManager::statsTotalGamesKey), 0);
@@ -338,7 +341,7 @@ TEST(MatchEndTest, AHistoryRecordIsShownWithFilteredNamesAndTheWinnersColours) {
   GameHistoryElement* element = w.world->CreateNode("Element")->AddComponent<GameHistoryElement>();
 
   element->UpdateVisuals(
-      DataValue(MatchEndLinks::MakeMatchRecord("Zed", "Bad<Name", 1, 0, "You", 5, 3, 3, 0, 1)));
+      DataValue(MatchHistory::MakeMatchRecord("Zed", "Bad<Name", 1, 0, "You", 5, 3, 3, 0, 1)));
   EXPECT_EQ(element->name1Text, "Zed");
   EXPECT_EQ(element->name2Text, "Player");  // a name with a forbidden symbol
   EXPECT_EQ(element->score1Text, "5");

@@ -4,15 +4,14 @@
 #include <string>
 
 #include "ItemsWorld.h"
+#include "RecordingFlowPorts.h"
 #include "SignedInAuth.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "economy/RankManager.h"
 #include "economy/StoreManager.h"
-#include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
-#include "flow/MatchEndLinks.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
@@ -30,7 +29,8 @@
 struct MatchEndWorld {
   static constexpr int kFee = 100;
 
-  SignedInAuth auth;  // outlives the cloud manager, which listens to it
+  SignedInAuth auth;         // outlives the cloud manager, which listens to it
+  RecordingFlowPorts ports;  // outlive the flow controller that calls them
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   MatchScene::Parts match;
@@ -45,13 +45,12 @@ struct MatchEndWorld {
 
   MatchEndWorld() : world(std::make_unique<World>(5)) {
     MatchLinks::Reset();
-    MatchEndLinks::Reset();
-    FlowLinks::Reset();
     MatchSounds::SetRecording(true);
     ScoreHandler::lastWinner = false;
     backend = std::make_unique<HeadlessBackend>(*world);
     match = MatchScene::Build(*world);
     game = match.game;
+    game->SetPorts(ports.ports());
     score = match.score;
     Node* managers = world->CreateNode("Managers");
     collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
