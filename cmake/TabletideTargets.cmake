@@ -17,11 +17,11 @@ function(tt_library target)
   set_property(GLOBAL APPEND PROPERTY TT_LIBRARY_SOURCES ${sources})
 endfunction()
 
-# Marks a library as game logic: it must never reach SDL, OpenAL, ENet, HTTP or database headers.
-# The layering test checks every source of these targets through the compiler's own include walk.
+# Marks a library as game logic: it must never reach SDL, OpenAL, ENet, HTTP, database, drawing,
+# password or font headers, nor any header of server/. The layering test walks every source of
+# these targets (and every header of their folders) with the flags the target compiles with.
 function(tt_game_logic target)
-  get_target_property(sources ${target} SOURCES)
-  set_property(GLOBAL APPEND PROPERTY TT_LOGIC_SOURCES ${sources})
+  set_property(GLOBAL APPEND PROPERTY TT_LOGIC_TARGETS ${target})
 endfunction()
 
 # A GoogleTest executable registered with ctest.
