@@ -80,7 +80,8 @@ GameWorld::GameWorld(const GameWorldOptions& options)
   flowPorts_.analytics = &analytics_;
   courtPorts_.tutorial = &tutorial_;
   courtPorts_.tournaments = &tournaments_;
-  courtPorts_.record = &offlineRecord_;
+  // Offline the match end adds to a record kept in memory; online it is the player's data.
+  courtPorts_.record = online_ ? static_cast<const PlayerRecord*>(&playerData_) : &offlineRecord_;
 }
 
 void GameWorld::Build() {
@@ -118,6 +119,7 @@ void GameWorld::BuildCourt() {
   quickMatch_ = QuickMatch::Build(world_);
   game_ = GameManager::instance;
   score_ = ScoreHandler::instance;
+  if (score_) score_->record = courtPorts_.record;
   if (game_) {
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
@@ -135,10 +137,10 @@ void GameWorld::BuildOnlineManagers() {
   world_.CreateBehaviour<TimersManager>("Timers", managers);
   world_.CreateBehaviour<CollectionManager>("Collection", managers);
   world_.CreateBehaviour<BagsManager>("Bags", managers);
-  world_.CreateBehaviour<StoreManager>("Store", managers);
+  world_.CreateBehaviour<StoreManager>("Store", managers)->analytics = &analytics_;
   world_.CreateBehaviour<LineupManager>("Lineups", managers);
   world_.CreateBehaviour<UnlocksManager>("Unlocks", managers);
-  world_.CreateBehaviour<ChallengeManager>("Challenges", managers);
+  world_.CreateBehaviour<ChallengeManager>("Challenges", managers)->analytics = &analytics_;
   world_.CreateBehaviour<NotiBalls>("NotiBalls", managers);
   world_.CreateBehaviour<HallManager>("Halls", managers);
   world_.CreateBehaviour<RankManager>("Ranks", managers);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/PlayerDataRecord.h"
 #include "flow/FlowPorts.h"
 #include "game/CourtPorts.h"
 #include "game/LocalPlayerRecord.h"
@@ -79,6 +80,7 @@ class GameWorld {
   NoSettingsPanel settingsPanel_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
+  PlayerDataRecord playerData_;
   MemorySettings memorySettings_;
   FlowPorts flowPorts_;
   CourtPorts courtPorts_;

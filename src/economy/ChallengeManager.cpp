@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/Words.h"
-#include "flow/MatchEndLinks.h"
+#include "platform/ports/Analytics.h"
 #include "services/DataManager.h"
 
 ChallengeManager* ChallengeManager::instance = nullptr;
@@ -58,6 +58,6 @@ void ChallengeManager::ReportProgressOnGameEnd(std::string_view winner, bool /*g
   if (data)
     for (const auto& [key, amount] : counters)
       if (amount > 0) data->SetStats(key, amount, true);
-  MatchEndLinks::AnalyticsEvent("TotalShots", "", shotsThisGame);
-  MatchEndLinks::AnalyticsEvent("TotalSpecialMoves", "", specialMovesThisGame);
+  if (analytics) analytics->AnalyticsEvent("TotalShots", "", shotsThisGame);
+  if (analytics) analytics->AnalyticsEvent("TotalSpecialMoves", "", specialMovesThisGame);
 }

@@ -7,8 +7,13 @@
 
 // The per-match challenge counters (shots, specials, serves, counters, super counters and curve
 // shots), counted during a match and added to the player's statistics at its end.
+class Analytics;
+
 class ChallengeManager : public Behaviour {
  public:
+  // Where the manager reports what the player does; set by the composition root (none: not sent).
+  Analytics* analytics = nullptr;
+
   ChallengeManager();
   ~ChallengeManager() override;
 

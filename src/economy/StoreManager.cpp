@@ -7,11 +7,11 @@
 #include "economy/CollectionManager.h"
 #include "economy/SpinnerScript.h"
 #include "flow/GameManager.h"
-#include "flow/MatchEndLinks.h"
-#include "game/UtilitiesManager.h"
 #include "game/AudioManager.h"
+#include "game/UtilitiesManager.h"
 #include "platform/engine/World.h"
 #include "platform/phone/StandInAdNetwork.h"
+#include "platform/ports/Analytics.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -123,7 +123,7 @@ void StoreManager::CreditProduct(const StoreProduct& product) {
   for (const ProductItem& item : product.items) CreditItem(item);
   if (product.chatPack && CollectionManager::instance)
     CollectionManager::instance->UpdateChatsList();
-  MatchEndLinks::AnalyticsEvent("ProductCredits", product.id, 0);
+  if (analytics) analytics->AnalyticsEvent("ProductCredits", product.id, 0);
   UpdateStore();
 }
 
@@ -191,7 +191,7 @@ void StoreManager::RewardedAdInfoDisagree() {
 }
 
 void StoreManager::RewardPlayerForAd() {
-  MatchEndLinks::AnalyticsEvent("Ads", currentlyWatchingAdForProduct, 0);
+  if (analytics) analytics->AnalyticsEvent("Ads", currentlyWatchingAdForProduct, 0);
   if (const StoreProduct* product = GetProductWithId(currentlyWatchingAdForProduct))
     CreditProduct(*product);
 }

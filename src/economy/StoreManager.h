@@ -18,8 +18,13 @@ class SpinnerScript;
 // The store and its offers: the product catalogue, buying with coins or cash, products taken on
 // a timer or for a rewarded ad, the offers screen when coins or cash run short, and the daily
 // spinner (StoreManagerSpinner.cpp). Loading the player data needs nothing of it.
+class Analytics;
+
 class StoreManager : public Behaviour {
  public:
+  // Where the manager reports what the player does; set by the composition root (none: not sent).
+  Analytics* analytics = nullptr;
+
   StoreManager();
   ~StoreManager() override;
 

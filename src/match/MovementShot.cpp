@@ -14,6 +14,10 @@
 #include "platform/engine/Node.h"
 
 namespace {
+// The rules of the mode the court plays (the normal rules without a court).
+GameModeRules ModeRules() {
+  return ScoreHandler::instance ? ScoreHandler::instance->rules : GameModeRules{};
+}
 // The base speed of each special move's shot.
 constexpr float kMoveBaseSpeeds[] = {2.9f,  2.15f, 2.63f, 2.52f, 3.05f, 4.49f, 2.52f, 3.6f, 2.1f,
                                      3.12f, 2.79f, 2.67f, 2.36f, 2.88f, 3.2f,  2.65f, 2.75f};
@@ -39,11 +43,11 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   if (handsState_ == 2) SetHands(22);
   // 2. The landing point.
   Vec2 m = swipeEnd;
-  if (GameManager::gamemodeRuleFixToTable) m = FixEntryToTable(m, words::kOpponent);
+  if (ModeRules().fixToTable) m = FixEntryToTable(m, words::kOpponent);
   // 3. The bend; a serve bounces on the own half first.
   bool serve = score->IsBallInHand();
   Vec2 k = CalculateCurvePoint(super, swipeStart, rawRelease, swipeMostExtreme);
-  if (serve && GameManager::gamemodeRuleAllowServes && GameManager::gamemodeRuleFixToTable)
+  if (serve && ModeRules().allowServes && ModeRules().fixToTable)
     k = FixEntryToTable(k, words::kYou);
   // 4. A normal shot must go up the screen. The release point is compared as the finger left
   // it: once fixed to the far half of the table every landing point lies above the start.
@@ -64,7 +68,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   // 6. Whether the swing can meet the ball at all.
   bool hits = valid && score->IsBallInPlayingBounds() && score->IsBallShown() &&
               score->IsGameOn() && score->IsItMyTurn() &&
-              (score->HasHitMainContact() || !GameManager::gamemodeRuleHasTable || serve);
+              (score->HasHitMainContact() || !ModeRules().hasTable || serve);
   if (hits) {
     // 7. In reach it is a shot; out of reach a miss.
     bool inReach = IsBallInRange() || (tutorial && MatchLinks::TutorialPhase() == "Special4");
@@ -101,8 +105,7 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
     x.y = std::max(x.y, 2.5f);
     x.x = mathf::Clamp(x.x, -5.5f, 5.5f);
   }
-  if (GameManager::gamemodeRuleFixToTable)
-    e = FixEntryToTable(e, isBot ? words::kYou : words::kOpponent);
+  if (ModeRules().fixToTable) e = FixEntryToTable(e, isBot ? words::kYou : words::kOpponent);
   // 3. The sample holder at the ball, its local y pointing from the ball to the landing point.
   Vec2 b = score ? score->CarrierPosition() : Position();
   float rotation = std::atan2(b.y - e.y, b.x - e.x) * mathf::kRad2Deg + 90.0f;
@@ -155,8 +158,7 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
       std::max(1.0f - 0.8f * std::max(swipeCurveIntensivity - 2.0f, 0.0f) / 5.0f, 0.91f);
   // 10. Back onto the court; a serve's bend point stays on the hitter's half.
   Vec2 result = b + xAxis * local.x + yAxis * local.y;
-  if (score && score->IsBallInHand() && GameManager::gamemodeRuleAllowServes &&
-      GameManager::gamemodeRuleFixToTable)
+  if (score && score->IsBallInHand() && ModeRules().allowServes && ModeRules().fixToTable)
     result = FixEntryToTable(result, isBot ? words::kOpponent : words::kYou);
   return result;
 }

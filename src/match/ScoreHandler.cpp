@@ -10,8 +10,8 @@
 #include "common/Words.h"
 #include "flow/GameManager.h"
 #include "game/AnimationCurve.h"
-#include "match/BallScript.h"
 #include "game/CurveLibrary.h"
+#include "match/BallScript.h"
 #include "match/MatchLinks.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
@@ -205,7 +205,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   world()->app().targetFrameRate = 60;
   MatchSounds::EnterExitHall(true);
   if (cameraAnimator) cameraAnimator->Play("CameraEnterHall");
-  GameManager::HandleGamemodeRules(gameMode);
+  rules = GameModeRules::ForMode(gameMode);
   currentGameMode = std::string(gameMode);
   playingOnline = online;
 
@@ -248,7 +248,9 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
     wait = rematch ? 2.5f : 3.5f;
     if (!online || bot) {
       // A player who has never won anything always serves first.
-      youServe = MatchLinks::PlayerWinnings() == 0 ? true : random().Range(0, 2) == 0;
+      const int64_t winnings =
+          record ? record->Stat(PlayerRecord::kWinnings) : MatchLinks::PlayerWinnings();
+      youServe = winnings == 0 ? true : random().Range(0, 2) == 0;
     }
   } else {
     master = true;
@@ -268,7 +270,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   // 6. The ball on the serve spot, the special bar.
   PutBallOnServeSpot();
   if (gameMode != words::kModeTutorial && specialBarUI)
-    specialBarUI->SetActive(GameManager::gamemodeRuleAllowSpecialShot);
+    specialBarUI->SetActive(rules.allowSpecialShot);
 
   // 7. Presence of the other device.
   if (gameMode != words::kModeNormal || bot) {

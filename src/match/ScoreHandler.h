@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/Vec2.h"
+#include "game/GameModeRules.h"
+#include "game/PlayerRecord.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
@@ -222,6 +224,10 @@ class ScoreHandler : public Behaviour {
   Color failReasonYourColor = Color::FromBytes(120, 230, 120);
   Color failReasonOpponentColor = Color::FromBytes(255, 110, 110);
   std::string currentGameMode = "Normal";
+  // The local player's record (who serves first against the bot); none: a new player.
+  const PlayerRecord* record = nullptr;
+  // The rules the current game mode plays by (set on every hall entry).
+  GameModeRules rules;
   bool minigameOn = false;
   bool resumeScreenShown = false;
 

@@ -235,7 +235,7 @@ void ScoreHandler::ReachContact(float step) {
     mark->localRotation = AngleDegrees(graphics - markPos) + 45.0f;
   }
   std::string_view surface = GetSurfaceWithPos(contact);
-  if (surface == "Table" && GameManager::gamemodeRuleHasTable) {
+  if (surface == "Table" && rules.hasTable) {
     if (ballScript && ballScript->bounceMarkAnimator)
       ballScript->bounceMarkAnimator->Play("HitAnim");
     if (tableAnimator)
@@ -278,7 +278,7 @@ void ScoreHandler::UpdateDrawnHeight(float dt) {
                 : 1.0f;
   float h = currentCurve->Evaluate(p);
   ballWantedScale = h * 0.45f + bounceCurve->Evaluate(p) * additionalBounceIntensitivity + 0.5f;
-  if (GameManager::gamemodeRuleHasTable) ballWantedScale *= hitCurveYmodifier;
+  if (rules.hasTable) ballWantedScale *= hitCurveYmodifier;
   if (!(ballWantedScale >= 0.5f)) ballWantedScale = 0.5f;  // also catches a non-number
   ballCurrentScale += (ballWantedScale - ballCurrentScale) * dt * 10.0f;
   ballGraphicsHolder->localScale = {ballCurrentScale, ballCurrentScale};

@@ -58,7 +58,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     quickMessageButtonEnabled = false;
     if (servingIndicator) servingIndicator->SetActive(false);
     serveBounced = false;
-    ballIsServe = GameManager::gamemodeRuleAllowServes;
+    ballIsServe = rules.allowServes;
     if (hallLights) hallLights->SetInteger("State", 0);
     onlineCurrentRoundHitCount = 0;
     if (ballScript) {
@@ -86,7 +86,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     ShowLagMarkers(0);
   } else {
     missesAmount = 0;
-    if (speed > 0 && GameManager::gamemodeRuleAllowSpecialShot) AddSpecialBar();
+    if (speed > 0 && rules.allowSpecialShot) AddSpecialBar();
     if (currentGameMode == words::kModeRobots) ++robotsScore;
   }
 

@@ -47,7 +47,7 @@ int LocalMove() {
 // The bar.
 
 bool ScoreHandler::IsSpecialReady() const {
-  return GameManager::gamemodeRuleAllowSpecialShot && specialBars >= specialMaxBars;
+  return rules.allowSpecialShot && specialBars >= specialMaxBars;
 }
 
 void ScoreHandler::UsedSpecial() {

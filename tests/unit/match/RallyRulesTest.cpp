@@ -1,5 +1,6 @@
 #include "MatchFixture.h"
 #include "common/Court.h"
+#include "game/GameModeRules.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
@@ -138,22 +139,20 @@ TEST_F(RallyRulesTest, HallEntrySetsTheModesRulesAndPace) {
   score->OnEnterHall("Normal", false, true, true, true);
   EXPECT_FLOAT_EQ(score->hallSpeedDecreaser, 1.0f);
   EXPECT_EQ(world.app().targetFrameRate, 60);
-  EXPECT_TRUE(GameManager::gamemodeRuleHasTable);
+  EXPECT_TRUE(score->rules.hasTable);
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, -7}));
   score->OnEnterHall("Targets", false, true, false, false);
   EXPECT_FLOAT_EQ(score->hallSpeedDecreaser, 0.9f);
-  EXPECT_FALSE(GameManager::gamemodeRuleHasTable);
-  EXPECT_FALSE(GameManager::gamemodeRuleAllowServes);
+  EXPECT_FALSE(score->rules.hasTable);
+  EXPECT_FALSE(score->rules.allowServes);
   EXPECT_FALSE(parts.opponent->node()->activeSelf());
   EXPECT_EQ(score->servingTurn, "You");
   for (const char* mode : {"Robots", "Tutorial", "Tournament"}) {
-    GameManager::HandleGamemodeRules(mode);
-    EXPECT_TRUE(GameManager::gamemodeRuleFixToTable && GameManager::gamemodeRuleAllowServes &&
-                GameManager::gamemodeRuleAllowSpecialShot && GameManager::gamemodeRuleHasTable)
-        << mode;
+    const GameModeRules r = GameModeRules::ForMode(mode);
+    EXPECT_TRUE(r.fixToTable && r.allowServes && r.allowSpecialShot && r.hasTable) << mode;
   }
-  GameManager::HandleGamemodeRules("BagHunt");
-  EXPECT_FALSE(GameManager::gamemodeRuleFixToTable || GameManager::gamemodeRuleAllowSpecialShot);
+  const GameModeRules bagHunt = GameModeRules::ForMode("BagHunt");
+  EXPECT_FALSE(bagHunt.fixToTable || bagHunt.allowSpecialShot);
   MatchLinks::state().tournamentScoreLimit = 3;
   score->OnEnterHall("Tournament", false, true, true, true);
   EXPECT_EQ(score->scoreLimit, 3);

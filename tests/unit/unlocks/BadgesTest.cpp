@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ItemsWorld.h"
-#include "flow/FlowLinks.h"
 
 TEST(BadgesTest, TabBadgesHideOnTheirOwnSectionWhileTheItemBadgesStay) {
   ItemsWorld w;
@@ -16,8 +15,7 @@ TEST(BadgesTest, TabBadgesHideOnTheirOwnSectionWhileTheItemBadgesStay) {
   w.game.bags->SetBagInfo(3, "Status", DataValue("Progress"));  // opening: not waiting
 
   badges.menuSection = 0;
-  FlowLinks::UpdateNotificationBalls();  // the menu's redraw reaches the badges
-  FlowLinks::Reset();
+  badges.UpdateNotificationBalls();  // the menu's redraw
   EXPECT_FALSE(badges.storeTabBall.shown);
   EXPECT_EQ(badges.itemsTabBall.amount, 2);
   EXPECT_TRUE(badges.racketsBall.shown);

@@ -3,7 +3,7 @@
 
 #include "ItemsWorld.h"
 #include "economy/ChallengeManager.h"
-#include "flow/MatchEndLinks.h"
+#include "platform/phone/StandInAnalytics.h"
 
 namespace {
 class ChallengeTest : public ::testing::Test {
@@ -11,13 +11,13 @@ class ChallengeTest : public ::testing::Test {
   ChallengeTest() {
     challenges = w.game.world->CreateBehaviour<ChallengeManager>("Challenges",
                                                                  w.game.world->CreateNode("C"));
-    MatchEndLinks::Reset();
+    challenges->analytics = &analytics;
   }
-  ~ChallengeTest() override { MatchEndLinks::Reset(); }
   int64_t Stat(std::string_view key) const {
     return w.game.data->GetStat(data::Find(w.cloud.yourData, "Stats"), key);
   }
 
+  StandInAnalytics analytics;
   ItemsWorld w;
   ChallengeManager* challenges = nullptr;
 };
@@ -39,15 +39,17 @@ TEST_F(ChallengeTest, CountersGoIntoTheStatisticsAndOnlyAWonNormalMatchCountsAWi
     for (const char* key : {"Shots", "Shots", "Curve", "Specials", "Points", "Serves"})
       challenges->AddToThisGamesData(key, 2);
     shots += 4;
-    MatchEndLinks::ReportProgressOnGameEnd(c.won, true, 200, c.mode);
+    challenges->ReportProgressOnGameEnd(c.won ? "You" : "Opponent", true, 200, c.mode);
     EXPECT_EQ(Stat("GamesWon"), wins + c.wins) << c.mode << c.won;
     EXPECT_EQ(Stat("Winnings"), winnings + c.winnings) << c.mode << c.won;
     EXPECT_EQ(Stat("Shots"), shots);
   }
   EXPECT_EQ(Stat("Curve"), 6);
   EXPECT_EQ(Stat("Counters"), 0);
-  const auto& events = MatchEndLinks::state().analyticsEvents;
+  const auto& events = analytics.events();
   ASSERT_EQ(events.size(), 6u);
-  EXPECT_EQ(events[4], "TotalShots||4");
-  EXPECT_EQ(events[5], "TotalSpecialMoves||2");
+  EXPECT_EQ(events[4].name + "|" + events[4].text + "|" + std::to_string(events[4].value),
+            "TotalShots||4");
+  EXPECT_EQ(events[5].name + "|" + events[5].text + "|" + std::to_string(events[5].value),
+            "TotalSpecialMoves||2");
 }

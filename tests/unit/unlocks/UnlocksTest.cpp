@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ItemsWorld.h"
-#include "flow/FlowLinks.h"
 
 namespace {
 class UnlocksTest : public ::testing::Test {
@@ -74,7 +73,7 @@ TEST_F(UnlocksTest, HallsAvatarsAndUnknownEntriesShowTheirOwnScreens) {
   w.halls->halls[1].hallLogo = "hallLogo1";
   for (const char* key : {"Hall_1", "Avatar_1", "Trophy_3"}) unlocks.AddToUnlocksQueue(key);
 
-  FlowLinks::CheckForUnlocks();  // back in the menu
+  unlocks.CheckForUnlocks();  // back in the menu
   ASSERT_TRUE(unlocks.screenOpen);
   EXPECT_EQ(unlocks.hallImage, "hallLogo1");
   EXPECT_EQ(unlocks.titleText, "");
@@ -97,5 +96,4 @@ TEST_F(UnlocksTest, HallsAvatarsAndUnknownEntriesShowTheirOwnScreens) {
   EXPECT_TRUE(unlocks.avatarImage.empty());
   unlocks.ShowNextUnlock();
   EXPECT_FALSE(unlocks.screenOpen);
-  FlowLinks::Reset();
 }
