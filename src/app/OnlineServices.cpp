@@ -111,19 +111,34 @@ void OnlineServices::Attach(World& world) {
   world_ = &world;
   poller_ = world.AddPoller([this] { answers_.Drain(); });
   Node* managers = world.CreateNode("OnlineManagers");
+  // The flow controller and the court are built before the online side.
+  ports_.flow = GameManager::instance;
+  ports_.court = &court_;
+  ports_.match = &court_;
+  ports_.analytics = &analytics_;
+  ports_.ads = &ads_;
   // The managers told when the data is there, then the store itself.
-  world.CreateBehaviour<TimersManager>("Timers", managers);
-  world.CreateBehaviour<CollectionManager>("Collection", managers);
-  world.CreateBehaviour<BagsManager>("Bags", managers);
-  world.CreateBehaviour<StoreManager>("Store", managers);
-  world.CreateBehaviour<LineupManager>("Lineups", managers);
-  world.CreateBehaviour<UnlocksManager>("Unlocks", managers);
-  world.CreateBehaviour<ChallengeManager>("Challenges", managers);
-  world.CreateBehaviour<NotiBalls>("NotiBalls", managers);
-  world.CreateBehaviour<HallManager>("Halls", managers);
+  auto* timers = world.CreateBehaviour<TimersManager>("Timers", managers, ports_);
+  auto* collection = world.CreateBehaviour<CollectionManager>("Collection", managers, ports_);
+  auto* bags = world.CreateBehaviour<BagsManager>("Bags", managers, ports_);
+  auto* store = world.CreateBehaviour<StoreManager>("Store", managers, ports_);
+  auto* lineups = world.CreateBehaviour<LineupManager>("Lineups", managers, ports_);
+  auto* unlocks = world.CreateBehaviour<UnlocksManager>("Unlocks", managers);
+  world.CreateBehaviour<ChallengeManager>("Challenges", managers, ports_);
+  auto* notiBalls = world.CreateBehaviour<NotiBalls>("NotiBalls", managers);
+  auto* halls = world.CreateBehaviour<HallManager>("Halls", managers, ports_);
   world.CreateBehaviour<RankManager>("Ranks", managers);
-  world.CreateBehaviour<DataManager>("Data", managers);
-  cloud_ = world.CreateBehaviour<CloudManager>("Cloud", managers);
+  auto* data = world.CreateBehaviour<DataManager>("Data", managers, halls, collection);
+  cloud_ = world.CreateBehaviour<CloudManager>("Cloud", managers, ports_);
+  // The listeners connect in the managers' order, which is the order they hear in.
+  timers->Subscribe(*cloud_);
+  collection->Subscribe(*cloud_);
+  bags->Subscribe(*cloud_, *timers);
+  store->Subscribe(*timers);
+  lineups->Subscribe(*cloud_);
+  unlocks->Subscribe(*data);
+  notiBalls->Subscribe(*data);
+  halls->Subscribe(*cloud_, *data);
   cloud_->SetServices(&stack_->database(), &stack_->auth());
   world.CreateBehaviour<SignInStarter>("SignIn", managers, stack_->auth());
   // The game controller finds its opponents through the room client.
@@ -137,6 +152,7 @@ void OnlineServices::Detach() {
   if (GameManager::instance) GameManager::instance->SetRoomClient(nullptr);
   world_->RemovePoller(roomPoller_);
   world_->RemovePoller(poller_);
+  ports_ = ManagerPorts{};  // the world's flow controller and court go with it
   world_ = nullptr;
   cloud_ = nullptr;
 }

@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "app/MatchEndAnalytics.h"
+#include "app/ScoreHandlerCourt.h"
+#include "game/ManagerPorts.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/phone/StandInAdNetwork.h"
 
 class AuthService;
 class CloudStack;
@@ -51,6 +55,12 @@ class OnlineServices {
  private:
   OnlineServices() = default;
   MainThreadQueue answers_;  // outlives the client that posts to it
+  // What the managers ask of the flow controller, the court, the ads and analytics; they live
+  // with the world, these outlive it.
+  ScoreHandlerCourt court_;
+  MatchEndAnalytics analytics_;
+  StandInAdNetwork ads_;
+  ManagerPorts ports_;
   std::unique_ptr<CloudStack> stack_;
   std::unique_ptr<EmbeddedRooms> rooms_;
   std::unique_ptr<RoomClient> roomClient_;

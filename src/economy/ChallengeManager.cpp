@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "common/Words.h"
-#include "flow/MatchEndLinks.h"
+#include "platform/ports/Analytics.h"
 #include "services/DataManager.h"
 
 ChallengeManager* ChallengeManager::instance = nullptr;
 
-ChallengeManager::ChallengeManager() {
+ChallengeManager::ChallengeManager(const ManagerPorts& ports) : ports_(ports) {
   instance = this;
 }
 
@@ -36,7 +36,7 @@ void ChallengeManager::ChallengesOnGameStart() {
   curveShotsThisGame = 0;
 }
 
-void ChallengeManager::AddToThisGamesData(std::string_view progressionType, int32_t amount) {
+void ChallengeManager::AddToThisGamesData(std::string_view progressionType, int amount) {
   if (int32_t* counter = CounterOf(progressionType)) *counter += amount;
 }
 
@@ -58,6 +58,8 @@ void ChallengeManager::ReportProgressOnGameEnd(std::string_view winner, bool /*g
   if (data)
     for (const auto& [key, amount] : counters)
       if (amount > 0) data->SetStats(key, amount, true);
-  MatchEndLinks::AnalyticsEvent("TotalShots", "", shotsThisGame);
-  MatchEndLinks::AnalyticsEvent("TotalSpecialMoves", "", specialMovesThisGame);
+  if (Analytics* analytics = ports_.analytics) {
+    analytics->AnalyticsEvent("TotalShots", "", shotsThisGame);
+    analytics->AnalyticsEvent("TotalSpecialMoves", "", specialMovesThisGame);
+  }
 }

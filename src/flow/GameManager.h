@@ -9,6 +9,7 @@
 #include "common/DataValue.h"
 #include "common/Vec2.h"
 #include "flow/MatchResultsView.h"
+#include "game/FlowControls.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/net/RoomTypes.h"
 
@@ -25,7 +26,7 @@ class Text;
 // The game's top-level flow controller. This form holds the game-mode rules the court reads, the
 // current hall, the room state the match asks about, and the match-end hand-over; the menus,
 // matchmaking and rewards join it as they are built.
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public FlowControls {
  public:
   // The controller of the running game, or nullptr.
   static GameManager* instance;
@@ -49,14 +50,14 @@ class GameManager : public Behaviour {
   static void HandleGamemodeRules(std::string_view gameMode);
 
   // The selected hall (index into the hall table).
-  int GetCurrentHall() const { return currentHallIndex; }
+  int GetCurrentHall() const override { return currentHallIndex; }
   // The build flavour ("Production"; "Filming" for recording footage).
   std::string RequestVersionType() const { return std::string(versionType); }
   // The multiplayer game version.
   std::string RequestGameVersion() const { return std::string(multiPlayerVersion); }
 
   // Information about a player: "Name", "Trophy", "TrophyMax", "AvatarIndex"; null when unknown.
-  DataValue GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const;
+  DataValue GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const override;
   // Whether a touch that starts at this screen point lies on an interface control.
   bool IsTouchOverUIObject(Vec2 touchPos) const;
 
@@ -68,7 +69,7 @@ class GameManager : public Behaviour {
   // The player has made a shot in a minigame.
   void MinigameShotMade();
   // Shows a short message to the player.
-  void ShowPopUpMessage(std::string_view message);
+  void ShowPopUpMessage(std::string_view message) override;
 
   // Room state: whether this device is in a multiplayer room, and whether it is its master.
   bool IsInRoom() const { return inRoom; }
@@ -330,7 +331,7 @@ class GameManager : public Behaviour {
   void SharePlayerInformation(int hallIndex, const std::string& userId, const std::string& nickname,
                               int trophy, int trophyMax, int avatarIndex);
   // Dresses the local figure in the player's equipment and hands the same to the opponent.
-  void ShareLineUp();
+  void ShareLineUp() override;
   // The opponent's equipment arrived ("ShareCharacterInformation"): its figure is dressed.
   void ShareCharacterInformation(int skinIndex, int racketIndex, int trainingIndex, int shoeIndex,
                                  int moveIndex, int ballIndex, int agility);
@@ -443,7 +444,7 @@ class GameManager : public Behaviour {
   // clears the strip.
   void UpdateGameHistory(std::string_view action);
   // Shows the lobby controls after the rewards (also when the bag slots-full offer closes).
-  void ShowRematchAndLeave();
+  void ShowRematchAndLeave() override;
   // The room service reports that the other player left the room.
   void OnPlayerLeftRoom(const RoomPlayer& other);
   // The opponent left during the match: the local player wins it.

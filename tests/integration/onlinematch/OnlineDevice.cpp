@@ -12,13 +12,13 @@
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
-#include "game/UtilitiesManager.h"
-#include "platform/phone/ProfanityFilter.h"
 #include "game/AudioManager.h"
+#include "game/UtilitiesManager.h"
 #include "match/MatchNetwork.h"
 #include "match/MatchScene.h"
 #include "match/ScoreHandler.h"
 #include "platform/net/enet/EnetRoomTransport.h"
+#include "platform/phone/ProfanityFilter.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -118,18 +118,27 @@ OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig
   you = parts.you;
   opponent = parts.opponent;
   Node* managers = world->CreateNode("Managers");
+  ports.flow = game;
   world->CreateBehaviour<UtilitiesManager>("Utilities", managers, ProfanityFilter::Shipped());
-  world->CreateBehaviour<TimersManager>("Timers", managers);
-  collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
-  world->CreateBehaviour<BagsManager>("Bags", managers);
-  world->CreateBehaviour<StoreManager>("Store", managers);
-  world->CreateBehaviour<LineupManager>("Lineups", managers);
-  world->CreateBehaviour<UnlocksManager>("Unlocks", managers);
-  world->CreateBehaviour<NotiBalls>("NotiBalls", managers);
-  world->CreateBehaviour<HallManager>("Halls", managers);
+  auto* timers = world->CreateBehaviour<TimersManager>("Timers", managers, ports);
+  collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
+  auto* bags = world->CreateBehaviour<BagsManager>("Bags", managers, ports);
+  auto* store = world->CreateBehaviour<StoreManager>("Store", managers, ports);
+  auto* lineups = world->CreateBehaviour<LineupManager>("Lineups", managers, ports);
+  auto* unlocks = world->CreateBehaviour<UnlocksManager>("Unlocks", managers);
+  auto* notiBalls = world->CreateBehaviour<NotiBalls>("NotiBalls", managers);
+  auto* halls = world->CreateBehaviour<HallManager>("Halls", managers, ports);
   world->CreateBehaviour<RankManager>("Ranks", managers);
-  world->CreateBehaviour<DataManager>("Data", managers);
-  cloud = world->CreateBehaviour<CloudManager>("Cloud", managers);
+  auto* data = world->CreateBehaviour<DataManager>("Data", managers, halls, collection);
+  cloud = world->CreateBehaviour<CloudManager>("Cloud", managers, ports);
+  timers->Subscribe(*cloud);
+  collection->Subscribe(*cloud);
+  bags->Subscribe(*cloud, *timers);
+  store->Subscribe(*timers);
+  lineups->Subscribe(*cloud);
+  unlocks->Subscribe(*data);
+  notiBalls->Subscribe(*data);
+  halls->Subscribe(*cloud, *data);
   cloud->SetServices(nullptr, &account);
 
   client = MakeEnetRoomClient(rooms);

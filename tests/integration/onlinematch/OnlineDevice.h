@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ManagerPorts.h"
 #include "platform/cloud/AuthService.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
@@ -57,6 +58,7 @@ class OnlineDevice {
 
   std::string name;
   SignedInAuth account;
+  ManagerPorts ports;  // outlives the managers; the flow controller is the world's
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   std::unique_ptr<RoomClient> client;

@@ -68,8 +68,8 @@ TEST_F(ItemUpgradeTest, AnUpgradeWithoutEnoughCoinsChangesNothing) {
   EXPECT_FALSE(items.UpgradeItem());
   EXPECT_EQ(items.ReadItemSave("Racket", "Upgrade", 1), 0);
   EXPECT_EQ(items.RequestAmount("Currency"), 99);
-  EXPECT_EQ(w.game.store->cantAffordType, "Currency");
-  EXPECT_EQ(w.game.store->cantAffordAmount, -100);
+  EXPECT_TRUE(w.game.store->offersScreenShown);  // the coin offers, for the one coin missing
+  EXPECT_EQ(w.game.store->offersTitle, "You're missing 1<sprite=0>");
   EXPECT_EQ(items.GetAvailableUpgradesCountWithType("Racket"), 2);
 }
 

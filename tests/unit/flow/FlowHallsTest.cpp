@@ -1,6 +1,7 @@
 // Entering and leaving halls behind the curtain, the game-mode rules, and the hall cards.
 #include <gtest/gtest.h>
 
+#include "EmitCounter.h"
 #include "FlowWorld.h"
 #include "common/Log.h"
 #include "flow/MapElement.h"
@@ -72,12 +73,12 @@ TEST(FlowHalls, EnteringDressesTheHallOfItsKind) {
   w.halls->bagHuntWorld = w.world->CreateNode("BagHuntWorld", court);
   w.halls->targetsWorld->SetActive(false);
   w.halls->bagHuntWorld->SetActive(false);
-  const int resets = w.halls->targetsResets;
+  EmitCounter resets(w.halls->targetsReset);
   w.game->EnterExitHallTransitions(true, "Menu", "Targets");
   Finish(w);
   EXPECT_TRUE(w.halls->targetsWorld->activeSelf());
   EXPECT_FALSE(w.halls->bagHuntWorld->activeSelf());
-  EXPECT_EQ(w.halls->targetsResets, resets + 1);
+  EXPECT_EQ(resets.count, 1);
 }
 
 TEST(FlowHalls, PlayEntersTheMatchControllerWithTheCameraAndLeavingReturnsToTheMenu) {

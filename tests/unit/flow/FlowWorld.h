@@ -12,6 +12,7 @@
 #include "flow/FlowScene.h"
 #include "flow/GameManager.h"
 #include "game/AudioManager.h"
+#include "game/ManagerPorts.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
@@ -59,12 +60,16 @@ struct FlowWorld {
       }
       holder->SetActive(true);
     }
+    ports.flow = game;
     Node* managers = world->CreateNode("Managers");
-    collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
+    collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
     notiBalls = world->CreateBehaviour<NotiBalls>("NotiBalls", managers);
-    halls = world->CreateBehaviour<HallManager>("Halls", managers);
-    data = world->CreateBehaviour<DataManager>("Data", managers);
-    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers);
+    halls = world->CreateBehaviour<HallManager>("Halls", managers, ports);
+    data = world->CreateBehaviour<DataManager>("Data", managers, halls, collection);
+    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers, ports);
+    collection->Subscribe(*cloud);
+    notiBalls->Subscribe(*data);
+    halls->Subscribe(*cloud, *data);
     cloud->SetServices(nullptr, &auth);
   }
   ~FlowWorld() {
@@ -83,7 +88,8 @@ struct FlowWorld {
   int Curtain() const { return game->transitionAnimator->GetInteger("State"); }
   DeviceSettings& Settings() { return backend->settings(); }
 
-  SignedInAuth auth;  // outlives the cloud manager, which listens to it
+  SignedInAuth auth;   // outlives the cloud manager, which listens to it
+  ManagerPorts ports;  // outlives the managers; the flow controller is the world's
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   AudioManager* audio = nullptr;

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "game/UtilitiesManager.h"
-#include "platform/phone/ProfanityFilter.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "platform/phone/ProfanityFilter.h"
 #include "services/DataManager.h"
 
 namespace {
@@ -18,7 +18,8 @@ class UtilitiesTest : public ::testing::Test {
  protected:
   World world{7};
   HeadlessBackend backend{world};
-  UtilitiesManager* utilities = world.CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
+  UtilitiesManager* utilities =
+      world.CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
 };
 
 using U = UtilitiesManager;
@@ -167,7 +168,7 @@ TEST_F(UtilitiesTest, SplittingAndParsing) {
 }
 
 TEST_F(UtilitiesTest, ProgressReadsAStatisticsMap) {
-  DataManager* dataManager = world.CreateBehaviour<DataManager>("Data", nullptr);
+  DataManager* dataManager = world.CreateBehaviour<DataManager>("Data", nullptr, nullptr, nullptr);
   ASSERT_EQ(DataManager::instance, dataManager);
   DataValue stats(DataMap{{"GamesWon", 12}, {"Shots", "x"}});
   EXPECT_EQ(U::GetProgress("GamesWon", &stats), 12);

@@ -13,6 +13,7 @@
 #include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
 #include "flow/MatchEndLinks.h"
+#include "game/ManagerPorts.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
@@ -30,7 +31,8 @@
 struct MatchEndWorld {
   static constexpr int kFee = 100;
 
-  SignedInAuth auth;  // outlives the cloud manager, which listens to it
+  SignedInAuth auth;   // outlives the cloud manager, which listens to it
+  ManagerPorts ports;  // outlives the managers; the flow controller is the world's
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   MatchScene::Parts match;
@@ -53,14 +55,15 @@ struct MatchEndWorld {
     match = MatchScene::Build(*world);
     game = match.game;
     score = match.score;
+    ports.flow = game;
     Node* managers = world->CreateNode("Managers");
-    collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
-    bags = world->CreateBehaviour<BagsManager>("Bags", managers);
-    world->CreateBehaviour<StoreManager>("Store", managers);
-    halls = world->CreateBehaviour<HallManager>("Halls", managers);
+    collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
+    bags = world->CreateBehaviour<BagsManager>("Bags", managers, ports);
+    world->CreateBehaviour<StoreManager>("Store", managers, ports);
+    halls = world->CreateBehaviour<HallManager>("Halls", managers, ports);
     ranks = world->CreateBehaviour<RankManager>("Ranks", managers);
-    data = world->CreateBehaviour<DataManager>("Data", managers);
-    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers);
+    data = world->CreateBehaviour<DataManager>("Data", managers, halls, collection);
+    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers, ports);
     cloud->SetServices(nullptr, &auth);
     // The screens the match end shows and hides.
     game->menuUi = world->CreateNode("menuUi");

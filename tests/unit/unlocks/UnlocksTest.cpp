@@ -72,10 +72,15 @@ TEST_F(UnlocksTest, HallsAvatarsAndUnknownEntriesShowTheirOwnScreens) {
   w.halls->halls = {HallManager::Hall{}, HallManager::Hall{}};
   w.halls->halls[1].unlockReq = 40;
   w.halls->halls[1].hallLogo = "hallLogo1";
-  for (const char* key : {"Hall_1", "Avatar_1", "Trophy_3"}) unlocks.AddToUnlocksQueue(key);
+  for (const char* key : {"Rank_1", "Hall_1", "Avatar_1", "Trophy_3"})
+    unlocks.AddToUnlocksQueue(key);
 
   FlowLinks::CheckForUnlocks();  // back in the menu
   ASSERT_TRUE(unlocks.screenOpen);
+  ASSERT_EQ(unlocks.rewardsCount, 2);  // the rank's coins and cash
+  Seconds(2.0f);
+  unlocks.ShowNextUnlock();
+  EXPECT_TRUE(unlocks.rankImage.empty());
   EXPECT_EQ(unlocks.hallImage, "hallLogo1");
   EXPECT_EQ(unlocks.titleText, "");
   EXPECT_EQ(unlocks.descriptionText, "reached 40<sprite=3>");
