@@ -141,3 +141,18 @@ TEST_F(ItemUpgradeTest, ShownStatRowsLevelUpOneAfterAnother) {
   items.CloseItemScreen();
   EXPECT_FALSE(screen->activeSelf());
 }
+
+TEST_F(ItemUpgradeTest, TheCourtReadsTheSpecialsLevelsFromTheCollection) {
+  const ItemLevels& levels = items;
+  // Special 7 is Epic (rarity 3): it reaches level 4; special 4 is Common and stays at 0.
+  items.ObtainItem("Move", 7, 4, false);
+  items.ChangeItemState("Move", 7, 2, "Upgrade");
+  EXPECT_EQ(levels.MoveLevel(7), 2);
+  EXPECT_EQ(levels.MoveMaxPotentialLevel(7), 4);
+  items.ChangeItemState("Move", 7, 9, "Upgrade");  // a stored level past the highest
+  EXPECT_EQ(levels.MoveLevel(7), 4);
+  EXPECT_EQ(levels.MoveLevel(4), 0);
+  EXPECT_EQ(levels.MoveMaxPotentialLevel(4), 0);
+  EXPECT_EQ(levels.MoveLevel(99), 0);  // not in the catalogue
+  EXPECT_EQ(levels.GetItemCountWithType("Move"), 17);
+}
