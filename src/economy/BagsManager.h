@@ -12,7 +12,7 @@
 #include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
-#include "platform/engine/Signal.h"
+#include "platform/engine/Connection.h"
 
 class BagRewardCard;
 class CloudManager;

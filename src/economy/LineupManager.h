@@ -7,7 +7,7 @@
 #include "economy/LineupMenuSlot.h"
 #include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Signal.h"
+#include "platform/engine/Connection.h"
 
 class CloudManager;
 

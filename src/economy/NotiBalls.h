@@ -6,7 +6,7 @@
 
 #include "economy/NotificationBall.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Signal.h"
+#include "platform/engine/Connection.h"
 
 class DataManager;
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +11,7 @@
 #include "economy/StoreElement.h"
 #include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Signal.h"
+#include "platform/engine/Connection.h"
 
 class AdNetwork;
 class SpinnerScript;

@@ -5,7 +5,7 @@
 
 #include "economy/UnlockRewardSlot.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Signal.h"
+#include "platform/engine/Connection.h"
 
 class DataManager;
 
