@@ -80,8 +80,8 @@ GameWorld::GameWorld(const GameWorldOptions& options)
   flowPorts_.analytics = &analytics_;
   courtPorts_.tutorial = &tutorial_;
   courtPorts_.tournaments = &tournaments_;
-  // Offline the match end adds to a record kept in memory; online it is the player's data.
-  courtPorts_.record = online_ ? static_cast<const PlayerRecord*>(&playerData_) : &offlineRecord_;
+  // Offline the match end adds to a record kept in memory; online the player's data takes over.
+  courtPorts_.record = &offlineRecord_;
 }
 
 void GameWorld::Build() {
@@ -105,6 +105,8 @@ void GameWorld::Build() {
 GameWorld::~GameWorld() {
   // The last save goes out through the online side before the managers go.
   if (online_) online_->Detach();
+  // The managers go with the world; the parts built after them may already be gone.
+  managerPorts_ = ManagerPorts{};
 }
 
 void GameWorld::BuildSharedManagers() {
@@ -134,18 +136,37 @@ void GameWorld::BuildOnlineManagers() {
   if (!online_) return;
   Node* managers = world_.CreateNode("OnlineManagers");
   // The managers told when the data is there, then the store itself.
-  world_.CreateBehaviour<TimersManager>("Timers", managers);
-  world_.CreateBehaviour<CollectionManager>("Collection", managers);
-  world_.CreateBehaviour<BagsManager>("Bags", managers);
-  world_.CreateBehaviour<StoreManager>("Store", managers)->analytics = &analytics_;
-  world_.CreateBehaviour<LineupManager>("Lineups", managers);
-  world_.CreateBehaviour<UnlocksManager>("Unlocks", managers);
-  world_.CreateBehaviour<ChallengeManager>("Challenges", managers)->analytics = &analytics_;
-  world_.CreateBehaviour<NotiBalls>("NotiBalls", managers);
-  world_.CreateBehaviour<HallManager>("Halls", managers);
+  // What the managers ask of the flow controller, the court, the ads and analytics.
+  managerPorts_.flow = game_;
+  managerPorts_.court = &court_;
+  managerPorts_.match = &court_;
+  managerPorts_.analytics = &analytics_;
+  managerPorts_.ads = &ads_;
+  auto* timers = world_.CreateBehaviour<TimersManager>("Timers", managers, managerPorts_);
+  auto* collection =
+      world_.CreateBehaviour<CollectionManager>("Collection", managers, managerPorts_);
+  auto* bags = world_.CreateBehaviour<BagsManager>("Bags", managers, managerPorts_);
+  auto* store = world_.CreateBehaviour<StoreManager>("Store", managers, managerPorts_);
+  auto* lineups = world_.CreateBehaviour<LineupManager>("Lineups", managers, managerPorts_);
+  auto* unlocks = world_.CreateBehaviour<UnlocksManager>("Unlocks", managers);
+  world_.CreateBehaviour<ChallengeManager>("Challenges", managers, managerPorts_);
+  auto* notiBalls = world_.CreateBehaviour<NotiBalls>("NotiBalls", managers);
+  auto* halls = world_.CreateBehaviour<HallManager>("Halls", managers, managerPorts_);
   world_.CreateBehaviour<RankManager>("Ranks", managers);
-  world_.CreateBehaviour<DataManager>("Data", managers);
-  CloudManager* cloud = world_.CreateBehaviour<CloudManager>("Cloud", managers);
+  auto* data = world_.CreateBehaviour<DataManager>("Data", managers, halls, collection);
+  CloudManager* cloud = world_.CreateBehaviour<CloudManager>("Cloud", managers, managerPorts_);
+  // The listeners connect in the managers' order, which is the order they hear in.
+  timers->Subscribe(*cloud);
+  collection->Subscribe(*cloud);
+  bags->Subscribe(*cloud, *timers);
+  store->Subscribe(*timers);
+  lineups->Subscribe(*cloud);
+  unlocks->Subscribe(*data);
+  notiBalls->Subscribe(*data);
+  halls->Subscribe(*cloud, *data);
+  // The court reads the player's record from the player's data.
+  courtPorts_.record = data;
+  if (score_) score_->record = data;
   online_->Attach(world_, *cloud, managers);
 }
 

@@ -3,16 +3,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/PlayerDataRecord.h"
+#include "app/ScoreHandlerCourt.h"
 #include "flow/FlowPorts.h"
 #include "game/CourtPorts.h"
 #include "game/LocalPlayerRecord.h"
+#include "game/ManagerPorts.h"
 #include "game/NoLeaderboards.h"
 #include "game/NoMinigames.h"
 #include "game/NoSettingsPanel.h"
 #include "game/NoTournaments.h"
 #include "game/NoTutorial.h"
 #include "platform/engine/World.h"
+#include "platform/phone/StandInAdNetwork.h"
 #include "platform/phone/StandInAnalytics.h"
 #include "platform/settings/DeviceSettings.h"
 
@@ -80,7 +82,9 @@ class GameWorld {
   NoSettingsPanel settingsPanel_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
-  PlayerDataRecord playerData_;
+  ScoreHandlerCourt court_;
+  StandInAdNetwork ads_;
+  ManagerPorts managerPorts_;
   MemorySettings memorySettings_;
   FlowPorts flowPorts_;
   CourtPorts courtPorts_;

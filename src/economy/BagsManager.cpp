@@ -3,8 +3,9 @@
 #include "common/Log.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
-#include "flow/GameManager.h"
+#include "economy/NotiBalls.h"
 #include "game/AudioManager.h"
+#include "game/FlowControls.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -28,7 +29,7 @@ DataMap StoredSlots() {
 }
 }  // namespace
 
-BagsManager::BagsManager() {
+BagsManager::BagsManager(const ManagerPorts& ports) : ports_(ports) {
   instance = this;
 }
 
@@ -36,9 +37,13 @@ BagsManager::~BagsManager() {
   if (instance == this) instance = nullptr;
 }
 
+void BagsManager::Subscribe(CloudManager& cloud, TimersManager& timers) {
+  loaded_ = cloud.playerDataLoaded.Connect([this] { SubLoaded(); });
+  checked_ = timers.timersChecked.Connect([this](int64_t now) { UpdateBagTimers(now); });
+}
+
 void BagsManager::SubLoaded() {
-  ++subLoadedCount;
-  if (TimersManager::instance) TimersManager::instance->BagInfoReceived();
+  BagInfoReceived();
   UpdateBagSlots();
 }
 
@@ -81,7 +86,7 @@ void BagsManager::SetBagInfo(int slot, std::string_view infoType, DataValue valu
   // A bag that becomes ready while its info screen is open opens at once.
   if (nowReady && bagInfoScreenShown && slot == slotSelectedForBagScreen)
     OpenBag(GetBagTier(slot), "BagSlot");
-  ++badgeRefreshes;
+  if (NotiBalls* badges = NotiBalls::instance) badges->UpdateNotificationBalls();
 }
 
 std::string BagsManager::GetBagState(int slot) const {
@@ -99,7 +104,6 @@ int64_t BagsManager::GetBagTime(int slot) const {
 }
 
 void BagsManager::UpdateBagSlots() {
-  ++bagSlotRefreshes;
   for (int slot = 0; slot < kSlotCount; ++slot) {
     SlotView& view = slotViews[static_cast<size_t>(slot)];
     const std::string state = GetBagState(slot);
@@ -137,7 +141,6 @@ void BagsManager::EndGameAddBagVisuals(int tier) {
   if (AudioManager* audio = AudioManager::instance) audio->PlayRequestedClip("bagObtained", 0.7f);
   endGameBagPopUpShown = true;
   endGameBagTier = tier;
-  if (endGameBagSlotsFirstCopy == 0) endGameBagSlotsFirstCopy = 3;
   for (int slot = 0; slot < kSlotCount; ++slot) {
     EndGameSlotImage& image = endGameSlotImages[static_cast<size_t>(slot)];
     const bool empty = GetBagState(slot) == kEmpty;
@@ -171,5 +174,5 @@ bool BagsManager::OpenBagFromBagSlotsFullPopUp() {
 
 void BagsManager::DiscardBagFromBagSlotsFullPopUp() {
   bagSlotsFullPopUpShown = false;
-  if (GameManager::instance) GameManager::instance->ShowRematchAndLeave();
+  if (ports_.flow) ports_.flow->ShowRematchAndLeave();
 }

@@ -9,17 +9,23 @@
 #include "common/DataValue.h"
 #include "common/Vec2.h"
 #include "game/AnimationCurve.h"
+#include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/Connection.h"
 
 class BagRewardCard;
+class CloudManager;
+class Text;
+class TimersManager;
 
 // The four bag slots in the player data ("BagSlots": slot number to its "Status", "Tier" and
-// "Time"), the bag a won match gives, the bag info and opening screens, the loot roll and the
-// reward cards. The screens' fields are what the bag screens draw.
+// "Time"), their opening countdowns, the bag a won match gives, the bag info and opening screens,
+// the loot roll and the reward cards. The screens' fields are what the bag screens draw.
 class BagsManager : public Behaviour {
  public:
-  BagsManager();
+  // The ports must outlive the manager.
+  explicit BagsManager(const ManagerPorts& ports);
   ~BagsManager() override;
 
   // One bag tier (its position in bags), authored with the game's assets.
@@ -48,10 +54,11 @@ class BagsManager : public Behaviour {
   // Number of bag slots.
   static constexpr int kSlotCount = 4;
 
-  // The player data was loaded.
+  // Reloads the slots whenever the cloud manager has loaded the player's data, and counts the
+  // openings down with the timers' once-a-second check.
+  void Subscribe(CloudManager& cloud, TimersManager& timers);
+  // The player data was loaded: the opening slots count down again and the slots are redrawn.
   void SubLoaded();
-  // Number of times SubLoaded ran.
-  int subLoadedCount = 0;
 
   // The bag tier a win in a hall gives: the hall's rarity; 0 for a hall outside the table.
   int GetBagTierForHall(int hallIndex) const;
@@ -95,6 +102,25 @@ class BagsManager : public Behaviour {
   void UpdateReduceButton();
   // The cash an opening time costs (never below 1).
   int32_t GetCashPriceForTime(int32_t seconds, bool forOffer) const;
+
+  // ---- Opening countdowns (BagsManagerTimers.cpp) ----
+  // Reads the slots' opening moments and which slots are opening.
+  void BagInfoReceived();
+  // A slot's timer event ("BagSlot_0" .. "BagSlot_3"): "Start" begins an opening of seconds,
+  // "End" makes a slot that is opening ready.
+  void HandleTimer(std::string_view name, std::string_view action, float seconds);
+  // Whole seconds until a slot opens ("BagSlot": the slot the bag screen shows, "BagSlot_n");
+  // 0 when passed or for other names.
+  int32_t GetTimeLeft(std::string_view name) const;
+  // One pass of the countdowns at a local moment in ticks: finished openings end and the
+  // countdown texts are redrawn.
+  void UpdateBagTimers(int64_t now);
+  // Each slot's opening: when it finishes and whether it is counting down.
+  std::array<int64_t, 4> bagSlotTimerGoalTicks{};
+  std::array<bool, 4> bagSlotTimerActive{};
+  // The countdown texts, when the scene has them.
+  std::array<Text*, 4> bagSlotTimerText{};
+  Text* bagInfoScreenTimerText = nullptr;
 
   // ---- Opening (BagsManagerOpening.cpp) ----
   // Opens a bag at once: "BagSlot", "BagSlotsFull", "Store" or "SpinnerReward".
@@ -155,15 +181,8 @@ class BagsManager : public Behaviour {
   bool bagOpeningScreenShown = false;
   int openingTier = 0;
   int bagAnimationState = 0;
-  int bagSpitCount = 0;
   bool backgroundButtonEnabled = true, continueGroupShown = false, topBarHidden = false;
   std::string bagSlotsFullOfferPriceText;
-  // Calls into parts the game does not have yet, as recorded requests.
-  int timeSkipPurchaseRequests = 0;    // the store's "BagTimerSkip" product
-  int notificationCancelRequests = 0;  // the pending local notifications
-  int queuedUnlockShows = 0;           // the unlocks reached meanwhile
-  int endGameBagSlotsFirstCopy = 0;    // the won-bag pop-up's slot images made
-  int badgeRefreshes = 0;              // the menu badges redrawn
   // The won-bag pop-up's four slot images.
   struct EndGameSlotImage {
     std::string bagSprite;
@@ -177,8 +196,6 @@ class BagsManager : public Behaviour {
   int slotSelectedForBagScreen = 0;
   // The slot the last won bag went into (-1 before any).
   int lastBagObtainedForSlot = -1;
-  // Slot redraws asked for.
-  int bagSlotRefreshes = 0;
   // The won-bag pop-up and the tier it shows.
   bool endGameBagPopUpShown = false;
   int endGameBagTier = 0;
@@ -188,4 +205,9 @@ class BagsManager : public Behaviour {
 
  private:
   Sequence ShowCardLater(int k, float delay);
+  int SlotOf(std::string_view name) const;
+
+  const ManagerPorts& ports_;
+  Connection loaded_;
+  Connection checked_;
 };

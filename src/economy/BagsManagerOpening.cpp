@@ -6,9 +6,10 @@
 #include "economy/BagRewardCard.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
+#include "economy/NotiBalls.h"
 #include "economy/StoreManager.h"
-#include "flow/GameManager.h"
 #include "game/AudioManager.h"
+#include "game/FlowControls.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/settings/DeviceSettings.h"
@@ -98,10 +99,8 @@ void BagsManager::OpenBag(int tier, std::string_view type) {
   openingBagInProgress = true;
   if (items) items->pauseAllTextUpdates = true;
 
-  if (type == "BagSlot") {
-    SetBagInfo(slotSelectedForBagScreen, "Status", DataValue("Empty"));
-    ++notificationCancelRequests;
-  }
+  // The slot's local notification goes with the phone's notifications, once the game has them.
+  if (type == "BagSlot") SetBagInfo(slotSelectedForBagScreen, "Status", DataValue("Empty"));
 
   topBarHidden = true;
   if (AudioManager* audio = AudioManager::instance) audio->PlayRequestedClip("bagOpening", 0.7f);
@@ -176,7 +175,6 @@ Sequence BagsManager::ShowCardLater(int k, float delay) {
   BagRewardCard* card = rewardCards[static_cast<size_t>(k)];
   card->node()->SetActive(true);
   card->Show();
-  ++bagSpitCount;
   if (AudioManager* audio = AudioManager::instance) audio->PlayRequestedClip("bagSpit", 1.0f);
 }
 
@@ -193,11 +191,11 @@ void BagsManager::CloseBagScreen() {
   bagOpeningScreenShown = false;
   topBarHidden = false;
   if (CollectionManager::instance) CollectionManager::instance->pauseAllTextUpdates = false;
-  ++queuedUnlockShows;
-  ++badgeRefreshes;
+  // The unlocks reached meanwhile show when the menu is back (the flow controller asks then).
+  if (NotiBalls* badges = NotiBalls::instance) badges->UpdateNotificationBalls();
   if (StoreManager::instance) StoreManager::instance->UpdateStore();
   if (bagSlotsFullPopUpShown) {
     bagSlotsFullPopUpShown = false;
-    if (GameManager::instance) GameManager::instance->ShowRematchAndLeave();
+    if (ports_.flow) ports_.flow->ShowRematchAndLeave();
   }
 }

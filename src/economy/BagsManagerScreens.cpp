@@ -4,28 +4,22 @@
 #include "common/Log.h"
 #include "common/Ticks.h"
 #include "economy/BagsManager.h"
-#include "game/TimeText.h"
 #include "economy/CollectionManager.h"
 #include "economy/StoreManager.h"
-#include "flow/GameManager.h"
 #include "game/AudioManager.h"
+#include "game/FlowControls.h"
+#include "game/TimeText.h"
 #include "platform/engine/World.h"
 #include "platform/settings/DeviceSettings.h"
 #include "services/DataManager.h"
-#include "services/TimersManager.h"
 
 namespace {
 constexpr float kTwoDays = 172800.0f;
-
-int32_t SelectedTimeLeft() {
-  return TimersManager::instance ? TimersManager::instance->GetTimeLeft("BagSlot") : 0;
-}
 }  // namespace
 
 void BagsManager::BagSlotPressed(int slot) {
   if (GetBagState(slot) == "Empty") {
-    if (GameManager::instance)
-      GameManager::instance->ShowPopUpMessage("Win games to get more bags!");
+    if (ports_.flow) ports_.flow->ShowPopUpMessage("Win games to get more bags!");
     return;
   }
   slotSelectedForBagScreen = slot;
@@ -66,7 +60,7 @@ void BagsManager::OpenBagInfoScreen(int tier, std::string_view type) {
     reduceButtonShown = true;
     infoTimerShown = true;
     infoTimerText =
-        "ready in " + timetext::FloatIntoTime(static_cast<float>(SelectedTimeLeft()), true);
+        "ready in " + timetext::FloatIntoTime(static_cast<float>(GetTimeLeft("BagSlot")), true);
     UpdateReduceButton();
   } else if (state == "Ready") {
     OpenBag(tier, "BagSlot");
@@ -84,9 +78,8 @@ void BagsManager::StartProgressingBag() {
     settings->SetInt(DataManager::guideStartBagOpening, 1);
   if (AudioManager* audio = AudioManager::instance) audio->PlayRequestedClip("bagTimerStart", 1.0f);
   SetBagInfo(slot, "Status", DataValue("Progress"));
-  if (TimersManager* timers = TimersManager::instance)
-    timers->HandleTimer("BagSlot_" + std::to_string(slot), "Start",
-                        static_cast<float>(BagOf(GetBagTier(slot)).openingTimeSecs));
+  HandleTimer("BagSlot_" + std::to_string(slot), "Start",
+              static_cast<float>(BagOf(GetBagTier(slot)).openingTimeSecs));
   UpdateBagSlots();
   CloseBagInfoScreen();
 }
@@ -103,7 +96,7 @@ int32_t BagsManager::GetCashPriceForTime(int32_t seconds, bool forOffer) const {
 }
 
 void BagsManager::UpdatePremiumPrice() {
-  premiumPrice = GetCashPriceForTime(SelectedTimeLeft(), false);
+  premiumPrice = GetCashPriceForTime(GetTimeLeft("BagSlot"), false);
   premiumPriceText = "<sprite=1>" + std::to_string(premiumPrice);
 }
 
@@ -123,13 +116,12 @@ void BagsManager::UpdateReduceButton() {
   const Bag& bag = BagOf(GetBagTier(slotSelectedForBagScreen));
   currentTimeReduce = bag.reduceTime;
   reduceButtonText =
-      bag.reduceTime >= SelectedTimeLeft() ? "Open now" : "Reduce " + bag.reduceTimeSimple;
+      bag.reduceTime >= GetTimeLeft("BagSlot") ? "Open now" : "Reduce " + bag.reduceTimeSimple;
 }
 
 void BagsManager::ReduceTime() {
-  if (SelectedTimeLeft() <= 10 || currentTimeReduce <= 0) return;
+  if (GetTimeLeft("BagSlot") <= 10 || currentTimeReduce <= 0) return;
   // The store sells the skip; its purchase credits ReduceProgressTime.
-  ++timeSkipPurchaseRequests;
   Log::Info("Buying product BagTimerSkip");
   StoreManager* store = StoreManager::instance;
   if (const StoreProduct* skip = store ? store->catalogue.Find("BagTimerSkip") : nullptr)
@@ -142,7 +134,7 @@ void BagsManager::ReduceProgressTime() {
   SetBagInfo(
       slot, "Time",
       DataValue(GetBagTime(slot) - static_cast<int64_t>(currentTimeReduce) * Ticks::kPerSecond));
-  if (TimersManager* timers = TimersManager::instance) timers->BagInfoReceived();
+  BagInfoReceived();
   UpdatePremiumPrice();
   UpdateReduceButton();
 }

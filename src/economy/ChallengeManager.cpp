@@ -9,7 +9,7 @@
 
 ChallengeManager* ChallengeManager::instance = nullptr;
 
-ChallengeManager::ChallengeManager() {
+ChallengeManager::ChallengeManager(const ManagerPorts& ports) : ports_(ports) {
   instance = this;
 }
 
@@ -36,7 +36,7 @@ void ChallengeManager::ChallengesOnGameStart() {
   curveShotsThisGame = 0;
 }
 
-void ChallengeManager::AddToThisGamesData(std::string_view progressionType, int32_t amount) {
+void ChallengeManager::AddToThisGamesData(std::string_view progressionType, int amount) {
   if (int32_t* counter = CounterOf(progressionType)) *counter += amount;
 }
 
@@ -58,6 +58,8 @@ void ChallengeManager::ReportProgressOnGameEnd(std::string_view winner, bool /*g
   if (data)
     for (const auto& [key, amount] : counters)
       if (amount > 0) data->SetStats(key, amount, true);
-  if (analytics) analytics->AnalyticsEvent("TotalShots", "", shotsThisGame);
-  if (analytics) analytics->AnalyticsEvent("TotalSpecialMoves", "", specialMovesThisGame);
+  if (Analytics* analytics = ports_.analytics) {
+    analytics->AnalyticsEvent("TotalShots", "", shotsThisGame);
+    analytics->AnalyticsEvent("TotalSpecialMoves", "", specialMovesThisGame);
+  }
 }

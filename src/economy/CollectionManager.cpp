@@ -5,10 +5,11 @@
 
 CollectionManager* CollectionManager::instance = nullptr;
 
-CollectionManager::CollectionManager()
+CollectionManager::CollectionManager(const ManagerPorts& ports)
     : catalogue(ItemCatalogue::FromAssets()),
       avatars(catalogue.avatars.empty() ? StarterAvatars() : catalogue.avatars),
-      chats(catalogue.chats) {
+      chats(catalogue.chats),
+      ports_(ports) {
   instance = this;
 }
 
@@ -16,8 +17,11 @@ CollectionManager::~CollectionManager() {
   if (instance == this) instance = nullptr;
 }
 
+void CollectionManager::Subscribe(CloudManager& cloud) {
+  loaded_ = cloud.playerDataLoaded.Connect([this] { SubLoaded(); });
+}
+
 void CollectionManager::SubLoaded() {
-  ++subLoadedCount;
   LoadAmounts();
   GrantStartingItems();
 }
@@ -33,4 +37,14 @@ std::vector<AvatarRecord> CollectionManager::StarterAvatars() {
       {"Climber", "TrophyRecord", 500, "avatar6", Color::FromBytes(60, 220, 200)},
       {"Flawless", "Flawless", 5, "avatar7", Color::FromBytes(240, 240, 240)},
   };
+}
+
+int CollectionManager::AvatarCount() const {
+  return static_cast<int>(avatars.size());
+}
+
+AvatarRequirements::Requirement CollectionManager::AvatarRequirementOf(int avatar) const {
+  if (avatar < 0 || avatar >= AvatarCount()) return {};
+  const AvatarRecord& record = avatars[static_cast<size_t>(avatar)];
+  return {record.reqKey, record.reqAmount};
 }

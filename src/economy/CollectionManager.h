@@ -11,8 +11,13 @@
 #include "economy/AvatarRecord.h"
 #include "economy/ChatRecord.h"
 #include "economy/ItemCatalogue.h"
+#include "game/ItemLevels.h"
+#include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Signal.h"
+#include "services/AvatarRequirements.h"
 
+class CloudManager;
 class Node;
 class Text;
 class Sprite;
@@ -20,10 +25,13 @@ class StatElementScript;
 
 // The item catalogue, the player's ownership and selection of items, and the counted amounts
 // (coins, cash, trophies and the match pot). It keeps no copy of the player's items: every query
-// reads the player data store and every change writes it back at once.
-class CollectionManager : public Behaviour {
+// reads the player data store and every change writes it back at once. The court reads the item
+// levels and stats through ItemLevels, the statistics the avatars' requirements through
+// AvatarRequirements.
+class CollectionManager : public Behaviour, public ItemLevels, public AvatarRequirements {
  public:
-  CollectionManager();
+  // The ports must outlive the manager.
+  explicit CollectionManager(const ManagerPorts& ports);
   ~CollectionManager() override;
 
   // The one collection manager of the running game, or nullptr.
@@ -33,10 +41,10 @@ class CollectionManager : public Behaviour {
   static constexpr int kStartingCoins = 300;
   static constexpr int kStartingCash = 3;
 
+  // Loads the amounts and the starting items whenever the cloud manager has loaded the data.
+  void Subscribe(CloudManager& cloud);
   // The player data was loaded: the amounts first, then the starting items.
   void SubLoaded();
-  // Number of times SubLoaded ran.
-  int subLoadedCount = 0;
 
   // ---- Catalogue ----
   // The authored item lists (names, pictures, rarities, base stats, prices), from the assets.
@@ -47,10 +55,13 @@ class CollectionManager : public Behaviour {
   std::vector<ChatRecord> chats;
   // The avatars the game ships with.
   static std::vector<AvatarRecord> StarterAvatars();
+  // Number of avatars, and the statistic and amount each needs.
+  int AvatarCount() const override;
+  Requirement AvatarRequirementOf(int avatar) const override;
 
   // ---- Items (CollectionManagerItems.cpp) ----
   // How many items a type has ("Lineup" has 4; an unknown type none).
-  int GetItemCountWithType(std::string_view itemType) const;
+  int GetItemCountWithType(std::string_view itemType) const override;
   // One fact of an item: "Rarity", "Level", "Amount", "Name", "Thumbnail" or
   // "RequirementString"; null (logged) for a type or fact it does not know.
   DataValue GetItemInfo(std::string_view itemType, int itemIndex,
@@ -66,6 +77,9 @@ class CollectionManager : public Behaviour {
   bool IsItemMaxOwnageReached(std::string_view itemType, int itemIndex) const;
   // The highest upgrade level the item can reach.
   int GetItemMaxPotentialLevel(std::string_view itemType, int itemIndex) const;
+  // The level of a special move item, and the highest it can reach, as the court reads them.
+  int MoveLevel(int moveIndex) const override;
+  int MoveMaxPotentialLevel(int moveIndex) const override;
   // Whether some owned special, skin, racket or training has exactly this rarity.
   bool OwnsAnyFromRarity(int rarity) const;
   // The starting items every load makes sure of (grip 0, skins 0 and 1, racket, training,
@@ -103,14 +117,14 @@ class CollectionManager : public Behaviour {
   std::array<int, 4> GetBaseStats(std::string_view itemType, int itemIndex) const;
   // The hint the stat button shows for a stat number; empty for an unknown one.
   static std::string StatHint(int stat);
-  // Redraws the collection screen, the lobby's item buttons and the chat list.
+  // Redraws the collection screen, the lobby's item buttons and the chat list: each announces
+  // it to the screen that draws it.
   void UpdateCollection();
   void UpdateLobbyItemChangingButtons();
   void UpdateChatsList();
-  // Times each screen was asked to redraw (the screens come with the collection screens).
-  int collectionRefreshes = 0;
-  int lobbyButtonRefreshes = 0;
-  int chatListRefreshes = 0;
+  Signal<> collectionChanged;
+  Signal<> lobbyButtonsChanged;
+  Signal<> chatsChanged;
 
   // The top bar's avatar picture, when the scene has one.
   Sprite* topBarAvatar = nullptr;
@@ -129,9 +143,9 @@ class CollectionManager : public Behaviour {
   int32_t GetStat(std::string_view itemType, int itemIndex, int statNumber) const;
   // The local player's total of a stat (0 strength, 1 curve, 2 agility, 3 reach) over the
   // equipped racket, skin, training, shoe and grip.
-  int GetTotalStats(int stat) const;
+  int GetTotalStats(int stat) const override;
   // The multiplier a stat total gives on the court.
-  float GetStatModifier(int stat, int total) const;
+  float GetStatModifier(int stat, int total) const override;
   // Coins the next level of an item costs (a special twice the table's price).
   int32_t GetUpgradePrice(std::string_view itemType, int itemIndex) const;
   // Levels the spare copies of an item pay for.
@@ -223,4 +237,6 @@ class CollectionManager : public Behaviour {
   Sequence SpecialUpgrade();
   AmountCounter* CounterOf(std::string_view type);
   bool prizeSourceOpponent_ = false;  // the pot's symbols alternate between the two slots
+  const ManagerPorts& ports_;
+  Connection loaded_;
 };

@@ -12,12 +12,11 @@
 #include "economy/HallManager.h"
 #include "economy/LineupManager.h"
 #include "economy/NotiBalls.h"
-#include "flow/GameManager.h"
-#include "game/UtilitiesManager.h"
 #include "game/AudioManager.h"
 #include "game/CourtCatalogue.h"
-#include "match/Movement.h"
-#include "match/ScoreHandler.h"
+#include "game/CourtDressing.h"
+#include "game/FlowControls.h"
+#include "game/UtilitiesManager.h"
 #include "platform/engine/Sprite.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -199,6 +198,14 @@ bool CollectionManager::IsItemMaxOwnageReached(std::string_view itemType, int it
          GetItemMaxPotentialLevel(itemType, itemIndex);
 }
 
+int CollectionManager::MoveLevel(int moveIndex) const {
+  return GetItemInfo(words::kItemMove, moveIndex, "Level").ReadInt32();
+}
+
+int CollectionManager::MoveMaxPotentialLevel(int moveIndex) const {
+  return GetItemMaxPotentialLevel(words::kItemMove, moveIndex);
+}
+
 int CollectionManager::GetItemMaxPotentialLevel(std::string_view itemType, int itemIndex) const {
   if (itemType == words::kItemBall) return 0;
   const int rarity = RarityOf(catalogue, itemType, itemIndex);
@@ -286,11 +293,8 @@ void CollectionManager::SelectItem(std::string_view itemType, int itemIndex) {
     } else if (itemType == words::kItemMove) {
       cloud->WriteSelected(words::kItemMove, itemIndex);
       // The court's bar follows the local figure's move, and the opponent hears of it.
-      if (ScoreHandler* score = ScoreHandler::instance) {
-        if (Movement* you = ScoreHandler::yourMovementScript) you->selectedMove = itemIndex;
-        score->UpdateSpecial();
-      }
-      if (GameManager::instance) GameManager::instance->ShareLineUp();
+      if (ports_.court) ports_.court->SetYourSelectedMove(itemIndex);
+      if (ports_.flow) ports_.flow->ShareLineUp();
     } else if (itemType == words::kItemBall) {
       const bool empty = ReadItemSave(words::kItemBall, kOwnage, itemIndex) == 0;
       cloud->WriteSelected(words::kItemBall, empty ? 0 : itemIndex);
@@ -342,9 +346,9 @@ void CollectionManager::UpdateTopAvatar() {
 // ---------------------------------------------------------------- the bot's items
 
 int CollectionManager::GetItemForBot(std::string_view itemType) {
-  const GameManager* game = GameManager::instance;
   const int32_t trophies =
-      game ? game->GetPlayerInfo(words::kOpponent, words::kInfoTrophyMax).ReadInt32() : 0;
+      ports_.flow ? ports_.flow->GetPlayerInfo(words::kOpponent, words::kInfoTrophyMax).ReadInt32()
+                  : 0;
   const int h = HighestOpenHallRarity(trophies);
   Random& rng = random();
   const float r = rng.Range(0.0f, 100.0f);
@@ -395,26 +399,23 @@ bool CollectionManager::BuyBall(int ballIndex) {
 }
 
 void CollectionManager::RanOutOfBalls() {
-  if (GameManager::instance)
-    GameManager::instance->ShowPopUpMessage("Win games to find more balls!");
+  if (ports_.flow) ports_.flow->ShowPopUpMessage("Win games to find more balls!");
 }
 
 void CollectionManager::UpgradeLocked() {
-  if (GameManager::instance) {
-    GameManager::instance->ShowPopUpMessage("Win games to find new upgrades!");
-  }
+  if (ports_.flow) ports_.flow->ShowPopUpMessage("Win games to find new upgrades!");
 }
 
 // ---------------------------------------------------------------- screens
 
 void CollectionManager::UpdateCollection() {
-  ++collectionRefreshes;
+  collectionChanged.Emit();
 }
 
 void CollectionManager::UpdateLobbyItemChangingButtons() {
-  ++lobbyButtonRefreshes;
+  lobbyButtonsChanged.Emit();
 }
 
 void CollectionManager::UpdateChatsList() {
-  ++chatListRefreshes;
+  chatsChanged.Emit();
 }

@@ -162,16 +162,12 @@ HallCatalogue::HallCatalogue()
   }
 }
 
-const HallCatalogue& HallCatalogue::Shared() {
-  static HallCatalogue catalogue;
-  static bool loaded = false;
-  if (!loaded) {
-    loaded = true;
-    std::string error;
-    std::string path = CurveLibrary::AssetsFolder() + "/catalogue/halls.json";
-    if (!catalogue.LoadFile(path, &error))
-      Log::Error("Hall catalogue not read, playing with the built-in halls: " + error);
-  }
+HallCatalogue HallCatalogue::FromAssets() {
+  HallCatalogue catalogue;
+  std::string error;
+  const std::string path = CurveLibrary::AssetsFolder() + "/catalogue/halls.json";
+  if (!catalogue.LoadFile(path, &error))
+    Log::Error("Hall catalogue not read, playing with the built-in halls: " + error);
   return catalogue;
 }
 

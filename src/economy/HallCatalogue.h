@@ -19,8 +19,9 @@ class HallCatalogue {
   // The built-in tables.
   HallCatalogue();
 
-  // The catalogue every hall and rank manager takes; loaded on first use.
-  static const HallCatalogue& Shared();
+  // The catalogue of the game's assets; the built-in tables (with the reason logged) when it
+  // cannot be read.
+  static HallCatalogue FromAssets();
 
   // Reads the tables from a JSON file; false (with the reason, tables unchanged) when it is not
   // such a catalogue.

@@ -9,6 +9,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "services/CloudManager.h"
 #include "services/DataManager.h"
 
 HallManager* HallManager::instance = nullptr;
@@ -19,16 +20,11 @@ const std::string kNoLogo;
 int EntryFee(int hall) {
   return DataManager::instance ? DataManager::instance->GetEntryFee(hall) : 0;
 }
-
-Sequence RefreshLayoutAtFrameEnd(HallManager* owner) {
-  co_await EndOfFrame();
-  ++owner->layoutRefreshes;
-}
 }  // namespace
 
-HallManager::HallManager() {
+HallManager::HallManager(const ManagerPorts& ports) : ports_(ports) {
   instance = this;
-  ApplyCatalogue(HallCatalogue::Shared());
+  ApplyCatalogue(HallCatalogue::FromAssets());
 }
 
 HallManager::~HallManager() {
@@ -81,6 +77,28 @@ void HallManager::ApplyCatalogue(const HallCatalogue& catalogue) {
 
 void HallManager::Awake() {
   BuildHallList();
+}
+
+void HallManager::Subscribe(CloudManager& cloud, DataManager& data) {
+  settingsLoaded_ = cloud.settingsLoaded.Connect([this](bool found) { EnableOnlineHalls(found); });
+  settingsRetrying_ = cloud.settingsRetrying.Connect([this](bool retrying) {
+    if (hallsDisabledRetryButton) hallsDisabledRetryButton->SetActive(!retrying);
+  });
+  feesChanged_ = data.entryFeesChanged.Connect([this] { UpdatePlaylistVisuals(); });
+}
+
+int HallManager::HallCount() const {
+  return static_cast<int>(halls.size());
+}
+
+int HallManager::HallBallSpeedClass(int hallIndex) const {
+  if (hallIndex < 0 || hallIndex >= HallCount()) return 0;
+  return halls[static_cast<size_t>(hallIndex)].ballSpeed;
+}
+
+Color HallManager::HallRangeRingColor(int hallIndex) const {
+  if (hallIndex < 0 || hallIndex >= static_cast<int>(rangeRingColors.size())) return Color::White();
+  return rangeRingColors[static_cast<size_t>(hallIndex)];
 }
 
 int32_t HallManager::TrophyRecord() const {
@@ -190,5 +208,10 @@ void HallManager::BuildHallList() {
 
 void HallManager::RefreshListLayout() {
   // The list's layout settles over one frame: it is recomputed at the frame's end.
-  StartSequence("RefreshPlaylistLayout", RefreshLayoutAtFrameEnd(this));
+  StartSequence("RefreshPlaylistLayout", RefreshLayoutAtFrameEnd());
+}
+
+Sequence HallManager::RefreshLayoutAtFrameEnd() {
+  co_await EndOfFrame();
+  playlistLayoutChanged.Emit();
 }

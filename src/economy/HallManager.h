@@ -7,17 +7,25 @@
 
 #include "common/Vec2.h"
 #include "economy/TrophyInfo.h"
+#include "game/HallRules.h"
+#include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/Signal.h"
+#include "services/HallTable.h"
 
+class CloudManager;
+class DataManager;
 class HallCatalogue;
 class Node;
 class Sprite;
 class Text;
 
 // The hall table, the list of halls to play, the hall info screen, the waiting screen's hall
-// picture, and the court dressing for the hall a match is played in.
-class HallManager : public Behaviour {
+// picture, and the court dressing for the hall a match is played in. The court reads the table
+// through HallRules, the statistics through HallTable; what it changes on the court goes
+// through the court of the ports.
+class HallManager : public Behaviour, public HallRules, public HallTable {
  public:
   // One hall; its hall number is its position in halls.
   struct Hall {
@@ -88,7 +96,8 @@ class HallManager : public Behaviour {
     bool privateMatch = false;  // as asked by the last redraw
   };
 
-  HallManager();
+  // The ports must outlive the manager.
+  explicit HallManager(const ManagerPorts& ports);
   ~HallManager() override;
 
   // The one hall manager of the running game, or nullptr.
@@ -96,12 +105,20 @@ class HallManager : public Behaviour {
 
   // Builds the hall list (one element per hall) when a list was bound.
   void Awake() override;
+  // Follows the remote settings (online halls, the retry button) and the entry fees.
+  void Subscribe(CloudManager& cloud, DataManager& data);
 
   // The hall table (authored data, from the game's assets).
   std::vector<Hall> halls;
 
   // Whether a trophy record (the player's or the opponent's) opens the hall.
-  bool EntryTrophiesHasAccessToHall(int hallIndex, int32_t trophies) const;
+  bool EntryTrophiesHasAccessToHall(int hallIndex, int32_t trophies) const override;
+  // Number of halls in the table.
+  int HallCount() const override;
+  // A hall's ball speed class (0 for a hall outside the table).
+  int HallBallSpeedClass(int hallIndex) const override;
+  // A hall's range ring colour (white for a hall outside the colour list).
+  Color HallRangeRingColor(int hallIndex) const override;
   // The logo of a hall; the first hall's logo for an index past the list.
   const std::string& GetHallLogo(int index) const;
 
@@ -199,8 +216,8 @@ class HallManager : public Behaviour {
   Node* hallsDisabledRetryButton = nullptr;
   // Games played before the "Targets" minigame shows in the list.
   static constexpr int targetsGamesRequirement = 7;
-  // Times the list's layout was asked to recompute.
-  int layoutRefreshes = 0;
+  // The list's layout is to be recomputed (announced once at the end of a frame with redraws).
+  Signal<> playlistLayoutChanged;
 
   // ---- Hall info and waiting screen ----
   HallInfoView hallInfo;
@@ -244,8 +261,8 @@ class HallManager : public Behaviour {
   std::vector<Node*> audienceCharactersPool;
   // The range ring colour of the current match.
   Color currentRangeRingColor = Color::White();
-  // Times the targets minigame was asked to reset (the minigame joins later).
-  int targetsResets = 0;
+  // The targets minigame starts over (the minigame listens once it is in the game).
+  Signal<> targetsReset;
 
  private:
   int32_t TrophyRecord() const;
@@ -253,4 +270,10 @@ class HallManager : public Behaviour {
   void BuildHallList();
   void RefreshListLayout();
   void ApplyView(const HallView& view, Node* element) const;
+  Sequence RefreshLayoutAtFrameEnd();
+
+  const ManagerPorts& ports_;
+  Connection settingsLoaded_;
+  Connection settingsRetrying_;
+  Connection feesChanged_;
 };

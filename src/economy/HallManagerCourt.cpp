@@ -8,9 +8,7 @@
 #include "common/Words.h"
 #include "economy/HallManager.h"
 #include "game/AudioManager.h"
-#include "match/MatchLinks.h"
-#include "match/Movement.h"
-#include "match/ScoreHandler.h"
+#include "game/CourtDressing.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
@@ -112,7 +110,7 @@ void HallManager::ActivateHall(std::string_view type, int hallIndex) {
   if (type == words::kModeTargets) {
     Show(targetsWorld, true);
     for (Node* node : {table, enemyArea, yourSideGraphic, enemySideGraphic}) Show(node, false);
-    ++targetsResets;
+    targetsReset.Emit();
   } else if (type == words::kModeBagHunt) {
     Show(bagHuntWorld, true);
     for (Node* node : {table, enemyArea, yourSideGraphic, enemySideGraphic}) Show(node, false);
@@ -132,12 +130,9 @@ void HallManager::ActivateHall(std::string_view type, int hallIndex) {
 
   // 8. Range ring, ambience, and no glue left from an earlier match.
   currentRangeRingColor = At(rings, set, Color::White());
-  MatchLinks::state().hallRangeRingColor = currentRangeRingColor;
-  if (Movement* you = ScoreHandler::yourMovementScript)
-    you->currentRangeRingColor = currentRangeRingColor;
+  if (ports_.court) ports_.court->SetYourRangeRingColor(currentRangeRingColor);
   if (AudioManager* audio = AudioManager::instance) audio->HandleHallAmbience(hall);
-  if (ScoreHandler* score = ScoreHandler::instance; score && score->glueHolder)
-    for (const auto& glue : score->glueHolder->children()) glue->SetActive(false);
+  if (ports_.court) ports_.court->ClearGlue();
 }
 
 void HallManager::RemoveAudience() {

@@ -3,7 +3,7 @@
 #include "common/DataValue.h"
 #include "common/Log.h"
 #include "economy/CollectionManager.h"
-#include "flow/GameManager.h"
+#include "game/FlowControls.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -19,7 +19,7 @@ bool IsItemEntry(std::string_view info) {
 }
 }  // namespace
 
-LineupManager::LineupManager() : lineupSlots(kLineupCount) {
+LineupManager::LineupManager(const ManagerPorts& ports) : lineupSlots(kLineupCount), ports_(ports) {
   instance = this;
   for (int i = 0; i < kLineupCount; ++i) lineupSlots[static_cast<size_t>(i)].lineupIndex = i;
 }
@@ -28,8 +28,11 @@ LineupManager::~LineupManager() {
   if (instance == this) instance = nullptr;
 }
 
+void LineupManager::Subscribe(CloudManager& cloud) {
+  loaded_ = cloud.playerDataLoaded.Connect([this] { SubLoaded(); });
+}
+
 void LineupManager::SubLoaded() {
-  ++subLoadedCount;
   UpdateLineupsList();
 }
 
@@ -73,7 +76,7 @@ void LineupManager::SelectLineup(int lineupIndex) {
   cloud->WriteSelected("Lineup", lineupIndex);
   if (CollectionManager* collection = CollectionManager::instance) collection->UpdateCollection();
   UpdateLineupsList();
-  if (GameManager* game = GameManager::instance) game->ShareLineUp();
+  if (ports_.flow) ports_.flow->ShareLineUp();
   if (CollectionManager* collection = CollectionManager::instance)
     collection->UpdateLobbyItemChangingButtons();
 }
@@ -106,7 +109,7 @@ void LineupManager::StartRenamingLineup() {
 
 void LineupManager::ConfirmLineupName() {
   if (inputText.empty()) {
-    if (GameManager* game = GameManager::instance) game->ShowPopUpMessage("Invalid name");
+    if (ports_.flow) ports_.flow->ShowPopUpMessage("Invalid name");
     return;
   }
   CloseLineupActionScreen();

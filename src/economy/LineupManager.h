@@ -5,22 +5,27 @@
 #include <vector>
 
 #include "economy/LineupMenuSlot.h"
+#include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Connection.h"
+
+class CloudManager;
 
 // The saved equipment line-ups (the "LineUps" map of the player data: four named sets of racket,
 // skin, training and shoe); the current line-up stays selected when the data loads.
 class LineupManager : public Behaviour {
  public:
-  LineupManager();
+  // The ports must outlive the manager.
+  explicit LineupManager(const ManagerPorts& ports);
   ~LineupManager() override;
 
   // The one line-up manager of the running game, or nullptr.
   static LineupManager* instance;
 
-  // The player data was loaded.
+  // Redraws the list whenever the cloud manager has loaded the player's data.
+  void Subscribe(CloudManager& cloud);
+  // The player data was loaded: the list is redrawn.
   void SubLoaded();
-  // Number of times SubLoaded ran.
-  int subLoadedCount = 0;
 
   // One entry of a line-up as text: "Racket", "Skin", "Training", "Shoe" (the item index, "0"
   // when missing) or "Name" ("Lineup " and the line-up's number when missing); another entry
@@ -55,4 +60,8 @@ class LineupManager : public Behaviour {
   std::string actionScreenTitle;
   std::string inputText;  // what the player typed
   bool inputFocused = false;
+
+ private:
+  const ManagerPorts& ports_;
+  Connection loaded_;
 };

@@ -4,6 +4,7 @@
 
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
+#include "services/DataManager.h"
 #include "services/TimersManager.h"
 
 NotiBalls* NotiBalls::instance = nullptr;
@@ -14,6 +15,11 @@ NotiBalls::NotiBalls() {
 
 NotiBalls::~NotiBalls() {
   if (instance == this) instance = nullptr;
+}
+
+void NotiBalls::Subscribe(DataManager& data) {
+  avatars_ = data.avatarUnlocked.Connect(
+      [this](int avatar) { AddOrRemoveNotificationBalls(true, "Avatar", avatar); });
 }
 
 int NotiBalls::*NotiBalls::CounterOf(std::string_view itemType) {

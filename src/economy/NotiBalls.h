@@ -6,6 +6,9 @@
 
 #include "economy/NotificationBall.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Connection.h"
+
+class DataManager;
 
 // The "new" markers on items, halls and avatars the player has not looked at yet, the per-kind
 // counters, and the menu badges drawn from them, the timers and the holdings. Kept in memory
@@ -18,6 +21,8 @@ class NotiBalls : public Behaviour {
   // The one marker keeper of the running game, or nullptr.
   static NotiBalls* instance;
 
+  // Marks every avatar the statistics unlock as new.
+  void Subscribe(DataManager& data);
   // Adds a marker for an item (add) or removes one occurrence of it.
   void AddOrRemoveNotificationBalls(bool add, std::string_view itemType, int itemIndex);
   // True while the item carries a marker.
@@ -67,4 +72,6 @@ class NotiBalls : public Behaviour {
 
  private:
   static int NotiBalls::*CounterOf(std::string_view itemType);
+
+  Connection avatars_;
 };

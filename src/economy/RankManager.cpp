@@ -25,7 +25,7 @@ const HallManager::Hall* HallAt(int hallIndex) {
 }
 }  // namespace
 
-RankManager::RankManager() : ranks(HallCatalogue::Shared().ranks) {
+RankManager::RankManager() : ranks(HallCatalogue::FromAssets().ranks) {
   instance = this;
 }
 

@@ -5,19 +5,19 @@
 #include "common/Log.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
+#include "economy/NotiBalls.h"
 #include "economy/SpinnerScript.h"
-#include "flow/GameManager.h"
 #include "game/AudioManager.h"
+#include "game/FlowControls.h"
 #include "game/UtilitiesManager.h"
 #include "platform/engine/World.h"
-#include "platform/phone/StandInAdNetwork.h"
+#include "platform/ports/AdNetwork.h"
 #include "platform/ports/Analytics.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
 
 StoreManager* StoreManager::instance = nullptr;
-bool StoreManager::forceRefreshStore = false;
 
 namespace {
 constexpr std::string_view kHistoryKey = "HistoryPurchases";
@@ -39,18 +39,25 @@ int NumberAfter(std::string_view type, std::string_view prefix, int lo, int hi) 
 }
 }  // namespace
 
-StoreManager::StoreManager() : catalogue(StoreCatalogue::FromAssets()) {
+StoreManager::StoreManager(const ManagerPorts& ports)
+    : catalogue(StoreCatalogue::FromAssets()), ports_(ports) {
   instance = this;
-  ownAdNetwork_ = std::make_unique<StandInAdNetwork>();
-  adNetwork = ownAdNetwork_.get();
 }
 
 StoreManager::~StoreManager() {
   if (instance == this) instance = nullptr;
 }
 
+AdNetwork* StoreManager::Ads() {
+  if (ports_.ads && ports_.ads != startedAds_) {
+    ports_.ads->Initialize(adNetworkGameId, true);
+    startedAds_ = ports_.ads;
+  }
+  return ports_.ads;
+}
+
 void StoreManager::Awake() {
-  adNetwork->Initialize(adNetworkGameId, true);
+  Ads();
   storeSpinner = world()->CreateBehaviour<SpinnerScript>("StoreSpinner", node());
   storeSpinner->storeSpinner = true;
   storeSpinner->Build();
@@ -58,18 +65,22 @@ void StoreManager::Awake() {
 }
 
 void StoreManager::Update() {
-  if (!adNetwork) return;
-  adNetwork->Advance(deltaTime());
+  AdNetwork* ads = Ads();
+  if (!ads) return;
+  ads->Advance(deltaTime());
   AdNetwork::Finished report;
-  if (!adNetwork->TakeFinished(report)) return;
+  if (!ads->TakeFinished(report)) return;
   if (report.completed && report.placementId == kRewardedPlacement &&
       currentlyWatchingAdFor != "None")
     RewardPlayerForAd();
   currentlyWatchingAdFor = "None";
 }
 
-void StoreManager::SubLoaded() {
-  ++subLoadedCount;
+void StoreManager::Subscribe(TimersManager& timers) {
+  ready_ = timers.timerReady.Connect([this](std::string_view kind) {
+    if (kind == "FreeSpinner" || kind == "AdSpinner") UpdateSpinnerScreen();
+    UpdateStore();
+  });
 }
 
 // ---------------------------------------------------------------- products and buying
@@ -123,7 +134,7 @@ void StoreManager::CreditProduct(const StoreProduct& product) {
   for (const ProductItem& item : product.items) CreditItem(item);
   if (product.chatPack && CollectionManager::instance)
     CollectionManager::instance->UpdateChatsList();
-  if (analytics) analytics->AnalyticsEvent("ProductCredits", product.id, 0);
+  if (ports_.analytics) ports_.analytics->AnalyticsEvent("ProductCredits", product.id, 0);
   UpdateStore();
 }
 
@@ -178,7 +189,7 @@ void StoreManager::WatchRewardedAd(std::string_view id, bool infoCheck) {
   }
   currentlyWatchingAdFor = std::string(id);
   Log::Info("Try to load video");
-  if (adNetwork) adNetwork->Show(std::string(kRewardedPlacement));
+  if (AdNetwork* ads = Ads()) ads->Show(std::string(kRewardedPlacement));
 }
 
 void StoreManager::RewardedAdInfoAgree() {
@@ -191,7 +202,7 @@ void StoreManager::RewardedAdInfoDisagree() {
 }
 
 void StoreManager::RewardPlayerForAd() {
-  if (analytics) analytics->AnalyticsEvent("Ads", currentlyWatchingAdForProduct, 0);
+  if (ports_.analytics) ports_.analytics->AnalyticsEvent("Ads", currentlyWatchingAdForProduct, 0);
   if (const StoreProduct* product = GetProductWithId(currentlyWatchingAdForProduct))
     CreditProduct(*product);
 }
@@ -199,12 +210,10 @@ void StoreManager::RewardPlayerForAd() {
 // ---------------------------------------------------------------- store screen
 
 void StoreManager::UpdateBadges() {
-  // The badges are drawn by the unlocks' badge screen; counted until it takes the call.
-  ++badgeRefreshes;
+  if (NotiBalls* badges = NotiBalls::instance) badges->UpdateNotificationBalls();
 }
 
 void StoreManager::UpdateStore() {
-  ++storeRefreshes;
   builtStore = true;
   std::vector<std::string> coins;
   for (int i = 0; i <= 6; ++i) coins.push_back(Id("Coins", i));
@@ -369,10 +378,7 @@ void StoreManager::CloseOfferScreen() {
 }
 
 void StoreManager::HandleCantAfford(int32_t amount, std::string_view type) {
-  ++cantAffordCount;
-  cantAffordAmount = amount;
-  cantAffordType = std::string(type);
-  Log::Info("Store: not enough " + cantAffordType + " for " + std::to_string(-amount));
+  Log::Info("Store: not enough " + std::string(type) + " for " + std::to_string(-amount));
   OpenOffersScreen(type, amount);
 }
 
@@ -385,7 +391,7 @@ void StoreManager::HideShowGetMoreCoinsButtonLobby(bool show) {
     getMoreCoinsLobbyShown = false;
     return;
   }
-  const int hall = GameManager::instance ? GameManager::instance->GetCurrentHall() : 0;
+  const int hall = ports_.flow ? ports_.flow->GetCurrentHall() : 0;
   const int fee = DataManager::instance ? DataManager::instance->GetEntryFee(hall) : 0;
   const int32_t coins =
       CollectionManager::instance ? CollectionManager::instance->RequestAmount("Currency") : 0;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,22 +9,22 @@
 #include "economy/PriceSlot.h"
 #include "economy/StoreCatalogue.h"
 #include "economy/StoreElement.h"
+#include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Connection.h"
 
 class AdNetwork;
 class SpinnerScript;
+class TimersManager;
 
 // The store and its offers: the product catalogue, buying with coins or cash, products taken on
 // a timer or for a rewarded ad, the offers screen when coins or cash run short, and the daily
-// spinner (StoreManagerSpinner.cpp). Loading the player data needs nothing of it.
-class Analytics;
-
+// spinner (StoreManagerSpinner.cpp). Loading the player data needs nothing of it. Ads come from
+// the ad network of the ports, and what the player buys is reported to their analytics.
 class StoreManager : public Behaviour {
  public:
-  // Where the manager reports what the player does; set by the composition root (none: not sent).
-  Analytics* analytics = nullptr;
-
-  StoreManager();
+  // The ports must outlive the manager.
+  explicit StoreManager(const ManagerPorts& ports);
   ~StoreManager() override;
 
   // The one store manager of the running game, or nullptr.
@@ -36,10 +35,8 @@ class StoreManager : public Behaviour {
   // Hands a finished ad over to its reward.
   void Update() override;
 
-  // The player data was loaded.
-  void SubLoaded();
-  // Number of times SubLoaded ran.
-  int subLoadedCount = 0;
+  // Redraws the store (and the spinner screen for a spin) whenever a timed reward refills.
+  void Subscribe(TimersManager& timers);
 
   // ---- Products and buying ----
   // The first product with that id, or nullptr.
@@ -110,8 +107,7 @@ class StoreManager : public Behaviour {
 
   // The authored products.
   StoreCatalogue catalogue;
-  // The ad network (the stand-in unless the game sets another) and the game's id on it.
-  AdNetwork* adNetwork = nullptr;
+  // The game's id on the ad network.
   std::string adNetworkGameId = "4410973";
 
   std::string currentlyWatchingAdFor = "None";
@@ -119,7 +115,7 @@ class StoreManager : public Behaviour {
   std::string rewardedAdInfoId;
   bool rewardedAdInfoShown = false;
   bool builtStore = false;
-  static bool forceRefreshStore;
+  bool forceRefreshStore = false;
 
   // Element groups by name: "Coins", "Bags", "Chats", "Offers".
   std::map<std::string, std::vector<StoreElement>, std::less<>> groups;
@@ -129,17 +125,9 @@ class StoreManager : public Behaviour {
 
   bool offersScreenShown = false;
   std::string offersTitle;
-  int32_t cantAffordCount = 0;
-  int32_t cantAffordAmount = 0;
-  std::string cantAffordType;
 
   bool getMoreCoinsLobbyShown = false;
   std::string getMoreCoinsLobbyLabel;
-
-  // Redraws asked of the store and the spinner screen, and of the badges.
-  int storeRefreshes = 0;
-  int spinnerScreenRefreshes = 0;
-  int badgeRefreshes = 0;
 
   // Spinner state.
   std::vector<std::string> spinnerRewards;
@@ -159,6 +147,10 @@ class StoreManager : public Behaviour {
   void CreditItem(const ProductItem& item);
   bool TimerAllows(std::string_view timer) const;
   void UpdateBadges();
+  // The ad network, started once with the game's id; null while none is running.
+  AdNetwork* Ads();
 
-  std::unique_ptr<AdNetwork> ownAdNetwork_;
+  const ManagerPorts& ports_;
+  AdNetwork* startedAds_ = nullptr;
+  Connection ready_;
 };

@@ -100,7 +100,6 @@ void StoreManager::OpenSpinnerScreen() {
 }
 
 void StoreManager::UpdateSpinnerScreen() {
-  ++spinnerScreenRefreshes;
   if (spinningInProgress) return;
   spinnerScreenPrice.shown = true;
   spinnerScreenUnavailableShown = false;

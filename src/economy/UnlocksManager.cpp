@@ -4,8 +4,9 @@
 #include "economy/HallManager.h"
 #include "economy/NotiBalls.h"
 #include "economy/RankManager.h"
-#include "game/UtilitiesManager.h"
 #include "game/AudioManager.h"
+#include "game/UtilitiesManager.h"
+#include "services/DataManager.h"
 
 UnlocksManager* UnlocksManager::instance = nullptr;
 
@@ -25,6 +26,11 @@ UnlocksManager::UnlocksManager() {
 
 UnlocksManager::~UnlocksManager() {
   if (instance == this) instance = nullptr;
+}
+
+void UnlocksManager::Subscribe(DataManager& data) {
+  avatars_ = data.avatarUnlocked.Connect(
+      [this](int avatar) { AddToUnlocksQueue("Avatar_" + std::to_string(avatar)); });
 }
 
 void UnlocksManager::AddToUnlocksQueue(std::string unlockKey) {
@@ -57,7 +63,6 @@ void UnlocksManager::ShowUnlock() {
   descriptionText.clear();
   titleText.clear();
   PlayClip("Unlock", 0.5f);
-  ++unlockAnimPlays;
   nextTapAllowed = false;
   hallImage.clear();
   rankImage.clear();

@@ -5,6 +5,9 @@
 
 #include "economy/UnlockRewardSlot.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Connection.h"
+
+class DataManager;
 
 // The unlock screen's queue of newly reached halls, ranks and avatars ("Hall_2", "Avatar_5"),
 // shown one after another when the player is back in the menu, each with its reward cards.
@@ -16,6 +19,8 @@ class UnlocksManager : public Behaviour {
   // The one unlocks manager of the running game, or nullptr.
   static UnlocksManager* instance;
 
+  // Queues every avatar the statistics unlock.
+  void Subscribe(DataManager& data);
   // Adds an unlock to the end of the queue.
   void AddToUnlocksQueue(std::string unlockKey);
   // Opens the unlock screen on the first queued unlock; true when there was one to show.
@@ -43,7 +48,6 @@ class UnlocksManager : public Behaviour {
   std::string hallImage;  // empty while hidden
   std::string rankImage;
   std::string avatarImage;
-  int unlockAnimPlays = 0;  // times the unlock animation was replayed
   // The first queued unlock's rewards were credited (it stays first until the player taps on).
   bool firstUnlockPaid = false;
   // The reward cards; the first is the screen's own, the others are copies of it.
@@ -51,4 +55,6 @@ class UnlocksManager : public Behaviour {
 
  private:
   Sequence RevealSlot(size_t slot, int k);
+
+  Connection avatars_;
 };

@@ -7,11 +7,7 @@
 #include "common/Log.h"
 #include "common/Random.h"
 #include "common/Ticks.h"
-#include "economy/BagsManager.h"
-#include "economy/CollectionManager.h"
-#include "economy/LineupManager.h"
-#include "economy/StoreManager.h"
-#include "flow/GameManager.h"
+#include "game/FlowControls.h"
 #include "platform/ports/AuthService.h"
 #include "platform/ports/CloudDatabase.h"
 #include "platform/engine/World.h"
@@ -21,7 +17,7 @@
 
 CloudManager* CloudManager::instance = nullptr;
 
-CloudManager::CloudManager() {
+CloudManager::CloudManager(const ManagerPorts& ports) : ports_(ports) {
   instance = this;
 }
 
@@ -124,8 +120,7 @@ std::string CloudManager::GetProviderId() const {
 }
 
 void CloudManager::CheckInfo() {
-  if (GameManager::instance)
-    GameManager::instance->ShowPopUpMessage(GetUserId() + " " + GetProviderId());
+  if (ports_.flow) ports_.flow->ShowPopUpMessage(GetUserId() + " " + GetProviderId());
 }
 
 int64_t CloudManager::GetServerTime() const {
@@ -179,11 +174,7 @@ void CloudManager::Loaded(bool foundData) {
     loadedUserId_ = GetUserId();
     dataOwnerId_ = loadedUserId_;
 
-    if (TimersManager::instance) TimersManager::instance->SubLoaded();
-    if (CollectionManager::instance) CollectionManager::instance->SubLoaded();
-    if (BagsManager::instance) BagsManager::instance->SubLoaded();
-    if (StoreManager::instance) StoreManager::instance->SubLoaded();
-    if (LineupManager::instance) LineupManager::instance->SubLoaded();
+    playerDataLoaded.Emit();
     Log::Info("Login state: SUBS LOADED");
 
     ShowNameSelection(data::Text(yourData, DataManager::usernameKey));
@@ -249,23 +240,24 @@ void CloudManager::UploadNow() {
     return;
   }
   const int generation = ++uploadGeneration_;
-  ++uploadsStarted_;
   unsavedChanges_ = false;
+  uploadStarted.Emit();
   std::weak_ptr<bool> alive = alive_;
   db->Set(std::string(kUsersCollection), userId, yourData,
           [this, alive, generation, userId](const WriteResult& result) {
-            if (auto a = alive.lock(); a && *a) OnUploadDone(generation, userId, result);
+            if (auto a = alive.lock(); a && *a) {
+              OnUploadDone(generation, userId, result);
+              if (*a) uploadAnswered.Emit(result.ok);
+            }
           });
 }
 
 void CloudManager::OnUploadDone(int generation, const std::string& userId,
                                 const WriteResult& result) {
   if (result.ok) {
-    ++uploadsSucceeded_;
     if (generation == uploadGeneration_) retryDelay_ = 0.0f;
     return;
   }
-  ++uploadsFailed_;
   // Only the newest upload's failure matters: a newer one carries all of the data anyway.
   if (generation != uploadGeneration_ || userId != GetUserId() || !loadedData) return;
   unsavedChanges_ = true;

@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "common/DataValue.h"
+#include "game/ManagerPorts.h"
+#include "game/RemoteNumbers.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Signal.h"
 
 class AuthService;
 class CloudDatabase;
@@ -15,10 +18,12 @@ struct WriteResult;
 // The online side of the game. Its store holds the signed-in player's whole data in memory,
 // fetched once at sign-in from the player's document ("users" / user id) and uploaded whole,
 // at most once per two frames, after every change. Every subsystem reads and writes the
-// player's values through it.
-class CloudManager : public Behaviour {
+// player's values through it. It tells the managers that hold parts of the data through its
+// signals; the pop-ups it shows go through the flow controller of the ports.
+class CloudManager : public Behaviour, public RemoteNumbers {
  public:
-  CloudManager();
+  // The ports must outlive the manager.
+  explicit CloudManager(const ManagerPorts& ports);
   ~CloudManager() override;
 
   // The one cloud manager of the running game, or nullptr.
@@ -67,6 +72,9 @@ class CloudManager : public Behaviour {
   void LoadYourUser();
   // Applies a fetched document and starts the rest of the sign-in.
   void Loaded(bool foundData);
+  // The player's data was fetched and applied: the managers reload what they take of it, in the
+  // order they connected.
+  Signal<> playerDataLoaded;
   // Schedules an upload of the whole data at the end of the next frame, replacing a pending one.
   void SaveGameToCloud();
   // Sends unsaved changes at once (before signing out, when the app goes away).
@@ -86,6 +94,12 @@ class CloudManager : public Behaviour {
   void OnLoadedSettings();
   // The setting under key, null when absent (or the settings were not found).
   DataValue ReadSettings(std::string_view key) const;
+  // A decimal setting; the fallback when the settings were not found or it is not a number.
+  double RemoteSettingNumber(std::string_view key, double fallback) const override;
+  // A fetch of the settings was applied: true when the settings were found.
+  Signal<bool> settingsLoaded;
+  // A retry of the settings fetch started (true) or was answered (false).
+  Signal<bool> settingsRetrying;
   // The version check; with continueLogin it goes on into the game when no update is needed.
   void CheckForUpdates(bool continueLogin);
   // The new-version screen's button: opens the game's store page.
@@ -126,10 +140,9 @@ class CloudManager : public Behaviour {
   AuthService* mAuth = nullptr;
   CloudDatabase* db = nullptr;
 
-  // Uploads started and answered, for the settings screen and tests.
-  int uploadsStarted() const { return uploadsStarted_; }
-  int uploadsSucceeded() const { return uploadsSucceeded_; }
-  int uploadsFailed() const { return uploadsFailed_; }
+  // An upload of the whole data started, and an upload was answered (true: it was stored).
+  Signal<> uploadStarted;
+  Signal<bool> uploadAnswered;
   // Seconds the next retry of a failed upload waits (0 when none is due).
   float pendingRetryDelay() const { return retryPending_ ? retryDelay_ : 0.0f; }
 
@@ -141,15 +154,13 @@ class CloudManager : public Behaviour {
   void OnUploadDone(int generation, const std::string& userId, const WriteResult& result);
   void ResetStore(bool signedOut);
 
+  const ManagerPorts& ports_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int authListener_ = 0;
   std::string dataOwnerId_ = "None";  // whose data yourData holds
   std::string loadedUserId_;          // whose document was applied
   bool unsavedChanges_ = false;
   int uploadGeneration_ = 0;
-  int uploadsStarted_ = 0;
-  int uploadsSucceeded_ = 0;
-  int uploadsFailed_ = 0;
   float retryDelay_ = 0.0f;
   bool retryPending_ = false;
 };

@@ -4,9 +4,7 @@
 
 #include "common/Log.h"
 #include "common/Ticks.h"
-#include "economy/HallManager.h"
 #include "platform/ports/CloudDatabase.h"
-#include "platform/engine/Node.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -20,6 +18,12 @@ bool SwitchIs(const DataValue& value, std::string_view text) {
 DataValue CloudManager::ReadSettings(std::string_view key) const {
   const DataValue* value = data::Find(settings, key);
   return value ? *value : DataValue();
+}
+
+double CloudManager::RemoteSettingNumber(std::string_view key, double fallback) const {
+  if (!foundSettings) return fallback;
+  const DataValue value = ReadSettings(key);
+  return value.ParseDouble().value_or(fallback);
 }
 
 void CloudManager::LoadGameSettings() {
@@ -51,17 +55,14 @@ void CloudManager::LoadGameSettings() {
 
 void CloudManager::RetryLoadGameSettings() {
   if (foundSettings || retryingSettings || !db) return;
-  HallManager* halls = HallManager::instance;
-  if (halls && halls->hallsDisabledRetryButton) halls->hallsDisabledRetryButton->SetActive(false);
+  settingsRetrying.Emit(true);
   retryingSettings = true;
   std::weak_ptr<bool> alive = alive_;
   db->Get(
       std::string(kSettingsCollection), std::string(kSettingsDocument),
       [this, alive](const DocumentResult& r) {
         if (auto a = alive.lock(); !a || !*a) return;
-        HallManager* halls = HallManager::instance;
-        if (halls && halls->hallsDisabledRetryButton)
-          halls->hallsDisabledRetryButton->SetActive(true);
+        settingsRetrying.Emit(false);
         retryingSettings = false;
         if (r.ok && r.exists) {
           settings = r.fields;
@@ -74,7 +75,7 @@ void CloudManager::RetryLoadGameSettings() {
 }
 
 void CloudManager::OnLoadedSettings() {
-  if (HallManager::instance) HallManager::instance->EnableOnlineHalls(foundSettings);
+  settingsLoaded.Emit(foundSettings);
   if (!foundSettings) return;
   // The leaderboard screens' prize texts come with the leaderboards.
   if (DataManager* data = DataManager::instance) {

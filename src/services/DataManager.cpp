@@ -3,15 +3,14 @@
 #include "game/UtilitiesManager.h"
 
 #include "common/Log.h"
-#include "economy/CollectionManager.h"
-#include "economy/NotiBalls.h"
-#include "economy/UnlocksManager.h"
 #include "platform/settings/DeviceSettings.h"
+#include "services/AvatarRequirements.h"
 #include "services/CloudManager.h"
 
 DataManager* DataManager::instance = nullptr;
 
-DataManager::DataManager() {
+DataManager::DataManager(const HallTable* halls, const AvatarRequirements* avatars)
+    : halls_(halls), avatars_(avatars) {
   instance = this;
 }
 
@@ -50,22 +49,22 @@ int64_t DataManager::GetStat(const DataValue* map, std::string_view key) const {
 
 void DataManager::CheckForNewAvatars(std::string_view key, int64_t oldValue, int64_t amount,
                                      bool add) {
-  CollectionManager* collection = CollectionManager::instance;
-  if (!collection) return;
-  const auto& avatars = collection->avatars;
-  for (size_t i = 0; i < avatars.size(); ++i) {
-    if (avatars[i].reqKey != key) continue;
-    const int64_t required = avatars[i].reqAmount;
+  if (!avatars_) return;
+  const int count = avatars_->AvatarCount();
+  for (int i = 0; i < count; ++i) {
+    const AvatarRequirements::Requirement requirement = avatars_->AvatarRequirementOf(i);
+    if (requirement.key != key) continue;
+    const int64_t required = requirement.amount;
     const bool crossed = add ? (oldValue < required && oldValue + amount >= required)
                              : (amount >= required && oldValue < required);
-    if (!crossed) continue;
-    const int index = static_cast<int>(i);
-    if (UnlocksManager::instance) {
-      UnlocksManager::instance->AddToUnlocksQueue("Avatar_" + std::to_string(index));
-    }
-    if (NotiBalls::instance)
-      NotiBalls::instance->AddOrRemoveNotificationBalls(true, "Avatar", index);
+    if (crossed) avatarUnlocked.Emit(i);
   }
+}
+
+int64_t DataManager::Stat(std::string_view key) const {
+  // The court names the streak in its own words; the statistics keep their own key.
+  if (key == kCurrentWinStreak) return GetStat(nullptr, statsCurrentWinStreakKey);
+  return GetStat(nullptr, key);
 }
 
 void DataManager::ClearOutdatedDeviceSettings(DeviceSettings& settings) {

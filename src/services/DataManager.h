@@ -6,15 +6,23 @@
 #include <vector>
 
 #include "common/DataValue.h"
+#include "game/PlayerRecord.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Signal.h"
 
+class AvatarRequirements;
 class DeviceSettings;
+class HallTable;
 
 // The player's lifetime statistics (the "Stats" map of the player data) and the names of every
-// key the game keeps in the player data and in the device settings store.
-class DataManager : public Behaviour {
+// key the game keeps in the player data and in the device settings store. It reads the hall
+// table and the avatar catalogue through their interfaces and announces unlocked avatars and
+// new entry fees through its signals.
+class DataManager : public Behaviour, public PlayerRecord {
  public:
-  DataManager();
+  // The hall table and the avatar catalogue must outlive the manager; either may be null (no
+  // halls, no avatars to unlock).
+  DataManager(const HallTable* halls, const AvatarRequirements* avatars);
   ~DataManager() override;
 
   // The one data manager of the running game, or nullptr.
@@ -101,16 +109,23 @@ class DataManager : public Behaviour {
   // A counter of a statistics map; null reads the player's own "Stats". 0 when the map or the
   // counter is missing.
   int64_t GetStat(const DataValue* map, std::string_view key) const;
-  // Queues the avatars whose requirement on this counter the change from oldValue crosses.
+  // Announces the avatars whose requirement on this counter the change from oldValue crosses.
   void CheckForNewAvatars(std::string_view key, int64_t oldValue, int64_t amount, bool add);
+  // A change of the statistics reached an avatar's requirement (its index in the catalogue).
+  Signal<int> avatarUnlocked;
+  // One of the local player's statistics as the court and the bot read them (0 when never
+  // written).
+  int64_t Stat(std::string_view key) const override;
 
   // --- Remote settings ---
   // The remote "entryFees" list, one coin fee per hall; empty until the remote settings are read.
   std::vector<int> entryFees;
   // A hall's entry fee; 0 when the list is missing or shorter.
   int GetEntryFee(int hall) const;
-  // Stores the fee list (each entry read as a 32-bit amount) and redraws the hall list.
+  // Stores the fee list (each entry read as a 32-bit amount) and announces it.
   void SetEntryFees(const DataList& fees);
+  // The entry fees were replaced (the hall list redraws).
+  Signal<> entryFeesChanged;
   // How many halls of the hall table have a fee above 0.
   int GetOnlineHallCount() const;
   // Invented lifetime statistics for a bot opponent with this trophy record.
@@ -121,4 +136,8 @@ class DataManager : public Behaviour {
   static void ClearOutdatedDeviceSettings(DeviceSettings& settings);
   // Fills in the sound, music and battery saver switches when they are missing.
   static void ApplyDeviceSettingDefaults(DeviceSettings& settings);
+
+ private:
+  const HallTable* halls_;
+  const AvatarRequirements* avatars_;
 };

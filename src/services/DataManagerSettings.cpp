@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "common/Random.h"
-#include "economy/HallManager.h"
 #include "services/DataManager.h"
+#include "services/HallTable.h"
 
 namespace {
 // x to the nearest integer, halves to the even neighbour.
@@ -33,14 +33,13 @@ int DataManager::GetEntryFee(int hall) const {
 void DataManager::SetEntryFees(const DataList& fees) {
   entryFees.clear();
   for (const DataValue& fee : fees) entryFees.push_back(fee.ReadInt32());
-  if (HallManager::instance) HallManager::instance->UpdatePlaylistVisuals();
+  entryFeesChanged.Emit();
 }
 
 int DataManager::GetOnlineHallCount() const {
-  HallManager* halls = HallManager::instance;
-  if (!halls) return 0;
+  if (!halls_) return 0;
   int online = 0;
-  for (size_t i = 0; i < halls->halls.size(); ++i) online += GetEntryFee(static_cast<int>(i)) > 0;
+  for (int i = 0, n = halls_->HallCount(); i < n; ++i) online += GetEntryFee(i) > 0;
   return online;
 }
 
@@ -55,11 +54,10 @@ DataMap DataManager::GetFakeStatsForBot(int32_t trophiesMax) {
   const int32_t wins = Nearest(rng.Range(0.45f, 0.55f) * games);
   stats[std::string(statsWinsKey)] = wins;
   int64_t winnings = 0;
-  if (HallManager* halls = HallManager::instance) {
+  if (halls_) {
     int32_t left = wins;
-    for (size_t i = 0; i < halls->halls.size() && left > 0; ++i) {
-      const int hall = static_cast<int>(i);
-      if (!halls->EntryTrophiesHasAccessToHall(hall, trophiesMax)) continue;
+    for (int hall = 0, count = halls_->HallCount(); hall < count && left > 0; ++hall) {
+      if (!halls_->EntryTrophiesHasAccessToHall(hall, trophiesMax)) continue;
       int32_t n = Nearest(rng.Range(0.3f, 0.5f) * left);
       n = std::max(0, std::min(n, left));
       left -= n;

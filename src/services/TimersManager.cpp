@@ -1,15 +1,11 @@
 #include "services/TimersManager.h"
 
-#include "game/TimeText.h"
-
 #include <algorithm>
-#include <cmath>
 
 #include "common/Log.h"
 #include "common/Ticks.h"
-#include "economy/BagsManager.h"
-#include "economy/StoreManager.h"
-#include "match/ScoreHandler.h"
+#include "game/MatchProgress.h"
+#include "game/TimeText.h"
 #include "platform/engine/Text.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -33,15 +29,20 @@ void SetText(Text* text, const std::string& value) {
 }
 }  // namespace
 
-TimersManager::TimersManager()
+TimersManager::TimersManager(const ManagerPorts& ports)
     : miscTimerTypes{"ClubBag", "FreeTargets", "FreeSpinner", "AdSpinner",
                      "CoinsAd", "AdBag",       "FreeBag"},
-      miscTimerCachedTicks(7, 0) {
+      miscTimerCachedTicks(7, 0),
+      ports_(ports) {
   instance = this;
 }
 
 TimersManager::~TimersManager() {
   if (instance == this) instance = nullptr;
+}
+
+void TimersManager::Subscribe(CloudManager& cloud) {
+  loaded_ = cloud.playerDataLoaded.Connect([this] { SubLoaded(); });
 }
 
 void TimersManager::Start() {
@@ -56,7 +57,6 @@ Sequence TimersManager::UpdateLoop() {
 }
 
 void TimersManager::SubLoaded() {
-  ++subLoadedCount;
   SetCachedTicks();
 }
 
@@ -109,60 +109,16 @@ void TimersManager::SetCachedTicks() {
     miscTimerCachedTicks[i] = GetMiscTimerInfo(miscTimerTypes[i], "Time");
 }
 
-void TimersManager::BagInfoReceived() {
-  BagsManager* bags = BagsManager::instance;
-  if (!bags) return;
-  for (int slot = 0; slot < 4; ++slot) {
-    const size_t s = static_cast<size_t>(slot);
-    bagSlotTimerGoalTicks[s] = bags->GetBagInfo(slot, "Time").ReadInt64();
-    if (bags->GetBagState(slot) == "Progress") bagSlotTimerActive[s] = true;
-  }
-}
-
-int TimersManager::SlotOf(std::string_view name) const {
-  if (name == "BagSlot")
-    return BagsManager::instance ? BagsManager::instance->slotSelectedForBagScreen : 0;
-  if (name.size() == 9 && name.substr(0, 8) == "BagSlot_" && name[8] >= '0' && name[8] <= '3')
-    return name[8] - '0';
-  return -1;
-}
-
-void TimersManager::HandleTimer(std::string_view name, std::string_view action, float seconds) {
-  if (action == "Ready") {
-    SetMiscTimerInfo(name, "Amount", RefillAmount(name));
-    StoreManager* store = StoreManager::instance;
-    if (store && (name == "FreeSpinner" || name == "AdSpinner")) store->UpdateSpinnerScreen();
-    if (store) store->UpdateStore();
-    return;
-  }
-  const int slot = name == "BagSlot" ? -1 : SlotOf(name);
-  if (slot < 0) return;
-  const size_t s = static_cast<size_t>(slot);
-  BagsManager* bags = BagsManager::instance;
-  if (action == "Start") {
-    const int64_t goal = Ticks::NowLocal() + std::llround(static_cast<double>(seconds) * kSecond);
-    if (bags) bags->SetBagInfo(slot, "Time", goal);
-    bagSlotTimerGoalTicks[s] = goal;
-    bagSlotTimerActive[s] = true;
-  } else if (action == "End") {
-    if (bags && bags->GetBagState(slot) == "Progress") {
-      bags->SetBagInfo(slot, "Status", "Ready");
-      bagSlotTimerActive[s] = false;
-    }
-  }
+void TimersManager::HandleTimer(std::string_view name, std::string_view action, float /*seconds*/) {
+  if (action != "Ready") return;
+  SetMiscTimerInfo(name, "Amount", RefillAmount(name));
+  timerReady.Emit(name);
 }
 
 int32_t TimersManager::GetTimeLeft(std::string_view name) const {
-  int64_t goal = 0;
-  if (int slot = SlotOf(name); slot >= 0) {
-    goal = bagSlotTimerGoalTicks[static_cast<size_t>(slot)];
-  } else if (name == "FreeTargets" || name == "ClubBag" || name == "AdSpinner" ||
-             name == "FreeSpinner") {
-    goal = GetCachedTicks(name);
-  } else {
+  if (name != "FreeTargets" && name != "ClubBag" && name != "AdSpinner" && name != "FreeSpinner")
     return 0;
-  }
-  const int64_t left = (goal - Ticks::NowLocal()) / kSecond;
+  const int64_t left = (GetCachedTicks(name) - Ticks::NowLocal()) / kSecond;
   return left < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
 }
 
@@ -196,28 +152,16 @@ void TimersManager::Refill(std::string_view kind, int64_t now, int64_t secondsTo
 void TimersManager::TimersUpdateLoop() {
   CloudManager* cloud = CloudManager::instance;
   if (!cloud || !cloud->IsAuthenticated() || !cloud->loadedData) return;
-  if (ScoreHandler::instance && ScoreHandler::instance->gameOn) return;
-  ++passes;
+  if (ports_.match && ports_.match->GameOn()) return;
   const int64_t now = Ticks::NowLocal();
   const int64_t toMidnight = SecondsToMidnight(now);
   const int64_t toHour = SecondsToHour(now);
   const int64_t toWeekEnd = SecondsToWeekEnd(Ticks::NowUtc());
 
-  const int shownSlot = BagsManager::instance ? BagsManager::instance->slotSelectedForBagScreen : 0;
-  int64_t shown = 0;
-  for (int slot = 0; slot < 4; ++slot) {
-    const size_t s = static_cast<size_t>(slot);
-    if (!bagSlotTimerActive[s]) continue;
-    const int64_t left = (bagSlotTimerGoalTicks[s] - now) / kSecond;
-    if (now > bagSlotTimerGoalTicks[s]) HandleTimer("BagSlot_" + std::to_string(slot), "End", 0);
-    SetText(bagSlotTimerText[s], timetext::FloatIntoTime(static_cast<float>(left), true));
-    if (slot == shownSlot) shown = left;
-  }
+  timersChecked.Emit(now);  // the bag slots' countdowns
   Refill("ClubBag", now, toMidnight);
   Refill("FreeBag", now, toHour);
   Refill("AdBag", now, toHour);
-  SetText(bagInfoScreenTimerText,
-          "ready in " + timetext::FloatIntoTime(static_cast<float>(shown), true));
   Refill("FreeSpinner", now, toMidnight);
   Refill("AdSpinner", now, toHour);
   const std::string spin = timetext::FloatIntoTime(

@@ -1,27 +1,32 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/ManagerPorts.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Signal.h"
 
+class CloudManager;
 class Text;
 
 // The game's clocks: timed rewards that refill (daily and hourly bags and spins, coins for an ad,
-// the daily free Targets), the bag slots' opening countdowns, the leaderboard week, and the
-// duration texts the whole game shows. Refill moments are kept in the player's "Timers" map and
-// cached here, so the once-a-second check reads no player data.
+// the daily free Targets), the leaderboard week, and the once-a-second check the bag slots'
+// countdowns follow. Refill moments are kept in the player's "Timers" map and cached here, so
+// the check reads no player data. Nothing refills while a match is being played.
 class TimersManager : public Behaviour {
  public:
-  TimersManager();
+  // The ports must outlive the manager; their match tells whether a match is being played.
+  explicit TimersManager(const ManagerPorts& ports);
   ~TimersManager() override;
 
   // The one timers manager of the running game, or nullptr.
   static TimersManager* instance;
 
+  // Reloads the cache whenever the cloud manager has loaded the player's data.
+  void Subscribe(CloudManager& cloud);
   // Starts the once-a-second check.
   void Start() override;
 
@@ -40,16 +45,19 @@ class TimersManager : public Behaviour {
   int64_t GetCachedTicks(std::string_view kind) const;
   // Reloads the cache from the stored refill moments.
   void SetCachedTicks();
-  // Reads the bag slots' opening moments and which slots are opening.
-  void BagInfoReceived();
-  // A timer event: "Ready" refills a kind, "Start"/"End" begin and finish a bag slot's opening.
+  // A timer event: "Ready" refills a kind and announces it (other actions are the bag slots').
   void HandleTimer(std::string_view name, std::string_view action, float seconds);
-  // Whole seconds until a kind refills or a bag slot opens ("BagSlot": the shown slot); 0 when
-  // passed or for other names.
+  // Whole seconds until a kind refills ("FreeTargets", "ClubBag", "AdSpinner", "FreeSpinner");
+  // 0 when passed or for other names.
   int32_t GetTimeLeft(std::string_view name) const;
-  // A duration as the player reads it ("1d 1h ", "1h 2m 5s", "42s"); limited drops the seconds
-  // The once-a-second check: refills, bag countdowns and countdown texts.
+  // The once-a-second check: refills and countdown texts; announced to the bag slots first.
   void TimersUpdateLoop();
+
+  // The once-a-second check ran (signed in, data loaded, no match on), at this local moment in
+  // ticks; the bag slots count down with it.
+  Signal<int64_t> timersChecked;
+  // A kind was refilled ("FreeSpinner", "AdSpinner", ...): the store redraws.
+  Signal<std::string_view> timerReady;
 
   // Seconds from a local moment to the next local midnight, and to the next full hour.
   static int64_t SecondsToMidnight(int64_t localTicks);
@@ -60,24 +68,17 @@ class TimersManager : public Behaviour {
   // The seven kinds, in their order, and their cached refill moments.
   std::vector<std::string> miscTimerTypes;
   std::vector<int64_t> miscTimerCachedTicks;
-  // Each bag slot's opening: when it finishes and whether it is counting down.
-  std::array<int64_t, 4> bagSlotTimerGoalTicks{};
-  std::array<bool, 4> bagSlotTimerActive{};
   // The countdown texts, when the scene has them.
-  std::array<Text*, 4> bagSlotTimerText{};
   Text* storeSpinnerTimerText = nullptr;
   Text* spinnerScreenSpinnerTimerText = nullptr;
   Text* leaderboardsResetTimerText = nullptr;
-  Text* bagInfoScreenTimerText = nullptr;
   // Whole seconds the server's clock is ahead of the device's UTC clock.
   int64_t leaderboardSecondDifference = 0;
 
-  // Number of times SubLoaded ran, and of checks that ran their whole pass.
-  int subLoadedCount = 0;
-  int passes = 0;
-
  private:
   Sequence UpdateLoop();
-  int SlotOf(std::string_view name) const;
   void Refill(std::string_view kind, int64_t now, int64_t secondsToNext);
+
+  const ManagerPorts& ports_;
+  Connection loaded_;
 };

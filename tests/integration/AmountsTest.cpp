@@ -49,9 +49,9 @@ TEST_F(AmountsTest, ANewPlayerStartsWithCoinsAndCashAndSpendingIsCheckedAgainstT
   EXPECT_EQ(collection().currency.visualAmount2, 300.0f);  // shown at once, no count-up
 
   EXPECT_FALSE(collection().ModifyAmount("SpecialCurrency", -4));
-  EXPECT_EQ(game.game->store->cantAffordCount, 1);
-  EXPECT_EQ(game.game->store->cantAffordType, "SpecialCurrency");
-  EXPECT_EQ(game.game->store->cantAffordAmount, -4);
+  // The refusal opens the cash offers, telling what is missing.
+  EXPECT_TRUE(game.game->store->offersScreenShown);
+  EXPECT_EQ(game.game->store->offersTitle, "You're missing 1<sprite=1>");
   EXPECT_EQ(cloud().ReadAmount("cash"), 3);
 
   EXPECT_TRUE(collection().ModifyAmount("Currency", -300));  // exactly what is held

@@ -29,7 +29,7 @@ class PlayerDataStoreTest : public ::testing::Test {
     ASSERT_TRUE(game.SignInAsGuest());
     ASSERT_TRUE(game.Load());
     // The timed rewards' first pass after loading writes their refills; let it land first.
-    ASSERT_TRUE(game.RunUntil([&] { return game.game->timers->passes > 0; }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.timerChecks > 0; }));
     ASSERT_TRUE(game.Settle());
   }
   TemporaryFolder folder;
@@ -41,7 +41,7 @@ TEST_F(PlayerDataStoreTest, WritesOfConsecutiveFramesMakeOneUploadAfterTheLastOn
   CloudGame game(folder.path());
   SignInAndLoad(game);
   CloudManager& cloud = game.cloud();
-  const int before = cloud.uploadsStarted();
+  const int before = game.uploadsStarted;
   EXPECT_EQ(before, 2);  // the new player's starting coins and cash, then the timed rewards
 
   auto* writer = game.game->world->CreateBehaviour<FrameWriter>("Writer", nullptr);
@@ -53,7 +53,7 @@ TEST_F(PlayerDataStoreTest, WritesOfConsecutiveFramesMakeOneUploadAfterTheLastOn
   std::vector<int> uploadsAfterFrame;
   while (game.game->world->clock().frameCount < first + 6) {
     game.game->Frames(1);
-    uploadsAfterFrame.push_back(cloud.uploadsStarted() - before);
+    uploadsAfterFrame.push_back(game.uploadsStarted - before);
   }
   // Frames first-1 .. first+6; writes in frames first and first+1: one upload, at the end of
   // frame first+2, and none after it.
@@ -76,7 +76,7 @@ TEST_F(PlayerDataStoreTest, NothingIsUploadedBeforeTheDocumentIsApplied) {
   ASSERT_TRUE(game.SignInAsGuest());
   game.cloud().Write("coins", 5);
   game.game->Frames(6);
-  EXPECT_EQ(game.cloud().uploadsStarted(), 0);
+  EXPECT_EQ(game.uploadsStarted, 0);
   EXPECT_EQ(game.cloud().ReadAmount("coins"), 5);
   auto copy = game.ServerCopy(game.cloud().GetUserId());
   ASSERT_TRUE(copy && copy->ok);
@@ -87,26 +87,26 @@ TEST_F(PlayerDataStoreTest, LosingTheFocusSavesAtOnce) {
   CloudGame game(folder.path());
   SignInAndLoad(game);
   CloudManager& cloud = game.cloud();
-  const int before = cloud.uploadsStarted();
+  const int before = game.uploadsStarted;
 
   cloud.Write("coins", 42);
   game.game->world->PostFocus(false);
   game.game->Frames(1);
-  EXPECT_EQ(cloud.uploadsStarted(), before + 1);  // no two-frame wait
+  EXPECT_EQ(game.uploadsStarted, before + 1);  // no two-frame wait
   game.game->Frames(5);
-  EXPECT_EQ(cloud.uploadsStarted(), before + 1);  // and the pending save was the same one
+  EXPECT_EQ(game.uploadsStarted, before + 1);  // and the pending save was the same one
 
   // Nothing new: losing the focus again sends nothing.
   game.game->world->PostFocus(true);
   game.game->world->PostFocus(false);
   game.game->Frames(3);
-  EXPECT_EQ(cloud.uploadsStarted(), before + 1);
+  EXPECT_EQ(game.uploadsStarted, before + 1);
 
   // Going to the background saves too.
   cloud.Write("cash", 9);
   game.game->world->PostPause(true);
   game.game->Frames(1);
-  EXPECT_EQ(cloud.uploadsStarted(), before + 2);
+  EXPECT_EQ(game.uploadsStarted, before + 2);
 
   ASSERT_TRUE(game.Settle());
   auto copy = game.ServerCopy(cloud.GetUserId());
@@ -124,18 +124,18 @@ TEST_F(PlayerDataStoreTest, AFailedUploadIsTriedAgainWithGrowingWaits) {
   server.Stop();
   LogCapture log;
   cloud.Write("coins", 777);
-  ASSERT_TRUE(game.RunUntil([&] { return cloud.uploadsFailed() == 1; }));
+  ASSERT_TRUE(game.RunUntil([&] { return game.uploadsFailed == 1; }));
   EXPECT_FLOAT_EQ(cloud.pendingRetryDelay(), 1.0f);
   const double firstFailure = game.game->world->clock().unscaledTime;
-  ASSERT_TRUE(game.RunUntil([&] { return cloud.uploadsFailed() == 2; }));
+  ASSERT_TRUE(game.RunUntil([&] { return game.uploadsFailed == 2; }));
   EXPECT_GE(game.game->world->clock().unscaledTime - firstFailure, 1.0);
   EXPECT_FLOAT_EQ(cloud.pendingRetryDelay(), 2.0f);
   EXPECT_TRUE(log.Contains("trying again in 2 s"));
 
   // The server is back: the next try lands without any further write.
   ASSERT_TRUE(server.Restart());
-  const int succeeded = cloud.uploadsSucceeded();
-  ASSERT_TRUE(game.RunUntil([&] { return cloud.uploadsSucceeded() > succeeded; }, 20.0));
+  const int succeeded = game.uploadsSucceeded;
+  ASSERT_TRUE(game.RunUntil([&] { return game.uploadsSucceeded > succeeded; }, 20.0));
   EXPECT_FLOAT_EQ(cloud.pendingRetryDelay(), 0.0f);
   auto copy = game.ServerCopy(cloud.GetUserId());
   ASSERT_TRUE(copy && copy->exists);
@@ -224,7 +224,7 @@ TEST_F(PlayerDataStoreTest, StatisticsCountAndUnlockEachAvatarOnce) {
   EXPECT_EQ(data::Find(data::MapOrEmpty(cloud.yourData, "Stats"), "Shots")->ToText(), "lots");
 
   cloud.CheckInfo();
-  EXPECT_EQ(game.game->gameManager->lastPopUpMessage, cloud.GetUserId() + " --");
+  EXPECT_EQ(game.game->flow.lastPopUp(), cloud.GetUserId() + " --");
 
   ASSERT_TRUE(game.Settle());
   auto copy = game.ServerCopy(cloud.GetUserId());

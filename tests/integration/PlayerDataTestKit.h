@@ -29,6 +29,10 @@ struct CloudGame {
     stack = GameCloud::Start(options, answers);
     game = std::make_unique<StoreWorld>();
     game->world->AddPoller([this] { answers.Drain(); });
+    started = cloud().uploadStarted.Connect([this] { ++uploadsStarted; });
+    answered = cloud().uploadAnswered.Connect(
+        [this](bool ok) { ++(ok ? uploadsSucceeded : uploadsFailed); });
+    checked = game->timers->timersChecked.Connect([this](int64_t) { ++timerChecks; });
     if (stack) cloud().SetServices(&stack->database(), &stack->auth());
   }
   ~CloudGame() {
@@ -67,7 +71,7 @@ struct CloudGame {
   // Waits until every upload started so far is answered.
   bool Settle() {
     return RunUntil([&] {
-      return cloud().uploadsSucceeded() + cloud().uploadsFailed() == cloud().uploadsStarted() &&
+      return uploadsSucceeded + uploadsFailed == uploadsStarted &&
              !cloud().IsSequenceRunning("SaveGame");
     });
   }
@@ -85,6 +89,13 @@ struct CloudGame {
   MainThreadQueue answers;  // outlives the client that posts to it
   std::unique_ptr<GameCloud> stack;
   std::unique_ptr<StoreWorld> game;
+  // Uploads started and answered, and the timers' once-a-second checks, as the cloud manager and
+  // the timers announce them.
+  int uploadsStarted = 0;
+  int uploadsSucceeded = 0;
+  int uploadsFailed = 0;
+  int timerChecks = 0;
+  Connection started, answered, checked;
 };
 
 // The backend on a fixed loopback port, so it can go away and come back at the same address.

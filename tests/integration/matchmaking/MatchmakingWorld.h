@@ -9,11 +9,12 @@
 
 #include "OnlineDevice.h"
 #include "StoreWorld.h"
+#include "flow/GameManager.h"
 #include "game/UtilitiesManager.h"
-#include "platform/phone/ProfanityFilter.h"
-#include "platform/ports/AuthService.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/enet/EnetRoomTransport.h"
+#include "platform/phone/ProfanityFilter.h"
+#include "platform/ports/AuthService.h"
 
 // An account that is always signed in as "user-NAME" with the token "token-NAME", which the
 // rooms test kit's token check accepts.
@@ -40,7 +41,9 @@ class PlayerAuth : public AuthService {
 // each one's managers are put in place (Use) before it runs or is called.
 struct MatchmakingWorld {
   MatchmakingWorld(const std::string& name, const RoomClientConfig& config, uint64_t seed = 11)
-      : auth(name), client(MakeEnetRoomClient(config)), game(seed) {
+      : auth(name), client(MakeEnetRoomClient(config)), game(seed, [](World& w, Node* managers) {
+          return w.CreateBehaviour<GameManager>("Game", managers);
+        }) {
     game.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
     game.cloud->SetServices(nullptr, &auth);
     game.cloud->Write(DataManager::usernameKey, name);
@@ -51,17 +54,19 @@ struct MatchmakingWorld {
     game.halls->halls[1].ballSpeed = 2;
     game.halls->halls[1].matchmakingGroup = 1;
     client->AttachTo(*game.world);
-    game.gameManager->SetRoomClient(client.get());
+    controller().SetRoomClient(client.get());
     statics.Capture();
     Current() = this;
   }
   ~MatchmakingWorld() {
     Use();
-    game.gameManager->SetRoomClient(nullptr);
+    controller().SetRoomClient(nullptr);
     game.cloud->SetServices(nullptr, nullptr);
     Current() = nullptr;  // its managers go with it
   }
 
+  // The game controller, made first in the world.
+  GameManager& controller() { return *static_cast<GameManager*>(game.ports.flow); }
   // Puts this game's managers in place, keeping the running one's aside.
   void Use() {
     if (Current() == this) return;
@@ -72,7 +77,7 @@ struct MatchmakingWorld {
   // The game controller, with this game's managers in place.
   GameManager& gm() {
     Use();
-    return *game.gameManager;
+    return controller();
   }
   // The remote settings as the game read them.
   DataMap& settings() { return game.cloud->settings; }

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/AuthService.h"
+#include "game/ManagerPorts.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
+#include "platform/ports/AuthService.h"
 #include "tests/unit/services/SignedInAuth.h"
 
 class CloudManager;
@@ -57,6 +58,7 @@ class OnlineDevice {
 
   std::string name;
   SignedInAuth account;
+  ManagerPorts ports;  // outlives the managers; the flow controller is the world's
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   std::unique_ptr<RoomClient> client;

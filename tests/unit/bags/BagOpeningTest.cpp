@@ -11,6 +11,7 @@ class BagOpeningTest : public ::testing::Test {
   BagsWorld b;
   BagsManager& bags = b.bags;
   TimersManager& timers = *b.w.game.timers;
+  StoreManager& store = *b.w.game.store;
 
   // A won bag of a tier in slot 0, its info screen open.
   void WinAndPress(int tier) {
@@ -44,14 +45,14 @@ TEST_F(BagOpeningTest, AStartedBagOpensWhenItsTimerEndsWhileItsScreenIsOpen) {
   bags.StartProgressingBag();
   EXPECT_EQ(bags.GetBagState(0), "Progress");
   EXPECT_FALSE(bags.bagInfoScreenShown);
-  EXPECT_TRUE(timers.bagSlotTimerActive[0]);
-  EXPECT_NEAR(timers.GetTimeLeft("BagSlot_0"), bags.bags[0].openingTimeSecs, 2);
+  EXPECT_TRUE(bags.bagSlotTimerActive[0]);
+  EXPECT_NEAR(bags.GetTimeLeft("BagSlot_0"), bags.bags[0].openingTimeSecs, 2);
   EXPECT_EQ(bags.GetBagNotiballAmount(), 0);
 
   bags.BagSlotPressed(0);
   EXPECT_TRUE(bags.reduceButtonShown);
   EXPECT_FALSE(bags.startButtonShown);
-  timers.HandleTimer("BagSlot_0", "End", 0);
+  bags.HandleTimer("BagSlot_0", "End", 0);
   EXPECT_TRUE(bags.bagOpeningScreenShown);
   EXPECT_TRUE(bags.openingBagInProgress);
   EXPECT_FALSE(bags.bagInfoScreenShown);
@@ -62,7 +63,7 @@ TEST_F(BagOpeningTest, AStartedBagOpensWhenItsTimerEndsWhileItsScreenIsOpen) {
 TEST_F(BagOpeningTest, AReadyBagWithItsScreenClosedWaitsForThePlayer) {
   WinAndPress(1);
   bags.StartProgressingBag();
-  timers.HandleTimer("BagSlot_0", "End", 0);
+  bags.HandleTimer("BagSlot_0", "End", 0);
   EXPECT_EQ(bags.GetBagState(0), "Ready");
   EXPECT_FALSE(bags.bagOpeningScreenShown);
   bags.BagSlotPressed(0);
@@ -120,14 +121,15 @@ TEST_F(BagOpeningTest, ASkipAtLeastTheTimeLeftSaysOpenNowAndMakesTheBagReady) {
   const int32_t reduce = bags.bags[0].reduceTime;
   // Leave a little less time than one skip.
   bags.SetBagInfo(0, "Time", DataValue(Ticks::NowLocal() + (reduce - 30) * Ticks::kPerSecond));
-  timers.BagInfoReceived();
+  bags.BagInfoReceived();
   bags.BagSlotPressed(0);
   EXPECT_EQ(bags.reduceButtonText, "Open now");
   EXPECT_EQ(bags.currentTimeReduce, reduce);
-  bags.ReduceTime();
-  EXPECT_EQ(bags.timeSkipPurchaseRequests, 1);
+  bags.ReduceTime();  // the store's skip is paid with an ad: its notice shows first
+  EXPECT_TRUE(store.rewardedAdInfoShown);
+  EXPECT_EQ(store.rewardedAdInfoId, "BagTimerSkip");
   bags.ReduceProgressTime();
-  EXPECT_EQ(timers.GetTimeLeft("BagSlot_0"), 0);
+  EXPECT_EQ(bags.GetTimeLeft("BagSlot_0"), 0);
   b.w.cloud.loadedData = true;
   timers.TimersUpdateLoop();
   // Its info screen is open, so the bag opens at once.
@@ -140,9 +142,9 @@ TEST_F(BagOpeningTest, ALongerOpeningShowsTheSkipAndKeepsCounting) {
   bags.StartProgressingBag();
   bags.BagSlotPressed(0);
   EXPECT_EQ(bags.reduceButtonText, "Reduce " + bags.bags[4].reduceTimeSimple);
-  const int32_t before = timers.GetTimeLeft("BagSlot_0");
+  const int32_t before = bags.GetTimeLeft("BagSlot_0");
   bags.ReduceProgressTime();
-  EXPECT_NEAR(timers.GetTimeLeft("BagSlot_0"), before - bags.bags[4].reduceTime, 2);
+  EXPECT_NEAR(bags.GetTimeLeft("BagSlot_0"), before - bags.bags[4].reduceTime, 2);
   EXPECT_EQ(bags.GetBagState(0), "Progress");
 }
 
@@ -156,8 +158,10 @@ TEST_F(BagOpeningTest, CardsRevealAndTheScreenClosesOnlyWhenAllAreRevealed) {
   b.RunFor(0.3f);
   EXPECT_FALSE(bags.rewardCards[0]->shown);
   b.RunFor(1.2f);
-  for (int k = 0; k < count; ++k) EXPECT_TRUE(bags.rewardCards[k]->shown);
-  EXPECT_EQ(bags.bagSpitCount, count);
+  for (int k = 0; k < count; ++k) {
+    EXPECT_TRUE(bags.rewardCards[k]->shown);
+    EXPECT_TRUE(bags.rewardCards[k]->node()->activeSelf());
+  }
 
   bags.rewardCards[0]->PressThisCard();
   bags.CloseBagScreen();  // not all revealed yet
@@ -219,6 +223,21 @@ TEST_F(BagOpeningTest, BagSlotsFullOfferSpendsCashAndOpensTheBag) {
   EXPECT_TRUE(bags.OpenBagFromBagSlotsFullPopUp());
   EXPECT_TRUE(bags.bagOpeningScreenShown);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(bags.GetBagState(i), "Pending");
+  // Closing the opened bag goes back to the match's rematch and leave buttons, as giving the
+  // offered bag up does.
+  b.RevealAll();
+  bags.CloseBagScreen();
+  EXPECT_EQ(b.w.game.flow.rematchAndLeaveShown, 1);
+  bags.BagSlotsFullOffer(2);
+  bags.DiscardBagFromBagSlotsFullPopUp();
+  EXPECT_FALSE(bags.bagSlotsFullPopUpShown);
+  EXPECT_EQ(b.w.game.flow.rematchAndLeaveShown, 2);
+}
+
+TEST_F(BagOpeningTest, AnEmptySlotTellsHowToGetBags) {
+  bags.BagSlotPressed(1);
+  EXPECT_EQ(b.w.game.flow.lastPopUp(), "Win games to get more bags!");
+  EXPECT_FALSE(bags.bagInfoScreenShown);
 }
 
 TEST_F(BagOpeningTest, LoadingRestartsTheOpeningSlotsAndDrawsThem) {
@@ -227,12 +246,12 @@ TEST_F(BagOpeningTest, LoadingRestartsTheOpeningSlotsAndDrawsThem) {
   bags.SetBagInfo(2, "Tier", DataValue(3));
   bags.SetBagInfo(2, "Time", DataValue(goal));
   bags.SetBagInfo(3, "Status", DataValue("Ready"));
-  timers.bagSlotTimerActive = {};
-  timers.bagSlotTimerGoalTicks = {};
+  bags.bagSlotTimerActive = {};
+  bags.bagSlotTimerGoalTicks = {};
   bags.SubLoaded();
-  EXPECT_TRUE(timers.bagSlotTimerActive[2]);
-  EXPECT_FALSE(timers.bagSlotTimerActive[3]);
-  EXPECT_EQ(timers.bagSlotTimerGoalTicks[2], goal);
+  EXPECT_TRUE(bags.bagSlotTimerActive[2]);
+  EXPECT_FALSE(bags.bagSlotTimerActive[3]);
+  EXPECT_EQ(bags.bagSlotTimerGoalTicks[2], goal);
   EXPECT_EQ(bags.slotViews[2].animationState, 2);
   EXPECT_EQ(bags.slotViews[2].bagSprite, bags.bags[3].bagSprite);
   EXPECT_EQ(bags.slotViews[3].animationState, 3);

@@ -85,9 +85,10 @@ TEST(ItemCatalogueFile, WithoutTheFileTheCollectionPlaysWithTheBuiltInLists) {
   setenv("TABLETIDE_ASSETS", folder.c_str(), 1);
   LogCapture log;
   {
+    ManagerPorts ports;
     World world(1);  // the collection alone, so no other catalogue is read from here
-    CollectionManager& items =
-        *world.CreateBehaviour<CollectionManager>("Collection", world.CreateNode("Managers"));
+    CollectionManager& items = *world.CreateBehaviour<CollectionManager>(
+        "Collection", world.CreateNode("Managers"), ports);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.Contains("Item catalogue not read"));
     EXPECT_EQ(items.GetItemCountWithType("Racket"), 1);

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "EmitCounter.h"
 #include "ItemsWorld.h"
 #include "common/Log.h"
 #include "platform/engine/Sprite.h"
@@ -15,6 +16,9 @@ class ItemSelectionTest : public ::testing::Test {
   ItemsWorld w;
   CollectionManager& items = w.items;
   LineupManager& lineups = *w.game.lineups;
+  EmitCounter collectionRedraws{items.collectionChanged};
+  EmitCounter lobbyRedraws{items.lobbyButtonsChanged};
+  EmitCounter chatListRedraws{items.chatsChanged};
 
   // The stored entry of a lineup, or null.
   DataValue Stored(int lineup, std::string_view entry) const {
@@ -55,18 +59,31 @@ TEST_F(ItemSelectionTest, OnlyOwnedItemsAreSelectedButTheLobbyButtonsAlwaysRedra
     w.cloud.WriteSelected("Ball", 3);  // so that selecting grip 0 is a change
     items.ChangeItemState(c.type, c.index, c.ownage, "Ownage");
     const int before = items.GetSelectedItemIndex(c.type);
-    const int collection = items.collectionRefreshes;
-    const int lobby = items.lobbyButtonRefreshes;
+    const int collection = collectionRedraws.count;
+    const int lobby = lobbyRedraws.count;
     items.SelectItem(c.type, c.index);
     const int expected = c.collectionRedrawn ? c.selectedAfter : before;
     EXPECT_EQ(items.GetSelectedItemIndex(c.type), expected) << c.type << " " << c.index;
-    EXPECT_EQ(items.lobbyButtonRefreshes, lobby + 1) << c.type;
-    EXPECT_EQ(items.collectionRefreshes, collection + (c.collectionRedrawn ? 1 : 0)) << c.type;
+    EXPECT_EQ(lobbyRedraws.count, lobby + 1) << c.type;
+    EXPECT_EQ(collectionRedraws.count, collection + (c.collectionRedrawn ? 1 : 0)) << c.type;
   }
   // Selecting what is already selected does nothing at all.
-  const int lobby = items.lobbyButtonRefreshes;
+  const int lobby = lobbyRedraws.count;
   items.SelectItem("Ball", 0);
-  EXPECT_EQ(items.lobbyButtonRefreshes, lobby);
+  EXPECT_EQ(lobbyRedraws.count, lobby);
+}
+
+TEST_F(ItemSelectionTest, ASelectedSpecialGoesToTheCourtAndTheOpponent) {
+  items.SelectItem("Move", 6);  // not owned: nothing leaves the collection
+  EXPECT_EQ(w.game.court.selectedMove, -1);
+  EXPECT_EQ(w.game.flow.lineUpsShared, 0);
+  items.ObtainItem("Move", 6, 1, false);
+  items.SelectItem("Move", 6);
+  EXPECT_EQ(w.game.court.selectedMove, 6);
+  EXPECT_EQ(w.game.flow.lineUpsShared, 1);
+  items.ObtainItem("Racket", 2, 1, false);
+  items.SelectItem("Racket", 2);  // a lineup item is shared with the lineup, not on its own
+  EXPECT_EQ(w.game.flow.lineUpsShared, 1);
 }
 
 TEST_F(ItemSelectionTest, LineupItemsGoIntoTheCurrentLineup) {
@@ -118,7 +135,7 @@ TEST_F(ItemSelectionTest, AQuickMessageGoesIntoItsSlot) {
   items.SelectChat(7, 2);
   EXPECT_EQ(items.GetSelectedItemIndex("Chat2"), 7);
   EXPECT_EQ(items.GetSelectedItemIndex("Chat1"), 1);
-  EXPECT_EQ(items.chatListRefreshes, 1);
+  EXPECT_EQ(chatListRedraws.count, 1);
 }
 
 TEST_F(ItemSelectionTest, LostMatchesUseUpTheSelectedGripThenFallBackToTheUnlimitedOne) {
@@ -133,10 +150,10 @@ TEST_F(ItemSelectionTest, LostMatchesUseUpTheSelectedGripThenFallBackToTheUnlimi
   EXPECT_EQ(w.Ownage("Ball", 1), 0);
   EXPECT_EQ(items.GetSelectedItemIndex("Ball"), 0);
   EXPECT_EQ(items.GetBallVisualAmount(1), "x0");
-  const int lobby = items.lobbyButtonRefreshes;
+  const int lobby = lobbyRedraws.count;
   items.ConsumeBall();  // the unlimited grip is never used up
   EXPECT_EQ(w.Ownage("Ball", 0), 0);
-  EXPECT_EQ(items.lobbyButtonRefreshes, lobby + 1);
+  EXPECT_EQ(lobbyRedraws.count, lobby + 1);
 }
 
 TEST_F(ItemSelectionTest, BuyingGripsSpendsCashOnlyForOwnedPricedGrips) {
@@ -168,9 +185,9 @@ TEST_F(ItemSelectionTest, BuyingGripsSpendsCashOnlyForOwnedPricedGrips) {
 
 TEST_F(ItemSelectionTest, PopUpsTellWhereToFindGripsAndUpgrades) {
   items.RanOutOfBalls();
-  EXPECT_EQ(w.game.gameManager->lastPopUpMessage, "Win games to find more balls!");
+  EXPECT_EQ(w.game.flow.lastPopUp(), "Win games to find more balls!");
   items.UpgradeLocked();
-  EXPECT_EQ(w.game.gameManager->lastPopUpMessage, "Win games to find new upgrades!");
+  EXPECT_EQ(w.game.flow.lastPopUp(), "Win games to find new upgrades!");
 }
 
 TEST_F(ItemSelectionTest, LineupsReadWithDefaultsAndWriteIntoTheCurrentOne) {
@@ -238,7 +255,7 @@ TEST_F(ItemSelectionTest, TheBotNeverPlaysSpecialsOneAndEightAndDrawsNearItsHall
   w.halls->halls[1].unlockReq = 300;
   w.halls->halls[2].hallRarity = 5;
   w.halls->halls[2].unlockReq = 2000;
-  w.game.gameManager->opponentTrophyMaxAmount = 500;
+  w.game.flow.opponentTrophyMax = 500;
   std::set<int> rackets;
   for (int i = 0; i < 300; ++i) rackets.insert(items.GetItemForBot("Racket"));
   EXPECT_EQ(rackets, (std::set<int>{2, 3, 4}));

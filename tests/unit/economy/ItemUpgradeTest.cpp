@@ -68,8 +68,8 @@ TEST_F(ItemUpgradeTest, AnUpgradeWithoutEnoughCoinsChangesNothing) {
   EXPECT_FALSE(items.UpgradeItem());
   EXPECT_EQ(items.ReadItemSave("Racket", "Upgrade", 1), 0);
   EXPECT_EQ(items.RequestAmount("Currency"), 99);
-  EXPECT_EQ(w.game.store->cantAffordType, "Currency");
-  EXPECT_EQ(w.game.store->cantAffordAmount, -100);
+  EXPECT_TRUE(w.game.store->offersScreenShown);  // the coin offers, for the one coin missing
+  EXPECT_EQ(w.game.store->offersTitle, "You're missing 1<sprite=0>");
   EXPECT_EQ(items.GetAvailableUpgradesCountWithType("Racket"), 2);
 }
 
@@ -140,4 +140,19 @@ TEST_F(ItemUpgradeTest, ShownStatRowsLevelUpOneAfterAnother) {
   EXPECT_NEAR(items.statRows[0]->greenBarToScale->localScale.x, 4.0f / 13.0f, 0.01f);
   items.CloseItemScreen();
   EXPECT_FALSE(screen->activeSelf());
+}
+
+TEST_F(ItemUpgradeTest, TheCourtReadsTheSpecialsLevelsFromTheCollection) {
+  const ItemLevels& levels = items;
+  // Special 7 is Epic (rarity 3): it reaches level 4; special 4 is Common and stays at 0.
+  items.ObtainItem("Move", 7, 4, false);
+  items.ChangeItemState("Move", 7, 2, "Upgrade");
+  EXPECT_EQ(levels.MoveLevel(7), 2);
+  EXPECT_EQ(levels.MoveMaxPotentialLevel(7), 4);
+  items.ChangeItemState("Move", 7, 9, "Upgrade");  // a stored level past the highest
+  EXPECT_EQ(levels.MoveLevel(7), 4);
+  EXPECT_EQ(levels.MoveLevel(4), 0);
+  EXPECT_EQ(levels.MoveMaxPotentialLevel(4), 0);
+  EXPECT_EQ(levels.MoveLevel(99), 0);  // not in the catalogue
+  EXPECT_EQ(levels.GetItemCountWithType("Move"), 17);
 }

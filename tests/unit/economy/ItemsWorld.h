@@ -16,13 +16,10 @@ struct ItemsWorld {
   StoreWorld game;
   CollectionManager& items = *game.collection;
   CloudManager& cloud = *game.cloud;
-  HallManager* halls = nullptr;
+  HallManager* halls = game.halls;
 
   explicit ItemsWorld(uint64_t seed = 3) : game(seed) {
     cloud.SetServices(nullptr, &auth);
-    halls = HallManager::instance
-                ? HallManager::instance
-                : game.world->CreateBehaviour<HallManager>("Halls", game.world->CreateNode("H"));
     items.catalogue = TestCatalogue();
     items.chats = items.catalogue.chats;
     items.avatars = {{"Starter", "GamesWon", 0, "avatarStarter", Color::FromBytes(10, 20, 30)},

@@ -1,6 +1,7 @@
 // Entering and leaving halls behind the curtain, the game-mode rules, and the hall cards.
 #include <gtest/gtest.h>
 
+#include "EmitCounter.h"
 #include "FlowWorld.h"
 #include "common/Log.h"
 #include "flow/MapElement.h"
@@ -72,12 +73,12 @@ TEST(FlowHalls, EnteringDressesTheHallOfItsKind) {
   w.halls->bagHuntWorld = w.world->CreateNode("BagHuntWorld", court);
   w.halls->targetsWorld->SetActive(false);
   w.halls->bagHuntWorld->SetActive(false);
-  const int resets = w.halls->targetsResets;
+  EmitCounter resets(w.halls->targetsReset);
   w.game->EnterExitHallTransitions(true, "Menu", "Targets");
   Finish(w);
   EXPECT_TRUE(w.halls->targetsWorld->activeSelf());
   EXPECT_FALSE(w.halls->bagHuntWorld->activeSelf());
-  EXPECT_EQ(w.halls->targetsResets, resets + 1);
+  EXPECT_EQ(resets.count, 1);
 }
 
 TEST(FlowHalls, PlayEntersTheMatchControllerWithTheCameraAndLeavingReturnsToTheMenu) {
@@ -215,10 +216,10 @@ TEST(FlowHalls, CardsOfOtherModesAndTheirButtons) {
                {"Robot", "MoveToMinigame:Robots"},
                {"Tournament", "OpenCloseTournamentScreen"}};
   for (const Case& k : cases) {
-    c.w.ports.calls.clear();
+    c.w.recorded.calls.clear();
     c.cards[2]->gameMode = k.mode;
     c.cards[2]->SelectMap();
-    EXPECT_EQ(c.w.ports.calls, std::vector<std::string>{k.call}) << k.mode;
+    EXPECT_EQ(c.w.recorded.calls, std::vector<std::string>{k.call}) << k.mode;
   }
   EXPECT_EQ(c.w.game->lastPopUpMessage, "");  // no lock check outside the normal list
   {

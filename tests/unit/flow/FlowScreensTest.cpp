@@ -169,7 +169,7 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
   w.audio->EnterExitHall(true);
   // A won match asks for the rate prompt at the next return to the menu.
   game.OnGameEnd("You", 5, 0, 5, true);
-  w.ports.calls.clear();
+  w.recorded.calls.clear();
 
   game.StartSequence("WaitingScreenAvatarScroll", Forever());
   game.StartSequence("CodeGeneratingEffect", Forever());
@@ -190,7 +190,7 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
     EXPECT_TRUE(counter->activeSelf());
   EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);
   EXPECT_EQ(w.audio->musicSource->clip, w.audio->waitingMusic);
-  EXPECT_EQ(w.ports.calls,
+  EXPECT_EQ(w.recorded.calls,
             (std::vector<std::string>{"UpdateSettings:1", "UpdateSettings:1", "ShowRatePrompt"}));
 }
 

@@ -103,7 +103,7 @@ TEST(FlowStartUp, AfterSignInANewPlayerGetsTheTutorialAndOthersTheNews) {
     FlowWorld w(options);
     w.Frames(1);
     if (c.gamesPlayed) w.data->SetStats("GamesPlayed", c.gamesPlayed, false);
-    w.ports.lastWeeksResultsShown = c.lastWeeksResultsShown;
+    w.recorded.lastWeeksResultsShown = c.lastWeeksResultsShown;
     w.game->hallWorld->SetActive(true);
     LogCapture log;
     w.game->OnLoginToTabletideZaroz("Guest");
@@ -115,11 +115,11 @@ TEST(FlowStartUp, AfterSignInANewPlayerGetsTheTutorialAndOthersTheNews) {
     EXPECT_EQ(log.lines()[1], "******** RETURN MENU") << label;
     EXPECT_TRUE(w.game->menuUi->activeSelf()) << label;
     EXPECT_FALSE(w.game->hallWorld->activeSelf()) << label;
-    const auto& calls = w.ports.calls;
+    const auto& calls = w.recorded.calls;
     ASSERT_GE(calls.size(), c.calls.size()) << label;
     std::vector<std::string> last(calls.end() - static_cast<long>(c.calls.size()), calls.end());
     EXPECT_EQ(last, c.calls) << label;
-    EXPECT_EQ(w.ports.Count("StartTutorial"), c.calls[0] == "StartTutorial" ? 1 : 0) << label;
+    EXPECT_EQ(w.recorded.Count("StartTutorial"), c.calls[0] == "StartTutorial" ? 1 : 0) << label;
   }
 }
 

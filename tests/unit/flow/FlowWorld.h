@@ -12,6 +12,7 @@
 #include "flow/FlowScene.h"
 #include "flow/GameManager.h"
 #include "game/AudioManager.h"
+#include "game/ManagerPorts.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
@@ -43,14 +44,14 @@ struct FlowWorld {
     if (options.withMatch) {
       MatchScene::Parts parts = MatchScene::Build(*world);
       game = parts.game;
-      game->SetPorts(ports.ports());
+      game->SetPorts(recorded.ports());
       score = parts.score;
       FlowScene::Build(*world, *game);
     } else {
       Node* holder = world->CreateNode("Game");
       holder->SetActive(false);
       game = holder->AddComponent<GameManager>();
-      game->SetPorts(ports.ports());
+      game->SetPorts(recorded.ports());
       FlowScene::Build(*world, *game);
       if (options.withPlayerPool) {
         game->playerPool = world->CreateNode("PlayerPool");
@@ -60,12 +61,16 @@ struct FlowWorld {
       }
       holder->SetActive(true);
     }
+    ports.flow = game;
     Node* managers = world->CreateNode("Managers");
-    collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
+    collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
     notiBalls = world->CreateBehaviour<NotiBalls>("NotiBalls", managers);
-    halls = world->CreateBehaviour<HallManager>("Halls", managers);
-    data = world->CreateBehaviour<DataManager>("Data", managers);
-    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers);
+    halls = world->CreateBehaviour<HallManager>("Halls", managers, ports);
+    data = world->CreateBehaviour<DataManager>("Data", managers, halls, collection);
+    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers, ports);
+    collection->Subscribe(*cloud);
+    notiBalls->Subscribe(*data);
+    halls->Subscribe(*cloud, *data);
     cloud->SetServices(nullptr, &auth);
   }
   ~FlowWorld() {
@@ -84,8 +89,9 @@ struct FlowWorld {
   int Curtain() const { return game->transitionAnimator->GetInteger("State"); }
   DeviceSettings& Settings() { return backend->settings(); }
 
-  SignedInAuth auth;         // outlives the cloud manager, which listens to it
-  RecordingFlowPorts ports;  // outlive the flow controller that calls them
+  SignedInAuth auth;            // outlives the cloud manager, which listens to it
+  ManagerPorts ports;           // outlives the managers; the flow controller is the world's
+  RecordingFlowPorts recorded;  // outlive the flow controller that calls them
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   AudioManager* audio = nullptr;

@@ -168,7 +168,7 @@ TEST_F(UtilitiesTest, SplittingAndParsing) {
 }
 
 TEST_F(UtilitiesTest, ProgressReadsAStatisticsMap) {
-  DataManager* dataManager = world.CreateBehaviour<DataManager>("Data", nullptr);
+  DataManager* dataManager = world.CreateBehaviour<DataManager>("Data", nullptr, nullptr, nullptr);
   ASSERT_EQ(DataManager::instance, dataManager);
   DataValue stats(DataMap{{"GamesWon", 12}, {"Shots", "x"}});
   EXPECT_EQ(U::GetProgress("GamesWon", &stats), 12);

@@ -120,10 +120,27 @@ TEST(CourtDressingTest, ActivateHallDressesTheCourtForEachGameMode) {
       EXPECT_EQ(w.halls.currentRangeRingColor,
                 tournament ? Color::FromBytes(6, 6, 6) : Color::FromBytes(5, 5, 5));
     }
+    // The court takes the ring colour and loses an earlier match's glue.
+    EXPECT_EQ(w.game.court.rangeRingColor, w.halls.currentRangeRingColor) << c.type;
+    EXPECT_EQ(w.game.court.glueCleared, 1) << c.type;
     // 1080 x 1920: x = 26 x 0.5625 = 14.625; the tile is (9 + 3) x 1.5 wide.
     EXPECT_FLOAT_EQ(w.halls.groundTile->GetComponent<Sprite>()->size.x, 18.0f);
     EXPECT_FLOAT_EQ(w.halls.groundTile->GetComponent<Sprite>()->size.y, 30.0f);
     EXPECT_FLOAT_EQ(w.halls.topAudienceStand->GetComponent<Sprite>()->size.x, 16.125f);
     EXPECT_FLOAT_EQ(w.halls.topAudienceStand->GetComponent<Sprite>()->size.y, 5.0f);
   }
+}
+
+TEST(CourtDressingTest, TheCourtReadsEachHallsBallSpeedAndRingColour) {
+  HallsWorld w;
+  w.SetHalls({0, 100, 300});
+  w.halls.halls[1].ballSpeed = 1;
+  w.halls.halls[2].ballSpeed = 2;
+  w.halls.rangeRingColors = {Color::FromBytes(1, 1, 1), Color::FromBytes(2, 2, 2)};
+  const HallRules& rules = w.halls;
+  for (int hall : {0, 1, 2}) EXPECT_EQ(rules.HallBallSpeedClass(hall), hall);
+  EXPECT_EQ(rules.HallBallSpeedClass(3), 0);  // past the table
+  EXPECT_EQ(rules.HallBallSpeedClass(-1), 0);
+  EXPECT_EQ(rules.HallRangeRingColor(1), Color::FromBytes(2, 2, 2));
+  EXPECT_EQ(rules.HallRangeRingColor(2), Color::White());  // past the colour list
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EmitCounter.h"
 #include "HallsWorld.h"
 #include "economy/NotiBalls.h"
 #include "platform/engine/Node.h"
@@ -11,6 +12,7 @@ TEST(HallListTest, FeesDecideWhichHallsShowDimmedOrNotAtAll) {
   w.SetHalls({0, 0, 0, 0, 500});
   w.SetRecord(100);
   w.SetFees({-1, 0, 100, 50});  // shorter than the table: hall 4 has no fee
+  EmitCounter layouts(w.halls.playlistLayoutChanged);
   // A list with one element: it is copied once per hall.
   Node* list = w.game.world->CreateNode("PlayList");
   Node* element = w.game.world->CreateNode("HallElement", list);
@@ -61,8 +63,9 @@ TEST(HallListTest, FeesDecideWhichHallsShowDimmedOrNotAtAll) {
     EXPECT_TRUE(v.offline);
     EXPECT_FALSE(v.interactive);
   }
+  EXPECT_EQ(layouts.count, 0);
   w.game.Frames(1);
-  EXPECT_EQ(w.halls.layoutRefreshes, 1);  // two redraws in one frame: one layout at its end
+  EXPECT_EQ(layouts.count, 1);  // two redraws in one frame: one layout at its end
 }
 
 TEST(HallListTest, OpenHallsComeFirstByHighestFeeThenLockedHallsInHallOrder) {

@@ -276,7 +276,7 @@ TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
   // Without the challenges the won-match statistics are written directly.
   EXPECT_EQ(w.Stat(DataManager::statsWinsKey), 1);
   EXPECT_EQ(w.Stat(DataManager::statsTotalWinningsKey), 200);
-  const RecordingFlowPorts& s = w.ports;
+  const RecordingFlowPorts& s = w.recorded;
   EXPECT_EQ(s.achievements, (std::vector<std::string>{"MatchWon", "FlawlessWin"}));
   EXPECT_EQ(s.analyticsEvents,
             (std::vector<std::string>{
@@ -284,7 +284,7 @@ TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
                 "TotalGames|Normal|0", "HallGames||0", "BotGamesLow||0", "BotWinsLow||0",
                 "BotGames||0", "BotWins||0"}));
   w.game->ReturnToMenu(false);  // the won match asks for the rate prompt there
-  EXPECT_EQ(w.ports.Count("ShowRatePrompt"), 1);
+  EXPECT_EQ(w.recorded.Count("ShowRatePrompt"), 1);
 }
 
 TEST(MatchEndTest, AnOpponentCountsForTheWeeklyWinningsOnceAWeek) {
@@ -292,12 +292,12 @@ TEST(MatchEndTest, AnOpponentCountsForTheWeeklyWinningsOnceAWeek) {
   w.game->opponentId = "40417";
   w.PlayMatch("YYYYY");
   w.PlayMatch("YYYYY");
-  EXPECT_EQ(w.ports.weeklyWinnings, 200);
-  EXPECT_EQ(w.ports.winningsOpponents, (std::vector<std::string>{"40417"}));
+  EXPECT_EQ(w.recorded.weeklyWinnings, 200);
+  EXPECT_EQ(w.recorded.winningsOpponents, (std::vector<std::string>{"40417"}));
   w.game->opponentId = "77001";
   w.PlayMatch("OOOOO");  // a loss adds nothing
   w.PlayMatch("YYYYY");
-  EXPECT_EQ(w.ports.weeklyWinnings, 400);
+  EXPECT_EQ(w.recorded.weeklyWinnings, 400);
   EXPECT_EQ(w.Coins(), 300 + 100 + 100 - 100 + 100);
 }
 
@@ -308,7 +308,7 @@ TEST(MatchEndTest, ATournamentMatchIsHandedToTheTournamentWithoutStakesOrRewards
   w.score->OnEnterHall("Tournament", false, true, true, true);
   w.Play("YYYYY");
   w.Settle();
-  EXPECT_EQ(w.ports.tournamentMatchEnds, (std::vector<std::string>{"You 5-0"}));
+  EXPECT_EQ(w.recorded.tournamentMatchEnds, (std::vector<std::string>{"You 5-0"}));
   EXPECT_EQ(w.Coins(), 300);
   EXPECT_EQ(w.Trophies(), 150);
   EXPECT_EQ(w.Stat(DataManager::statsTotalGamesKey), 0);

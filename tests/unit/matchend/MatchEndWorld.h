@@ -12,6 +12,7 @@
 #include "economy/RankManager.h"
 #include "economy/StoreManager.h"
 #include "flow/GameManager.h"
+#include "game/ManagerPorts.h"
 #include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
@@ -29,8 +30,9 @@
 struct MatchEndWorld {
   static constexpr int kFee = 100;
 
-  SignedInAuth auth;         // outlives the cloud manager, which listens to it
-  RecordingFlowPorts ports;  // outlive the flow controller that calls them
+  SignedInAuth auth;            // outlives the cloud manager, which listens to it
+  ManagerPorts ports;           // outlives the managers; the flow controller is the world's
+  RecordingFlowPorts recorded;  // outlive the flow controller that calls them
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   MatchScene::Parts match;
@@ -50,16 +52,17 @@ struct MatchEndWorld {
     backend = std::make_unique<HeadlessBackend>(*world);
     match = MatchScene::Build(*world);
     game = match.game;
-    game->SetPorts(ports.ports());
+    game->SetPorts(recorded.ports());
     score = match.score;
+    ports.flow = game;
     Node* managers = world->CreateNode("Managers");
-    collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
-    bags = world->CreateBehaviour<BagsManager>("Bags", managers);
-    world->CreateBehaviour<StoreManager>("Store", managers);
-    halls = world->CreateBehaviour<HallManager>("Halls", managers);
+    collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
+    bags = world->CreateBehaviour<BagsManager>("Bags", managers, ports);
+    world->CreateBehaviour<StoreManager>("Store", managers, ports);
+    halls = world->CreateBehaviour<HallManager>("Halls", managers, ports);
     ranks = world->CreateBehaviour<RankManager>("Ranks", managers);
-    data = world->CreateBehaviour<DataManager>("Data", managers);
-    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers);
+    data = world->CreateBehaviour<DataManager>("Data", managers, halls, collection);
+    cloud = world->CreateBehaviour<CloudManager>("Cloud", managers, ports);
     cloud->SetServices(nullptr, &auth);
     // The screens the match end shows and hides.
     game->menuUi = world->CreateNode("menuUi");

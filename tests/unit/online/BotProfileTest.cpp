@@ -6,18 +6,22 @@
 
 #include "SignedInAuth.h"
 #include "StoreWorld.h"
+#include "flow/GameManager.h"
 #include "game/UtilitiesManager.h"
-#include "platform/phone/ProfanityFilter.h"
 #include "match/ScoreHandler.h"
+#include "platform/phone/ProfanityFilter.h"
 
 namespace {
 
 struct BotWorld {
   SignedInAuth auth;  // outlives the cloud manager, which listens to it
   StoreWorld game;
-  GameManager& gm = *game.gameManager;
+  GameManager& gm = *static_cast<GameManager*>(game.ports.flow);
 
-  explicit BotWorld(uint64_t seed) : game(seed) {
+  explicit BotWorld(uint64_t seed)
+      : game(seed, [](World& w, Node* managers) {
+          return w.CreateBehaviour<GameManager>("Game", managers);
+        }) {
     // No court in this world: nothing of an earlier test's court may be dressed.
     ScoreHandler::yourMovementScript = nullptr;
     ScoreHandler::opponentMovementScript = nullptr;

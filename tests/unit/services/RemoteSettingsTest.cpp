@@ -58,3 +58,15 @@ TEST(RemoteSettings, FeesOfferOnlyHallsWithAPriceAndBotsGetABelievableRecord) {
   EXPECT_LE(data::Int32(veteran, "BestWinstreak"), data::Int32(veteran, "GamesWon"));
   EXPECT_GT(data::Int32(veteran, "Winnings"), 0);  // wins in halls 1 and 2 pay 20 and 50
 }
+
+TEST(RemoteSettings, TheCourtReadsDecimalSettingsWithItsFallbacks) {
+  StoreWorld game;
+  const RemoteNumbers& numbers = *game.cloud;
+  game.cloud->settings = DataMap{{"botEaser", 0.2}, {"botSpecEaser", "0.5"}, {"botsForce", "x"}};
+  EXPECT_DOUBLE_EQ(numbers.RemoteSettingNumber("botEaser", 0.05), 0.05);  // not fetched yet
+  game.cloud->foundSettings = true;
+  EXPECT_DOUBLE_EQ(numbers.RemoteSettingNumber("botEaser", 0.05), 0.2);
+  EXPECT_DOUBLE_EQ(numbers.RemoteSettingNumber("botSpecEaser", 0.05), 0.5);
+  EXPECT_DOUBLE_EQ(numbers.RemoteSettingNumber("botsForce", 1.5), 1.5);  // not a number
+  EXPECT_DOUBLE_EQ(numbers.RemoteSettingNumber("absent", 3.0), 3.0);
+}

@@ -4,6 +4,7 @@
 
 #include "StoreWorld.h"
 #include "common/Log.h"
+#include "platform/engine/Text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(StoreReadTest, WriteWithoutAnAccountChangesNothing) {
   EXPECT_FALSE(cloud.IsAuthenticated());
   EXPECT_EQ(cloud.GetProviderId(), "None");
   cloud.CheckInfo();
-  EXPECT_EQ(game.gameManager->lastPopUpMessage, "None None");
+  EXPECT_EQ(game.flow.lastPopUp(), "None None");
 }
 
 TEST_F(StoreReadTest, AmountsReadAsZeroUnlessThirtyTwoBitNumbers) {
@@ -100,13 +101,19 @@ TEST_F(StoreReadTest, AccountMoveKeepsTheDataWithMoreTrophies) {
 
 TEST_F(StoreReadTest, LoadedTellsTheManagersInOrderAndGoesOn) {
   cloud.yourData = DataMap{{"username", "Zed"}};
+  // A text bound to the top bar shows the coins once the collection has loaded its amounts;
+  // a listener connected after the managers hears after all of them.
+  Text* coins = game.world->CreateNode("Coins")->AddComponent<Text>();
+  game.collection->topBarCurrencyText = coins;
+  std::vector<std::string> seenWhenLoaded;
+  Connection last = cloud.playerDataLoaded.Connect([&] {
+    seenWhenLoaded = {coins->text, game.lineups->lineupSlots[3].numberText,
+                      game.bags->slotViews[0].group};
+  });
   LogCapture log;
   cloud.Loaded(false);
-  EXPECT_EQ(game.timers->subLoadedCount, 1);
-  EXPECT_EQ(game.collection->subLoadedCount, 1);
-  EXPECT_EQ(game.bags->subLoadedCount, 1);
-  EXPECT_EQ(game.store->subLoadedCount, 1);
-  EXPECT_EQ(game.lineups->subLoadedCount, 1);
+  // The starting coins (counted even with nobody signed in), the list and the slots redrawn.
+  EXPECT_EQ(seenWhenLoaded, (std::vector<std::string>{"300", "4", "Empty"}));
   const auto& lines = log.lines();
   auto at = [&](const std::string& text) {
     return std::find_if(lines.begin(), lines.end(),
@@ -125,6 +132,8 @@ TEST_F(StoreReadTest, AvatarUnlocksAreQueuedOnceWhenACounterCrossesTheRequiremen
       {"Ten wins", "GamesWon", 10, "a1", {}},
       {"Record", "TrophyRecord", 10, "a2", {}},
   };
+  std::vector<int> announced;
+  Connection listener = game.data->avatarUnlocked.Connect([&](int a) { announced.push_back(a); });
   auto& queue = game.unlocks->unlockStrings;
   DataManager& data = *game.data;
   data.CheckForNewAvatars("GamesWon", 9, 1, true);  // 9 -> 10
@@ -141,6 +150,18 @@ TEST_F(StoreReadTest, AvatarUnlocksAreQueuedOnceWhenACounterCrossesTheRequiremen
   EXPECT_TRUE(game.notiBalls->IsItemNew("Avatar", 1));
   EXPECT_TRUE(game.notiBalls->IsItemNew("Avatar", 2));
   EXPECT_EQ(game.notiBalls->newAvatars, 2);
+  EXPECT_EQ(announced, (std::vector<int>{1, 2}));
+}
+
+TEST_F(StoreReadTest, TheCourtReadsTheStatisticsInItsOwnWords) {
+  cloud.yourData["Stats"] =
+      DataMap{{"Winnings", 450}, {"GamesWon", 7}, {"GamesPlayed", 12}, {"CurrentWinstreak", 3}};
+  const PlayerRecord& record = *game.data;
+  EXPECT_EQ(record.Stat(PlayerRecord::kWinnings), 450);
+  EXPECT_EQ(record.Stat(PlayerRecord::kGamesWon), 7);
+  EXPECT_EQ(record.Stat(PlayerRecord::kGamesPlayed), 12);
+  EXPECT_EQ(record.Stat(PlayerRecord::kCurrentWinStreak), 3);
+  EXPECT_EQ(record.Stat("Flawless"), 0);
 }
 
 TEST_F(StoreReadTest, BotUserIdsAreFiveDigits) {

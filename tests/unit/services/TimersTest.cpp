@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "EmitCounter.h"
 #include "SignedInAuth.h"
 #include "StoreWorld.h"
 #include "common/Ticks.h"
@@ -54,7 +55,10 @@ TEST_F(TimersTest, ANewPlayerGetsEveryAmountAndTheNextBoundaries) {
   EXPECT_EQ(timers().GetCachedTicks("AdSpinner"), hour);
   EXPECT_EQ(timers().GetCachedTicks("ClubBag"), midnight);
   EXPECT_EQ(timers().GetCachedTicks("CoinsAd"), now + 30 * 60 * Ticks::kPerSecond);
-  EXPECT_EQ(game.store->spinnerScreenRefreshes, 2);
+  // The refilled spins reached the store: its spinner screen offers the free spin.
+  EXPECT_EQ(game.store->spinnerScreenPrice.productId, "Spinner");
+  EXPECT_TRUE(game.store->spinnerScreenPrice.freeShown);
+  EXPECT_TRUE(game.store->builtStore);
 
   // A spin used, then the hour passes: the ad spins are 3 again, not 4 or 5.
   timers().ConsumeMiscTimer("AdSpinner");
@@ -74,42 +78,64 @@ TEST_F(TimersTest, ANewPlayerGetsEveryAmountAndTheNextBoundaries) {
 }
 
 TEST_F(TimersTest, NothingRefillsWhileAMatchRunsOrBeforeTheDataIsLoaded) {
+  EmitCounter passes(timers().timersChecked);
   game.cloud->loadedData = false;
   timers().TimersUpdateLoop();
-  EXPECT_EQ(timers().passes, 0);
+  EXPECT_EQ(passes.count, 0);
   EXPECT_EQ(Amount("FreeBag"), 0);
   // Unknown kinds and words store nothing.
   timers().SetMiscTimerInfo("Lottery", "Amount", 5);
   timers().SetMiscTimerInfo("FreeBag", "Colour", 5);
   EXPECT_TRUE(game.cloud->Read("Timers").IsNull());
   EXPECT_EQ(timers().GetCachedTicks("Lottery"), 0);
+  // Loaded, but a match is being played: the check waits for its end.
+  game.cloud->loadedData = true;
+  game.court.gameOn = true;
+  timers().TimersUpdateLoop();
+  EXPECT_EQ(passes.count, 0);
+  EXPECT_EQ(Amount("FreeBag"), 0);
+  game.court.gameOn = false;
+  timers().TimersUpdateLoop();
+  EXPECT_EQ(passes.count, 1);
+  EXPECT_EQ(Amount("FreeBag"), 1);
 }
 
-TEST_F(TimersTest, ABagSlotCountsDownAndBecomesReady) {
+TEST_F(TimersTest, ABagSlotCountsDownWithTheChecksAndBecomesReady) {
+  BagsManager& bags = *game.bags;
   Text* slotText = game.world->CreateNode("Slot1")->AddComponent<Text>();
-  timers().bagSlotTimerText[1] = slotText;
-  game.bags->SetBagInfo(1, "Status", "Progress");
-  timers().HandleTimer("BagSlot_1", "Start", 3600.0f);
-  EXPECT_EQ(game.bags->GetBagInfo(1, "Time").ReadInt64(), now + 3600 * Ticks::kPerSecond);
+  Text* infoText = game.world->CreateNode("Info")->AddComponent<Text>();
+  bags.bagSlotTimerText[1] = slotText;
+  bags.bagInfoScreenTimerText = infoText;
+  bags.slotSelectedForBagScreen = 1;
+  bags.SetBagInfo(1, "Status", "Progress");
+  bags.HandleTimer("BagSlot_1", "Start", 3600.0f);
+  EXPECT_EQ(bags.GetBagInfo(1, "Time").ReadInt64(), now + 3600 * Ticks::kPerSecond);
   timers().TimersUpdateLoop();
   EXPECT_EQ(slotText->text, "1h 0m");
-  EXPECT_EQ(timers().GetTimeLeft("BagSlot_1"), 3600);
+  EXPECT_EQ(infoText->text, "ready in 1h 0m");
+  EXPECT_EQ(bags.GetTimeLeft("BagSlot_1"), 3600);
+  EXPECT_EQ(bags.GetTimeLeft("BagSlot"), 3600);
   Advance(3599);
   timers().TimersUpdateLoop();
   EXPECT_EQ(slotText->text, "1s");
-  EXPECT_EQ(game.bags->GetBagState(1), "Progress");
+  EXPECT_EQ(bags.GetBagState(1), "Progress");
+  // No countdown while a match is being played.
   Advance(2);
+  game.court.gameOn = true;
   timers().TimersUpdateLoop();
-  EXPECT_EQ(game.bags->GetBagState(1), "Ready");
-  EXPECT_FALSE(timers().bagSlotTimerActive[1]);
-  EXPECT_EQ(timers().GetTimeLeft("BagSlot_1"), 0);
+  EXPECT_EQ(bags.GetBagState(1), "Progress");
+  game.court.gameOn = false;
+  timers().TimersUpdateLoop();
+  EXPECT_EQ(bags.GetBagState(1), "Ready");
+  EXPECT_FALSE(bags.bagSlotTimerActive[1]);
+  EXPECT_EQ(bags.GetTimeLeft("BagSlot_1"), 0);
 
   // Loading the data again finds a slot still opening and counts it down.
-  game.bags->SetBagInfo(2, "Status", "Progress");
-  game.bags->SetBagInfo(2, "Time", now + 60 * Ticks::kPerSecond);
-  timers().BagInfoReceived();
-  EXPECT_TRUE(timers().bagSlotTimerActive[2]);
-  EXPECT_EQ(timers().GetTimeLeft("BagSlot_2"), 60);
+  bags.SetBagInfo(2, "Status", "Progress");
+  bags.SetBagInfo(2, "Time", now + 60 * Ticks::kPerSecond);
+  game.cloud->Loaded(true);
+  EXPECT_TRUE(bags.bagSlotTimerActive[2]);
+  EXPECT_EQ(bags.GetTimeLeft("BagSlot_2"), 60);
 }
 
 TEST_F(TimersTest, DurationsReadAsThePlayerExpects) {

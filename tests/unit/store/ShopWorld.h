@@ -11,12 +11,14 @@
 
 // The signed-in items world with a small known product list.
 struct ShopWorld {
+  StandInAdNetwork ads;  // outlives the store, which shows its ads
   ItemsWorld w;
   StoreManager& store = *w.game.store;
   CollectionManager& items = w.items;
   TimersManager& timers = *w.game.timers;
 
   ShopWorld() {
+    w.game.ports.ads = &ads;
     store.catalogue.products = Products();
     SetCoins(1000);
     SetCash(10);

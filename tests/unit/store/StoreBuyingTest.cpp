@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "EmitCounter.h"
 #include "ShopWorld.h"
 #include "common/Ticks.h"
 
@@ -20,14 +21,14 @@ TEST_F(StoreBuyingTest, PaysWithEnoughAndRefusesWithTooLittle) {
     int32_t coins, cash;
     bool bought;
     int32_t coinsAfter, cashAfter;
-    const char* offersFor;  // the refused amount's type, or "" when nothing was refused
+    const char* offersTitle;  // the offers for what is missing, or "" when nothing was refused
   };
   const Case cases[] = {
-      {"Coins2", 0, 10, true, 2000, 0, ""},              // cash for coins, exactly enough
-      {"Coins2", 0, 9, false, 0, 9, "SpecialCurrency"},  // one cash short
-      {"ChatPack1", 200, 0, true, 0, 0, ""},             // coins, exactly enough
-      {"ChatPack2", 199, 3, false, 199, 3, "Currency"},  // one coin short
-      {"Mixed", 60, 1, true, 10, 6, ""},                 // several items credited in order
+      {"Coins2", 0, 10, true, 2000, 0, ""},                         // cash for coins, exactly
+      {"Coins2", 0, 9, false, 0, 9, "You're missing 1<sprite=1>"},  // one cash short
+      {"ChatPack1", 200, 0, true, 0, 0, ""},                        // coins, exactly enough
+      {"ChatPack2", 199, 3, false, 199, 3, "You're missing 1<sprite=0>"},  // one coin short
+      {"Mixed", 60, 1, true, 10, 6, ""},  // several items credited in order
   };
   for (const Case& c : cases) {
     ShopWorld w;
@@ -37,7 +38,7 @@ TEST_F(StoreBuyingTest, PaysWithEnoughAndRefusesWithTooLittle) {
     EXPECT_EQ(w.Coins(), c.coinsAfter) << c.id;
     EXPECT_EQ(w.Cash(), c.cashAfter) << c.id;
     EXPECT_EQ(w.store.offersScreenShown, !c.bought) << c.id;
-    EXPECT_EQ(w.store.cantAffordType, c.offersFor) << c.id;
+    EXPECT_EQ(w.store.offersTitle, c.offersTitle) << c.id;
   }
 }
 
@@ -51,12 +52,14 @@ TEST_F(StoreBuyingTest, RefusedPaymentShowsWhatIsMissing) {
 TEST_F(StoreBuyingTest, ChatPackIsBoughtOnceAndLeavesTheStore) {
   store.UpdateStore();
   EXPECT_EQ(store.ShownIds("Chats").size(), 8u);
+  EmitCounter chatListRedraws(s.items.chatsChanged);
   ASSERT_TRUE(s.Buy("ChatPack1"));
   EXPECT_TRUE(s.items.IsItemOwned("Chat", 5));
   EXPECT_TRUE(store.HasPurchasedItemBefore("ChatPack1"));
   const auto chats = store.ShownIds("Chats");
   EXPECT_EQ(std::count(chats.begin(), chats.end(), "ChatPack1"), 0);
-  EXPECT_GT(s.items.chatListRefreshes, 0);
+  EXPECT_GT(chatListRedraws.count, 0);
+  EXPECT_EQ(s.w.game.analytics.events, (std::vector<std::string>{"ProductCredits|ChatPack1|0"}));
   // A second try is refused silently and costs nothing.
   const int32_t coins = s.Coins();
   EXPECT_FALSE(s.Buy("ChatPack1"));
@@ -97,6 +100,10 @@ TEST_F(StoreBuyingTest, AdProductIsCreditedOnlyAfterTheAdWasWatched) {
   EXPECT_EQ(s.Coins(), 100);
   EXPECT_EQ(s.Timer("CoinsAd"), 1);
   EXPECT_EQ(store.currentlyWatchingAdFor, "None");
+  EXPECT_EQ(s.ads.adsShown, 1);
+  EXPECT_EQ(s.ads.initializedGameId, store.adNetworkGameId);
+  EXPECT_EQ(s.w.game.analytics.events,
+            (std::vector<std::string>{"Ads|Coins0|0", "ProductCredits|Coins0|0"}));
   // One ad pays once.
   s.WatchAd();
   EXPECT_EQ(s.Coins(), 100);

@@ -2,22 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "ItemsWorld.h"
+#include "common/Words.h"
 #include "economy/ChallengeManager.h"
-#include "platform/phone/StandInAnalytics.h"
 
 namespace {
 class ChallengeTest : public ::testing::Test {
  protected:
   ChallengeTest() {
-    challenges = w.game.world->CreateBehaviour<ChallengeManager>("Challenges",
-                                                                 w.game.world->CreateNode("C"));
-    challenges->analytics = &analytics;
+    challenges = w.game.world->CreateBehaviour<ChallengeManager>(
+        "Challenges", w.game.world->CreateNode("C"), w.game.ports);
   }
   int64_t Stat(std::string_view key) const {
     return w.game.data->GetStat(data::Find(w.cloud.yourData, "Stats"), key);
   }
 
-  StandInAnalytics analytics;
   ItemsWorld w;
   ChallengeManager* challenges = nullptr;
 };
@@ -36,20 +34,20 @@ TEST_F(ChallengeTest, CountersGoIntoTheStatisticsAndOnlyAWonNormalMatchCountsAWi
     const int64_t wins = Stat("GamesWon"), winnings = Stat("Winnings");
     challenges->AddToThisGamesData("Shots", 9);  // left over from an earlier match
     challenges->ChallengesOnGameStart();
+    // The court counts through its interface.
+    MatchCounters& counters = *challenges;
     for (const char* key : {"Shots", "Shots", "Curve", "Specials", "Points", "Serves"})
-      challenges->AddToThisGamesData(key, 2);
+      counters.AddToThisGamesData(key, 2);
     shots += 4;
-    challenges->ReportProgressOnGameEnd(c.won ? "You" : "Opponent", true, 200, c.mode);
+    challenges->ReportProgressOnGameEnd(c.won ? words::kYou : words::kOpponent, true, 200, c.mode);
     EXPECT_EQ(Stat("GamesWon"), wins + c.wins) << c.mode << c.won;
     EXPECT_EQ(Stat("Winnings"), winnings + c.winnings) << c.mode << c.won;
     EXPECT_EQ(Stat("Shots"), shots);
   }
   EXPECT_EQ(Stat("Curve"), 6);
   EXPECT_EQ(Stat("Counters"), 0);
-  const auto& events = analytics.events();
+  const auto& events = w.game.analytics.events;
   ASSERT_EQ(events.size(), 6u);
-  EXPECT_EQ(events[4].name + "|" + events[4].text + "|" + std::to_string(events[4].value),
-            "TotalShots||4");
-  EXPECT_EQ(events[5].name + "|" + events[5].text + "|" + std::to_string(events[5].value),
-            "TotalSpecialMoves||2");
+  EXPECT_EQ(events[4], "TotalShots||4");
+  EXPECT_EQ(events[5], "TotalSpecialMoves||2");
 }

@@ -1,6 +1,7 @@
 // Line-ups: selecting one from the list, and renaming the current one.
 #include <gtest/gtest.h>
 
+#include "EmitCounter.h"
 #include "ItemsWorld.h"
 
 namespace {
@@ -13,12 +14,13 @@ class LineupTest : public ::testing::Test {
 
 TEST_F(LineupTest, PressingASlotSelectsItsLineupAndRedrawsTheList) {
   ASSERT_EQ(lineups.lineupSlots.size(), 4u);
-  const int collection = w.items.collectionRefreshes;
-  const int lobby = w.items.lobbyButtonRefreshes;
+  EmitCounter collectionRedraws(w.items.collectionChanged);
+  EmitCounter lobbyRedraws(w.items.lobbyButtonsChanged);
   lineups.lineupSlots[2].PressThis();
   EXPECT_EQ(w.cloud.ReadSelected("Lineup"), 2);
-  EXPECT_EQ(w.items.collectionRefreshes, collection + 1);
-  EXPECT_EQ(w.items.lobbyButtonRefreshes, lobby + 1);
+  EXPECT_EQ(collectionRedraws.count, 1);
+  EXPECT_EQ(lobbyRedraws.count, 1);
+  EXPECT_EQ(w.game.flow.lineUpsShared, 1);  // the opponent hears of the new lineup
   for (int i = 0; i < 4; ++i) {
     const LineupMenuSlot& slot = lineups.lineupSlots[static_cast<size_t>(i)];
     EXPECT_TRUE(lineups.HasAccessToLineup(i));
@@ -40,7 +42,7 @@ TEST_F(LineupTest, RenamingTakesAnyTextButAnEmptyOne) {
 
   lineups.inputText = "";
   lineups.ConfirmLineupName();
-  EXPECT_EQ(w.game.gameManager->lastPopUpMessage, "Invalid name");
+  EXPECT_EQ(w.game.flow.lastPopUp(), "Invalid name");
   EXPECT_TRUE(lineups.actionScreenOpen);
   EXPECT_EQ(lineups.ReadLineup("Name", 1), "Lineup 2");
 
