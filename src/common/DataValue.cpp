@@ -80,7 +80,8 @@ std::optional<int64_t> DataValue::ParseInt64() const {
 std::optional<double> DataValue::ParseDouble() const {
   if (const int64_t* i = std::get_if<int64_t>(&value_)) return static_cast<double>(*i);
   if (const double* d = std::get_if<double>(&value_)) return *d;
-  std::string_view text = Trim(ToText());
+  const std::string whole = ToText();  // the text must outlive the view into it
+  std::string_view text = Trim(whole);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0;

@@ -30,6 +30,30 @@ TEST(DataValue, NumbersAreReadThroughTheirDecimalText) {
   }
 }
 
+TEST(DataValue, FloatingNumbersAreReadThroughTheirDecimalText) {
+  struct Case {
+    DataValue value;
+    std::optional<double> parsed;
+  };
+  const Case cases[] = {
+      {DataValue(2.5), 2.5},
+      {DataValue(7), 7.0},
+      {DataValue("0.25"), 0.25},
+      {DataValue(" +1.5 "), 1.5},
+      // Longer than any short-string buffer, so its text lives on the heap.
+      {DataValue("   0.000000000000000000125   "), 1.25e-19},
+      {DataValue("1.5x"), std::nullopt},
+      {DataValue("   "), std::nullopt},
+      {DataValue(false), std::nullopt},
+      {DataValue(DataList{}), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.ToText());
+    EXPECT_EQ(c.value.ParseDouble(), c.parsed);
+    EXPECT_EQ(c.value.ReadDouble(), c.parsed.value_or(0.0));
+  }
+}
+
 TEST(DataValue, WronglyShapedNestedValuesReadAsAbsent) {
   DataMap map{{"Selected", 5}, {"Stats", DataMap{{"Shots", 9}}}, {"List", DataList{1, 2}}};
   EXPECT_EQ(data::FindMap(map, "Selected"), nullptr);
