@@ -72,16 +72,24 @@ TEST_F(UnlocksTest, HallsAvatarsAndUnknownEntriesShowTheirOwnScreens) {
   w.halls->halls = {HallManager::Hall{}, HallManager::Hall{}};
   w.halls->halls[1].unlockReq = 40;
   w.halls->halls[1].hallLogo = "hallLogo1";
-  for (const char* key : {"Hall_1", "Avatar_1", "Trophy_3"}) unlocks.AddToUnlocksQueue(key);
+  for (const char* key : {"Rank_1", "Hall_1", "Avatar_1", "Trophy_3"}) {
+    unlocks.AddToUnlocksQueue(key);
+  }
 
-  FlowLinks::CheckForUnlocks();  // back in the menu
+  FlowLinks::CheckForUnlocks();  // back in the menu: the rank first, with its two cards
   ASSERT_TRUE(unlocks.screenOpen);
+  ASSERT_EQ(unlocks.rewardSlots.size(), 2u);
+  EXPECT_TRUE(unlocks.rewardSlots[1].shown);
+  Seconds(1.75f);
+
+  unlocks.ShowNextUnlock();
   EXPECT_EQ(unlocks.hallImage, "hallLogo1");
   EXPECT_EQ(unlocks.titleText, "");
   EXPECT_EQ(unlocks.descriptionText, "reached 40<sprite=3>");
   ASSERT_EQ(unlocks.rewardsCount, 1);
   EXPECT_TRUE(unlocks.rewardSlots[0].newTag);
   EXPECT_EQ(unlocks.rewardSlots[0].itemImage, "hallLogo1");
+  ASSERT_EQ(unlocks.rewardSlots.size(), 2u);
   EXPECT_FALSE(unlocks.rewardSlots[1].shown);  // the rank screen's second card is hidden again
   Seconds(1.5f);
 
