@@ -1,6 +1,7 @@
 #include "app/SignInStarter.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "common/Log.h"
@@ -26,7 +27,10 @@ Sequence SignInStarter::SignIn() {
       *result = r;
       *answered = true;
     });
-    co_await Until([answered] { return *answered; });
+    // Built before the co_await: g++ 12 destroys a lambda that copies a captured shared_ptr
+    // inside a co_await expression once too often, freeing the flag while the callback holds it.
+    std::function<bool()> isAnswered = [answered] { return *answered; };
+    co_await Until(isAnswered);
     signingIn_ = false;
     if (result->ok) continue;  // signed in: load on the next turn of the loop
     Log::Error("****** Guest sign-in failed: " + result->error + "; trying again in " +
