@@ -8,6 +8,7 @@
 class Animator;
 class Sprite;
 
+class CourtPortsOfManagers;
 class GameManager;
 class Node;
 class ScoreHandler;
@@ -22,7 +23,8 @@ class DataManager;
 
 class QuickMatch : public Behaviour {
  public:
-  QuickMatch(GameManager* game, ScoreHandler* score) : game_(game), score_(score) {}
+  QuickMatch(GameManager* game, ScoreHandler* score, CourtPortsOfManagers* ports)
+      : game_(game), score_(score), ports_(ports) {}
 
   // Builds the hall's dressing and the match scene into the world and starts the quick match.
   static QuickMatch* Build(World& world);
@@ -76,6 +78,7 @@ class QuickMatch : public Behaviour {
 
   GameManager* game_ = nullptr;
   ScoreHandler* score_ = nullptr;
+  CourtPortsOfManagers* ports_ = nullptr;
   int seenGameEnds_ = 0;
   double endCardDue_ = 0.0;  // game time by which the end card shows even if rewards still run
   static constexpr double kLongestRewardWait = 12.0;

@@ -287,7 +287,7 @@ void CollectionManager::SelectItem(std::string_view itemType, int itemIndex) {
       cloud->WriteSelected(words::kItemMove, itemIndex);
       // The court's bar follows the local figure's move, and the opponent hears of it.
       if (ScoreHandler* score = ScoreHandler::instance) {
-        if (Movement* you = ScoreHandler::yourMovementScript) you->selectedMove = itemIndex;
+        if (Movement* you = ScoreHandler::YourMovementScript()) you->selectedMove = itemIndex;
         score->UpdateSpecial();
       }
       if (GameManager::instance) GameManager::instance->ShareLineUp();

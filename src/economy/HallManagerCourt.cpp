@@ -8,7 +8,6 @@
 #include "common/Words.h"
 #include "economy/HallManager.h"
 #include "game/AudioManager.h"
-#include "match/MatchLinks.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Node.h"
@@ -132,8 +131,7 @@ void HallManager::ActivateHall(std::string_view type, int hallIndex) {
 
   // 8. Range ring, ambience, and no glue left from an earlier match.
   currentRangeRingColor = At(rings, set, Color::White());
-  MatchLinks::state().hallRangeRingColor = currentRangeRingColor;
-  if (Movement* you = ScoreHandler::yourMovementScript)
+  if (Movement* you = ScoreHandler::YourMovementScript())
     you->currentRangeRingColor = currentRangeRingColor;
   if (AudioManager* audio = AudioManager::instance) audio->HandleHallAmbience(hall);
   if (ScoreHandler* score = ScoreHandler::instance; score && score->glueHolder)

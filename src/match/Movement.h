@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "common/Vec2.h"
+#include "game/GameModeRules.h"
+#include "match/MatchPorts.h"
+#include "match/MatchSounds.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
@@ -12,6 +15,7 @@ class Animator;
 class Line;
 class Node;
 class Particles;
+class ScoreHandler;
 class Sprite;
 
 // The character controller of one figure on the court. For the local figure it reads the touch:
@@ -147,6 +151,17 @@ class Movement : public Behaviour {
 
   // The figure's court position.
   Vec2 Position() const;
+
+  // ---- The court ----
+  // The match controller of the court this figure plays on (set by the scene builder); nullptr
+  // for a figure without a court, which plays by the defaults of a bare court.
+  ScoreHandler* scoreHandler = nullptr;
+  // What the figure asks of the rest of the game: its court's ports.
+  const MatchPorts& Ports() const;
+  // The rules of the game mode being played.
+  GameModeRules Rules() const;
+  // Where the figure's sounds go: its court's.
+  MatchSounds& Sounds();
 
   // ---- Fields ----
   bool myCharacter = false;
@@ -288,6 +303,9 @@ class Movement : public Behaviour {
   void BotOnServingStarts();
   float NoobCurveAt() const;
 
+  // The ports and sounds of a figure without a court.
+  MatchPorts noCourtPorts_;
+  MatchSounds noCourtSounds_;
   int legsState_ = -1;
   int handsState_ = 0;
   bool touchDown_ = false;

@@ -6,13 +6,16 @@
 #include "common/Random.h"
 #include "common/Words.h"
 #include "game/AnimationCurve.h"
-#include "match/BotLinks.h"
 #include "game/CurveLibrary.h"
+#include "game/PlayerRecord.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
-#include "services/DataManager.h"
 
 namespace {
+// How much a weak bot eases its shots and its blocking of specials, when the remote settings do
+// not say.
+constexpr double kEaserFallback = 0.05;
+
 // The nearest integer, halves going to the even one.
 int NearestInt(float v) {
   return static_cast<int>(std::nearbyint(v));
@@ -20,20 +23,18 @@ int NearestInt(float v) {
 
 // The match controller's weak-bot and miss curves; both fall from a weak, error-prone bot at 0
 // to a strong one at 1.
-const AnimationCurve& NoobBotCurve() {
-  ScoreHandler* score = ScoreHandler::instance;
+const AnimationCurve& NoobBotCurve(const ScoreHandler* score) {
   if (score && score->noobBotCurve) return *score->noobBotCurve;
   return CurveLibrary::Shared().Get("noobBotCurve", 0.5f);
 }
-const AnimationCurve& BotMissCurve() {
-  ScoreHandler* score = ScoreHandler::instance;
+const AnimationCurve& BotMissCurve(const ScoreHandler* score) {
   if (score && score->botMissCurve) return *score->botMissCurve;
   return CurveLibrary::Shared().Get("botMissCurve", 0.5f);
 }
 }  // namespace
 
 float Movement::NoobCurveAt() const {
-  return NoobBotCurve().Evaluate(botDifficulty);
+  return NoobBotCurve(scoreHandler).Evaluate(botDifficulty);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -42,19 +43,22 @@ float Movement::NoobCurveAt() const {
 void Movement::UpdateBotBehaviour() {
   Random& rng = random();
   // 1. The player's record.
-  int64_t winnings = BotLinks::PlayerStat(DataManager::statsTotalWinningsKey);
-  int64_t wins = BotLinks::PlayerStat(DataManager::statsWinsKey);
-  int64_t games = BotLinks::PlayerStat(DataManager::statsTotalGamesKey);
+  const MatchPorts& ports = Ports();
+  int64_t winnings = ports.PlayerStat(PlayerRecord::kWinnings);
+  int64_t wins = ports.PlayerStat(PlayerRecord::kGamesWon);
+  int64_t games = ports.PlayerStat(PlayerRecord::kGamesPlayed);
+  // The streak kept in the player's record is the one before this match.
+  int64_t streak = ports.PlayerStat(PlayerRecord::kCurrentWinStreak);
   botFirstGameLossActive = winnings == 0;
   botStarterEaser = std::max(1.0f - 0.25f * static_cast<float>(wins), 0.0f);
 
   // 2. Difficulty: the opponent's trophies, a winning streak and the win rate of a seasoned
   // player, at least the hall's floor. A record without games played has no win rate to add.
   float w = mathf::Clamp(static_cast<float>(wins) / 10.0f, 0.0f, 1.0f);
-  float difficulty = static_cast<float>(BotLinks::OpponentTrophies()) / 400.0f +
-                     std::min(w * static_cast<float>(BotLinks::CurrentWinstreak()) * 0.15f, 0.5f);
+  float difficulty = static_cast<float>(ports.OpponentTrophies()) / 400.0f +
+                     std::min(w * static_cast<float>(static_cast<int>(streak)) * 0.15f, 0.5f);
   if (games > 0) difficulty += w * (static_cast<float>(wins) / static_cast<float>(games) - 0.5f);
-  difficulty = std::max(difficulty, 0.2f * static_cast<float>(BotLinks::CurrentHallIndex()));
+  difficulty = std::max(difficulty, 0.2f * static_cast<float>(ports.CurrentHall()));
   botDifficulty = mathf::Clamp(difficulty, 0.02f, 1.0f);
 
   // 3. Personality for this match.
@@ -81,7 +85,7 @@ void Movement::UpdateBotBehaviour() {
   // 6–7. Special blocking and reactions; a weak bot also reaches less far.
   float noob = NoobCurveAt();
   botBlockSpecialMoveLikeliness =
-      static_cast<float>(BotLinks::RemoteSettingNumber("botSpecEaser", 0.05)) * noob;
+      static_cast<float>(ports.RemoteNumber("botSpecEaser", kEaserFallback)) * noob;
   botBaseReactionTime =
       std::max((botStarterEaser * 0.4f + 0.35f) * (1.0f - botBehaviourReaction), 0.1f);
   botRangeFactor = 1.0f - 0.5f * noob;
@@ -89,7 +93,7 @@ void Movement::UpdateBotBehaviour() {
 
 void Movement::BotSetUp() {
   UpdateBotBehaviour();
-  if (ScoreHandler* score = ScoreHandler::instance) score->botHitDelayed = false;
+  if (scoreHandler) scoreHandler->botHitDelayed = false;
   StopSequence("DelayedBotHit");
   botSwipeTimer = 0.0f;
   botSwipeTimerTreshold = 0.0f;
@@ -104,7 +108,7 @@ void Movement::BotSetUp() {
 // Reach and timing helpers.
 
 bool Movement::IsBallInBotRange() const {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return false;
   if (score->CarrierPosition().y > Position().y) return true;
   if (characterStunned || characterFrozen || characterShrunk) return true;
@@ -119,7 +123,7 @@ Vec2 Movement::RandomizeEntry(Vec2 entry, float amount) {
 
 Sequence Movement::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed,
                                  int specialMove, int powerLevel, std::string sender) {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) co_return;
   score->botHitDelayed = true;
   Random& rng = random();
@@ -139,7 +143,7 @@ Sequence Movement::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, flo
 // The per-frame brain.
 
 void Movement::BotBrain(float dt) {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return;
   // 1.
   botSwipeTimer += dt;
@@ -169,7 +173,7 @@ void Movement::BotBrain(float dt) {
 }
 
 void Movement::BotShot() {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   Random& rng = random();
   bool super = shotType == "Super";
   // 6. Aim at the player's end of the table, most often into a corner.
@@ -190,7 +194,7 @@ void Movement::BotShot() {
   Vec2 k = CalculateCurvePoint(super, s, m, x);
   // A weak bot and a beginner's bot strike softer.
   float speed = CalculateHitSpeed();
-  float easer = static_cast<float>(BotLinks::RemoteSettingNumber("botEaser", 0.05));
+  float easer = static_cast<float>(Ports().RemoteNumber("botEaser", kEaserFallback));
   speed *= 1.0f - easer * NoobCurveAt();
   speed *= 1.0f - 0.1f * botStarterEaser;
   StartSequence("DelayedBotHit", DelayedBotHit(score->CarrierPosition(), m, k, speed, selectedMove,
@@ -207,7 +211,7 @@ void Movement::BotShot() {
 // Hooks.
 
 void Movement::BotOnHit(bool special, int specialIndex, std::string_view sender) {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return;
   Random& rng = random();
   ++hitsSinceLastForcedMiss;
@@ -221,7 +225,7 @@ void Movement::BotOnHit(bool special, int specialIndex, std::string_view sender)
   botCooldownAfterTableHit = 0.1f;
   // Whether to let this ball go: now and then once enough balls were returned, more often in
   // long rallies and against a special, and at random once a beginner's rally runs long.
-  float m = BotMissCurve().Evaluate(botDifficulty);
+  float m = BotMissCurve(score).Evaluate(botDifficulty);
   int rally = score->GetHitCount();
   float chance = (special ? 30.0f : 15.0f) * m + 0.05f * static_cast<float>(rally);
   botWillMissNext =
@@ -245,7 +249,7 @@ void Movement::BotOnScored(std::string_view player, bool special) {
   botWillMissNext = false;
   // The rally is over: a hit still on its way is dropped, and the bot idles until the serve.
   StopSequence("DelayedBotHit");
-  if (ScoreHandler* score = ScoreHandler::instance) score->botHitDelayed = false;
+  if (scoreHandler) scoreHandler->botHitDelayed = false;
   botPhase = "Idle";
   if (player == words::kOpponent) {
     BotMovement("Random");
@@ -256,12 +260,12 @@ void Movement::BotOnScored(std::string_view player, bool special) {
   float chance = (special ? 33.25f : 25.0f) * botBehaviourChat;
   if (random().Range(0.0f, 100.0f) < chance) {
     BotMovement("Chat");
-    BotLinks::MessageFromBot("PlayerScored");
+    Ports().MessageFromBot("PlayerScored");
   }
 }
 
 void Movement::BotOnServingStarts() {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return;
   botCooldownAfterTableHit = random().Range(0.5f, 1.5f);
   BotMovement(score->servingTurn == words::kYou ? "Random" : "Serving");

@@ -16,7 +16,7 @@ bool IsSet(Vec2 p) {
 
 void Movement::BotMovement(std::string_view move, bool playersSpecial, int specialMoveIndex) {
   if (!isBot) return;
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return;
   Random& rng = random();
   botNextMoves.clear();

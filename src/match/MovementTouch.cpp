@@ -4,9 +4,7 @@
 
 #include "common/Mathf.h"
 #include "common/Words.h"
-#include "flow/GameManager.h"
-#include "match/MatchLinks.h"
-#include "match/MatchSounds.h"
+#include "game/TutorialHooks.h"
 #include "match/Movement.h"
 #include "match/RallySync.h"
 #include "match/ScoreHandler.h"
@@ -15,12 +13,6 @@
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-
-namespace {
-bool SpecialReady() {
-  return ScoreHandler::instance && ScoreHandler::instance->IsSpecialReady();
-}
-}  // namespace
 
 Vec2 Movement::TouchToCourt(Vec2 screenPos) const {
   return world()->ScreenToCourt(screenPos);
@@ -46,7 +38,7 @@ void Movement::ReadTouches() {
       touchDown_ = false;
       properSwipe = false;
       if (gestureLine) gestureLine->SetEnabled(false);
-      MatchSounds::StopSwipingSuper();
+      Sounds().StopSwipingSuper();
       swipeDuration = 0.0f;
       shotType = "Normal";
     }
@@ -56,7 +48,7 @@ void Movement::ReadTouches() {
 }
 
 void Movement::OnTouchStart(Vec2 screenPos) {
-  if (GameManager::instance && GameManager::instance->IsTouchOverUIObject(screenPos)) {
+  if (Ports().IsTouchOverUIObject(screenPos)) {
     properSwipe = false;
     return;
   }
@@ -72,7 +64,8 @@ void Movement::OnTouchStart(Vec2 screenPos) {
   firstHeldFrame_ = true;
   if (gestureLine) gestureLine->SetEnabled(false);
   // 2. A special armed at the touch.
-  if (specialActivationType == "SpecAcAuto" && SpecialReady()) ArmSpecial(false);
+  if (specialActivationType == "SpecAcAuto" && scoreHandler && scoreHandler->IsSpecialReady())
+    ArmSpecial(false);
   // 3. The touch on the court; the bend starts there.
   Vec2 p = FixEntryToPlayingBounds(TouchToCourt(screenPos));
   swipeMostExtremeX = p.x;
@@ -94,18 +87,19 @@ void Movement::OnTouchStart(Vec2 screenPos) {
   }
   // 5.
   swipeStart = p;
-  if (SpecialReady()) MatchSounds::PlayRequestedClip("swipingSuperReady", 0.5f);
+  if (scoreHandler && scoreHandler->IsSpecialReady())
+    Sounds().PlayRequestedClip("swipingSuperReady", 0.5f);
 }
 
 void Movement::OnTouchHeld(Vec2 screenPos) {
-  if (!properSwipe || MatchLinks::TutorialShotBlocker()) return;
+  if (!properSwipe || Ports().Tutorial().ShotBlocker()) return;
   Vec2 c = FixEntryToPlayingBounds(TouchToCourt(screenPos));
   Vec2 fromStart = c - swipeStart;
   float distance = fromStart.Magnitude();
   // 1.
   swipeLengthLongest = std::max(swipeLengthLongest, distance);
   // 2. Charging and arming the special by holding.
-  ChargeSpecial(SpecialReady());
+  ChargeSpecial(scoreHandler && scoreHandler->IsSpecialReady());
   // 3. The gesture's side and direction, once it has left its start.
   if (distance >= 1.0f) {
     if (side == "None") {
@@ -126,7 +120,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
     }
   }
   // 4.
-  if (!MatchLinks::TutorialSpecialBlocker()) swipeDuration += deltaTime();
+  if (!Ports().Tutorial().SpecialBlocker()) swipeDuration += deltaTime();
   // 5. The bend follows the finger's widest point to the gesture's side.
   float bendX = swipeMostExtreme.x;
   if (std::fabs(2.0f * c.x - swipeStart.x) > std::fabs(bendX + c.x - swipeStart.x)) {
@@ -150,7 +144,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
 }
 
 void Movement::OnTouchReleased(Vec2 screenPos) {
-  if (properSwipe && !MatchLinks::TutorialShotBlocker()) {
+  if (properSwipe && !Ports().Tutorial().ShotBlocker()) {
     if (gestureLine) gestureLine->SetEnabled(false);
     Vec2 raw = TouchToCourt(screenPos);
     swipeEnd = FixEntryToPlayingBounds(raw);
@@ -161,8 +155,8 @@ void Movement::OnTouchReleased(Vec2 screenPos) {
     }
   }
   // Whatever happened, the gesture is over; the charged swipe falls silent.
-  MatchSounds::StopSwipingSuper();
-  ScoreHandler* score = ScoreHandler::instance;
+  Sounds().StopSwipingSuper();
+  ScoreHandler* score = scoreHandler;
   if (score && score->IsSpecialReady() && score->specialBarAnimator)
     score->specialBarAnimator->SetInteger("State", 1);
   swipeDuration = 0.0f;

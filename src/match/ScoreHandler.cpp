@@ -8,12 +8,12 @@
 #include "common/Log.h"
 #include "common/Mathf.h"
 #include "common/Words.h"
-#include "flow/GameManager.h"
 #include "game/AnimationCurve.h"
-#include "match/BallScript.h"
 #include "game/CurveLibrary.h"
-#include "match/MatchLinks.h"
-#include "match/MatchSounds.h"
+#include "game/GameVersion.h"
+#include "game/PlayerRecord.h"
+#include "game/TimeText.h"
+#include "match/BallScript.h"
 #include "match/Movement.h"
 #include "match/RallySync.h"
 #include "platform/engine/Animator.h"
@@ -25,10 +25,6 @@
 #include "platform/settings/DeviceSettings.h"
 
 ScoreHandler* ScoreHandler::instance = nullptr;
-bool ScoreHandler::playingOnline = false;
-Movement* ScoreHandler::yourMovementScript = nullptr;
-Movement* ScoreHandler::opponentMovementScript = nullptr;
-bool ScoreHandler::lastWinner = false;
 
 namespace {
 constexpr float kIdleServeLimit = 5.0f;
@@ -42,7 +38,6 @@ const char* BoolText(bool v) {
 }  // namespace
 
 void ScoreHandler::Awake() {
-  instance = this;
   playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
   contactPoints.reserve(8);
   CurveLibrary& curves = CurveLibrary::Shared();
@@ -67,10 +62,6 @@ void ScoreHandler::Start() {
 
 void ScoreHandler::OnDestroy() {
   if (instance == this) instance = nullptr;
-}
-
-bool ScoreHandler::IsFilming() const {
-  return GameManager::versionType == "Filming";
 }
 
 std::string_view ScoreHandler::LocalRole() const {
@@ -137,7 +128,7 @@ void ScoreHandler::RunMatchTimers(float dt) {
       int seconds = static_cast<int>(kForfeitCountdown - enemyForfeit);
       if (seconds != shownForfeitSeconds_ && forfeitTimerText) {
         shownForfeitSeconds_ = seconds;
-        forfeitTimerText->text = MatchLinks::FloatIntoTime(kForfeitCountdown - enemyForfeit, true);
+        forfeitTimerText->text = timetext::FloatIntoTime(kForfeitCountdown - enemyForfeit, true);
       }
     }
   }
@@ -168,7 +159,7 @@ void ScoreHandler::CheckMisses(float dt) {
     if (currentGameMode == words::kModeNormal) {
       ScoreForRole(OpponentRole());
     } else if (currentGameMode == words::kModeRobots) {
-      if (GameManager::instance) GameManager::instance->EndMinigame("Lost", robotsScore);
+      ports_.EndMinigame("Lost", robotsScore);
     }
   }
 }
@@ -188,7 +179,6 @@ void ScoreHandler::ScoreForRole(std::string_view role) {
 
 void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool firstMatch,
                                bool online, bool bot) {
-  GameManager* game = GameManager::instance;
   // 1. Who plays, the view and the pots.
   playingAgainstBot = bot;
   playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
@@ -196,16 +186,16 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   if (winnersPot) winnersPot->SetActive(gameMode == words::kModeNormal);
   if (tournamentPot) tournamentPot->SetActive(gameMode == words::kModeTournament);
   StopSequence("PrizesFlashingLoop");
-  int hall = game ? game->currentHallIndex : 0;
+  int hall = ports_.CurrentHall();
   if (yourMovementScript)
-    yourMovementScript->currentRangeRingColor = MatchLinks::HallRangeRingColor(hall);
+    yourMovementScript->currentRangeRingColor = ports_.HallRangeRingColor(hall);
 
   // 2. The hall's frame rate, sound, camera and rules.
   world()->input().multiTouchEnabled = true;
   world()->app().targetFrameRate = 60;
-  MatchSounds::EnterExitHall(true);
+  sounds.EnterExitHall(true);
   if (cameraAnimator) cameraAnimator->Play("CameraEnterHall");
-  GameManager::HandleGamemodeRules(gameMode);
+  gameModeRules = GameModeRules::ForMode(gameMode);
   currentGameMode = std::string(gameMode);
   playingOnline = online;
 
@@ -217,7 +207,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   scoreLimit = 5;
   hallSpeedDecreaser = 0.9f;
   robotsScore = 0;
-  if (gameMode == words::kModeTournament) scoreLimit = MatchLinks::TournamentScoreLimit();
+  if (gameMode == words::kModeTournament) scoreLimit = ports_.TournamentScoreLimit();
   ballSpeed = 0;
   ballInHand = true;
   specialBars = 0;
@@ -234,12 +224,12 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   float wait = 0.0f;
   if (gameMode == words::kModeNormal || gameMode == words::kModeTournament) {
     if (gameMode == words::kModeNormal) {
-      hallSpeedDecreaser = 0.9f + 0.05f * static_cast<float>(MatchLinks::HallBallSpeedClass(hall));
+      hallSpeedDecreaser = 0.9f + 0.05f * static_cast<float>(ports_.HallBallSpeedClass(hall));
       char line[48];
       std::snprintf(line, sizeof line, "HSD: %g", static_cast<double>(hallSpeedDecreaser));
       Log::Info(line);
     }
-    master = game ? game->IsMasterClient() : true;
+    master = ports_.IsMasterClient();
     if (firstMatch || !rematch)
       youServe = master;
     else
@@ -248,7 +238,8 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
     wait = rematch ? 2.5f : 3.5f;
     if (!online || bot) {
       // A player who has never won anything always serves first.
-      youServe = MatchLinks::PlayerWinnings() == 0 ? true : random().Range(0, 2) == 0;
+      bool winner = ports_.PlayerStat(PlayerRecord::kWinnings) != 0;
+      youServe = !winner ? true : random().Range(0, 2) == 0;
     }
   } else {
     master = true;
@@ -268,7 +259,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   // 6. The ball on the serve spot, the special bar.
   PutBallOnServeSpot();
   if (gameMode != words::kModeTutorial && specialBarUI)
-    specialBarUI->SetActive(GameManager::gamemodeRuleAllowSpecialShot);
+    specialBarUI->SetActive(gameModeRules.allowSpecialShot);
 
   // 7. Presence of the other device.
   if (gameMode != words::kModeNormal || bot) {
@@ -355,11 +346,11 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
       co_await Wait(0.33f);
     }
     if (currentGameMode != words::kModeTutorial)
-      MatchSounds::PlayRequestedClip("serveReady", 0.5f - damping);
+      sounds.PlayRequestedClip("serveReady", 0.5f - damping);
     bool nearLimit = yourScore >= scoreLimit - 1 || opponentScore >= scoreLimit - 1;
     if (nearLimit && yourScore != opponentScore) {
       ShowAnnouncement("Match point", Color::White());
-      MatchSounds::PlayRequestedClip("matchPoint", 0.4f);
+      sounds.PlayRequestedClip("matchPoint", 0.4f);
     }
     if (!instant) co_await Wait(1.0f);
   }
@@ -385,7 +376,7 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   if (servingIndicatorArrow)
     servingIndicatorArrow->localPosition.y = localServe ? -kServingArrowY : kServingArrowY;
   for (Node* hint : servingIndicatorHints) hint->SetActive(localServe);
-  MatchSounds::PlayRequestedClip("serveSpawn", 0.5f - damping);
+  sounds.PlayRequestedClip("serveSpawn", 0.5f - damping);
   ballResetDone = true;
   if (yourMovementScript) yourMovementScript->OnServingStarts();
   if (opponentMovementScript) opponentMovementScript->OnServingStarts();
@@ -435,19 +426,17 @@ void ScoreHandler::Score(std::string_view player) {
     ++opponentScore;
 
   // 2. The point's text and sound.
-  if (!IsFilming()) {
+  if (!GameVersion::IsFilming()) {
     const char* how = ballInHand ? " missed the serve" : " missed the ball";
     if (localScored) {
-      MatchSounds::PlayRequestedClip("scored", 0.5f);
-      std::string name = GameManager::instance
-                             ? GameManager::instance->GetPlayerInfo("Opponent", "Name").ToText()
-                             : std::string(words::kOpponent);
+      sounds.PlayRequestedClip("scored", 0.5f);
+      std::string name = ports_.OpponentName();
       if (pointText) {
         pointText->text = name + how;
         pointText->color = failReasonYourColor;
       }
     } else {
-      MatchSounds::PlayRequestedClip("conceded", 0.5f);
+      sounds.PlayRequestedClip("conceded", 0.5f);
       if (pointText) {
         pointText->text = std::string("You") + how;
         pointText->color = failReasonOpponentColor;
@@ -505,9 +494,8 @@ void ScoreHandler::Win(std::string_view winner) {
   if (!gameOn) return;
   gameOn = false;
   quickMessageButtonEnabled = true;
-  if (GameManager::instance)
-    GameManager::instance->OnGameEnd(winner, yourScore, opponentScore, scoreLimit,
-                                     playingAgainstBot);
+  lastWinner = winner == words::kYou;
+  ports_.OnGameEnd(winner, yourScore, opponentScore, scoreLimit, playingAgainstBot);
   DisableBall();
 }
 
@@ -548,8 +536,8 @@ void ScoreHandler::HandleMissFeedback(std::string_view type) {
   if (type == "TooEarly") {
     Vec2 c = CarrierPosition();
     if (c.y < 0 && !hasHitMainContact && yourTurn && !ballIsServe) {
-      MatchSounds::PlayRequestedClip("tooEarly", 0.5f);
-      ShowHitText("too early", MatchLinks::HitFeedbackLevel2Color(), 7.0f, "HitFeedbackWorld1");
+      sounds.PlayRequestedClip("tooEarly", 0.5f);
+      ShowHitText("too early", kHitFeedbackLevel2Color, 7.0f, "HitFeedbackWorld1");
     }
   } else if (type == "Miss") {
     ++missesAmount;
@@ -587,3 +575,20 @@ Sequence ScoreHandler::ResumeScreenSequence() {
 }
 
 // The special bar's operations are in ScoreHandlerSpecial.cpp.
+
+// ---------------------------------------------------------------------------------------------
+// The court's dressing.
+
+void ScoreHandler::SetYourSelectedMove(int moveIndex) {
+  if (yourMovementScript) yourMovementScript->selectedMove = moveIndex;
+  UpdateSpecial();
+}
+
+void ScoreHandler::SetYourRangeRingColor(Color color) {
+  if (yourMovementScript) yourMovementScript->currentRangeRingColor = color;
+}
+
+void ScoreHandler::ClearGlue() {
+  if (!glueHolder) return;
+  for (const auto& glue : glueHolder->children()) glue->SetActive(false);
+}

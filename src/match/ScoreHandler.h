@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "common/Vec2.h"
+#include "game/CourtDressing.h"
+#include "game/GameModeRules.h"
+#include "match/MatchPorts.h"
+#include "match/MatchSounds.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
@@ -20,17 +24,39 @@ class Trail;
 // The match controller: runs one match or minigame attempt in a hall. It places and serves the
 // ball, flies it along its curves between hits, bounces it, decides misses, counts points,
 // alternates serves and ends the match. Every hit, from any sender, goes through HandleBallHit.
-class ScoreHandler : public Behaviour {
+// It asks the rest of the game only through the ports it is built with, and is the court's
+// dressing the economy changes.
+class ScoreHandler : public Behaviour, public CourtDressing {
  public:
-  // The controller of the running game, or nullptr.
+  // The controller of the running game, or nullptr: set by the court's builder, cleared when the
+  // court goes with its world.
   static ScoreHandler* instance;
+  // The figures of the running game's court, or nullptr.
+  static Movement* YourMovementScript() {
+    return instance ? instance->yourMovementScript : nullptr;
+  }
+  static Movement* OpponentMovementScript() {
+    return instance ? instance->opponentMovementScript : nullptr;
+  }
+  // The colour of the second level of hit feedback ("too early", "saved").
+  static constexpr Color kHitFeedbackLevel2Color = Color::FromBytes(255, 214, 64);
+
+  // A court that asks the rest of the game through these ports (none: a bare court).
+  explicit ScoreHandler(const CourtPorts& ports = {}) : ports_(ports) {}
+
   // True for matches (bot matches included); false for minigames and the tutorial.
-  static bool playingOnline;
-  // The two figures on the court.
-  static Movement* yourMovementScript;
-  static Movement* opponentMovementScript;
+  bool playingOnline = false;
+  // The two figures on the court (set by the scene builder).
+  Movement* yourMovementScript = nullptr;
+  Movement* opponentMovementScript = nullptr;
   // The local player won the previous match.
-  static bool lastWinner;
+  bool lastWinner = false;
+  // The rules of the game mode being played, set at hall entry.
+  GameModeRules gameModeRules;
+  // The court's sounds.
+  MatchSounds sounds;
+  // What the court asks of the rest of the game.
+  const MatchPorts& ports() const { return ports_; }
 
   // ---- Pure curve helpers (court points) ----
   static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
@@ -122,6 +148,11 @@ class ScoreHandler : public Behaviour {
   bool IsInGlue(Vec2 position) const;
   // The move colour of the special bar.
   Color SpecialBarColor() const { return specialBarColor; }
+
+  // ---- The court's dressing (CourtDressing) ----
+  void SetYourSelectedMove(int moveIndex) override;
+  void SetYourRangeRingColor(Color color) override;
+  void ClearGlue() override;
 
   // ---- Flight ----
   // Jolts the table away from a direction.
@@ -330,8 +361,8 @@ class ScoreHandler : public Behaviour {
   void ShowForfeitPanel(bool show);
   void SetScoreTexts();
   bool BallTravelsAway() const { return !yourTurn; }
-  bool IsFilming() const;
 
+  MatchPorts ports_;
   bool serveBounceCurveUsed_ = false;
   bool outOfViewArrowPlaced_ = false;
   bool carrierHeldLocally_ = false;

@@ -6,11 +6,8 @@
 #include "common/Court.h"
 #include "common/Mathf.h"
 #include "common/Words.h"
-#include "flow/GameManager.h"
 #include "game/AnimationCurve.h"
 #include "match/BallScript.h"
-#include "match/MatchLinks.h"
-#include "match/MatchSounds.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Line.h"
@@ -98,7 +95,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
 
   // 5. Speed and the racket sound.
   ballSpeed = 10.0f * std::fabs(speed);
-  MatchSounds::PlayRequestedClip("racket1", 0.8f);
+  sounds.PlayRequestedClip("racket1", 0.8f);
 
   // 6. Distances to the main contact.
   originalDistanceToMainContact = Vec2::Distance(launch, mainContact);
@@ -142,7 +139,7 @@ void ScoreHandler::AdvanceBall(float dt) {
   float rally = std::min(1.0f + 0.005f * static_cast<float>(n), 1.1f);
   if (n >= 20) rally += 0.01f * static_cast<float>(n - 20);
   float tutorial = 1.0f;
-  if (currentGameMode == words::kModeTutorial && yourTurn && !MatchLinks::TutorialRobotBroken() &&
+  if (currentGameMode == words::kModeTutorial && yourTurn && !ports_.Tutorial().RobotBroken() &&
       carrier.y < 0)
     tutorial = 1.0f + carrier.y / 7.5f;
   float step =
@@ -220,7 +217,7 @@ void ScoreHandler::ReachContact(float step) {
     hasHitMainContact = true;
     ballLagFixerSpeed = 1.0f;
     if (currentGameMode == words::kModeTutorial && BallTravelsAway() && contact.y > 0)
-      MatchLinks::TutorialOnTableHit();
+      ports_.Tutorial().OnTableHit();
     markPos = contact;
   } else {
     markPos = ballHolder->localPosition + curveSimulatedTransform->localPosition;
@@ -235,7 +232,7 @@ void ScoreHandler::ReachContact(float step) {
     mark->localRotation = AngleDegrees(graphics - markPos) + 45.0f;
   }
   std::string_view surface = GetSurfaceWithPos(contact);
-  if (surface == "Table" && GameManager::gamemodeRuleHasTable) {
+  if (surface == "Table" && gameModeRules.hasTable) {
     if (ballScript && ballScript->bounceMarkAnimator)
       ballScript->bounceMarkAnimator->Play("HitAnim");
     if (tableAnimator)
@@ -250,7 +247,7 @@ void ScoreHandler::ReachContact(float step) {
       ballScript->bounceMarkAnimator->Play("HitGroundAnim");
   }
   // 5. The bounce's sound.
-  MatchSounds::BallSurfaceSounds(GetSurfaceWithPos(markPos), playingOnline, markPos);
+  sounds.BallSurfaceSounds(GetSurfaceWithPos(markPos), playingOnline, markPos);
   // 6. The next leg's height curve.
   bool serveOwnBounce = ballIsServe && !serveBounced;
   if (serveOwnBounce) {
@@ -278,7 +275,7 @@ void ScoreHandler::UpdateDrawnHeight(float dt) {
                 : 1.0f;
   float h = currentCurve->Evaluate(p);
   ballWantedScale = h * 0.45f + bounceCurve->Evaluate(p) * additionalBounceIntensitivity + 0.5f;
-  if (GameManager::gamemodeRuleHasTable) ballWantedScale *= hitCurveYmodifier;
+  if (gameModeRules.hasTable) ballWantedScale *= hitCurveYmodifier;
   if (!(ballWantedScale >= 0.5f)) ballWantedScale = 0.5f;  // also catches a non-number
   ballCurrentScale += (ballWantedScale - ballCurrentScale) * dt * 10.0f;
   ballGraphicsHolder->localScale = {ballCurrentScale, ballCurrentScale};
@@ -321,7 +318,7 @@ void ScoreHandler::UpdateSpinAndEffects(float dt) {
   Vec2 drawn = DrawnBallPosition();
   float dx = drawn.x - CarrierPosition().x;
   float spin = std::min(std::fabs(dx), 1.0f);
-  MatchSounds::Spin(spin);
+  sounds.Spin(spin);
   if (!ballScript) return;
   Color spinColor = kSpinColor.WithAlpha(0.35f * spin);
   float turn = dt * dx * 720.0f;

@@ -11,14 +11,15 @@
 #include "economy/RankManager.h"
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
+#include "flow/CourtPortsOfManagers.h"
 #include "flow/GameManager.h"
-#include "game/UtilitiesManager.h"
-#include "platform/phone/ProfanityFilter.h"
 #include "game/AudioManager.h"
+#include "game/UtilitiesManager.h"
 #include "match/MatchNetwork.h"
 #include "match/MatchScene.h"
 #include "match/ScoreHandler.h"
 #include "platform/net/enet/EnetRoomTransport.h"
+#include "platform/phone/ProfanityFilter.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -48,10 +49,6 @@ void DeviceStatics::Capture() {
   Keep(GameManager::gamemodeRuleHasTable);
   Keep(GameManager::currentGameMode);
   Keep(ScoreHandler::instance);
-  Keep(ScoreHandler::playingOnline);
-  Keep(ScoreHandler::yourMovementScript);
-  Keep(ScoreHandler::opponentMovementScript);
-  Keep(ScoreHandler::lastWinner);
   Keep(MatchNetwork::instance);
   Keep(AudioManager::instance);
   Keep(UtilitiesManager::instance);
@@ -112,8 +109,9 @@ OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig
   if (current) current->statics.Save();
   world = std::make_unique<World>(seed);
   backend = std::make_unique<HeadlessBackend>(*world);
-  MatchScene::Parts parts = MatchScene::Build(*world);
-  game = parts.game;
+  game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
+  auto* ports = game->node()->AddComponent<CourtPortsOfManagers>(*game);
+  MatchScene::Parts parts = MatchScene::Build(*world, ports->Ports());
   score = parts.score;
   you = parts.you;
   opponent = parts.opponent;

@@ -8,11 +8,11 @@
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "economy/NotiBalls.h"
+#include "flow/CourtPortsOfManagers.h"
 #include "flow/FlowLinks.h"
 #include "flow/FlowScene.h"
 #include "flow/GameManager.h"
 #include "game/AudioManager.h"
-#include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -37,14 +37,13 @@ struct FlowWorld {
   FlowWorld() : FlowWorld(Options{}) {}
   explicit FlowWorld(const Options& options) : world(std::make_unique<World>(5)) {
     FlowLinks::Reset();
-    MatchLinks::Reset();
     backend = std::make_unique<HeadlessBackend>(*world);
     for (const auto& [key, value] : options.settings) backend->settings().SetInt(key, value);
     audio = world->CreateBehaviour<AudioManager>("AudioManager", nullptr);
     if (options.withMatch) {
-      MatchScene::Parts parts = MatchScene::Build(*world);
-      game = parts.game;
-      score = parts.score;
+      game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
+      auto* ports = game->node()->AddComponent<CourtPortsOfManagers>(*game);
+      score = MatchScene::Build(*world, ports->Ports()).score;
       FlowScene::Build(*world, *game);
     } else {
       Node* holder = world->CreateNode("Game");

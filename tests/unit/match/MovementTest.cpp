@@ -63,7 +63,7 @@ TEST_F(MovementTest, ATouchOnTheOpponentsHalfNeitherMovesNorShoots) {
   EXPECT_FALSE(you->properSwipe);
   EXPECT_EQ(you->yourTargetPos, target);
   EXPECT_TRUE(score->IsBallInHand());
-  EXPECT_TRUE(MatchLinks::state().gameData.empty());
+  EXPECT_TRUE(court.counters.added.empty());
 }
 
 TEST_F(MovementTest, ReachShrinksRightAtTheTableAndGrowsFarFromIt) {

@@ -10,10 +10,10 @@
 #include "economy/HallManager.h"
 #include "economy/RankManager.h"
 #include "economy/StoreManager.h"
+#include "flow/CourtPortsOfManagers.h"
 #include "flow/FlowLinks.h"
 #include "flow/GameManager.h"
 #include "flow/MatchEndLinks.h"
-#include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
@@ -44,15 +44,14 @@ struct MatchEndWorld {
   CloudManager* cloud = nullptr;
 
   MatchEndWorld() : world(std::make_unique<World>(5)) {
-    MatchLinks::Reset();
     MatchEndLinks::Reset();
     FlowLinks::Reset();
-    MatchSounds::SetRecording(true);
-    ScoreHandler::lastWinner = false;
     backend = std::make_unique<HeadlessBackend>(*world);
-    match = MatchScene::Build(*world);
-    game = match.game;
+    game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
+    match =
+        MatchScene::Build(*world, game->node()->AddComponent<CourtPortsOfManagers>(*game)->Ports());
     score = match.score;
+    score->sounds.SetRecording(true);
     Node* managers = world->CreateNode("Managers");
     collection = world->CreateBehaviour<CollectionManager>("Collection", managers);
     bags = world->CreateBehaviour<BagsManager>("Bags", managers);
@@ -88,7 +87,6 @@ struct MatchEndWorld {
     SetAmounts(300, 150);
   }
   ~MatchEndWorld() {
-    MatchSounds::SetRecording(false);
     cloud->SetServices(nullptr, nullptr);
     backend.reset();
     world.reset();
@@ -109,6 +107,7 @@ struct MatchEndWorld {
     game->currentHallIndex = 0;
     game->privateMode = privateMatch;
     game->TakeBetsForMatch("Normal");
+    GameManager::HandleGamemodeRules("Normal");
     score->OnEnterHall("Normal", false, true, true, true);
   }
   // Scores the points in order ('Y' the local player, 'O' the opponent) until the match ends.

@@ -18,9 +18,8 @@ struct BotWorld {
   GameManager& gm = *game.gameManager;
 
   explicit BotWorld(uint64_t seed) : game(seed) {
-    // No court in this world: nothing of an earlier test's court may be dressed.
-    ScoreHandler::yourMovementScript = nullptr;
-    ScoreHandler::opponentMovementScript = nullptr;
+    // No court in this world: nothing of an earlier test's court is left to dress.
+    EXPECT_EQ(ScoreHandler::instance, nullptr);
     game.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
     game.cloud->SetServices(nullptr, &auth);
   }
