@@ -204,3 +204,15 @@ TEST_F(BotSetUp, TheTuningCurvesAreAuthoredAndFall) {
   }
   EXPECT_GT(score->botMissCurve->Evaluate(0.02f), 3.0f * score->botMissCurve->Evaluate(1.0f));
 }
+
+// A chatty bot answers the player's point through the court's host; its own points it does not
+// comment.
+TEST_F(BotSetUp, TheBotsChatGoesToTheHost) {
+  Record(20, 40, 500, 200);
+  Enter();
+  bot->botBehaviourChat = 4.0f;  // 100 % of the time
+  bot->OnScored("Opponent", false);
+  EXPECT_TRUE(court.host.botMessages.empty());
+  bot->OnScored("You", false);
+  EXPECT_EQ(court.host.botMessages, (std::vector<std::string>{"PlayerScored"}));
+}

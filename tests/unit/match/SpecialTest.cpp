@@ -81,6 +81,21 @@ TEST_F(SpecialTest, TheBarFollowsTheEquippedMovesRequirementAndColour) {
   EXPECT_EQ(shown, 7);
 }
 
+// What the economy changes on the court goes through the court's dressing.
+TEST_F(SpecialTest, TheCourtsDressingTakesTheMoveTheRingAndClearsTheGlue) {
+  CourtDressing& dressing = *score;
+  dressing.SetYourSelectedMove(5);  // the laser needs 7
+  EXPECT_EQ(you->selectedMove, 5);
+  EXPECT_EQ(score->specialMaxBars, 7);
+  EXPECT_EQ(score->SpecialBarColor(), Color::FromHex("#ff3b5c"));
+  dressing.SetYourRangeRingColor(Color::FromHex("#40e0d0"));
+  EXPECT_EQ(you->currentRangeRingColor, Color::FromHex("#40e0d0"));
+  score->SpawnGlueSplat({1, -7});
+  ASSERT_TRUE(score->IsInGlue({1, -7}));
+  dressing.ClearGlue();
+  EXPECT_FALSE(score->IsInGlue({1, -7}));
+}
+
 TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   YouHit();
   BotHit(-2.6f, 2);
