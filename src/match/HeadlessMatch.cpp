@@ -59,7 +59,7 @@ HeadlessMatch::Result HeadlessMatch::Play() {
   const HeadlessCourtHost& game = *court.host;
   Result result;
   result.seed = options_.seed;
-  result.botDifficulty = court.parts.opponent->botDifficulty;
+  result.botDifficulty = court.parts.opponent->Bot().botDifficulty;
   long long limit = static_cast<long long>(options_.timeLimitSeconds / kFrame);
   int points = 0;
   bool youServe = score->servingTurn == words::kYou;

@@ -98,7 +98,7 @@ void Movement::Update() {
   }
 
   // The bot decides before its figure moves.
-  if (isBot) BotBrain(dt);
+  if (isBot) bot_.Brain(dt);
 
   // Movement toward the target.
   Vec2 pos = Position();
@@ -163,7 +163,7 @@ float Movement::CalculateRange() const {
     r *= 1.0f + 0.03f * std::max(std::fabs(pos.y) - 4.5f, 0.0f);
     r *= statsRangeBonus;
   }
-  if (isBot) r *= botRangeFactor;
+  if (isBot) r *= bot_.botRangeFactor;
   return r;
 }
 
@@ -230,7 +230,7 @@ void Movement::ResetCharacter(bool bot) {
   ClearTitan(true);
   HandleHandParticles("All", false);
   if (blockEffect) blockEffect->SetActive(false);
-  if (bot) BotSetUp();
+  if (bot) bot_.SetUp();
 }
 
 void Movement::Victory() {
@@ -251,13 +251,13 @@ void Movement::Victory() {
 // Hooks.
 
 void Movement::OnHit(bool special, int specialIndex, std::string_view sender) {
-  if (isBot) BotOnHit(special, specialIndex, sender);
+  if (isBot) bot_.OnHit(special, specialIndex, sender);
 }
 
 void Movement::OnScored(std::string_view player, bool special) {
-  if (isBot) BotOnScored(player, special);
+  if (isBot) bot_.OnScored(player, special);
 }
 
 void Movement::OnServingStarts() {
-  if (isBot) BotOnServingStarts();
+  if (isBot) bot_.OnServingStarts();
 }

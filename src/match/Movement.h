@@ -2,10 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Vec2.h"
 #include "game/GameModeRules.h"
+#include "match/BotPlayer.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSounds.h"
 #include "platform/engine/Behaviour.h"
@@ -133,21 +135,29 @@ class Movement : public Behaviour {
   void OnScored(std::string_view player, bool special);
   void OnServingStarts();
 
-  // ---- The bot (MovementBot.cpp, MovementBotPlan.cpp) ----
+  // ---- The bot (BotPlayer) ----
   // Draws the bot's difficulty from the player's record and the opponent's trophies, and its
   // personality for this match.
-  void UpdateBotBehaviour();
+  void UpdateBotBehaviour() { bot_.UpdateBotBehaviour(); }
   // Plans the bot's next moves for a kind of moment ("Random", "Serving", "Counter", ...).
-  void BotMovement(std::string_view move, bool playersSpecial = false, int specialMoveIndex = 0);
+  void BotMovement(std::string_view move, bool playersSpecial = false, int specialMoveIndex = 0) {
+    bot_.BotMovement(move, playersSpecial, specialMoveIndex);
+  }
   // Runs the planned moves one after another, each after the planned delay.
-  Sequence BotMoveOrder();
+  Sequence BotMoveOrder() { return bot_.BotMoveOrder(); }
   // Whether the drawn ball is close enough to where the bot meant to meet it.
-  bool IsBallInBotRange() const;
+  bool IsBallInBotRange() const { return bot_.IsBallInBotRange(); }
   // A point moved by independent random offsets in [-amount, amount] on x and y.
-  Vec2 RandomizeEntry(Vec2 entry, float amount);
+  Vec2 RandomizeEntry(Vec2 entry, float amount) { return bot_.RandomizeEntry(entry, amount); }
   // The bot's hit, struck after a short human-like delay.
   Sequence DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed, int specialMove,
-                         int powerLevel, std::string sender);
+                         int powerLevel, std::string sender) {
+    return bot_.DelayedBotHit(ballPos, mainContact, curve, speed, specialMove, powerLevel,
+                              std::move(sender));
+  }
+  // The bot at this figure's controls: its strength, personality and plans (used while isBot).
+  BotPlayer& Bot() { return bot_; }
+  const BotPlayer& Bot() const { return bot_; }
 
   // The figure's court position.
   Vec2 Position() const;
@@ -209,51 +219,11 @@ class Movement : public Behaviour {
   int powerLevel = 1;
   int selectedMove = 0;
   std::string skinGender = "Male";
-  // The bot's reach factor (1 − 0.5 × its weak-bot curve); 1 until the bot sets it.
-  float botRangeFactor = 1.0f;
   // Looks from the lineup (MovementLooks.cpp).
   int skinIndex = 0;
   bool leftHanded = false;
   float playerScale = 1.1f;
   Color frozenColor = Color::FromBytes(120, 200, 255);
-
-  // ---- Bot state (a figure with isBot set) ----
-  float botDifficulty = 0.02f;
-  float botBehaviourCurve = 0.0f;
-  float botBehaviourChat = 0.0f;
-  float botBehaviourReaction = 0.0f;
-  float botBehaviourExtraMoves = 0.0f;
-  float botBehaviourSpecials = 0.0f;
-  float botBehaviourFidget = 0.0f;
-  float botBehaviourPrecision = 0.0f;
-  float botBehaviourCornerCamper = 0.0f;
-  float botBehaviourTablePlayer = 0.0f;
-  float botBehaviourCentering = 0.0f;
-  float botBaseReactionTime = 0.3f;
-  float botStarterEaser = 1.0f;
-  bool botFirstGameLossActive = false;
-  int botForcedFailHitCount = 1000;
-  int forcedMissTreshold = 2;
-  int hitsSinceLastForcedMiss = 0;
-  bool botWillMissNext = false;
-  int botWillMissExtraMoves = 0;
-  float botBlockSpecialMoveLikeliness = 0.0f;
-  int botSpecialBar = 0;
-  int botSpecialBarMax = 5;
-  std::string botPhase = "Idle";
-  std::string botCcPhaseCommittedSide = "Right";
-  std::vector<Vec2> botNextMoves;
-  float botNextMoveDelay = 0.0f;
-  float botRandomMovementCooldown = 0.0f;
-  float botFirstMoveCooldown = 0.0f;
-  int botZikZaks = 0;
-  float botZikZakX = 0.0f;
-  float botZikZakY = 0.0f;
-  float botZikZakTime = 0.0f;
-  float botSwipeTimer = 0.0f;
-  float botSwipeTimerTreshold = 0.0f;
-  float botCooldownAfterTableHit = 0.0f;
-  float botPrecisionRange = 100.0f;
 
   // ---- Scene parts (set by the scene builder) ----
   Node* flip = nullptr;
@@ -294,15 +264,7 @@ class Movement : public Behaviour {
   void ShotAttempt(Vec2 rawRelease);
   void ReadTouches();
   Vec2 TouchToCourt(Vec2 screenPos) const;
-  // The bot's set-up at hall entry, its per-frame brain, its shot and its hooks.
-  void BotSetUp();
-  void BotBrain(float dt);
-  void BotShot();
-  void BotOnHit(bool special, int specialIndex, std::string_view sender);
-  void BotOnScored(std::string_view player, bool special);
-  void BotOnServingStarts();
-  float NoobCurveAt() const;
-
+  BotPlayer bot_{*this};
   // The ports and sounds of a figure without a court.
   MatchPorts noCourtPorts_;
   MatchSounds noCourtSounds_;

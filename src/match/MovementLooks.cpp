@@ -61,7 +61,7 @@ void Movement::UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int 
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
   // 1. The special move and the bot's bar for it.
   selectedMove = moveIndex;
-  botSpecialBarMax = catalogue.MoveHitReq(moveIndex);
+  bot_.botSpecialBarMax = catalogue.MoveHitReq(moveIndex);
   // 2. The other figure changes its clothes with a puff.
   if (!myCharacter && skinChangeParticles) skinChangeParticles->Emit(30);
   // 3–7. The skin and the racket.

@@ -108,7 +108,7 @@ TEST_F(LooksTest, TheOtherFigureKeepsItsShotStatsAndTakesItsPlace) {
   EXPECT_FALSE(other->rangeRing->activeSelf());
   EXPECT_GT(other->skinChangeParticles->totalEmitted, 0);
   EXPECT_EQ(other->selectedMove, 5);
-  EXPECT_EQ(other->botSpecialBarMax, 7);
+  EXPECT_EQ(other->Bot().botSpecialBarMax, 7);
   EXPECT_EQ(other->skinGender, "Female");
   // The local figure takes the multipliers of its own items and goes to its place.
   you->statsPowerBonus = 2.0f;
