@@ -10,6 +10,7 @@
 #include "match/BotPlayer.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSounds.h"
+#include "match/SwipeGesture.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
@@ -70,6 +71,8 @@ class Movement : public Behaviour {
   void OnTouchStart(Vec2 screenPos);
   void OnTouchHeld(Vec2 screenPos);
   void OnTouchReleased(Vec2 screenPos);
+  // The gesture being drawn (or the last one).
+  const SwipeGesture& Swipe() const { return swipe_; }
 
   // ---- Special-move states ----
   void Freeze();
@@ -179,19 +182,6 @@ class Movement : public Behaviour {
   float movementSpeed = 3.45f;
   Vec2 yourTargetPos{0.0f, -7.5f};
   Vec2 opponentTargetPos{0.0f, 7.5f};
-  Vec2 swipeStart;
-  Vec2 swipeEnd;
-  Vec2 swipeMostExtreme;
-  float swipeMostExtremeX = 0.0f;
-  float swipeMostExtremeY = 0.0f;
-  float swipeDuration = 0.0f;
-  float swipeLengthLongest = 0.0f;
-  std::string side = "None";
-  std::string upOrDown = "None";
-  bool properSwipe = false;
-  bool startedBuildingSpecial = false;
-  bool startedHittingAnim = false;
-  float offset = 0.0f;
   std::string shotType = "Normal";
   std::string specialActivationType = "SpecHoldDuration";
   int lrPoints = 20;
@@ -270,8 +260,6 @@ class Movement : public Behaviour {
   MatchSounds noCourtSounds_;
   int legsState_ = -1;
   int handsState_ = 0;
-  bool touchDown_ = false;
-  int touchFinger_ = -1;
-  bool firstHeldFrame_ = false;
+  SwipeGesture swipe_;
   bool leftHandEffectsCopied_ = false;
 };

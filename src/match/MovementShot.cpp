@@ -36,16 +36,16 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   if (handsState_ == 1) SetHands(11);
   if (handsState_ == 2) SetHands(22);
   // 2. The landing point.
-  Vec2 m = swipeEnd;
+  Vec2 m = swipe_.swipeEnd;
   const GameModeRules rules = Rules();
   if (rules.fixToTable) m = FixEntryToTable(m, words::kOpponent);
   // 3. The bend; a serve bounces on the own half first.
   bool serve = score->IsBallInHand();
-  Vec2 k = CalculateCurvePoint(super, swipeStart, rawRelease, swipeMostExtreme);
+  Vec2 k = CalculateCurvePoint(super, swipe_.swipeStart, rawRelease, swipe_.swipeMostExtreme);
   if (serve && rules.allowServes && rules.fixToTable) k = FixEntryToTable(k, words::kYou);
   // 4. A normal shot must go up the screen. The release point is compared as the finger left
   // it: once fixed to the far half of the table every landing point lies above the start.
-  bool valid = super ? score->IsSpecialReady() : swipeEnd.y >= swipeStart.y;
+  bool valid = super ? score->IsSpecialReady() : swipe_.swipeEnd.y >= swipe_.swipeStart.y;
   // 5. The tutorial's lessons.
   const MatchPorts& ports = Ports();
   TutorialHooks& lessons = ports.Tutorial();

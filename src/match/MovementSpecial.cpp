@@ -25,12 +25,12 @@ void Movement::ArmSpecial(bool byHolding) {
 
 void Movement::ChargeSpecial(bool ready) {
   // The charge sound starts on the swipe source in the first held frame.
-  if (firstHeldFrame_ && ready) Sounds().SwipingSuper(true, 0.5f);
-  firstHeldFrame_ = false;
+  if (swipe_.firstHeldFrame && ready) Sounds().SwipingSuper(true, 0.5f);
+  swipe_.firstHeldFrame = false;
   // The charge rises from 0 to 0.99 between 0.3 s and 0.4 s of holding.
-  float charge = ready ? std::min(std::max(swipeDuration - 0.3f, 0.0f) / 0.1f, 0.99f) : 0.0f;
+  float charge = ready ? std::min(std::max(swipe_.swipeDuration - 0.3f, 0.0f) / 0.1f, 0.99f) : 0.0f;
   if (ready) Sounds().SwipingSuper(false, 0.4f * charge);
-  offset += (5.0f * charge + 1.5f) * deltaTime();
+  swipe_.offset += (5.0f * charge + 1.5f) * deltaTime();
   // The line fills with the move's colour from its start up to the charge.
   Color moveColor = ready && scoreHandler ? scoreHandler->SpecialBarColor() : Color::White();
   gestureColorKeys = {{charge, moveColor, 1.0f},
@@ -40,13 +40,13 @@ void Movement::ChargeSpecial(bool ready) {
                       {0.225f, Color::White(), charge / 3.0f + 0.4f},
                       {1.0f, Color::White(), 0.0f}};
   if (gestureLine) {
-    gestureLine->textureScroll = offset;
+    gestureLine->textureScroll = swipe_.offset;
     // The drawn line runs between two colours: the charged colour at its start, white at its end.
     gestureLine->startColor =
         (charge > 0.0f ? moveColor : Color::White()).WithAlpha(gestureAlphaKeys[1].alpha);
     gestureLine->endColor = Color::White().WithAlpha(0.0f);
   }
-  if (specialActivationType == "SpecHoldDuration" && ready && swipeDuration >= 0.4f &&
+  if (specialActivationType == "SpecHoldDuration" && ready && swipe_.swipeDuration >= 0.4f &&
       shotType != "Super")
     ArmSpecial(true);
 }
