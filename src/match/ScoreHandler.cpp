@@ -57,7 +57,7 @@ void ScoreHandler::OnEnable() {
 }
 
 void ScoreHandler::Start() {
-  if (ballHolder) lastDrawnPosition_ = DrawnBallPosition();
+  if (ballHolder) flight_.lastDrawnPosition = DrawnBallPosition();
 }
 
 void ScoreHandler::OnDestroy() {
@@ -106,29 +106,30 @@ void ScoreHandler::RunMatchTimers(float dt) {
   bool shown = IsBallShown();
   if (ballInHand && shown) {
     if (yourTurn)
-      yourAfk += dt;
+      timers_.yourAfk += dt;
     else
-      enemyAfk += dt;
+      timers_.enemyAfk += dt;
   }
-  if (yourAfk >= kIdleServeLimit) {
+  if (timers_.yourAfk >= kIdleServeLimit) {
     // The local player held the serve too long: the point goes to the opponent.
-    yourAfk = 0;
+    timers_.yourAfk = 0;
     DisableBall();
     ScoreForRole(OpponentRole());
   }
-  if (enemyAfk >= kIdleServeLimit) {
-    enemyAfk = 0;
+  if (timers_.enemyAfk >= kIdleServeLimit) {
+    timers_.enemyAfk = 0;
     // A person's device judges its own idle serve; only the bot's is judged here.
     if (playingAgainstBot) Score(LocalRole());
   }
   if (!yourTurn) {
-    enemyForfeit += dt;
-    if (enemyForfeit >= kForfeitPanelAfter) {
+    timers_.enemyForfeit += dt;
+    if (timers_.enemyForfeit >= kForfeitPanelAfter) {
       ShowForfeitPanel(true);
-      int seconds = static_cast<int>(kForfeitCountdown - enemyForfeit);
-      if (seconds != shownForfeitSeconds_ && forfeitTimerText) {
-        shownForfeitSeconds_ = seconds;
-        forfeitTimerText->text = timetext::FloatIntoTime(kForfeitCountdown - enemyForfeit, true);
+      int seconds = static_cast<int>(kForfeitCountdown - timers_.enemyForfeit);
+      if (seconds != timers_.shownForfeitSeconds && forfeitTimerText) {
+        timers_.shownForfeitSeconds = seconds;
+        forfeitTimerText->text =
+            timetext::FloatIntoTime(kForfeitCountdown - timers_.enemyForfeit, true);
       }
     }
   }
@@ -145,13 +146,14 @@ void ScoreHandler::CheckMisses(float dt) {
   Vec2 c = CarrierPosition();
   if (BallTravelsAway()) {
     if (c.y > 13.5f || (c.y > 0 && std::fabs(c.x) >= 6.95f)) {
-      lagTimer += dt;
-      if (lagTimer > 0.53f)
+      timers_.lagTimer += dt;
+      if (timers_.lagTimer > 0.53f)
         ShowLagMarkers(2);
-      else if (lagTimer > 0.23f)
+      else if (timers_.lagTimer > 0.23f)
         ShowLagMarkers(1);
       // The bot has missed once its reaction allowance has run out.
-      if (playingAgainstBot && lagTimer >= fakeLagTimer && !botHitDelayed) Score(LocalRole());
+      if (playingAgainstBot && timers_.lagTimer >= timers_.fakeLagTimer && !botHitDelayed)
+        Score(LocalRole());
     }
     return;
   }
@@ -201,7 +203,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
 
   // 3. A fresh match.
   gameOn = true;
-  yourAfk = enemyAfk = enemyForfeit = 0;
+  timers_.yourAfk = timers_.enemyAfk = timers_.enemyForfeit = 0;
   ShowForfeitPanel(false);
   yourScore = opponentScore = 0;
   scoreLimit = 5;
@@ -325,9 +327,9 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   // 1. Clear the court for the serve.
   if (localServe) ShowIngameGuide();
   if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
-  ballCurrentScale = ballWantedScale = 1.0f;
+  flight_.ballCurrentScale = flight_.ballWantedScale = 1.0f;
   ShowForfeitPanel(false);
-  enemyForfeit = enemyAfk = yourAfk = 0;
+  timers_.enemyForfeit = timers_.enemyAfk = timers_.yourAfk = 0;
   ballResetDone = false;
   float damping = firstReset ? 0.0f : 0.3f;
   if (quickMessageSymbol) quickMessageSymbol->SetActive(true);
@@ -400,7 +402,7 @@ void ScoreHandler::ShowIngameGuide() {
 }
 
 void ScoreHandler::ShowForfeitPanel(bool show) {
-  if (!show) shownForfeitSeconds_ = -1;
+  if (!show) timers_.shownForfeitSeconds = -1;
   if (!forfeitPanel || forfeitPanel->activeSelf() == show) return;
   forfeitPanel->SetActive(show);
   if (show && forfeitTitleText) forfeitTitleText->text = "Trying to reach the opponent..";

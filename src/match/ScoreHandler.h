@@ -7,8 +7,11 @@
 #include "common/Vec2.h"
 #include "game/CourtDressing.h"
 #include "game/GameModeRules.h"
+#include "match/BallFlight.h"
+#include "match/ForfeitTimers.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSounds.h"
+#include "match/TableJolt.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
@@ -162,11 +165,16 @@ class ScoreHandler : public Behaviour, public CourtDressing {
   Vec2 GetMainContactPoint() const { return mainContacti; }
   Vec2 GetCurrentCurvePoint() const { return currentCurvePoint; }
   bool HasHitMainContact() const { return hasHitMainContact; }
+  // The flight's own numbers, and the table's jolt.
+  const BallFlight& Flight() const { return flight_; }
+  const TableJolt& Jolt() const { return jolt_; }
 
   // ---- Queries ----
   bool IsItMyTurn() const { return yourTurn; }
   bool IsGameOn() const { return gameOn; }
   bool IsBallInHand() const { return ballInHand; }
+  // How long the opponent has been silent, in seconds.
+  float EnemyForfeit() const { return timers_.enemyForfeit; }
   int GetHitCount() const { return onlineCurrentRoundHitCount; }
   // The carrier's court position.
   Vec2 CarrierPosition() const;
@@ -186,32 +194,13 @@ class ScoreHandler : public Behaviour, public CourtDressing {
   int contactPointIndex = 0;
   Vec2 currentContactPoint;
   bool hasHitMainContact = false;
-  float originalDistanceToContact = 0.0f;
-  float originalDistanceToMainContact = 0.0f;
-  float ghostOriginalDistanceToContact = 0.0f;
-  float ghostOriginalDistanceToMainContact = 0.0f;
   Vec2 ballDirection;
-  Vec2 ballGhostDirection;
   float ballSpeed = 0.0f;
-  float ballSpeedDecreaser = 1.0f;
   float hallSpeedDecreaser = 1.0f;
-  float ballLagFixerSpeed = 1.0f;
-  float shotAirTime = 0.0f;
-  float progressToContactGlobal = 0.0f;
   const AnimationCurve* currentCurve = nullptr;
-  float additionalBounceIntensitivity = 0.0f;
-  float hitCurveYmodifier = 1.0f;
-  float ballWantedScale = 1.0f;
-  float ballCurrentScale = 1.0f;
   std::string currentCurveEffect = "Default";
   std::string currentSpeedEffect = "Default";
   std::string currentSpecialMove = "Default";
-  float decoyBall1x = 0.0f;
-  float decoyBall2x = 0.0f;
-  float decoyProgress = 0.0f;
-  Vec2 tableWantedPosition;
-  float tableMoveSpeed = 20.0f;
-  bool tableReturning = false;
   Vec2 cameraWantedPos;
   float playingoundXbasedOnScreenWidth = 7.0f;
 
@@ -242,11 +231,6 @@ class ScoreHandler : public Behaviour, public CourtDressing {
   bool firstReset = false;
   bool ballResetDone = false;
   bool forcingBallReset = false;
-  float yourAfk = 0.0f;
-  float enemyAfk = 0.0f;
-  float enemyForfeit = 0.0f;
-  float lagTimer = 0.0f;
-  float fakeLagTimer = 0.3f;
   int onlineCurrentRoundHitCount = 0;
   int missesAmount = 0;
   int robotsScore = 0;
@@ -326,8 +310,6 @@ class ScoreHandler : public Behaviour, public CourtDressing {
   Node* winnersPot = nullptr;
   Node* tournamentPot = nullptr;
   Animator* outOfViewArrowAnimator = nullptr;
-  // Hits shared with the other device (the room link sends them once rooms are in the game).
-  int sharedHitCount = 0;
 
  private:
   Sequence ResetBallSequence(float wait);
@@ -363,11 +345,7 @@ class ScoreHandler : public Behaviour, public CourtDressing {
   bool BallTravelsAway() const { return !yourTurn; }
 
   MatchPorts ports_;
-  bool serveBounceCurveUsed_ = false;
-  bool outOfViewArrowPlaced_ = false;
-  bool carrierHeldLocally_ = false;
-  float lastStep_ = 0.0f;
-  Vec2 lastDrawnPosition_;
-  float lastEffectsAngle_ = 0.0f;
-  int shownForfeitSeconds_ = -1;
+  BallFlight flight_;
+  TableJolt jolt_;
+  ForfeitTimers timers_;
 };

@@ -23,7 +23,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     if (sender == words::kRobot) ports_.Tutorial().OnBotHit();
   }
   // 2.
-  shotAirTime = 0.0f;
+  flight_.shotAirTime = 0.0f;
   if (outOfViewArrowAnimator) outOfViewArrowAnimator->SetInteger("State", 0);
   if (guideAnimator) guideAnimator->SetInteger("State", 0);
 
@@ -38,15 +38,16 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 4. The opponent is there after all.
   if (fromOtherSide) {
-    enemyForfeit = 0.0f;
+    timers_.enemyForfeit = 0.0f;
     CancelBallResetAndForceToPlay();
     ShowForfeitPanel(false);
   }
 
   // 5. The bot's reaction allowance for this ball.
   if (ballScript && ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(false);
-  lagTimer = 0.0f;
-  fakeLagTimer = random().Chance(0.1f) ? random().Range(0.3f, 0.7f) : random().Range(0.2f, 0.4f);
+  timers_.lagTimer = 0.0f;
+  timers_.fakeLagTimer =
+      random().Chance(0.1f) ? random().Range(0.3f, 0.7f) : random().Range(0.2f, 0.4f);
   if (opponentMovementScript && opponentMovementScript->playerLaggingHolder)
     opponentMovementScript->playerLaggingHolder->SetActive(false);
 
@@ -122,7 +123,6 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 16. This device's hit goes to the other device, from the ball's drawn launch point.
   if (!yourTurn && playingOnline && !playingAgainstBot) {
-    ++sharedHitCount;
     RallySync::ShareHits(currentLaunchPoint, mainContact, curve, speed, specialMove, powerLevel);
   }
 

@@ -143,17 +143,17 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
   if (specialMove == 3) {
     // Decoys: both to the right, one each side, or both to the left; drawn on each device.
     int layout = random().Range(0, 3);
-    decoyBall1x = random().Range(1.5f, 2.5f);
+    flight_.decoyBall1x = random().Range(1.5f, 2.5f);
     if (layout == 1) {
-      decoyBall2x = random().Range(-2.0f, -1.5f);
+      flight_.decoyBall2x = random().Range(-2.0f, -1.5f);
     } else {
-      decoyBall2x = decoyBall1x + random().Range(1.5f, 2.5f);
+      flight_.decoyBall2x = flight_.decoyBall1x + random().Range(1.5f, 2.5f);
       if (layout == 2) {
-        decoyBall1x = -decoyBall1x;
-        decoyBall2x = -decoyBall2x;
+        flight_.decoyBall1x = -flight_.decoyBall1x;
+        flight_.decoyBall2x = -flight_.decoyBall2x;
       }
     }
-    decoyProgress = 0.0f;
+    flight_.decoyProgress = 0.0f;
   }
 
   // 3. The ball's look.

@@ -207,17 +207,18 @@ TEST_F(RallyRulesTest, TooEarlyOnlyForAnIncomingBallNotYetBounced) {
 TEST_F(RallyRulesTest, TheSilentOpponentPanelCountsDown) {
   court.host.master = false;
   score->OnEnterHall("Normal", false, true, true, false);
-  ASSERT_TRUE(RunUntil([&] { return score->enemyForfeit >= 9.9f; }, 12.0));
+  ASSERT_TRUE(RunUntil([&] { return score->EnemyForfeit() >= 9.9f; }, 12.0));
   EXPECT_FALSE(score->forfeitPanel->activeSelf());
-  ASSERT_TRUE(RunUntil([&] { return score->enemyForfeit >= 11.5f; }, 3.0));
+  ASSERT_TRUE(RunUntil([&] { return score->EnemyForfeit() >= 11.5f; }, 3.0));
   EXPECT_TRUE(score->forfeitPanel->activeSelf());
   EXPECT_EQ(score->forfeitTitleText->text, "Trying to reach the opponent..");
-  EXPECT_EQ(score->forfeitTimerText->text, timetext::FloatIntoTime(90 - score->enemyForfeit, true));
+  EXPECT_EQ(score->forfeitTimerText->text,
+            timetext::FloatIntoTime(90 - score->EnemyForfeit(), true));
   EXPECT_EQ(score->forfeitTimerText->text, "1m 18s");
   // The opponent's serve arrives: the panel goes.
   score->HandleBallHit({0, 7}, {0.5f, 2.8f}, {0.5f, 2.6f}, 1.2f, 0, 3, "Opponent");
   EXPECT_FALSE(score->forfeitPanel->activeSelf());
-  EXPECT_FLOAT_EQ(score->enemyForfeit, 0.0f);
+  EXPECT_FLOAT_EQ(score->EnemyForfeit(), 0.0f);
 }
 
 TEST_F(RallyRulesTest, LosingFocusShowsTheResumeScreenUntilTwoSecondsAfterReturning) {

@@ -303,7 +303,7 @@ TEST_F(SpecialTest, TriShotDecoysFollowOneOfThreeLayouts) {
   bool right = false, split = false, left = false;
   for (int i = 0; i < 60; ++i) {
     YouHit(-2.52f, 3);
-    float a = score->decoyBall1x, b = score->decoyBall2x;
+    float a = score->Flight().decoyBall1x, b = score->Flight().decoyBall2x;
     if (a > 0 && b > a) {
       right = true;
       EXPECT_GE(a, 1.5f);
