@@ -35,6 +35,8 @@ class HeadlessCourtHost : public CourtHost {
   // The bot's lines, in order.
   std::vector<std::string> botLines;
 
+  // CourtHost: the opponent's name and trophies, this hall, this device leading, no interface
+  // on the court; the match's end and the bot's lines are kept, minigames go nowhere.
   DataValue GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const override;
   int GetCurrentHall() const override { return currentHallIndex; }
   bool IsMasterClient() const override { return true; }
