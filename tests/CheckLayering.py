@@ -39,7 +39,6 @@ class Rules:
   def __init__(self, path):
     self.uses = {}  # folder -> folders named on its row, in order
     self.forbidden = []  # (name, compiled pattern)
-    self.pending = set()  # (file, included file): known back edges still to be removed
     section = None
     last = None
     with open(path, encoding="utf-8") as f:
@@ -71,13 +70,8 @@ class Rules:
             self.forbidden.append((parts[0], re.compile(parts[1].strip())))
           except re.error as e:
             raise SetupError(f"{where}: bad pattern: {e}")
-        elif section == "[pending]":
-          parts = line.split()
-          if len(parts) != 2:
-            raise SetupError(f"{where}: a pending row names a file and the file it includes")
-          self.pending.add((parts[0], parts[1]))
         else:
-          raise SetupError(f"{where}: a row outside [uses], [forbidden] and [pending]")
+          raise SetupError(f"{where}: a row outside [uses] and [forbidden]")
     for folder, used in self.uses.items():
       for u in used:
         if u not in self.uses:
@@ -442,7 +436,6 @@ def check_folders(args, rules, paths):
 
   edges = defaultdict(list)  # (from folder, to folder or None) -> [(file:line, included)]
   unplaced = defaultdict(list)  # a path of src/ or server/ that no row holds
-  still_pending = set()  # [pending] rows still found
   checked = 0
   for path in files:
     real = os.path.realpath(path)
@@ -462,16 +455,9 @@ def check_folders(args, rules, paths):
       to = rules.folder_of(shown_target)
       if to == folder or to in rules.allowed[folder]:
         continue
-      if (shown, shown_target) in rules.pending:
-        still_pending.add((shown, shown_target))
-        continue
       line = text.count("\n", 0, m.start()) + 1
       edges[(folder, to)].append((f"{shown}:{line}", shown_target))
 
-  if still_pending:
-    print(f"{len(still_pending)} known back edges of [pending] remain to be removed")
-  for gone in sorted(rules.pending - still_pending):
-    print(f"no longer found, remove it from [pending]: {gone[0]} {gone[1]}")
   if not edges and not unplaced:
     print(f"checked the includes of {checked} files: every one follows {args.rules_name}")
     return 0

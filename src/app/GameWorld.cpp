@@ -118,10 +118,10 @@ void GameWorld::BuildSharedManagers() {
 void GameWorld::BuildCourt() {
   // Until the menus are in the game, the window opens straight into a match against the bot.
   QuickMatch::waitForRoomService = online_ != nullptr;
-  quickMatch_ = QuickMatch::Build(world_);
+  quickMatch_ = QuickMatch::Build(world_, courtPorts_, offlineRecord_);
   game_ = GameManager::instance;
   score_ = ScoreHandler::instance;
-  if (score_) score_->record = courtPorts_.record;
+  courtPorts_.host = game_;
   if (game_) {
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
@@ -138,8 +138,8 @@ void GameWorld::BuildOnlineManagers() {
   // The managers told when the data is there, then the store itself.
   // What the managers ask of the flow controller, the court, the ads and analytics.
   managerPorts_.flow = game_;
-  managerPorts_.court = &court_;
-  managerPorts_.match = &court_;
+  managerPorts_.court = score_;
+  managerPorts_.match = score_;
   managerPorts_.analytics = &analytics_;
   managerPorts_.ads = &ads_;
   auto* timers = world_.CreateBehaviour<TimersManager>("Timers", managers, managerPorts_);
@@ -149,7 +149,8 @@ void GameWorld::BuildOnlineManagers() {
   auto* store = world_.CreateBehaviour<StoreManager>("Store", managers, managerPorts_);
   auto* lineups = world_.CreateBehaviour<LineupManager>("Lineups", managers, managerPorts_);
   auto* unlocks = world_.CreateBehaviour<UnlocksManager>("Unlocks", managers);
-  world_.CreateBehaviour<ChallengeManager>("Challenges", managers, managerPorts_);
+  auto* challenges =
+      world_.CreateBehaviour<ChallengeManager>("Challenges", managers, managerPorts_);
   auto* notiBalls = world_.CreateBehaviour<NotiBalls>("NotiBalls", managers);
   auto* halls = world_.CreateBehaviour<HallManager>("Halls", managers, managerPorts_);
   world_.CreateBehaviour<RankManager>("Ranks", managers);
@@ -164,9 +165,14 @@ void GameWorld::BuildOnlineManagers() {
   unlocks->Subscribe(*data);
   notiBalls->Subscribe(*data);
   halls->Subscribe(*cloud, *data);
-  // The court reads the player's record from the player's data.
+  // From here on the court asks the player's data, the hall table, the collection, this
+  // match's challenges and the remote settings.
   courtPorts_.record = data;
-  if (score_) score_->record = data;
+  courtPorts_.halls = halls;
+  courtPorts_.items = collection;
+  courtPorts_.counters = challenges;
+  courtPorts_.settings = cloud;
+  if (score_) score_->SetPorts(courtPorts_);
   online_->Attach(world_, *cloud, managers);
 }
 

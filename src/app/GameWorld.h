@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/ScoreHandlerCourt.h"
 #include "flow/FlowPorts.h"
 #include "game/CourtPorts.h"
 #include "game/LocalPlayerRecord.h"
@@ -82,7 +81,6 @@ class GameWorld {
   NoSettingsPanel settingsPanel_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
-  ScoreHandlerCourt court_;
   StandInAdNetwork ads_;
   ManagerPorts managerPorts_;
   MemorySettings memorySettings_;

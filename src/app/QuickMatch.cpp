@@ -9,8 +9,7 @@
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "game/CourtCatalogue.h"
-#include "match/BotLinks.h"
-#include "match/MatchLinks.h"
+#include "game/LocalPlayerRecord.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -41,14 +40,17 @@ Text* AddText(World& w, Node* parent, const char* name, Vec2 at, float size, Col
 
 bool QuickMatch::waitForRoomService = false;
 
-QuickMatch* QuickMatch::Build(World& world) {
+QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord) {
   // The hall behind the court, then the court the match plays on.
   Node* hall = world.CreateNode("Hall");
   hall->AddComponent<Sprite>("hallBackground", Vec2{24.0f, 34.0f}, -100);
   Node* playArea = world.CreateNode("PlayArea");
   playArea->AddComponent<Sprite>("court", Vec2{13.0f, 24.0f}, -90);
-  MatchScene::Parts parts = MatchScene::Build(world);
-  return world.CreateBehaviour<QuickMatch>("QuickMatch", nullptr, parts.game, parts.score);
+  GameManager* game = world.CreateBehaviour<GameManager>("GameManager", nullptr);
+  ports.host = game;
+  MatchScene::Parts parts = MatchScene::Build(world, ports);
+  return world.CreateBehaviour<QuickMatch>("QuickMatch", nullptr, game, parts.score,
+                                           &offlineRecord);
 }
 
 void QuickMatch::AddFade(Animator* animator, Text* text, Sprite* sprite, float peak,
@@ -177,11 +179,11 @@ void QuickMatch::DressFigures() {
     }
     move = cloud->ReadSelected("Move");
   }
-  if (Movement* you = ScoreHandler::yourMovementScript)
+  if (Movement* you = ScoreHandler::YourMovementScript())
     you->UpdateCharacterSkinAndStats(skin, racket, 0, 0, move, 0, 0);
   // The bot takes its racket, skin and move from the collection, by the opponent's trophy record;
   // without a collection it dresses differently from you, with a racket and a move of its own.
-  Movement* bot = ScoreHandler::opponentMovementScript;
+  Movement* bot = ScoreHandler::OpponentMovementScript();
   if (!bot) return;
   if (CollectionManager* collection = CollectionManager::instance) {
     int botRacket = collection->GetItemForBot(words::kItemRacket);
@@ -211,10 +213,11 @@ void QuickMatch::ShowEndCard() {
   // The match end writes the player's statistics; with no player data (playing offline) the
   // quick match keeps the record the next bot is drawn for.
   if (!DataManager::instance) {
-    ++BotLinks::state().gamesPlayed;
+    LocalPlayerRecord& record = *offlineRecord_;
+    ++record.gamesPlayed;
     if (won) {
-      ++BotLinks::state().gamesWon;
-      ++MatchLinks::state().winnings;
+      ++record.gamesWon;
+      ++record.winnings;
     }
   }
   endCard_->SetActive(true);

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/CourtPorts.h"
 #include "platform/engine/Behaviour.h"
 
 class Animator;
 class Sprite;
 
+class LocalPlayerRecord;
 class GameManager;
 class Node;
 class ScoreHandler;
@@ -22,10 +24,13 @@ class DataManager;
 
 class QuickMatch : public Behaviour {
  public:
-  QuickMatch(GameManager* game, ScoreHandler* score) : game_(game), score_(score) {}
+  QuickMatch(GameManager* game, ScoreHandler* score, LocalPlayerRecord* offlineRecord)
+      : game_(game), score_(score), offlineRecord_(offlineRecord) {}
 
   // Builds the hall's dressing and the match scene into the world and starts the quick match.
-  static QuickMatch* Build(World& world);
+  // The court asks the rest of the game through the ports (the flow controller built here is
+  // their host); without player data the match ends are added to the offline record.
+  static QuickMatch* Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord);
 
   void Start() override;
   void Update() override;
@@ -76,6 +81,7 @@ class QuickMatch : public Behaviour {
 
   GameManager* game_ = nullptr;
   ScoreHandler* score_ = nullptr;
+  LocalPlayerRecord* offlineRecord_ = nullptr;  // added to when there is no player data
   int seenGameEnds_ = 0;
   double endCardDue_ = 0.0;  // game time by which the end card shows even if rewards still run
   static constexpr double kLongestRewardWait = 12.0;

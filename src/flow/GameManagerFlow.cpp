@@ -319,8 +319,9 @@ Sequence GameManager::HallTransition(bool enter, std::string source, std::string
       if (freeMinigame) HandleTopBar(0, 0, 0, 0);
     }
     if (source == kSourcePlay) {
-      if (ScoreHandler::instance)
+      if (ScoreHandler::instance) {
         ScoreHandler::instance->OnEnterHall(destination, false, true, false, false);
+      }
       HandleTopBar(0, 0, 0, 0);
     }
   } else {

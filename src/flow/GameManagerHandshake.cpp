@@ -317,7 +317,7 @@ void GameManager::ShareLineUp() {
   int ball = SelectedItem(words::kItemBall);
   CollectionManager* collection = CollectionManager::instance;
   int agility = collection ? collection->GetTotalStats(stats::kAgility) : 0;
-  if (Movement* you = ScoreHandler::yourMovementScript)
+  if (Movement* you = ScoreHandler::YourMovementScript())
     you->UpdateCharacterSkinAndStats(skin, racket, training, shoe, move, ball, agility);
   if (opponentIsBot) {
     ShareCharacterInformation(ItemForBot(words::kItemSkin), ItemForBot(words::kItemRacket),
@@ -334,7 +334,7 @@ void GameManager::ShareLineUp() {
 void GameManager::ShareCharacterInformation(int skinIndex, int racketIndex, int trainingIndex,
                                             int shoeIndex, int moveIndex, int ballIndex,
                                             int agility) {
-  if (Movement* opponent = ScoreHandler::opponentMovementScript)
+  if (Movement* opponent = ScoreHandler::OpponentMovementScript())
     opponent->UpdateCharacterSkinAndStats(skinIndex, racketIndex, trainingIndex, shoeIndex,
                                           moveIndex, ballIndex, agility);
 }
@@ -369,7 +369,8 @@ void GameManager::HandleStartGame(bool online, bool rematch, std::string_view ga
     return;
   }
   // 6.
-  for (Movement* figure : {ScoreHandler::yourMovementScript, ScoreHandler::opponentMovementScript})
+  for (Movement* figure :
+       {ScoreHandler::YourMovementScript(), ScoreHandler::OpponentMovementScript()})
     if (figure) figure->node()->SetActive(true);
   if (menuUi) menuUi->SetActive(false);
   if (minigameUI) minigameUI->SetActive(false);
@@ -397,8 +398,9 @@ Sequence GameManager::WaitingScreenPhasing(bool rematch, bool bot, std::string g
   // 1.
   gameStartingPhase = true;
   results.ingameLeaveButtonShown = false;
-  if (ScoreHandler* score = ScoreHandler::instance)
+  if (ScoreHandler* score = ScoreHandler::instance) {
     score->OnEnterHall(gameMode, rematch, isFirstMatchInLobby, true, bot);
+  }
   if (!rematch) {
     // 2–3. The avatar scroll stops on the opponent.
     co_await Wait(0.5f);

@@ -137,19 +137,19 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   results.resultsShown = true;
   results.globeShown = false;
   results.resultText = std::to_string(yourScore) + "-" + std::to_string(opponentScore);
-  MatchSounds::EnterExitHall(false);
+  if (score) score->sounds.EnterExitHall(false);
 
   Animator* camera = cameraAnimator ? cameraAnimator : (score ? score->cameraAnimator : nullptr);
   if (won) {
     matchEnd_.askForRateWhenReturingToMenu = true;
-    ScoreHandler::lastWinner = true;
+    if (score) score->lastWinner = true;
     results.resultDescText = "You won!";
     results.resultDescColor = results.waitingScreenResultGreen;
     results.yourAvatarWinnerShown = true;
     results.opponentAvatarWinnerShown = false;
-    MatchSounds::PlayRequestedClip("win", 1.0f);
+    if (score) score->sounds.PlayRequestedClip("win", 1.0f);
     if (camera) camera->Play("CameraZoomToYou");
-    if (Movement* you = ScoreHandler::yourMovementScript) you->Victory();
+    if (Movement* you = ScoreHandler::YourMovementScript()) you->Victory();
     ++currentWinstreak;
     AddStat(DataManager::HallWinsKey(currentHallIndex), 1);
     CompleteAchievement(kAchievementMatchWon);
@@ -160,15 +160,15 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
     }
   } else {
     if (collection) collection->ConsumeBall();
-    ScoreHandler::lastWinner = false;
+    if (score) score->lastWinner = false;
     results.resultDescText = "You lost";
     results.resultDescColor = results.waitingScreenResultRed;
     results.yourAvatarWinnerShown = false;
     results.opponentAvatarWinnerShown = true;
-    MatchSounds::PlayRequestedClip("lose", 0.4f);
-    MatchSounds::PlayRequestedClip("win", 0.25f);
+    if (score) score->sounds.PlayRequestedClip("lose", 0.4f);
+    if (score) score->sounds.PlayRequestedClip("win", 0.25f);
     if (camera) camera->Play("CameraZoomToOpponent");
-    if (Movement* opponent = ScoreHandler::opponentMovementScript) opponent->Victory();
+    if (Movement* opponent = ScoreHandler::OpponentMovementScript()) opponent->Victory();
     currentWinstreak = 0;
   }
   results.avatarLevelHoldersShown = true;
@@ -188,8 +188,8 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
       data->SetStats(DataManager::statsBestWinStreakKey, currentWinstreak, false);
   }
 
-  const int yourMove = SelectedMove(ScoreHandler::yourMovementScript);
-  const int opponentMove = SelectedMove(ScoreHandler::opponentMovementScript);
+  const int yourMove = SelectedMove(ScoreHandler::YourMovementScript());
+  const int opponentMove = SelectedMove(ScoreHandler::OpponentMovementScript());
   AnalyticsEvent("SpecialMovesTracking", winner, yourMove);
   AnalyticsEvent("TotalGames", gameMode, 0);
   AnalyticsEvent("HallGames", "", currentHallIndex);
@@ -282,9 +282,11 @@ Sequence GameManager::OnGameEndOrder(bool won) {
         trophyChange >= 0 ? results.addTrophyColorGreen : results.addTrophyColorRed;
     co_await Wait(0.2f);
     if (trophyChange > 0) {
-      MatchSounds::PlayRequestedClip("trophyWin", 0.5f);
+      if (ScoreHandler* court = ScoreHandler::instance)
+        court->sounds.PlayRequestedClip("trophyWin", 0.5f);
     } else {
-      MatchSounds::PlayRequestedClip("trophyLoss", 0.25f);
+      if (ScoreHandler* court = ScoreHandler::instance)
+        court->sounds.PlayRequestedClip("trophyLoss", 0.25f);
     }
     co_await Wait(1.55f);
   }

@@ -14,6 +14,8 @@ class CourtHost {
   virtual DataValue GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const = 0;
   // The selected hall (index into the hall table).
   virtual int GetCurrentHall() const = 0;
+  // Whether this device leads the match: true outside a room, else the room's master.
+  virtual bool IsMasterClient() const = 0;
   // Whether a touch that starts at this screen point lies on an interface control.
   virtual bool IsTouchOverUIObject(Vec2 touchPos) const = 0;
   // The match has ended.

@@ -9,6 +9,7 @@ class Animator;
 class Line;
 class Node;
 class Particles;
+class ScoreHandler;
 class Sprite;
 class Trail;
 
@@ -20,6 +21,9 @@ class BallScript : public Component {
   void HandleEffects(int effectIndex);
   // The ball has bounced on the main contact: effects that end there are switched off.
   void OnTableHit();
+
+  // The match controller whose ball this is (set by the scene builder).
+  ScoreHandler* scoreHandler = nullptr;
 
   Trail* trail = nullptr;
   float trailWidth = 0.35f;

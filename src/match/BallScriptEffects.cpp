@@ -2,7 +2,6 @@
 #include <iterator>
 
 #include "match/BallScript.h"
-#include "match/MatchSounds.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
@@ -22,7 +21,7 @@ std::string_view BallScript::EffectName(int effectIndex) {
 }
 
 void BallScript::HandleEffects(int effectIndex) {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   std::string_view name = EffectName(effectIndex);
   // First everything back to the plain ball.
   if (trail) trail->emitting = name.empty();
@@ -43,7 +42,7 @@ void BallScript::HandleEffects(int effectIndex) {
     laserLine->startWidth = laserLine->endWidth = 0.0f;
   }
   if (score) score->laserWidth = 0.0f;
-  MatchSounds::SetShurikenSpin(false);
+  if (score) score->sounds.SetShurikenSpin(false);
   if (score) {
     score->currentCurveEffect = "Default";
     score->currentSpeedEffect = "Default";
@@ -64,7 +63,7 @@ void BallScript::HandleEffects(int effectIndex) {
     score->currentSpeedEffect = std::string(name);
   if (name == "Shuriken") {
     if (shurikenEffect) shurikenEffect->SetActive(true);
-    MatchSounds::SetShurikenSpin(true);
+    score->sounds.SetShurikenSpin(true);
   }
   if (name == "TriShot") {
     if (decoy1) decoy1->SetActive(true);

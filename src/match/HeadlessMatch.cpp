@@ -3,12 +3,11 @@
 #include <memory>
 
 #include "common/Words.h"
-#include "flow/GameManager.h"
+#include "game/CourtPorts.h"
+#include "game/LocalPlayerRecord.h"
 #include "match/AutoPlayer.h"
-#include "match/BotLinks.h"
-#include "match/MatchLinks.h"
+#include "match/HeadlessCourtHost.h"
 #include "match/MatchScene.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/HeadlessBackend.h"
@@ -17,25 +16,35 @@
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A world with the court, the bot's inputs set and a normal match entered.
+// The local player's record of the options.
+LocalPlayerRecord RecordOf(const HeadlessMatch::Options& o) {
+  LocalPlayerRecord record;
+  record.winnings = o.winnings;
+  record.gamesWon = o.gamesWon;
+  record.gamesPlayed = o.gamesPlayed;
+  record.currentWinStreak = o.winstreak;
+  return record;
+}
+
+// A world with the court, the bot's inputs set and a normal match entered. The record and the
+// host outlive the world, whose court asks them.
 struct Court {
+  LocalPlayerRecord record;
+  std::unique_ptr<HeadlessCourtHost> host;
   World world;
   HeadlessBackend backend{world};
   MatchScene::Parts parts;
   AutoPlayer* player = nullptr;
 
-  explicit Court(const HeadlessMatch::Options& o) : world(o.seed) {
-    MatchLinks::Reset();
-    BotLinks::Reset();
-    MatchLinks::state().winnings = o.winnings;
-    BotLinks::state().gamesWon = o.gamesWon;
-    BotLinks::state().gamesPlayed = o.gamesPlayed;
-    BotLinks::state().currentWinstreak = o.winstreak;
-    ScoreHandler::lastWinner = false;
-    parts = MatchScene::Build(world);
-    parts.game->currentHallIndex = o.hall;
-    parts.game->opponentTrophyAmount = o.opponentTrophies;
-    parts.game->opponentName = std::string(words::kBot);
+  explicit Court(const HeadlessMatch::Options& o) : record(RecordOf(o)), world(o.seed) {
+    host = std::make_unique<HeadlessCourtHost>(world.random());
+    host->currentHallIndex = o.hall;
+    host->opponentTrophies = o.opponentTrophies;
+    host->opponentName = std::string(words::kBot);
+    CourtPorts ports;
+    ports.host = host.get();
+    ports.record = &record;
+    parts = MatchScene::Build(world, ports);
     player = world.CreateBehaviour<AutoPlayer>("autoPlayer", nullptr);
     player->skill = o.playerSkill;
     backend.RunFrames(1, kFrame);
@@ -47,15 +56,15 @@ struct Court {
 HeadlessMatch::Result HeadlessMatch::Play() {
   Court court(options_);
   ScoreHandler* score = court.parts.score;
-  GameManager* game = court.parts.game;
+  const HeadlessCourtHost& game = *court.host;
   Result result;
   result.seed = options_.seed;
-  result.botDifficulty = court.parts.opponent->botDifficulty;
+  result.botDifficulty = court.parts.opponent->Bot().botDifficulty;
   long long limit = static_cast<long long>(options_.timeLimitSeconds / kFrame);
   int points = 0;
   bool youServe = score->servingTurn == words::kYou;
   bool struck = false;  // the serve of this point has been struck
-  for (long long frame = 0; frame < limit && game->gameEndCount == 0; ++frame) {
+  for (long long frame = 0; frame < limit && game.gameEndCount == 0; ++frame) {
     court.backend.RunFrames(1, kFrame);
     ++result.frames;
     if (!score->IsBallInHand()) struck = true;
@@ -70,8 +79,8 @@ HeadlessMatch::Result HeadlessMatch::Play() {
     youServe = score->servingTurn == words::kYou;
     struck = false;
   }
-  result.ended = game->gameEndCount > 0;
-  result.winner = game->lastGameEnd.winner;
+  result.ended = game.gameEndCount > 0;
+  result.winner = game.lastGameEnd.winner;
   result.yourScore = score->yourScore;
   result.opponentScore = score->opponentScore;
   result.gameSeconds = court.world.clock().time;
@@ -81,7 +90,6 @@ HeadlessMatch::Result HeadlessMatch::Play() {
 long long HeadlessMatch::PlayFrames(long long frames) {
   Court court(options_);
   long long run = 0;
-  for (; run < frames && court.parts.game->gameEndCount == 0; ++run)
-    court.backend.RunFrames(1, kFrame);
+  for (; run < frames && court.host->gameEndCount == 0; ++run) court.backend.RunFrames(1, kFrame);
   return run;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/GameManager.h"
+#include "game/CourtPorts.h"
 #include "match/BallScript.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -44,10 +44,11 @@ Text* TextNode(World& w, Node* parent, const char* name, Vec2 at, float size,
   return t;
 }
 
-Movement* BuildFigure(World& w, const char* name, bool local) {
+Movement* BuildFigure(World& w, ScoreHandler* s, const char* name, bool local) {
   Node* root = w.CreateNode(name);
   root->localPosition = {0.0f, local ? -9.0f : 9.0f};
   Movement* m = root->AddComponent<Movement>();
+  m->scoreHandler = s;
   m->myCharacter = local;
   m->figureAnimator = root->AddComponent<Animator>();
   Node* flip = w.CreateNode("flip", root);
@@ -97,6 +98,7 @@ void BuildBall(World& w, ScoreHandler* s) {
   // The carrier, the bend node under it, and the drawn ball under that.
   Node* holder = w.CreateNode("ballHolder");
   BallScript* ball = holder->AddComponent<BallScript>();
+  ball->scoreHandler = s;
   s->ballScript = ball;
   s->ballHolder = holder;
   s->curveSimulatedTransform = w.CreateNode("curveSimulatedTransform", holder);
@@ -197,13 +199,12 @@ void BuildOverlay(World& w, ScoreHandler* s) {
 }
 }  // namespace
 
-MatchScene::Parts MatchScene::Build(World& w) {
+MatchScene::Parts MatchScene::Build(World& w, const CourtPorts& ports) {
   Parts parts;
-  parts.game = w.CreateBehaviour<GameManager>("GameManager", nullptr);
-
   // The match controller comes first so that its frame runs before the figures'.
   Node* controller = w.CreateNode("ScoreHandler");
-  ScoreHandler* s = controller->AddComponent<ScoreHandler>();
+  ScoreHandler* s = controller->AddComponent<ScoreHandler>(ports);
+  ScoreHandler::instance = s;
   parts.score = s;
 
   // Camera, hall lights and the table with its two half flashes.
@@ -233,10 +234,10 @@ MatchScene::Parts MatchScene::Build(World& w) {
   s->hitFeedbackText->order = kOrderTexts;
   s->hitFeedbackAnimator = s->hitFeedback->AddComponent<Animator>();
 
-  parts.you = BuildFigure(w, "yourPlayer", true);
-  parts.opponent = BuildFigure(w, "enemyPlayer", false);
-  ScoreHandler::yourMovementScript = parts.you;
-  ScoreHandler::opponentMovementScript = parts.opponent;
+  parts.you = BuildFigure(w, s, "yourPlayer", true);
+  parts.opponent = BuildFigure(w, s, "enemyPlayer", false);
+  s->yourMovementScript = parts.you;
+  s->opponentMovementScript = parts.opponent;
 
   BuildOverlay(w, s);
   SpecialsScene::Build(w, s, parts.you, parts.opponent);

@@ -5,14 +5,6 @@
 #include "platform/engine/AudioSource.h"
 
 namespace {
-bool g_recording = false;
-std::vector<MatchSounds::Request> g_requests;
-float g_lastSpin = 0.0f;
-
-void Record(std::string what, float volume) {
-  if (g_recording) g_requests.push_back({std::move(what), volume});
-}
-
 // The running sound player, or nullptr (tests without sound, the sound player not yet built).
 AudioManager* Player() {
   return AudioManager::instance;
@@ -27,19 +19,23 @@ void PlayRandom(const std::vector<std::string>& clips, float volume) {
 }
 }  // namespace
 
+void MatchSounds::Record(std::string what, float volume) {
+  if (recording_) requests_.push_back({std::move(what), volume});
+}
+
 void MatchSounds::PlayRequestedClip(std::string_view clip, float volume) {
-  if (g_recording) Record("clip:" + std::string(clip), volume);
+  if (recording_) Record("clip:" + std::string(clip), volume);
   if (AudioManager* player = Player()) player->PlayRequestedClip(clip, volume);
 }
 
 void MatchSounds::Spin(float intensity) {
-  g_lastSpin = intensity;
+  lastSpin_ = intensity;
   if (AudioManager* player = Player()) player->Spin(intensity);
 }
 
 void MatchSounds::BallSurfaceSounds(std::string_view surface, bool online, Vec2 pos) {
   if (AudioManager* player = Player()) player->BallSurfaceSounds(surface, online, pos);
-  if (!g_recording) return;
+  if (!recording_) return;
   // Table sound 2 on the far half, 1 on the near half; the ground is a faint table sound 1.
   if (surface == "Table")
     Record(pos.y > 0 ? "clip:table2" : "clip:table1", 0.5f);
@@ -48,37 +44,37 @@ void MatchSounds::BallSurfaceSounds(std::string_view surface, bool online, Vec2 
 }
 
 void MatchSounds::HitSwoosh(bool miss) {
-  if (g_recording) Record(miss ? "swoosh:miss" : "swoosh:hit", miss ? 0.8f : 0.5f);
+  if (recording_) Record(miss ? "swoosh:miss" : "swoosh:hit", miss ? 0.8f : 0.5f);
   if (AudioManager* player = Player()) player->HitSwoosh(miss);
 }
 
 void MatchSounds::HitGrunt(std::string_view gender, float volume) {
-  if (g_recording) Record("grunt:" + std::string(gender), volume);
+  if (recording_) Record("grunt:" + std::string(gender), volume);
   if (AudioManager* player = Player()) player->HitGrunt(gender, volume);
 }
 
 void MatchSounds::EnterExitHall(bool enter) {
-  if (g_recording) Record(enter ? "hall:enter" : "hall:exit", 1.0f);
+  if (recording_) Record(enter ? "hall:enter" : "hall:exit", 1.0f);
   if (AudioManager* player = Player()) player->EnterExitHall(enter);
 }
 
 void MatchSounds::SuperShot(int moveIndex) {
-  if (g_recording) Record("super:" + std::to_string(moveIndex), 1.0f);
+  if (recording_) Record("super:" + std::to_string(moveIndex), 1.0f);
   if (AudioManager* player = Player()) player->SuperShot(moveIndex);
 }
 
 void MatchSounds::GainSpecialBars(float progress) {
-  if (g_recording) Record("specialBars", progress);
+  if (recording_) Record("specialBars", progress);
   if (AudioManager* player = Player()) player->GainSpecialBars(progress);
 }
 
 void MatchSounds::SetShurikenSpin(bool on) {
-  if (g_recording) Record(on ? "spin:shuriken" : "spin:normal", 1.0f);
+  if (recording_) Record(on ? "spin:shuriken" : "spin:normal", 1.0f);
   if (AudioManager* player = Player()) player->SetShurikenSpin(on);
 }
 
 void MatchSounds::SwipingSuper(bool start, float volume) {
-  if (g_recording && start) Record("swipingSuper:start", volume);
+  if (recording_ && start) Record("swipingSuper:start", volume);
   AudioManager* player = Player();
   if (!player || !player->swipingSuperSource) return;
   AudioSource* source = player->swipingSuperSource;
@@ -93,36 +89,28 @@ void MatchSounds::StopSwipingSuper() {
 }
 
 void MatchSounds::GlueSplat(float volume) {
-  if (g_recording) Record("glueSplat", volume);
+  if (recording_) Record("glueSplat", volume);
   if (AudioManager* player = Player()) PlayRandom(player->glueSplats, volume);
 }
 
 void MatchSounds::GlueStep(float volume) {
-  if (g_recording) Record("glueStep", volume);
+  if (recording_) Record("glueStep", volume);
   if (AudioManager* player = Player()) PlayRandom(player->glueSteps, volume);
 }
 
 void MatchSounds::TitanGrunt(std::string_view gender, float volume) {
-  if (g_recording) Record("titanGrunt:" + std::string(gender), volume);
+  if (recording_) Record("titanGrunt:" + std::string(gender), volume);
   if (AudioManager* player = Player())
     PlayRandom(gender == "Female" ? player->titanGruntsFemale : player->titanGruntsMale, volume);
 }
 
 void MatchSounds::SetRecording(bool on) {
-  g_recording = on;
-  g_requests.clear();
+  recording_ = on;
+  requests_.clear();
 }
 
-const std::vector<MatchSounds::Request>& MatchSounds::requests() {
-  return g_requests;
-}
-
-bool MatchSounds::WasRequested(std::string_view what) {
-  for (const Request& r : g_requests)
+bool MatchSounds::WasRequested(std::string_view what) const {
+  for (const Request& r : requests_)
     if (r.what == what) return true;
   return false;
-}
-
-float MatchSounds::lastSpin() {
-  return g_lastSpin;
 }

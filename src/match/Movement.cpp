@@ -18,10 +18,22 @@ namespace {
 float AngleDegrees(Vec2 v) {
   return std::atan2(v.y, v.x) * mathf::kRad2Deg;
 }
-bool InTutorial() {
-  return ScoreHandler::instance && ScoreHandler::instance->currentGameMode == words::kModeTutorial;
-}
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The court.
+
+const MatchPorts& Movement::Ports() const {
+  return scoreHandler ? scoreHandler->ports() : noCourtPorts_;
+}
+
+GameModeRules Movement::Rules() const {
+  return scoreHandler ? scoreHandler->gameModeRules : GameModeRules{};
+}
+
+MatchSounds& Movement::Sounds() {
+  return scoreHandler ? scoreHandler->sounds : noCourtSounds_;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Area clamps.
@@ -86,7 +98,7 @@ void Movement::Update() {
   }
 
   // The bot decides before its figure moves.
-  if (isBot) BotBrain(dt);
+  if (isBot) bot_.Brain(dt);
 
   // Movement toward the target.
   Vec2 pos = Position();
@@ -117,11 +129,10 @@ void Movement::Update() {
     }
   }
   if (torso) torso->localRotation = AngleDegrees(Vec2{0, myCharacter ? 2.1f : -2.1f} - pos) - 90.0f;
-  if (head && ScoreHandler::instance && ScoreHandler::instance->ballHolder)
-    head->localRotation = AngleDegrees(ScoreHandler::instance->DrawnBallPosition() - pos) - 90.0f;
+  if (head && scoreHandler && scoreHandler->ballHolder)
+    head->localRotation = AngleDegrees(scoreHandler->DrawnBallPosition() - pos) - 90.0f;
   if (shadow) shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
-  if (celebrating && ScoreHandler::instance)
-    ScoreHandler::instance->cameraWantedPos = {pos.x * 0.5f, 0.0f};
+  if (celebrating && scoreHandler) scoreHandler->cameraWantedPos = {pos.x * 0.5f, 0.0f};
 }
 
 void Movement::SetLegsAndTorso(int state) {
@@ -140,7 +151,7 @@ void Movement::SetHands(int state) {
 // Reach.
 
 float Movement::CalculateRange() const {
-  bool tutorial = InTutorial();
+  bool tutorial = scoreHandler && scoreHandler->currentGameMode == words::kModeTutorial;
   float r = shotType == "Super" ? 3.2f : 2.65f;
   if (tutorial) r *= 1.2f;
   if (characterShrunk) r *= 0.53f;
@@ -152,30 +163,30 @@ float Movement::CalculateRange() const {
     r *= 1.0f + 0.03f * std::max(std::fabs(pos.y) - 4.5f, 0.0f);
     r *= statsRangeBonus;
   }
-  if (isBot) r *= botRangeFactor;
+  if (isBot) r *= bot_.botRangeFactor;
   return r;
 }
 
 bool Movement::IsBallInRange() const {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return false;
   return Vec2::Distance(score->DrawnBallPosition(), Position()) < range;
 }
 
 bool Movement::IsBallInTooEarlyRange() const {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return false;
   return Vec2::Distance(score->DrawnBallPosition(), Position()) < 1.5f * range;
 }
 
 float Movement::GetYbonus() const {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return 0.0f;
   return std::max(std::fabs(score->DrawnBallPosition().y) - 3.0f, 0.0f);
 }
 
 void Movement::ChangeRangeRingColor() {
-  bool yourTurn = ScoreHandler::instance && ScoreHandler::instance->IsItMyTurn();
+  bool yourTurn = scoreHandler && scoreHandler->IsItMyTurn();
   rangeRingWantedAlpha = yourTurn ? 0.2f : 0.07f;
   if (rangeRingSprite)
     rangeRingSprite->color = currentRangeRingColor.WithAlpha(rangeRingWantedAlpha);
@@ -219,7 +230,7 @@ void Movement::ResetCharacter(bool bot) {
   ClearTitan(true);
   HandleHandParticles("All", false);
   if (blockEffect) blockEffect->SetActive(false);
-  if (bot) BotSetUp();
+  if (bot) bot_.SetUp();
 }
 
 void Movement::Victory() {
@@ -231,7 +242,7 @@ void Movement::Victory() {
   if (racket) racket->SetActive(false);
   celebrating = true;
   if (winEffect) winEffect->SetActive(true);
-  MatchSounds::PlayRequestedClip("spotlight", myCharacter ? 0.5f : 0.4f);
+  Sounds().PlayRequestedClip("spotlight", myCharacter ? 0.5f : 0.4f);
 }
 
 // The special-move states (freeze, stun, shrink, titan, hand effects) are in MovementSpecial.cpp.
@@ -240,13 +251,13 @@ void Movement::Victory() {
 // Hooks.
 
 void Movement::OnHit(bool special, int specialIndex, std::string_view sender) {
-  if (isBot) BotOnHit(special, specialIndex, sender);
+  if (isBot) bot_.OnHit(special, specialIndex, sender);
 }
 
 void Movement::OnScored(std::string_view player, bool special) {
-  if (isBot) BotOnScored(player, special);
+  if (isBot) bot_.OnScored(player, special);
 }
 
 void Movement::OnServingStarts() {
-  if (isBot) BotOnServingStarts();
+  if (isBot) bot_.OnServingStarts();
 }

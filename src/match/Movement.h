@@ -2,9 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Vec2.h"
+#include "game/GameModeRules.h"
+#include "match/BotPlayer.h"
+#include "match/MatchPorts.h"
+#include "match/MatchSounds.h"
+#include "match/SwipeGesture.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
@@ -12,6 +18,7 @@ class Animator;
 class Line;
 class Node;
 class Particles;
+class ScoreHandler;
 class Sprite;
 
 // The character controller of one figure on the court. For the local figure it reads the touch:
@@ -64,6 +71,8 @@ class Movement : public Behaviour {
   void OnTouchStart(Vec2 screenPos);
   void OnTouchHeld(Vec2 screenPos);
   void OnTouchReleased(Vec2 screenPos);
+  // The gesture being drawn (or the last one).
+  const SwipeGesture& Swipe() const { return swipe_; }
 
   // ---- Special-move states ----
   void Freeze();
@@ -129,24 +138,43 @@ class Movement : public Behaviour {
   void OnScored(std::string_view player, bool special);
   void OnServingStarts();
 
-  // ---- The bot (MovementBot.cpp, MovementBotPlan.cpp) ----
+  // ---- The bot (BotPlayer) ----
   // Draws the bot's difficulty from the player's record and the opponent's trophies, and its
   // personality for this match.
-  void UpdateBotBehaviour();
+  void UpdateBotBehaviour() { bot_.UpdateBotBehaviour(); }
   // Plans the bot's next moves for a kind of moment ("Random", "Serving", "Counter", ...).
-  void BotMovement(std::string_view move, bool playersSpecial = false, int specialMoveIndex = 0);
+  void BotMovement(std::string_view move, bool playersSpecial = false, int specialMoveIndex = 0) {
+    bot_.BotMovement(move, playersSpecial, specialMoveIndex);
+  }
   // Runs the planned moves one after another, each after the planned delay.
-  Sequence BotMoveOrder();
+  Sequence BotMoveOrder() { return bot_.BotMoveOrder(); }
   // Whether the drawn ball is close enough to where the bot meant to meet it.
-  bool IsBallInBotRange() const;
+  bool IsBallInBotRange() const { return bot_.IsBallInBotRange(); }
   // A point moved by independent random offsets in [-amount, amount] on x and y.
-  Vec2 RandomizeEntry(Vec2 entry, float amount);
+  Vec2 RandomizeEntry(Vec2 entry, float amount) { return bot_.RandomizeEntry(entry, amount); }
   // The bot's hit, struck after a short human-like delay.
   Sequence DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed, int specialMove,
-                         int powerLevel, std::string sender);
+                         int powerLevel, std::string sender) {
+    return bot_.DelayedBotHit(ballPos, mainContact, curve, speed, specialMove, powerLevel,
+                              std::move(sender));
+  }
+  // The bot at this figure's controls: its strength, personality and plans (used while isBot).
+  BotPlayer& Bot() { return bot_; }
+  const BotPlayer& Bot() const { return bot_; }
 
   // The figure's court position.
   Vec2 Position() const;
+
+  // ---- The court ----
+  // The match controller of the court this figure plays on (set by the scene builder); nullptr
+  // for a figure without a court, which plays by the defaults of a bare court.
+  ScoreHandler* scoreHandler = nullptr;
+  // What the figure asks of the rest of the game: its court's ports.
+  const MatchPorts& Ports() const;
+  // The rules of the game mode being played.
+  GameModeRules Rules() const;
+  // Where the figure's sounds go: its court's.
+  MatchSounds& Sounds();
 
   // ---- Fields ----
   bool myCharacter = false;
@@ -154,19 +182,6 @@ class Movement : public Behaviour {
   float movementSpeed = 3.45f;
   Vec2 yourTargetPos{0.0f, -7.5f};
   Vec2 opponentTargetPos{0.0f, 7.5f};
-  Vec2 swipeStart;
-  Vec2 swipeEnd;
-  Vec2 swipeMostExtreme;
-  float swipeMostExtremeX = 0.0f;
-  float swipeMostExtremeY = 0.0f;
-  float swipeDuration = 0.0f;
-  float swipeLengthLongest = 0.0f;
-  std::string side = "None";
-  std::string upOrDown = "None";
-  bool properSwipe = false;
-  bool startedBuildingSpecial = false;
-  bool startedHittingAnim = false;
-  float offset = 0.0f;
   std::string shotType = "Normal";
   std::string specialActivationType = "SpecHoldDuration";
   int lrPoints = 20;
@@ -194,51 +209,11 @@ class Movement : public Behaviour {
   int powerLevel = 1;
   int selectedMove = 0;
   std::string skinGender = "Male";
-  // The bot's reach factor (1 − 0.5 × its weak-bot curve); 1 until the bot sets it.
-  float botRangeFactor = 1.0f;
   // Looks from the lineup (MovementLooks.cpp).
   int skinIndex = 0;
   bool leftHanded = false;
   float playerScale = 1.1f;
   Color frozenColor = Color::FromBytes(120, 200, 255);
-
-  // ---- Bot state (a figure with isBot set) ----
-  float botDifficulty = 0.02f;
-  float botBehaviourCurve = 0.0f;
-  float botBehaviourChat = 0.0f;
-  float botBehaviourReaction = 0.0f;
-  float botBehaviourExtraMoves = 0.0f;
-  float botBehaviourSpecials = 0.0f;
-  float botBehaviourFidget = 0.0f;
-  float botBehaviourPrecision = 0.0f;
-  float botBehaviourCornerCamper = 0.0f;
-  float botBehaviourTablePlayer = 0.0f;
-  float botBehaviourCentering = 0.0f;
-  float botBaseReactionTime = 0.3f;
-  float botStarterEaser = 1.0f;
-  bool botFirstGameLossActive = false;
-  int botForcedFailHitCount = 1000;
-  int forcedMissTreshold = 2;
-  int hitsSinceLastForcedMiss = 0;
-  bool botWillMissNext = false;
-  int botWillMissExtraMoves = 0;
-  float botBlockSpecialMoveLikeliness = 0.0f;
-  int botSpecialBar = 0;
-  int botSpecialBarMax = 5;
-  std::string botPhase = "Idle";
-  std::string botCcPhaseCommittedSide = "Right";
-  std::vector<Vec2> botNextMoves;
-  float botNextMoveDelay = 0.0f;
-  float botRandomMovementCooldown = 0.0f;
-  float botFirstMoveCooldown = 0.0f;
-  int botZikZaks = 0;
-  float botZikZakX = 0.0f;
-  float botZikZakY = 0.0f;
-  float botZikZakTime = 0.0f;
-  float botSwipeTimer = 0.0f;
-  float botSwipeTimerTreshold = 0.0f;
-  float botCooldownAfterTableHit = 0.0f;
-  float botPrecisionRange = 100.0f;
 
   // ---- Scene parts (set by the scene builder) ----
   Node* flip = nullptr;
@@ -279,19 +254,12 @@ class Movement : public Behaviour {
   void ShotAttempt(Vec2 rawRelease);
   void ReadTouches();
   Vec2 TouchToCourt(Vec2 screenPos) const;
-  // The bot's set-up at hall entry, its per-frame brain, its shot and its hooks.
-  void BotSetUp();
-  void BotBrain(float dt);
-  void BotShot();
-  void BotOnHit(bool special, int specialIndex, std::string_view sender);
-  void BotOnScored(std::string_view player, bool special);
-  void BotOnServingStarts();
-  float NoobCurveAt() const;
-
+  BotPlayer bot_{*this};
+  // The ports and sounds of a figure without a court.
+  MatchPorts noCourtPorts_;
+  MatchSounds noCourtSounds_;
   int legsState_ = -1;
   int handsState_ = 0;
-  bool touchDown_ = false;
-  int touchFinger_ = -1;
-  bool firstHeldFrame_ = false;
+  SwipeGesture swipe_;
   bool leftHandEffectsCopied_ = false;
 };

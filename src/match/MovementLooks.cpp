@@ -1,9 +1,8 @@
 // A figure dressed and tuned from its lineup: the skin's sprites, colour, handedness and gender,
 // the racket's sprite, the special move and its bar length, and the stat multipliers.
 #include "common/Words.h"
-#include "economy/CollectionManager.h"
-#include "flow/GameManager.h"
 #include "game/CourtCatalogue.h"
+#include "game/GameVersion.h"
 #include "match/Movement.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Particles.h"
@@ -30,16 +29,6 @@ bool HasFallback(std::string_view part) {
 
 bool IsRacket(std::string_view part) {
   return part == "Racket";
-}
-
-float Modifier(int stat, int total) {
-  CollectionManager* collection = CollectionManager::instance;
-  return collection ? collection->GetStatModifier(stat, total) : 1.0f;
-}
-
-int Total(int stat) {
-  CollectionManager* collection = CollectionManager::instance;
-  return collection ? collection->GetTotalStats(stat) : 0;
 }
 }  // namespace
 
@@ -72,27 +61,29 @@ void Movement::UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int 
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
   // 1. The special move and the bot's bar for it.
   selectedMove = moveIndex;
-  botSpecialBarMax = catalogue.MoveHitReq(moveIndex);
+  bot_.botSpecialBarMax = catalogue.MoveHitReq(moveIndex);
   // 2. The other figure changes its clothes with a puff.
   if (!myCharacter && skinChangeParticles) skinChangeParticles->Emit(30);
   // 3–7. The skin and the racket.
   ApplySkinLooks(skinIndexi, racketIndex);
   // 8. Stats and place.
+  const MatchPorts& ports = Ports();
+  auto modifier = [&](int stat, int total) { return ports.StatModifier(stat, total); };
   if (myCharacter) {
-    statsPowerBonus = Modifier(stats::kStrength, Total(stats::kStrength));
-    statsCurveBonus = Modifier(stats::kCurve, Total(stats::kCurve));
-    statsMovementBonus = Modifier(stats::kAgility, Total(stats::kAgility));
-    statsRangeBonus = Modifier(stats::kReach, Total(stats::kReach));
+    statsPowerBonus = modifier(stats::kStrength, ports.TotalStats(stats::kStrength));
+    statsCurveBonus = modifier(stats::kCurve, ports.TotalStats(stats::kCurve));
+    statsMovementBonus = modifier(stats::kAgility, ports.TotalStats(stats::kAgility));
+    statsRangeBonus = modifier(stats::kReach, ports.TotalStats(stats::kReach));
     node()->localPosition = {0.0f, -9.0f};
     yourTargetPos = {0.0f, -9.0f};
-    if (GameManager::versionType == "Filming") HideShowRangeRing(false);
+    if (GameVersion::IsFilming()) HideShowRangeRing(false);
   } else {
     // The other figure's shots are computed on its own device: only its pace matters here.
     node()->localPosition = {0.0f, 9.0f};
     opponentTargetPos = {0.0f, 9.0f};
     HideShowRangeRing(false);
-    if (isBot) statsCurveBonus = Modifier(stats::kCurve, 15);
-    statsMovementBonus = Modifier(stats::kAgility, agility);
+    if (isBot) statsCurveBonus = modifier(stats::kCurve, 15);
+    statsMovementBonus = modifier(stats::kAgility, agility);
   }
 }
 

@@ -4,9 +4,7 @@
 
 #include "common/Mathf.h"
 #include "common/Words.h"
-#include "flow/GameManager.h"
-#include "match/MatchLinks.h"
-#include "match/MatchSounds.h"
+#include "game/TutorialHooks.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -14,10 +12,6 @@
 #include "platform/engine/Node.h"
 
 namespace {
-// The rules of the mode the court plays (the normal rules without a court).
-GameModeRules ModeRules() {
-  return ScoreHandler::instance ? ScoreHandler::instance->rules : GameModeRules{};
-}
 // The base speed of each special move's shot.
 constexpr float kMoveBaseSpeeds[] = {2.9f,  2.15f, 2.63f, 2.52f, 3.05f, 4.49f, 2.52f, 3.6f, 2.1f,
                                      3.12f, 2.79f, 2.67f, 2.36f, 2.88f, 3.2f,  2.65f, 2.75f};
@@ -34,7 +28,7 @@ bool IsMinigame(std::string_view mode) {
 }  // namespace
 
 void Movement::ShotAttempt(Vec2 rawRelease) {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score) return;
   bool tutorial = score->currentGameMode == words::kModeTutorial;
   bool super = shotType == "Super";
@@ -42,54 +36,55 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   if (handsState_ == 1) SetHands(11);
   if (handsState_ == 2) SetHands(22);
   // 2. The landing point.
-  Vec2 m = swipeEnd;
-  if (ModeRules().fixToTable) m = FixEntryToTable(m, words::kOpponent);
+  Vec2 m = swipe_.swipeEnd;
+  const GameModeRules rules = Rules();
+  if (rules.fixToTable) m = FixEntryToTable(m, words::kOpponent);
   // 3. The bend; a serve bounces on the own half first.
   bool serve = score->IsBallInHand();
-  Vec2 k = CalculateCurvePoint(super, swipeStart, rawRelease, swipeMostExtreme);
-  if (serve && ModeRules().allowServes && ModeRules().fixToTable)
-    k = FixEntryToTable(k, words::kYou);
+  Vec2 k = CalculateCurvePoint(super, swipe_.swipeStart, rawRelease, swipe_.swipeMostExtreme);
+  if (serve && rules.allowServes && rules.fixToTable) k = FixEntryToTable(k, words::kYou);
   // 4. A normal shot must go up the screen. The release point is compared as the finger left
   // it: once fixed to the far half of the table every landing point lies above the start.
-  bool valid = super ? score->IsSpecialReady() : swipeEnd.y >= swipeStart.y;
+  bool valid = super ? score->IsSpecialReady() : swipe_.swipeEnd.y >= swipe_.swipeStart.y;
   // 5. The tutorial's lessons.
+  const MatchPorts& ports = Ports();
+  TutorialHooks& lessons = ports.Tutorial();
   if (tutorial) {
-    const std::string& phase = MatchLinks::TutorialPhase();
-    if (MatchLinks::TutorialShotBlocker()) return;
+    const std::string& phase = lessons.Phase();
+    if (lessons.ShotBlocker()) return;
     if (phase == "Curve1" && swipeCurveIntensivity <= 1.25f) {
-      MatchLinks::TutorialOnShotFailed(IsBallInRange() ? "NotEnoughCurve" : "OutOfRange");
+      lessons.OnShotFailed(IsBallInRange() ? "NotEnoughCurve" : "OutOfRange");
       return;
     }
     if (phase == "Special4" && !super) {
-      MatchLinks::TutorialOnShotFailed("NotSpecial");
+      lessons.OnShotFailed("NotSpecial");
       return;
     }
   }
   // 6. Whether the swing can meet the ball at all.
   bool hits = valid && score->IsBallInPlayingBounds() && score->IsBallShown() &&
               score->IsGameOn() && score->IsItMyTurn() &&
-              (score->HasHitMainContact() || !ModeRules().hasTable || serve);
+              (score->HasHitMainContact() || !rules.hasTable || serve);
   if (hits) {
     // 7. In reach it is a shot; out of reach a miss.
-    bool inReach = IsBallInRange() || (tutorial && MatchLinks::TutorialPhase() == "Special4");
+    bool inReach = IsBallInRange() || (tutorial && lessons.Phase() == "Special4");
     if (inReach) {
       if (score->ballIsSpecial) {
-        MatchLinks::AddToThisGamesData("Counters", 1);
-        if (super) MatchLinks::AddToThisGamesData("SuperCounters", 1);
+        ports.AddToThisGamesData("Counters", 1);
+        if (super) ports.AddToThisGamesData("SuperCounters", 1);
       }
-      if (serve) MatchLinks::AddToThisGamesData("Serves", 1);
+      if (serve) ports.AddToThisGamesData("Serves", 1);
       float speed = CalculateHitSpeed();
       score->HandleBallHit(score->CarrierPosition(), m, k, speed, selectedMove, powerLevel,
                            words::kYou);
-      MatchSounds::HitSwoosh(false);
-      MatchLinks::AddToThisGamesData("Shots", 1);
-      if (swipeCurveIntensivity > 1.75f) MatchLinks::AddToThisGamesData("Curve", 1);
-      if (IsMinigame(score->currentGameMode) && GameManager::instance)
-        GameManager::instance->MinigameShotMade();
+      Sounds().HitSwoosh(false);
+      ports.AddToThisGamesData("Shots", 1);
+      if (swipeCurveIntensivity > 1.75f) ports.AddToThisGamesData("Curve", 1);
+      if (IsMinigame(score->currentGameMode)) ports.MinigameShotMade();
     } else {
-      MatchSounds::HitSwoosh(true);
+      Sounds().HitSwoosh(true);
       score->HandleMissFeedback("Miss");
-      if (tutorial) MatchLinks::TutorialOnShotFailed("OutOfRange");
+      if (tutorial) lessons.OnShotFailed("OutOfRange");
     }
     return;
   }
@@ -98,14 +93,15 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
 }
 
 Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, Vec2 entryExtreme) {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   Vec2 s = entryStart, e = entryEnd, x = entryExtreme;
   // 1–2. The bot bends from its own side; landing points go onto the table.
   if (isBot) {
     x.y = std::max(x.y, 2.5f);
     x.x = mathf::Clamp(x.x, -5.5f, 5.5f);
   }
-  if (ModeRules().fixToTable) e = FixEntryToTable(e, isBot ? words::kYou : words::kOpponent);
+  const GameModeRules rules = Rules();
+  if (rules.fixToTable) e = FixEntryToTable(e, isBot ? words::kYou : words::kOpponent);
   // 3. The sample holder at the ball, its local y pointing from the ball to the landing point.
   Vec2 b = score ? score->CarrierPosition() : Position();
   float rotation = std::atan2(b.y - e.y, b.x - e.x) * mathf::kRad2Deg + 90.0f;
@@ -158,27 +154,27 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
       std::max(1.0f - 0.8f * std::max(swipeCurveIntensivity - 2.0f, 0.0f) / 5.0f, 0.91f);
   // 10. Back onto the court; a serve's bend point stays on the hitter's half.
   Vec2 result = b + xAxis * local.x + yAxis * local.y;
-  if (score && score->IsBallInHand() && ModeRules().allowServes && ModeRules().fixToTable)
+  if (score && score->IsBallInHand() && rules.allowServes && rules.fixToTable)
     result = FixEntryToTable(result, isBot ? words::kOpponent : words::kYou);
   return result;
 }
 
 float Movement::CalculateHitSpeed() {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   bool super = shotType == "Super";
   bool serve = score && score->IsBallInHand();
   // 1. The base: the special move's own speed, negative to mark a special.
   float a = kNormalBaseSpeed;
   if (super) {
-    int maxLevel = MatchLinks::MoveMaxPotentialLevel(selectedMove);
-    float c = maxLevel < 1
-                  ? 1.0f
-                  : 0.95f + 0.05f * static_cast<float>(MatchLinks::MoveLevel(selectedMove)) /
-                                static_cast<float>(maxLevel);
+    const MatchPorts& ports = Ports();
+    int maxLevel = ports.MoveMaxPotentialLevel(selectedMove);
+    float c = maxLevel < 1 ? 1.0f
+                           : 0.95f + 0.05f * static_cast<float>(ports.MoveLevel(selectedMove)) /
+                                         static_cast<float>(maxLevel);
     a = -(c * MoveBaseSpeed(selectedMove));
     if (!isBot) {
       if (score) score->UsedSpecial();
-      MatchLinks::AddToThisGamesData("Specials", 1);
+      ports.AddToThisGamesData("Specials", 1);
     }
   }
   // 2. Power from how close to the body the ball is met.

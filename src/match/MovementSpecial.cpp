@@ -2,8 +2,7 @@
 // charging a special shot; the glue under the figure.
 #include <cmath>
 
-#include "match/MatchLinks.h"
-#include "match/MatchSounds.h"
+#include "game/TutorialHooks.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -18,23 +17,22 @@
 
 void Movement::ArmSpecial(bool byHolding) {
   shotType = "Super";
-  MatchLinks::TutorialOnSpecialLoaded();
-  MatchSounds::PlayRequestedClip("specialActivated", 0.5f);
-  if (byHolding && ScoreHandler::instance && ScoreHandler::instance->specialBarAnimator)
-    ScoreHandler::instance->specialBarAnimator->SetInteger("State", 2);
+  Ports().Tutorial().OnSpecialLoaded();
+  Sounds().PlayRequestedClip("specialActivated", 0.5f);
+  if (byHolding && scoreHandler && scoreHandler->specialBarAnimator)
+    scoreHandler->specialBarAnimator->SetInteger("State", 2);
 }
 
 void Movement::ChargeSpecial(bool ready) {
   // The charge sound starts on the swipe source in the first held frame.
-  if (firstHeldFrame_ && ready) MatchSounds::SwipingSuper(true, 0.5f);
-  firstHeldFrame_ = false;
+  if (swipe_.firstHeldFrame && ready) Sounds().SwipingSuper(true, 0.5f);
+  swipe_.firstHeldFrame = false;
   // The charge rises from 0 to 0.99 between 0.3 s and 0.4 s of holding.
-  float charge = ready ? std::min(std::max(swipeDuration - 0.3f, 0.0f) / 0.1f, 0.99f) : 0.0f;
-  if (ready) MatchSounds::SwipingSuper(false, 0.4f * charge);
-  offset += (5.0f * charge + 1.5f) * deltaTime();
+  float charge = ready ? std::min(std::max(swipe_.swipeDuration - 0.3f, 0.0f) / 0.1f, 0.99f) : 0.0f;
+  if (ready) Sounds().SwipingSuper(false, 0.4f * charge);
+  swipe_.offset += (5.0f * charge + 1.5f) * deltaTime();
   // The line fills with the move's colour from its start up to the charge.
-  Color moveColor =
-      ready && ScoreHandler::instance ? ScoreHandler::instance->SpecialBarColor() : Color::White();
+  Color moveColor = ready && scoreHandler ? scoreHandler->SpecialBarColor() : Color::White();
   gestureColorKeys = {{charge, moveColor, 1.0f},
                       {charge + 0.005f, Color::White(), 1.0f},
                       {1.0f, Color::White(), 1.0f}};
@@ -42,13 +40,13 @@ void Movement::ChargeSpecial(bool ready) {
                       {0.225f, Color::White(), charge / 3.0f + 0.4f},
                       {1.0f, Color::White(), 0.0f}};
   if (gestureLine) {
-    gestureLine->textureScroll = offset;
+    gestureLine->textureScroll = swipe_.offset;
     // The drawn line runs between two colours: the charged colour at its start, white at its end.
     gestureLine->startColor =
         (charge > 0.0f ? moveColor : Color::White()).WithAlpha(gestureAlphaKeys[1].alpha);
     gestureLine->endColor = Color::White().WithAlpha(0.0f);
   }
-  if (specialActivationType == "SpecHoldDuration" && ready && swipeDuration >= 0.4f &&
+  if (specialActivationType == "SpecHoldDuration" && ready && swipe_.swipeDuration >= 0.4f &&
       shotType != "Super")
     ArmSpecial(true);
 }
@@ -59,7 +57,7 @@ void Movement::ChargeSpecial(bool ready) {
 void Movement::Freeze() {
   characterFrozen = true;
   SetSkinSpritesColor(frozenColor);
-  MatchSounds::PlayRequestedClip("freeze", myCharacter ? 0.8f : 0.4f);
+  Sounds().PlayRequestedClip("freeze", myCharacter ? 0.8f : 0.4f);
 }
 
 void Movement::ClearFreeze(bool force) {
@@ -67,13 +65,13 @@ void Movement::ClearFreeze(bool force) {
   characterFrozen = false;
   if (force) return;
   UpdateSkinColorToNormal();
-  MatchSounds::PlayRequestedClip("unfreeze", myCharacter ? 0.8f : 0.4f);
+  Sounds().PlayRequestedClip("unfreeze", myCharacter ? 0.8f : 0.4f);
   if (unfreezeParticles) unfreezeParticles->Emit(24);
 }
 
 void Movement::Stun() {
   characterStunned = true;
-  MatchSounds::PlayRequestedClip("stun", myCharacter ? 0.8f : 0.4f);
+  Sounds().PlayRequestedClip("stun", myCharacter ? 0.8f : 0.4f);
   if (stunEffect) stunEffect->SetActive(true);
 }
 
@@ -84,7 +82,7 @@ void Movement::ClearStun(bool /*force*/) {
 
 void Movement::Shrink() {
   characterShrunk = true;
-  MatchSounds::PlayRequestedClip("shrink", myCharacter ? 0.6f : 0.25f);
+  Sounds().PlayRequestedClip("shrink", myCharacter ? 0.6f : 0.25f);
   if (figureAnimator) figureAnimator->Play("Shrink");
 }
 
@@ -94,7 +92,7 @@ void Movement::ClearShrink(bool force) {
   if (force) {
     node()->localScale = {1, 1};
   } else {
-    MatchSounds::PlayRequestedClip("unshrink", myCharacter ? 0.6f : 0.25f);
+    Sounds().PlayRequestedClip("unshrink", myCharacter ? 0.6f : 0.25f);
     if (figureAnimator) figureAnimator->Play("Unshrink");
   }
 }
@@ -103,7 +101,7 @@ void Movement::Titan() {
   characterTitan = true;
   titanShotsLeft = 2;
   HandleHandParticles("Rage", true);
-  MatchSounds::PlayRequestedClip("titan", myCharacter ? 0.4f : 0.3f);
+  Sounds().PlayRequestedClip("titan", myCharacter ? 0.4f : 0.3f);
 }
 
 void Movement::ClearTitan(bool force) {
@@ -111,14 +109,14 @@ void Movement::ClearTitan(bool force) {
   characterTitan = false;
   titanShotsLeft = 0;
   HandleHandParticles("Rage", false);
-  if (was && !force) MatchSounds::PlayRequestedClip("titanEnd", myCharacter ? 0.4f : 0.3f);
+  if (was && !force) Sounds().PlayRequestedClip("titanEnd", myCharacter ? 0.4f : 0.3f);
 }
 
 void Movement::TitanShotUsed() {
   if (!characterTitan) return;
   --titanShotsLeft;
-  MatchSounds::TitanGrunt(skinGender, 0.5f);
-  MatchSounds::PlayRequestedClip("titanShot", 0.5f);
+  Sounds().TitanGrunt(skinGender, 0.5f);
+  Sounds().PlayRequestedClip("titanShot", 0.5f);
   if (titanShotsLeft <= 0) ClearTitan(false);
 }
 
@@ -158,13 +156,13 @@ void Movement::HandleHandParticles(std::string_view particles, bool activate) {
 // Glue.
 
 float Movement::GlueFactor(float dt) {
-  ScoreHandler* score = ScoreHandler::instance;
+  ScoreHandler* score = scoreHandler;
   if (!score || !score->IsInGlue(Position())) return 1.0f;
   // Sticky steps, every 0.1 to 0.3 s.
   lastGlueSoundTimer -= dt;
   if (lastGlueSoundTimer <= 0.0f) {
     lastGlueSoundTimer = random().Range(0.1f, 0.3f);
-    MatchSounds::GlueStep(myCharacter ? 0.3f : 0.15f);
+    Sounds().GlueStep(myCharacter ? 0.3f : 0.15f);
   }
   return 0.28f;
 }

@@ -5,14 +5,11 @@
 
 #include "common/Log.h"
 #include "common/Words.h"
-#include "economy/CollectionManager.h"
 #include "match/MatchNetwork.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 
 namespace {
-constexpr int kMovesWithoutCatalogue = 17;
-
 bool Finite(Vec2 p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -23,12 +20,6 @@ bool Inside(Vec2 p, float boundX, float boundY) {
 
 Vec2 RoundPoint(Vec2 p) {
   return {RallySync::RoundForWire(p.x), RallySync::RoundForWire(p.y)};
-}
-
-int MoveCount() {
-  CollectionManager* collection = CollectionManager::instance;
-  int count = collection ? collection->GetItemCountWithType(words::kItemMove) : 0;
-  return count > 0 ? count : kMovesWithoutCatalogue;
 }
 
 bool Refuse(std::string_view call, std::string_view why) {
@@ -65,7 +56,8 @@ bool RallySync::ShareHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float spee
 
 bool RallySync::ShareMovement(Vec2 pos, int mode) {
   MatchNetwork* link = Link();
-  if (!link || !ScoreHandler::playingOnline) return false;
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!link || !score || !score->playingOnline) return false;
   return link->ShareMovement(pos, mode);
 }
 
@@ -87,7 +79,7 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
   constexpr std::string_view call = "ShareHits";
   ScoreHandler* score = ScoreHandler::instance;
   if (!score || !score->IsGameOn()) return Refuse(call, "no match is running");
-  if (!ScoreHandler::playingOnline || score->playingAgainstBot)
+  if (!score->playingOnline || score->playingAgainstBot)
     return Refuse(call, "not a match against a person");
   if (score->IsItMyTurn()) return Refuse(call, "the ball is on this side");
   if (!Inside(ballPos, kPlayingBoundX, kPlayingBoundY))
@@ -97,7 +89,8 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
   if (!Inside(curve, kCurveBound, kCurveBound)) return Refuse(call, "bend point out of range");
   if (!std::isfinite(speed) || speed == 0.0f || std::fabs(speed) > kMaxShotSpeed)
     return Refuse(call, "speed out of range");
-  if (specialMove < 0 || specialMove >= MoveCount()) return Refuse(call, "unknown special move");
+  if (specialMove < 0 || specialMove >= score->ports().MoveCount())
+    return Refuse(call, "unknown special move");
   if (powerLevel < kMinPowerLevel || powerLevel > kMaxPowerLevel)
     return Refuse(call, "power level out of range");
   score->HandleBallHit(ballPos, mainContact, curve, speed, specialMove, powerLevel,
@@ -107,7 +100,7 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
 
 bool RallySync::ReceiveMovement(Vec2 pos, int mode) {
   constexpr std::string_view call = "ShareMovement";
-  Movement* opponent = ScoreHandler::opponentMovementScript;
+  Movement* opponent = ScoreHandler::OpponentMovementScript();
   if (!opponent) return Refuse(call, "no opponent figure");
   if (!Inside(pos, kPlayingBoundX, kPlayingBoundY)) return Refuse(call, "target outside the court");
   if (mode != 0 && mode != 1) return Refuse(call, "unknown movement mode");

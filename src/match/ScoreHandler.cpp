@@ -8,12 +8,12 @@
 #include "common/Log.h"
 #include "common/Mathf.h"
 #include "common/Words.h"
-#include "flow/GameManager.h"
 #include "game/AnimationCurve.h"
 #include "game/CurveLibrary.h"
+#include "game/GameVersion.h"
+#include "game/PlayerRecord.h"
+#include "game/TimeText.h"
 #include "match/BallScript.h"
-#include "match/MatchLinks.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/RallySync.h"
 #include "platform/engine/Animator.h"
@@ -25,10 +25,6 @@
 #include "platform/settings/DeviceSettings.h"
 
 ScoreHandler* ScoreHandler::instance = nullptr;
-bool ScoreHandler::playingOnline = false;
-Movement* ScoreHandler::yourMovementScript = nullptr;
-Movement* ScoreHandler::opponentMovementScript = nullptr;
-bool ScoreHandler::lastWinner = false;
 
 namespace {
 constexpr float kIdleServeLimit = 5.0f;
@@ -42,7 +38,6 @@ const char* BoolText(bool v) {
 }  // namespace
 
 void ScoreHandler::Awake() {
-  instance = this;
   playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
   contactPoints.reserve(8);
   CurveLibrary& curves = CurveLibrary::Shared();
@@ -62,15 +57,11 @@ void ScoreHandler::OnEnable() {
 }
 
 void ScoreHandler::Start() {
-  if (ballHolder) lastDrawnPosition_ = DrawnBallPosition();
+  if (ballHolder) flight_.lastDrawnPosition = DrawnBallPosition();
 }
 
 void ScoreHandler::OnDestroy() {
   if (instance == this) instance = nullptr;
-}
-
-bool ScoreHandler::IsFilming() const {
-  return GameManager::versionType == "Filming";
 }
 
 std::string_view ScoreHandler::LocalRole() const {
@@ -115,29 +106,30 @@ void ScoreHandler::RunMatchTimers(float dt) {
   bool shown = IsBallShown();
   if (ballInHand && shown) {
     if (yourTurn)
-      yourAfk += dt;
+      timers_.yourAfk += dt;
     else
-      enemyAfk += dt;
+      timers_.enemyAfk += dt;
   }
-  if (yourAfk >= kIdleServeLimit) {
+  if (timers_.yourAfk >= kIdleServeLimit) {
     // The local player held the serve too long: the point goes to the opponent.
-    yourAfk = 0;
+    timers_.yourAfk = 0;
     DisableBall();
     ScoreForRole(OpponentRole());
   }
-  if (enemyAfk >= kIdleServeLimit) {
-    enemyAfk = 0;
+  if (timers_.enemyAfk >= kIdleServeLimit) {
+    timers_.enemyAfk = 0;
     // A person's device judges its own idle serve; only the bot's is judged here.
     if (playingAgainstBot) Score(LocalRole());
   }
   if (!yourTurn) {
-    enemyForfeit += dt;
-    if (enemyForfeit >= kForfeitPanelAfter) {
+    timers_.enemyForfeit += dt;
+    if (timers_.enemyForfeit >= kForfeitPanelAfter) {
       ShowForfeitPanel(true);
-      int seconds = static_cast<int>(kForfeitCountdown - enemyForfeit);
-      if (seconds != shownForfeitSeconds_ && forfeitTimerText) {
-        shownForfeitSeconds_ = seconds;
-        forfeitTimerText->text = MatchLinks::FloatIntoTime(kForfeitCountdown - enemyForfeit, true);
+      int seconds = static_cast<int>(kForfeitCountdown - timers_.enemyForfeit);
+      if (seconds != timers_.shownForfeitSeconds && forfeitTimerText) {
+        timers_.shownForfeitSeconds = seconds;
+        forfeitTimerText->text =
+            timetext::FloatIntoTime(kForfeitCountdown - timers_.enemyForfeit, true);
       }
     }
   }
@@ -154,13 +146,14 @@ void ScoreHandler::CheckMisses(float dt) {
   Vec2 c = CarrierPosition();
   if (BallTravelsAway()) {
     if (c.y > 13.5f || (c.y > 0 && std::fabs(c.x) >= 6.95f)) {
-      lagTimer += dt;
-      if (lagTimer > 0.53f)
+      timers_.lagTimer += dt;
+      if (timers_.lagTimer > 0.53f)
         ShowLagMarkers(2);
-      else if (lagTimer > 0.23f)
+      else if (timers_.lagTimer > 0.23f)
         ShowLagMarkers(1);
       // The bot has missed once its reaction allowance has run out.
-      if (playingAgainstBot && lagTimer >= fakeLagTimer && !botHitDelayed) Score(LocalRole());
+      if (playingAgainstBot && timers_.lagTimer >= timers_.fakeLagTimer && !botHitDelayed)
+        Score(LocalRole());
     }
     return;
   }
@@ -168,7 +161,7 @@ void ScoreHandler::CheckMisses(float dt) {
     if (currentGameMode == words::kModeNormal) {
       ScoreForRole(OpponentRole());
     } else if (currentGameMode == words::kModeRobots) {
-      if (GameManager::instance) GameManager::instance->EndMinigame("Lost", robotsScore);
+      ports_.EndMinigame("Lost", robotsScore);
     }
   }
 }
@@ -188,7 +181,6 @@ void ScoreHandler::ScoreForRole(std::string_view role) {
 
 void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool firstMatch,
                                bool online, bool bot) {
-  GameManager* game = GameManager::instance;
   // 1. Who plays, the view and the pots.
   playingAgainstBot = bot;
   playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
@@ -196,28 +188,28 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   if (winnersPot) winnersPot->SetActive(gameMode == words::kModeNormal);
   if (tournamentPot) tournamentPot->SetActive(gameMode == words::kModeTournament);
   StopSequence("PrizesFlashingLoop");
-  int hall = game ? game->currentHallIndex : 0;
+  int hall = ports_.CurrentHall();
   if (yourMovementScript)
-    yourMovementScript->currentRangeRingColor = MatchLinks::HallRangeRingColor(hall);
+    yourMovementScript->currentRangeRingColor = ports_.HallRangeRingColor(hall);
 
   // 2. The hall's frame rate, sound, camera and rules.
   world()->input().multiTouchEnabled = true;
   world()->app().targetFrameRate = 60;
-  MatchSounds::EnterExitHall(true);
+  sounds.EnterExitHall(true);
   if (cameraAnimator) cameraAnimator->Play("CameraEnterHall");
-  rules = GameModeRules::ForMode(gameMode);
+  gameModeRules = GameModeRules::ForMode(gameMode);
   currentGameMode = std::string(gameMode);
   playingOnline = online;
 
   // 3. A fresh match.
   gameOn = true;
-  yourAfk = enemyAfk = enemyForfeit = 0;
+  timers_.yourAfk = timers_.enemyAfk = timers_.enemyForfeit = 0;
   ShowForfeitPanel(false);
   yourScore = opponentScore = 0;
   scoreLimit = 5;
   hallSpeedDecreaser = 0.9f;
   robotsScore = 0;
-  if (gameMode == words::kModeTournament) scoreLimit = MatchLinks::TournamentScoreLimit();
+  if (gameMode == words::kModeTournament) scoreLimit = ports_.TournamentScoreLimit();
   ballSpeed = 0;
   ballInHand = true;
   specialBars = 0;
@@ -234,12 +226,12 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   float wait = 0.0f;
   if (gameMode == words::kModeNormal || gameMode == words::kModeTournament) {
     if (gameMode == words::kModeNormal) {
-      hallSpeedDecreaser = 0.9f + 0.05f * static_cast<float>(MatchLinks::HallBallSpeedClass(hall));
+      hallSpeedDecreaser = 0.9f + 0.05f * static_cast<float>(ports_.HallBallSpeedClass(hall));
       char line[48];
       std::snprintf(line, sizeof line, "HSD: %g", static_cast<double>(hallSpeedDecreaser));
       Log::Info(line);
     }
-    master = game ? game->IsMasterClient() : true;
+    master = ports_.IsMasterClient();
     if (firstMatch || !rematch)
       youServe = master;
     else
@@ -248,9 +240,8 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
     wait = rematch ? 2.5f : 3.5f;
     if (!online || bot) {
       // A player who has never won anything always serves first.
-      const int64_t winnings =
-          record ? record->Stat(PlayerRecord::kWinnings) : MatchLinks::PlayerWinnings();
-      youServe = winnings == 0 ? true : random().Range(0, 2) == 0;
+      bool winner = ports_.PlayerStat(PlayerRecord::kWinnings) != 0;
+      youServe = !winner ? true : random().Range(0, 2) == 0;
     }
   } else {
     master = true;
@@ -270,7 +261,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   // 6. The ball on the serve spot, the special bar.
   PutBallOnServeSpot();
   if (gameMode != words::kModeTutorial && specialBarUI)
-    specialBarUI->SetActive(rules.allowSpecialShot);
+    specialBarUI->SetActive(gameModeRules.allowSpecialShot);
 
   // 7. Presence of the other device.
   if (gameMode != words::kModeNormal || bot) {
@@ -336,9 +327,9 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   // 1. Clear the court for the serve.
   if (localServe) ShowIngameGuide();
   if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
-  ballCurrentScale = ballWantedScale = 1.0f;
+  flight_.ballCurrentScale = flight_.ballWantedScale = 1.0f;
   ShowForfeitPanel(false);
-  enemyForfeit = enemyAfk = yourAfk = 0;
+  timers_.enemyForfeit = timers_.enemyAfk = timers_.yourAfk = 0;
   ballResetDone = false;
   float damping = firstReset ? 0.0f : 0.3f;
   if (quickMessageSymbol) quickMessageSymbol->SetActive(true);
@@ -357,11 +348,11 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
       co_await Wait(0.33f);
     }
     if (currentGameMode != words::kModeTutorial)
-      MatchSounds::PlayRequestedClip("serveReady", 0.5f - damping);
+      sounds.PlayRequestedClip("serveReady", 0.5f - damping);
     bool nearLimit = yourScore >= scoreLimit - 1 || opponentScore >= scoreLimit - 1;
     if (nearLimit && yourScore != opponentScore) {
       ShowAnnouncement("Match point", Color::White());
-      MatchSounds::PlayRequestedClip("matchPoint", 0.4f);
+      sounds.PlayRequestedClip("matchPoint", 0.4f);
     }
     if (!instant) co_await Wait(1.0f);
   }
@@ -387,7 +378,7 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   if (servingIndicatorArrow)
     servingIndicatorArrow->localPosition.y = localServe ? -kServingArrowY : kServingArrowY;
   for (Node* hint : servingIndicatorHints) hint->SetActive(localServe);
-  MatchSounds::PlayRequestedClip("serveSpawn", 0.5f - damping);
+  sounds.PlayRequestedClip("serveSpawn", 0.5f - damping);
   ballResetDone = true;
   if (yourMovementScript) yourMovementScript->OnServingStarts();
   if (opponentMovementScript) opponentMovementScript->OnServingStarts();
@@ -411,7 +402,7 @@ void ScoreHandler::ShowIngameGuide() {
 }
 
 void ScoreHandler::ShowForfeitPanel(bool show) {
-  if (!show) shownForfeitSeconds_ = -1;
+  if (!show) timers_.shownForfeitSeconds = -1;
   if (!forfeitPanel || forfeitPanel->activeSelf() == show) return;
   forfeitPanel->SetActive(show);
   if (show && forfeitTitleText) forfeitTitleText->text = "Trying to reach the opponent..";
@@ -437,19 +428,17 @@ void ScoreHandler::Score(std::string_view player) {
     ++opponentScore;
 
   // 2. The point's text and sound.
-  if (!IsFilming()) {
+  if (!GameVersion::IsFilming()) {
     const char* how = ballInHand ? " missed the serve" : " missed the ball";
     if (localScored) {
-      MatchSounds::PlayRequestedClip("scored", 0.5f);
-      std::string name = GameManager::instance
-                             ? GameManager::instance->GetPlayerInfo("Opponent", "Name").ToText()
-                             : std::string(words::kOpponent);
+      sounds.PlayRequestedClip("scored", 0.5f);
+      std::string name = ports_.OpponentName();
       if (pointText) {
         pointText->text = name + how;
         pointText->color = failReasonYourColor;
       }
     } else {
-      MatchSounds::PlayRequestedClip("conceded", 0.5f);
+      sounds.PlayRequestedClip("conceded", 0.5f);
       if (pointText) {
         pointText->text = std::string("You") + how;
         pointText->color = failReasonOpponentColor;
@@ -507,9 +496,8 @@ void ScoreHandler::Win(std::string_view winner) {
   if (!gameOn) return;
   gameOn = false;
   quickMessageButtonEnabled = true;
-  if (GameManager::instance)
-    GameManager::instance->OnGameEnd(winner, yourScore, opponentScore, scoreLimit,
-                                     playingAgainstBot);
+  lastWinner = winner == words::kYou;
+  ports_.OnGameEnd(winner, yourScore, opponentScore, scoreLimit, playingAgainstBot);
   DisableBall();
 }
 
@@ -550,8 +538,8 @@ void ScoreHandler::HandleMissFeedback(std::string_view type) {
   if (type == "TooEarly") {
     Vec2 c = CarrierPosition();
     if (c.y < 0 && !hasHitMainContact && yourTurn && !ballIsServe) {
-      MatchSounds::PlayRequestedClip("tooEarly", 0.5f);
-      ShowHitText("too early", MatchLinks::HitFeedbackLevel2Color(), 7.0f, "HitFeedbackWorld1");
+      sounds.PlayRequestedClip("tooEarly", 0.5f);
+      ShowHitText("too early", kHitFeedbackLevel2Color, 7.0f, "HitFeedbackWorld1");
     }
   } else if (type == "Miss") {
     ++missesAmount;
@@ -589,3 +577,20 @@ Sequence ScoreHandler::ResumeScreenSequence() {
 }
 
 // The special bar's operations are in ScoreHandlerSpecial.cpp.
+
+// ---------------------------------------------------------------------------------------------
+// The court's dressing.
+
+void ScoreHandler::SetYourSelectedMove(int moveIndex) {
+  if (yourMovementScript) yourMovementScript->selectedMove = moveIndex;
+  UpdateSpecial();
+}
+
+void ScoreHandler::SetYourRangeRingColor(Color color) {
+  if (yourMovementScript) yourMovementScript->currentRangeRingColor = color;
+}
+
+void ScoreHandler::ClearGlue() {
+  if (!glueHolder) return;
+  for (const auto& glue : glueHolder->children()) glue->SetActive(false);
+}

@@ -5,8 +5,14 @@
 #include <vector>
 
 #include "common/Vec2.h"
+#include "game/CourtDressing.h"
 #include "game/GameModeRules.h"
-#include "game/PlayerRecord.h"
+#include "game/MatchProgress.h"
+#include "match/BallFlight.h"
+#include "match/ForfeitTimers.h"
+#include "match/MatchPorts.h"
+#include "match/MatchSounds.h"
+#include "match/TableJolt.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
@@ -22,17 +28,41 @@ class Trail;
 // The match controller: runs one match or minigame attempt in a hall. It places and serves the
 // ball, flies it along its curves between hits, bounces it, decides misses, counts points,
 // alternates serves and ends the match. Every hit, from any sender, goes through HandleBallHit.
-class ScoreHandler : public Behaviour {
+// It asks the rest of the game only through the ports it is built with, and is the court's
+// dressing the economy changes.
+class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgress {
  public:
-  // The controller of the running game, or nullptr.
+  // The controller of the running game, or nullptr: set by the court's builder, cleared when the
+  // court goes with its world.
   static ScoreHandler* instance;
+  // The figures of the running game's court, or nullptr.
+  static Movement* YourMovementScript() {
+    return instance ? instance->yourMovementScript : nullptr;
+  }
+  static Movement* OpponentMovementScript() {
+    return instance ? instance->opponentMovementScript : nullptr;
+  }
+  // The colour of the second level of hit feedback ("too early", "saved").
+  static constexpr Color kHitFeedbackLevel2Color = Color::FromBytes(255, 214, 64);
+
+  // A court that asks the rest of the game through these ports (none: a bare court).
+  explicit ScoreHandler(const CourtPorts& ports = {}) : ports_(ports) {}
+
   // True for matches (bot matches included); false for minigames and the tutorial.
-  static bool playingOnline;
-  // The two figures on the court.
-  static Movement* yourMovementScript;
-  static Movement* opponentMovementScript;
+  bool playingOnline = false;
+  // The two figures on the court (set by the scene builder).
+  Movement* yourMovementScript = nullptr;
+  Movement* opponentMovementScript = nullptr;
   // The local player won the previous match.
-  static bool lastWinner;
+  bool lastWinner = false;
+  // The rules of the game mode being played, set at hall entry.
+  GameModeRules gameModeRules;
+  // The court's sounds.
+  MatchSounds sounds;
+  // What the court asks of the rest of the game.
+  const MatchPorts& ports() const { return ports_; }
+  // Hands the court the ports again once the parts built after it are there.
+  void SetPorts(const CourtPorts& ports) { ports_.SetPorts(ports); }
 
   // ---- Pure curve helpers (court points) ----
   static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
@@ -125,6 +155,11 @@ class ScoreHandler : public Behaviour {
   // The move colour of the special bar.
   Color SpecialBarColor() const { return specialBarColor; }
 
+  // ---- The court's dressing (CourtDressing) ----
+  void SetYourSelectedMove(int moveIndex) override;
+  void SetYourRangeRingColor(Color color) override;
+  void ClearGlue() override;
+
   // ---- Flight ----
   // Jolts the table away from a direction.
   void TableShake(Vec2 direction, float speed);
@@ -133,11 +168,18 @@ class ScoreHandler : public Behaviour {
   Vec2 GetMainContactPoint() const { return mainContacti; }
   Vec2 GetCurrentCurvePoint() const { return currentCurvePoint; }
   bool HasHitMainContact() const { return hasHitMainContact; }
+  // The flight's own numbers, and the table's jolt.
+  const BallFlight& Flight() const { return flight_; }
+  const TableJolt& Jolt() const { return jolt_; }
 
   // ---- Queries ----
   bool IsItMyTurn() const { return yourTurn; }
   bool IsGameOn() const { return gameOn; }
+  // Whether a match is being played (MatchProgress).
+  bool GameOn() const override { return gameOn; }
   bool IsBallInHand() const { return ballInHand; }
+  // How long the opponent has been silent, in seconds.
+  float EnemyForfeit() const { return timers_.enemyForfeit; }
   int GetHitCount() const { return onlineCurrentRoundHitCount; }
   // The carrier's court position.
   Vec2 CarrierPosition() const;
@@ -157,32 +199,13 @@ class ScoreHandler : public Behaviour {
   int contactPointIndex = 0;
   Vec2 currentContactPoint;
   bool hasHitMainContact = false;
-  float originalDistanceToContact = 0.0f;
-  float originalDistanceToMainContact = 0.0f;
-  float ghostOriginalDistanceToContact = 0.0f;
-  float ghostOriginalDistanceToMainContact = 0.0f;
   Vec2 ballDirection;
-  Vec2 ballGhostDirection;
   float ballSpeed = 0.0f;
-  float ballSpeedDecreaser = 1.0f;
   float hallSpeedDecreaser = 1.0f;
-  float ballLagFixerSpeed = 1.0f;
-  float shotAirTime = 0.0f;
-  float progressToContactGlobal = 0.0f;
   const AnimationCurve* currentCurve = nullptr;
-  float additionalBounceIntensitivity = 0.0f;
-  float hitCurveYmodifier = 1.0f;
-  float ballWantedScale = 1.0f;
-  float ballCurrentScale = 1.0f;
   std::string currentCurveEffect = "Default";
   std::string currentSpeedEffect = "Default";
   std::string currentSpecialMove = "Default";
-  float decoyBall1x = 0.0f;
-  float decoyBall2x = 0.0f;
-  float decoyProgress = 0.0f;
-  Vec2 tableWantedPosition;
-  float tableMoveSpeed = 20.0f;
-  bool tableReturning = false;
   Vec2 cameraWantedPos;
   float playingoundXbasedOnScreenWidth = 7.0f;
 
@@ -213,21 +236,12 @@ class ScoreHandler : public Behaviour {
   bool firstReset = false;
   bool ballResetDone = false;
   bool forcingBallReset = false;
-  float yourAfk = 0.0f;
-  float enemyAfk = 0.0f;
-  float enemyForfeit = 0.0f;
-  float lagTimer = 0.0f;
-  float fakeLagTimer = 0.3f;
   int onlineCurrentRoundHitCount = 0;
   int missesAmount = 0;
   int robotsScore = 0;
   Color failReasonYourColor = Color::FromBytes(120, 230, 120);
   Color failReasonOpponentColor = Color::FromBytes(255, 110, 110);
   std::string currentGameMode = "Normal";
-  // The local player's record (who serves first against the bot); none: a new player.
-  const PlayerRecord* record = nullptr;
-  // The rules the current game mode plays by (set on every hall entry).
-  GameModeRules rules;
   bool minigameOn = false;
   bool resumeScreenShown = false;
 
@@ -301,8 +315,6 @@ class ScoreHandler : public Behaviour {
   Node* winnersPot = nullptr;
   Node* tournamentPot = nullptr;
   Animator* outOfViewArrowAnimator = nullptr;
-  // Hits shared with the other device (the room link sends them once rooms are in the game).
-  int sharedHitCount = 0;
 
  private:
   Sequence ResetBallSequence(float wait);
@@ -336,13 +348,9 @@ class ScoreHandler : public Behaviour {
   void ShowForfeitPanel(bool show);
   void SetScoreTexts();
   bool BallTravelsAway() const { return !yourTurn; }
-  bool IsFilming() const;
 
-  bool serveBounceCurveUsed_ = false;
-  bool outOfViewArrowPlaced_ = false;
-  bool carrierHeldLocally_ = false;
-  float lastStep_ = 0.0f;
-  Vec2 lastDrawnPosition_;
-  float lastEffectsAngle_ = 0.0f;
-  int shownForfeitSeconds_ = -1;
+  MatchPorts ports_;
+  BallFlight flight_;
+  TableJolt jolt_;
+  ForfeitTimers timers_;
 };

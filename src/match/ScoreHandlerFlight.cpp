@@ -6,11 +6,8 @@
 #include "common/Court.h"
 #include "common/Mathf.h"
 #include "common/Words.h"
-#include "flow/GameManager.h"
 #include "game/AnimationCurve.h"
 #include "match/BallScript.h"
-#include "match/MatchLinks.h"
-#include "match/MatchSounds.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Line.h"
@@ -63,7 +60,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
   // 2. Directions to the main contact.
   mainContacti = mainContact;
   ballDirection = mainContact - launch;
-  ballGhostDirection = mainContact - ghost;
+  flight_.ballGhostDirection = mainContact - ghost;
 
   // 3. Contacts: a serve bounces on its own half first, then the main contact and the bounces
   // beyond it, ending with a far point the ball never reaches.
@@ -84,78 +81,79 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
 
   // 4. The first leg.
   currentCurvePoint = curve;
-  ballSpeedDecreaser = 1.0f;
+  flight_.ballSpeedDecreaser = 1.0f;
   currentCurve = hitCurve;
   contactPointIndex = 0;
   currentContactPoint = contactPoints.front();
-  originalDistanceToContact = Vec2::Distance(launch, currentContactPoint);
-  ghostOriginalDistanceToContact = Vec2::Distance(ghost, currentContactPoint);
+  flight_.originalDistanceToContact = Vec2::Distance(launch, currentContactPoint);
+  flight_.ghostOriginalDistanceToContact = Vec2::Distance(ghost, currentContactPoint);
   // A ghost already at its contact gives no pace to match: no catch-up.
-  ballLagFixerSpeed =
-      ghostOriginalDistanceToContact > kTiny
-          ? (originalDistanceToContact / ghostOriginalDistanceToContact - 1.0f) * 2.0f
+  flight_.ballLagFixerSpeed =
+      flight_.ghostOriginalDistanceToContact > kTiny
+          ? (flight_.originalDistanceToContact / flight_.ghostOriginalDistanceToContact - 1.0f) *
+                2.0f
           : 0.0f;
 
   // 5. Speed and the racket sound.
   ballSpeed = 10.0f * std::fabs(speed);
-  MatchSounds::PlayRequestedClip("racket1", 0.8f);
+  sounds.PlayRequestedClip("racket1", 0.8f);
 
   // 6. Distances to the main contact.
-  originalDistanceToMainContact = Vec2::Distance(launch, mainContact);
-  ghostOriginalDistanceToMainContact = Vec2::Distance(ghost, mainContact);
+  flight_.originalDistanceToMainContact = Vec2::Distance(launch, mainContact);
+  flight_.ghostOriginalDistanceToMainContact = Vec2::Distance(ghost, mainContact);
 
   // 7. A ball struck far behind the table bounces higher; one struck near it flies lower.
-  additionalBounceIntensitivity =
+  flight_.additionalBounceIntensitivity =
       std::min(0.03f * std::max(std::fabs(launch.y) - 7.5f, 0.0f), 0.2f);
-  hitCurveYmodifier = mathf::Clamp(launch.Magnitude() / 5.0f, 0.5f, 1.0f);
+  flight_.hitCurveYmodifier = mathf::Clamp(launch.Magnitude() / 5.0f, 0.5f, 1.0f);
 
   // 8.
-  shotAirTime = 0.0f;
+  flight_.shotAirTime = 0.0f;
   hasHitMainContact = false;
-  outOfViewArrowPlaced_ = false;
+  flight_.outOfViewArrowPlaced = false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The per-frame advance.
 
 void ScoreHandler::AdvanceBall(float dt) {
-  ballSpeedDecreaser = std::max(ballSpeedDecreaser - 0.055f * dt, 0.7f);
+  flight_.ballSpeedDecreaser = std::max(flight_.ballSpeedDecreaser - 0.055f * dt, 0.7f);
   Vec2 carrier = CarrierPosition();
   Vec2 ghost = ghostBallHolder->localPosition;
   float r = Vec2::Distance(mainContacti, carrier);
-  progressToContactGlobal =
-      originalDistanceToMainContact > kTiny ? 1.0f - r / originalDistanceToMainContact : 1.0f;
-  shotAirTime += dt;
+  flight_.progressToContactGlobal = flight_.originalDistanceToMainContact > kTiny
+                                        ? 1.0f - r / flight_.originalDistanceToMainContact
+                                        : 1.0f;
+  flight_.shotAirTime += dt;
   bool bends = !HasNoCurve(currentCurvePoint);
 
   // Speed factors: the special's profile, the rally, the tutorial.
   float e = 1.0f;
   if (bends) {
     if (currentSpeedEffect == "Laser")
-      e = laserCurve->Evaluate(std::min(shotAirTime / 0.45f, 1.0f));
+      e = laserCurve->Evaluate(std::min(flight_.shotAirTime / 0.45f, 1.0f));
     else if (currentSpeedEffect == "Eagle")
-      e = eagleCurve->Evaluate(std::min(shotAirTime / 0.4f, 1.0f));
+      e = eagleCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
     else if (currentSpeedEffect == "Rocket")
-      e = rocketCurve->Evaluate(std::min(shotAirTime / 0.4f, 1.0f));
+      e = rocketCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
   }
   int n = onlineCurrentRoundHitCount;
   float rally = std::min(1.0f + 0.005f * static_cast<float>(n), 1.1f);
   if (n >= 20) rally += 0.01f * static_cast<float>(n - 20);
   float tutorial = 1.0f;
-  if (currentGameMode == words::kModeTutorial && yourTurn && !MatchLinks::TutorialRobotBroken() &&
+  if (currentGameMode == words::kModeTutorial && yourTurn && !ports_.Tutorial().RobotBroken() &&
       carrier.y < 0)
     tutorial = 1.0f + carrier.y / 7.5f;
-  float step =
-      dt * tutorial * rally * ballSpeed * ballSpeedDecreaser * hallSpeedDecreaser * 0.65f * e;
-  lastStep_ = step;
+  float step = dt * tutorial * rally * ballSpeed * flight_.ballSpeedDecreaser * hallSpeedDecreaser *
+               0.65f * e;
 
   // Catch-up against the ghost until the main contact.
   float catchUp = 1.0f;
   if (!hasHitMainContact) {
-    float g = ghostOriginalDistanceToMainContact > kTiny
-                  ? Vec2::Distance(mainContacti, ghost) / ghostOriginalDistanceToMainContact
+    float g = flight_.ghostOriginalDistanceToMainContact > kTiny
+                  ? Vec2::Distance(mainContacti, ghost) / flight_.ghostOriginalDistanceToMainContact
                   : 0.0f;
-    catchUp = 1.0f + ballLagFixerSpeed * g;
+    catchUp = 1.0f + flight_.ballLagFixerSpeed * g;
   }
 
   // Against a person, a ball that has left the view on the far side waits for the other
@@ -165,7 +163,7 @@ void ScoreHandler::AdvanceBall(float dt) {
               (std::fabs(carrier.x) > hw + 0.5f || carrier.y > 14.0f);
   if (!held) {
     carrier += ballDirection.Normalized() * (step * catchUp);
-    ghost += ballGhostDirection.Normalized() * step;
+    ghost += flight_.ballGhostDirection.Normalized() * step;
     ballHolder->localPosition = carrier;
     ghostBallHolder->localPosition = ghost;
   }
@@ -175,7 +173,7 @@ void ScoreHandler::AdvanceBall(float dt) {
     curveSimulatedTransform->localPosition = {};
   } else {
     Vec2 l = currentLaunchPoint, k = currentCurvePoint, m = mainContacti;
-    float t = progressToContactGlobal;
+    float t = flight_.progressToContactGlobal;
     Vec2 drawn;
     if (currentCurveEffect == "Snake") {
       Vec2 lm = m - l;
@@ -218,16 +216,16 @@ void ScoreHandler::ReachContact(float step) {
       ballScript->OnTableHit();
     }
     hasHitMainContact = true;
-    ballLagFixerSpeed = 1.0f;
+    flight_.ballLagFixerSpeed = 1.0f;
     if (currentGameMode == words::kModeTutorial && BallTravelsAway() && contact.y > 0)
-      MatchLinks::TutorialOnTableHit();
+      ports_.Tutorial().OnTableHit();
     markPos = contact;
   } else {
     markPos = ballHolder->localPosition + curveSimulatedTransform->localPosition;
   }
   // 2. Only the first leg is raised or lowered.
-  additionalBounceIntensitivity = 0.0f;
-  hitCurveYmodifier = 1.0f;
+  flight_.additionalBounceIntensitivity = 0.0f;
+  flight_.hitCurveYmodifier = 1.0f;
   // 3–4. The mark, the table's answer.
   Vec2 graphics = DrawnBallPosition();
   if (mark) {
@@ -235,7 +233,7 @@ void ScoreHandler::ReachContact(float step) {
     mark->localRotation = AngleDegrees(graphics - markPos) + 45.0f;
   }
   std::string_view surface = GetSurfaceWithPos(contact);
-  if (surface == "Table" && rules.hasTable) {
+  if (surface == "Table" && gameModeRules.hasTable) {
     if (ballScript && ballScript->bounceMarkAnimator)
       ballScript->bounceMarkAnimator->Play("HitAnim");
     if (tableAnimator)
@@ -250,7 +248,7 @@ void ScoreHandler::ReachContact(float step) {
       ballScript->bounceMarkAnimator->Play("HitGroundAnim");
   }
   // 5. The bounce's sound.
-  MatchSounds::BallSurfaceSounds(GetSurfaceWithPos(markPos), playingOnline, markPos);
+  sounds.BallSurfaceSounds(GetSurfaceWithPos(markPos), playingOnline, markPos);
   // 6. The next leg's height curve.
   bool serveOwnBounce = ballIsServe && !serveBounced;
   if (serveOwnBounce) {
@@ -263,7 +261,7 @@ void ScoreHandler::ReachContact(float step) {
   contactPointIndex = std::min(contactPointIndex + 1, static_cast<int>(contactPoints.size()) - 1);
   currentContactPoint = contactPoints[static_cast<size_t>(contactPointIndex)];
   Vec2 carrier = CarrierPosition();
-  originalDistanceToContact = Vec2::Distance(carrier, currentContactPoint);
+  flight_.originalDistanceToContact = Vec2::Distance(carrier, currentContactPoint);
   if (serveOwnBounce) {
     ballIsServe = false;  // the carrier keeps heading for the main contact
   } else {
@@ -273,21 +271,24 @@ void ScoreHandler::ReachContact(float step) {
 
 void ScoreHandler::UpdateDrawnHeight(float dt) {
   Vec2 carrier = CarrierPosition();
-  float p = originalDistanceToContact > kTiny
-                ? 1.0f - Vec2::Distance(carrier, currentContactPoint) / originalDistanceToContact
-                : 1.0f;
+  float p =
+      flight_.originalDistanceToContact > kTiny
+          ? 1.0f - Vec2::Distance(carrier, currentContactPoint) / flight_.originalDistanceToContact
+          : 1.0f;
   float h = currentCurve->Evaluate(p);
-  ballWantedScale = h * 0.45f + bounceCurve->Evaluate(p) * additionalBounceIntensitivity + 0.5f;
-  if (rules.hasTable) ballWantedScale *= hitCurveYmodifier;
-  if (!(ballWantedScale >= 0.5f)) ballWantedScale = 0.5f;  // also catches a non-number
-  ballCurrentScale += (ballWantedScale - ballCurrentScale) * dt * 10.0f;
-  ballGraphicsHolder->localScale = {ballCurrentScale, ballCurrentScale};
+  flight_.ballWantedScale =
+      h * 0.45f + bounceCurve->Evaluate(p) * flight_.additionalBounceIntensitivity + 0.5f;
+  if (gameModeRules.hasTable) flight_.ballWantedScale *= flight_.hitCurveYmodifier;
+  if (!(flight_.ballWantedScale >= 0.5f))
+    flight_.ballWantedScale = 0.5f;  // also catches a non-number
+  flight_.ballCurrentScale += (flight_.ballWantedScale - flight_.ballCurrentScale) * dt * 10.0f;
+  ballGraphicsHolder->localScale = {flight_.ballCurrentScale, flight_.ballCurrentScale};
   if (!ballScript) return;
   if (ballScript->trail) {
-    ballScript->trail->startWidth = ballScript->trailWidth * ballCurrentScale;
+    ballScript->trail->startWidth = ballScript->trailWidth * flight_.ballCurrentScale;
   }
   if (std::isnan(h)) h = 0.5f;
-  float shadowScale = 1.4f - ballCurrentScale;
+  float shadowScale = 1.4f - flight_.ballCurrentScale;
   if (Node* ground = ballScript->groundShadow) {
     ground->localPosition = {1.5f * h, -1.5f * h};
     ground->localScale = {shadowScale, shadowScale};
@@ -305,8 +306,8 @@ void ScoreHandler::UpdateOutOfView() {
   Vec2 carrier = CarrierPosition();
   float hw = playingoundXbasedOnScreenWidth;
   if (std::fabs(drawn.x) > hw - 0.25f || drawn.y > 14.0f) {
-    if (!outOfViewArrowPlaced_) {
-      outOfViewArrowPlaced_ = true;
+    if (!flight_.outOfViewArrowPlaced) {
+      flight_.outOfViewArrowPlaced = true;
       outOfViewArrow->localPosition = {carrier.x >= 0 ? hw : -hw, drawn.y};
     }
     outOfViewArrow->localRotation = AngleDegrees(carrier - outOfViewArrow->localPosition) + 90.0f;
@@ -321,7 +322,7 @@ void ScoreHandler::UpdateSpinAndEffects(float dt) {
   Vec2 drawn = DrawnBallPosition();
   float dx = drawn.x - CarrierPosition().x;
   float spin = std::min(std::fabs(dx), 1.0f);
-  MatchSounds::Spin(spin);
+  sounds.Spin(spin);
   if (!ballScript) return;
   Color spinColor = kSpinColor.WithAlpha(0.35f * spin);
   float turn = dt * dx * 720.0f;
@@ -329,46 +330,48 @@ void ScoreHandler::UpdateSpinAndEffects(float dt) {
   if (ballScript->spinHolder) ballScript->spinHolder->localRotation += turn;
 
   if (currentSpecialMove == "TriShot") {
-    decoyProgress = progressToContactGlobal;
-    float alpha = decoyProgress > 0.6f ? (1.0f - decoyProgress) / 0.4f : 1.0f;
+    flight_.decoyProgress = flight_.progressToContactGlobal;
+    float alpha = flight_.decoyProgress > 0.6f ? (1.0f - flight_.decoyProgress) / 0.4f : 1.0f;
     if (ballScript->decoy1SpinSprite) ballScript->decoy1SpinSprite->color = spinColor;
     if (ballScript->decoy2SpinSprite) ballScript->decoy2SpinSprite->color = spinColor;
     if (ballScript->decoy1Spin) ballScript->decoy1Spin->localRotation += turn;
     if (ballScript->decoy2Spin) ballScript->decoy2Spin->localRotation += turn;
-    if (ballScript->decoy1) ballScript->decoy1->localPosition.x = decoyBall1x * decoyProgress;
-    if (ballScript->decoy2) ballScript->decoy2->localPosition.x = decoyBall2x * decoyProgress;
+    if (ballScript->decoy1)
+      ballScript->decoy1->localPosition.x = flight_.decoyBall1x * flight_.decoyProgress;
+    if (ballScript->decoy2)
+      ballScript->decoy2->localPosition.x = flight_.decoyBall2x * flight_.decoyProgress;
     if (ballScript->decoy1Sprite) ballScript->decoy1Sprite->color.a = alpha;
     if (ballScript->decoy2Sprite) ballScript->decoy2Sprite->color.a = alpha;
   }
 
-  Vec2 travel = drawn - lastDrawnPosition_;
+  Vec2 travel = drawn - flight_.lastDrawnPosition;
   if (travel.SqrMagnitude() > 0.0f) {
     float angle = AngleDegrees(travel) + 90.0f;
     if (ballScript->effectsHolder) ballScript->effectsHolder->localRotation = angle;
     if (ballScript->decoysHolder) ballScript->decoysHolder->localRotation = angle;
     if (currentSpecialMove == "Shuriken" && ballScript->shurikenSprite)
-      ballScript->shurikenSprite->flipX = angle > lastEffectsAngle_;
-    lastEffectsAngle_ = angle;
+      ballScript->shurikenSprite->flipX = angle > flight_.lastEffectsAngle;
+    flight_.lastEffectsAngle = angle;
   }
-  lastDrawnPosition_ = drawn;
+  flight_.lastDrawnPosition = drawn;
 }
 
 void ScoreHandler::TableShake(Vec2 direction, float speed) {
-  tableReturning = false;
+  jolt_.tableReturning = false;
   float s = std::min(speed / 0.06f, 3.0f);
-  tableMoveSpeed = 2.0f * s + 7.0f;
-  tableWantedPosition = -direction.Normalized() * (0.05f * s);
+  jolt_.tableMoveSpeed = 2.0f * s + 7.0f;
+  jolt_.tableWantedPosition = -direction.Normalized() * (0.05f * s);
 }
 
 void ScoreHandler::MoveCameraAndTable(float dt) {
   if (table) {
     Vec2 p = table->localPosition;
-    p += (tableWantedPosition - p) * mathf::Clamp(tableMoveSpeed * dt, 0.0f, 1.0f);
+    p += (jolt_.tableWantedPosition - p) * mathf::Clamp(jolt_.tableMoveSpeed * dt, 0.0f, 1.0f);
     table->localPosition = p;
-    if (!tableReturning && Vec2::Distance(p, tableWantedPosition) <= 0.05f) {
-      tableWantedPosition = {};
-      tableMoveSpeed *= 0.7f;
-      tableReturning = true;
+    if (!jolt_.tableReturning && Vec2::Distance(p, jolt_.tableWantedPosition) <= 0.05f) {
+      jolt_.tableWantedPosition = {};
+      jolt_.tableMoveSpeed *= 0.7f;
+      jolt_.tableReturning = true;
     }
   }
   if (cameraFollower) {

@@ -2,11 +2,9 @@
 #include <cmath>
 
 #include "common/Words.h"
-#include "flow/GameManager.h"
+#include "game/GameVersion.h"
 #include "match/BallScript.h"
 #include "match/EffectFlash.h"
-#include "match/MatchLinks.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/RallySync.h"
 #include "match/ScoreHandler.h"
@@ -21,11 +19,11 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   bool tutorial = currentGameMode == words::kModeTutorial;
   // 1. The tutorial follows the hits.
   if (tutorial) {
-    if (sender == words::kYou) MatchLinks::TutorialOnHit();
-    if (sender == words::kRobot) MatchLinks::TutorialOnBotHit();
+    if (sender == words::kYou) ports_.Tutorial().OnHit();
+    if (sender == words::kRobot) ports_.Tutorial().OnBotHit();
   }
   // 2.
-  shotAirTime = 0.0f;
+  flight_.shotAirTime = 0.0f;
   if (outOfViewArrowAnimator) outOfViewArrowAnimator->SetInteger("State", 0);
   if (guideAnimator) guideAnimator->SetInteger("State", 0);
 
@@ -40,15 +38,16 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 4. The opponent is there after all.
   if (fromOtherSide) {
-    enemyForfeit = 0.0f;
+    timers_.enemyForfeit = 0.0f;
     CancelBallResetAndForceToPlay();
     ShowForfeitPanel(false);
   }
 
   // 5. The bot's reaction allowance for this ball.
   if (ballScript && ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(false);
-  lagTimer = 0.0f;
-  fakeLagTimer = random().Chance(0.1f) ? random().Range(0.3f, 0.7f) : random().Range(0.2f, 0.4f);
+  timers_.lagTimer = 0.0f;
+  timers_.fakeLagTimer =
+      random().Chance(0.1f) ? random().Range(0.3f, 0.7f) : random().Range(0.2f, 0.4f);
   if (opponentMovementScript && opponentMovementScript->playerLaggingHolder)
     opponentMovementScript->playerLaggingHolder->SetActive(false);
 
@@ -58,7 +57,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     quickMessageButtonEnabled = false;
     if (servingIndicator) servingIndicator->SetActive(false);
     serveBounced = false;
-    ballIsServe = rules.allowServes;
+    ballIsServe = gameModeRules.allowServes;
     if (hallLights) hallLights->SetInteger("State", 0);
     onlineCurrentRoundHitCount = 0;
     if (ballScript) {
@@ -70,8 +69,8 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   }
 
   // 7. Long rallies speed up.
-  if (onlineCurrentRoundHitCount == 20 && !IsFilming()) {
-    MatchSounds::PlayRequestedClip("hurryUp", 0.5f);
+  if (onlineCurrentRoundHitCount == 20 && !GameVersion::IsFilming()) {
+    sounds.PlayRequestedClip("hurryUp", 0.5f);
     ShowAnnouncement("Hurry up!", Color::White());
   }
   if (playingOnline) ++onlineCurrentRoundHitCount;
@@ -86,7 +85,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     ShowLagMarkers(0);
   } else {
     missesAmount = 0;
-    if (speed > 0 && rules.allowSpecialShot) AddSpecialBar();
+    if (speed > 0 && gameModeRules.allowSpecialShot) AddSpecialBar();
     if (currentGameMode == words::kModeRobots) ++robotsScore;
   }
 
@@ -124,7 +123,6 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 16. This device's hit goes to the other device, from the ball's drawn launch point.
   if (!yourTurn && playingOnline && !playingAgainstBot) {
-    ++sharedHitCount;
     RallySync::ShareHits(currentLaunchPoint, mainContact, curve, speed, specialMove, powerLevel);
   }
 
@@ -158,25 +156,25 @@ void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, floa
       text = kPowerWords[powerLevel];
     if (specialBarFill)
       if (Sprite* fill = specialBarFill->GetComponent<Sprite>()) color = fill->color;
-    MatchSounds::PlayRequestedClip("saved", 0.15f * power);
+    sounds.PlayRequestedClip("saved", 0.15f * power);
     size = power + 7.0f;
   }
   // 2. The racket and the hitter's grunt.
   if (you || sender == words::kOpponent) {
     float v = you ? 1.0f : 0.5f;
-    MatchSounds::PlayRequestedClip("racket2", 0.7f * v);
-    MatchSounds::PlayRequestedClip("racket3", 0.1f * power * v);
+    sounds.PlayRequestedClip("racket2", 0.7f * v);
+    sounds.PlayRequestedClip("racket3", 0.1f * power * v);
     Movement* hitter = you ? yourMovementScript : opponentMovementScript;
-    MatchSounds::HitGrunt(hitter ? std::string_view(hitter->skinGender) : std::string_view("Male"),
-                          (0.03f * power + 0.1f) * v);
+    sounds.HitGrunt(hitter ? std::string_view(hitter->skinGender) : std::string_view("Male"),
+                    (0.03f * power + 0.1f) * v);
   }
   // 3. A ball dug out from far outside.
   if (you) {
     Vec2 c = CarrierPosition();
     if (c.y < -12.0f || (c.y < 0 && std::fabs(c.x) > 7.0f)) {
       text = "saved";
-      color = MatchLinks::HitFeedbackLevel2Color();
-      MatchSounds::PlayRequestedClip("saved", 0.35f);
+      color = kHitFeedbackLevel2Color;
+      sounds.PlayRequestedClip("saved", 0.35f);
       size = 9.0f;
     }
   }

@@ -4,11 +4,9 @@
 
 #include "common/Court.h"
 #include "common/Mathf.h"
-#include "flow/GameManager.h"
-#include "match/BallScript.h"
 #include "game/CourtCatalogue.h"
+#include "match/BallScript.h"
 #include "match/EffectFlash.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -37,17 +35,13 @@ void Restart(Particles* p) {
   p->Play();
 }
 
-int LocalMove() {
-  Movement* you = ScoreHandler::yourMovementScript;
-  return you ? you->selectedMove : 0;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The bar.
 
 bool ScoreHandler::IsSpecialReady() const {
-  return rules.allowSpecialShot && specialBars >= specialMaxBars;
+  return gameModeRules.allowSpecialShot && specialBars >= specialMaxBars;
 }
 
 void ScoreHandler::UsedSpecial() {
@@ -57,7 +51,7 @@ void ScoreHandler::UsedSpecial() {
 
 void ScoreHandler::UpdateSpecial() {
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
-  int move = LocalMove();
+  int move = yourMovementScript ? yourMovementScript->selectedMove : 0;
   specialMaxBars = catalogue.MoveHitReq(move);
   specialBars = std::min(specialBars, specialMaxBars);
   specialBarColor = catalogue.SpecialBarColor(move);
@@ -88,10 +82,10 @@ void ScoreHandler::AddSpecialBar() {
   if (specialBars >= specialMaxBars) return;
   ++specialBars;
   float fill = static_cast<float>(specialBars) / static_cast<float>(specialMaxBars);
-  MatchSounds::GainSpecialBars(fill);
+  sounds.GainSpecialBars(fill);
   if (specialBars >= specialMaxBars) {
     if (specialBarAnimator) specialBarAnimator->SetInteger("State", 1);
-    MatchSounds::PlayRequestedClip("specialBarFull", 0.6f);
+    sounds.PlayRequestedClip("specialBarFull", 0.6f);
   } else if (specialBarAnimator) {
     specialBarAnimator->SetTrigger("Add");
   }
@@ -121,7 +115,7 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
     }
     EffectFlash::Play(ball->launchFlashAnimator, "SpecialLaunch");
   }
-  MatchSounds::SuperShot(specialMove);
+  sounds.SuperShot(specialMove);
 
   // 2. What the ball carries to the returner.
   switch (specialMove) {
@@ -149,17 +143,17 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
   if (specialMove == 3) {
     // Decoys: both to the right, one each side, or both to the left; drawn on each device.
     int layout = random().Range(0, 3);
-    decoyBall1x = random().Range(1.5f, 2.5f);
+    flight_.decoyBall1x = random().Range(1.5f, 2.5f);
     if (layout == 1) {
-      decoyBall2x = random().Range(-2.0f, -1.5f);
+      flight_.decoyBall2x = random().Range(-2.0f, -1.5f);
     } else {
-      decoyBall2x = decoyBall1x + random().Range(1.5f, 2.5f);
+      flight_.decoyBall2x = flight_.decoyBall1x + random().Range(1.5f, 2.5f);
       if (layout == 2) {
-        decoyBall1x = -decoyBall1x;
-        decoyBall2x = -decoyBall2x;
+        flight_.decoyBall1x = -flight_.decoyBall1x;
+        flight_.decoyBall2x = -flight_.decoyBall2x;
       }
     }
-    decoyProgress = 0.0f;
+    flight_.decoyProgress = 0.0f;
   }
 
   // 3. The ball's look.
@@ -239,7 +233,7 @@ void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPositio
     if (ballIsFrozen) hitter->Freeze();
     if (ballIsCursed) {
       // The curse breaks on the racket.
-      MatchSounds::PlayRequestedClip("curseHit", 0.6f);
+      sounds.PlayRequestedClip("curseHit", 0.6f);
       if (ballScript && ballScript->curseBreak) {
         ballScript->curseBreak->node()->localPosition = DrawnBallPosition();
         ballScript->curseBreak->Emit(30);
@@ -253,7 +247,7 @@ void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPositio
         ballScript->asteroidBreakHolder->localRotation = effects - 135.0f;
         if (ballScript->asteroidBreak) ballScript->asteroidBreak->Emit(30);
       }
-      MatchSounds::PlayRequestedClip("meteoriteBreak", 0.5f);
+      sounds.PlayRequestedClip("meteoriteBreak", 0.5f);
       hitter->Stun();
     }
   }
@@ -289,7 +283,7 @@ void ScoreHandler::SpawnGlueSplat(Vec2 position) {
         glueSprites[static_cast<size_t>(random().Range(0, static_cast<int>(glueSprites.size())))];
   splat->SetActive(true);
   if (Animator* a = splat->GetComponent<Animator>()) a->Play("GlueSpawn");
-  MatchSounds::GlueSplat(0.5f);
+  sounds.GlueSplat(0.5f);
 }
 
 bool ScoreHandler::IsInGlue(Vec2 position) const {

@@ -12,10 +12,11 @@
 
 #include "app/GameWorld.h"
 #include "flow/GameManager.h"
+#include "game/AudioManager.h"
 #include "match/AutoPlayer.h"
-#include "match/MatchLinks.h"
 #include "match/ScoreHandler.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlWindow.h"
@@ -33,7 +34,6 @@ class QuickMatchWindow : public ::testing::Test {
     ASSERT_TRUE(window.Open(options));
     world.SetAudio(&silent);
     window.Attach(world);
-    MatchLinks::Reset();
   }
   void TearDown() override {
     window.Detach(world);
@@ -95,9 +95,10 @@ TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
   EXPECT_GE(high, 5);
   EXPECT_TRUE((high == 5 && low <= 3) || high - low == 2) << you << "-" << bot;
   EXPECT_GT(player->swipes, 5);
-  // The player's own shots went through the mouse and the window's input.
-  auto& counted = MatchLinks::state().gameData;
-  EXPECT_GT(std::count(counted.begin(), counted.end(), "Shots"), 3);
+  // The player's own shots went through the mouse and the window's input: each ball the player
+  // strikes sounds the player's racket (the bot's strokes sound other clips).
+  const auto& played = AudioManager::instance->mainSource->history;
+  EXPECT_GT(std::count(played.begin(), played.end(), "racket2"), 3);
 
   // The end card with the result and its button, once the match's rewards are paid.
   Node* card = world.root().FindDeep("EndCard");

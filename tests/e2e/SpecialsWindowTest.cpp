@@ -13,8 +13,9 @@
 
 #include "ScreenshotPicture.h"
 
-#include "match/BallScript.h"
 #include "game/CourtCatalogue.h"
+#include "game/CourtPorts.h"
+#include "match/BallScript.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
@@ -54,7 +55,7 @@ class SpecialsWindowTest : public ::testing::Test {
     hall->AddComponent<Sprite>("hallBackground", Vec2{24.0f, 34.0f}, -100);
     Node* court = world.CreateNode("court");
     court->AddComponent<Sprite>("court", Vec2{13.0f, 24.0f}, -90);
-    parts = MatchScene::Build(world);
+    parts = MatchScene::Build(world, CourtPorts{});  // a bare court: no game around it
     score = parts.score;
     Frame();
     score->OnEnterHall("Normal", false, true, true, true);

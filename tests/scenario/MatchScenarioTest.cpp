@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "FakeCourt.h"
 #include "common/Court.h"
-#include "flow/GameManager.h"
 #include "match/BallScript.h"
 #include "match/GestureScript.h"
-#include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -15,15 +14,14 @@
 
 namespace {
 struct MatchScenario : ::testing::Test {
+  FakeCourt court;  // outlives the world, whose court asks it
   World world{11};
   HeadlessBackend backend{world};
   MatchScene::Parts parts;
   ScoreHandler* score = nullptr;
 
   MatchScenario() {
-    MatchLinks::Reset();
-    ScoreHandler::lastWinner = false;
-    parts = MatchScene::Build(world);
+    parts = MatchScene::Build(world, court.Ports());
     score = parts.score;
     backend.RunFrames(1);
   }
@@ -87,8 +85,8 @@ TEST_F(MatchScenario, AWholeMatchEndsAtFivePoints) {
         return !score->IsGameOn();
       },
       120.0));
-  EXPECT_EQ(parts.game->gameEndCount, 1);
-  EXPECT_EQ(parts.game->lastGameEnd.winner, "You");
+  EXPECT_EQ(court.host.gameEndCount, 1);
+  EXPECT_EQ(court.host.lastGameEnd.winner, "You");
   EXPECT_EQ(score->yourScore, 5);
   EXPECT_LE(score->opponentScore, 3);
   EXPECT_FALSE(score->IsBallShown());

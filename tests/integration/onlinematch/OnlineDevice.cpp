@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CourtPortsOfManagers.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
@@ -43,10 +44,6 @@ void DeviceStatics::Capture() {
   slots_.clear();
   Keep(GameManager::instance);
   Keep(ScoreHandler::instance);
-  Keep(ScoreHandler::playingOnline);
-  Keep(ScoreHandler::yourMovementScript);
-  Keep(ScoreHandler::opponentMovementScript);
-  Keep(ScoreHandler::lastWinner);
   Keep(MatchNetwork::instance);
   Keep(AudioManager::instance);
   Keep(UtilitiesManager::instance);
@@ -107,8 +104,9 @@ OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig
   if (current) current->statics.Save();
   world = std::make_unique<World>(seed);
   backend = std::make_unique<HeadlessBackend>(*world);
-  MatchScene::Parts parts = MatchScene::Build(*world);
-  game = parts.game;
+  game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
+  auto* courtPorts = game->node()->AddComponent<CourtPortsOfManagers>(*game);
+  MatchScene::Parts parts = MatchScene::Build(*world, courtPorts->Ports());
   score = parts.score;
   you = parts.you;
   opponent = parts.opponent;

@@ -88,7 +88,7 @@ RoomOptions PrivateRoom() {
 
 // Where the ghost carrier of the last received hit started.
 Vec2 GhostStart(const ScoreHandler& score) {
-  return score.GetMainContactPoint() - score.ballGhostDirection;
+  return score.GetMainContactPoint() - score.Flight().ballGhostDirection;
 }
 
 Vec2 Wire(Vec2 p) {

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/GameManager.h"
-#include "match/BotLinks.h"
-#include "match/MatchLinks.h"
+#include "FakeCourt.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
@@ -15,6 +13,7 @@
 // A fresh court on the fake clock whose opponent is the bot; the player's record and the bot's
 // inputs are set before the hall is entered.
 struct BotFixture : ::testing::Test {
+  FakeCourt court;  // outlives the world, whose court asks it
   World world{5};
   HeadlessBackend backend{world};
   MatchScene::Parts parts;
@@ -22,26 +21,22 @@ struct BotFixture : ::testing::Test {
   Movement* bot = nullptr;
 
   BotFixture() {
-    MatchLinks::Reset();
-    BotLinks::Reset();
-    MatchSounds::SetRecording(true);
-    ScoreHandler::lastWinner = false;
-    parts = MatchScene::Build(world);
+    parts = MatchScene::Build(world, court.Ports());
     score = parts.score;
+    score->sounds.SetRecording(true);
     bot = parts.opponent;
     backend.RunFrames(1);
   }
-  ~BotFixture() override { MatchSounds::SetRecording(false); }
 
   // The local player's record and the opponent's shown trophies.
   void Record(int64_t wins, int64_t games, int64_t winnings, int trophies, int hall = 0,
               int streak = 0) {
-    BotLinks::state().gamesWon = wins;
-    BotLinks::state().gamesPlayed = games;
-    BotLinks::state().currentWinstreak = streak;
-    MatchLinks::state().winnings = winnings;
-    parts.game->opponentTrophyAmount = trophies;
-    parts.game->currentHallIndex = hall;
+    court.record.gamesWon = wins;
+    court.record.gamesPlayed = games;
+    court.record.currentWinStreak = streak;
+    court.record.winnings = winnings;
+    court.host.opponentTrophies = trophies;
+    court.host.currentHallIndex = hall;
   }
   // Enters a normal bot match.
   void Enter() { score->OnEnterHall("Normal", false, true, true, true); }

@@ -67,20 +67,20 @@ TEST_F(BotPlay, AFullBotBarFiresTheSpecial) {
   bot->selectedMove = 4;
   bool fired = false;
   for (int i = 0; i < 40 && !fired && score->IsGameOn(); ++i) {
-    bot->botSpecialBar = bot->botSpecialBarMax;
+    bot->Bot().botSpecialBar = bot->Bot().botSpecialBarMax;
     ASSERT_TRUE(RunUntilBotHits(60.0));
     if (score->ballIsSpecial) {
       fired = true;
-      EXPECT_EQ(bot->botSpecialBar, 0);
+      EXPECT_EQ(bot->Bot().botSpecialBar, 0);
       EXPECT_EQ(score->currentSpecialMove, "Fireball");
     }
   }
   EXPECT_TRUE(fired);
   // Normal shots count toward the next special.
-  int before = bot->botSpecialBar;
+  int before = bot->Bot().botSpecialBar;
   ASSERT_TRUE(RunUntilBotHits(60.0));
   if (!score->ballIsSpecial) {
-    EXPECT_EQ(bot->botSpecialBar, before + 1);
+    EXPECT_EQ(bot->Bot().botSpecialBar, before + 1);
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(BotPlay, TheBotServesInTime) {
   ASSERT_TRUE(backend.RunUntil([&] { return !score->IsBallInHand(); }, 4.5));
   EXPECT_EQ(score->yourScore, yourPoints);
   EXPECT_EQ(score->GetHitCount(), 1);
-  EXPECT_EQ(bot->botPhase, "Idle");
+  EXPECT_EQ(bot->Bot().botPhase, "Idle");
 }
 
 // A hit still on its way when the point ends is dropped: the ball stays in hand for the serve.

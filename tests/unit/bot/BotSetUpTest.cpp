@@ -30,9 +30,9 @@ TEST_F(BotSetUp, DifficultyFromTheRecordAndTrophies) {
   for (const Case& c : cases) {
     Record(c.wins, c.games, 500, c.trophies, c.hall, c.streak);
     bot->UpdateBotBehaviour();
-    EXPECT_NEAR(bot->botDifficulty, c.difficulty, 1e-5f)
+    EXPECT_NEAR(bot->Bot().botDifficulty, c.difficulty, 1e-5f)
         << c.wins << "/" << c.games << " trophies " << c.trophies << " hall " << c.hall;
-    EXPECT_TRUE(std::isfinite(bot->botDifficulty));
+    EXPECT_TRUE(std::isfinite(bot->Bot().botDifficulty));
   }
 }
 
@@ -41,20 +41,20 @@ TEST_F(BotSetUp, DifficultyFromTheRecordAndTrophies) {
 TEST_F(BotSetUp, BeginnersGetTheEasedBot) {
   Record(0, 3, 0, 0);
   bot->UpdateBotBehaviour();
-  EXPECT_TRUE(bot->botFirstGameLossActive);
-  EXPECT_FLOAT_EQ(bot->botStarterEaser, 1.0f);
-  EXPECT_EQ(bot->botForcedFailHitCount, 3);
+  EXPECT_TRUE(bot->Bot().botFirstGameLossActive);
+  EXPECT_FLOAT_EQ(bot->Bot().botStarterEaser, 1.0f);
+  EXPECT_EQ(bot->Bot().botForcedFailHitCount, 3);
 
   Record(2, 6, 300, 0);
   bot->UpdateBotBehaviour();
-  EXPECT_FALSE(bot->botFirstGameLossActive);
-  EXPECT_FLOAT_EQ(bot->botStarterEaser, 0.5f);
-  EXPECT_EQ(bot->botForcedFailHitCount, 6);
+  EXPECT_FALSE(bot->Bot().botFirstGameLossActive);
+  EXPECT_FLOAT_EQ(bot->Bot().botStarterEaser, 0.5f);
+  EXPECT_EQ(bot->Bot().botForcedFailHitCount, 6);
 
   Record(4, 8, 300, 0);
   bot->UpdateBotBehaviour();
-  EXPECT_FLOAT_EQ(bot->botStarterEaser, 0.0f);
-  EXPECT_EQ(bot->botForcedFailHitCount, 1000);
+  EXPECT_FLOAT_EQ(bot->Bot().botStarterEaser, 0.0f);
+  EXPECT_EQ(bot->Bot().botForcedFailHitCount, 1000);
 }
 
 // Miss thresholds round halves to the even integer; traits fall in their ranges; a weak bot
@@ -67,28 +67,28 @@ TEST_F(BotSetUp, ThresholdsTraitsAndWeakBotFactors) {
   for (const Case& c : cases) {
     Record(20, 40, 500, c.trophies);
     bot->UpdateBotBehaviour();
-    EXPECT_EQ(bot->forcedMissTreshold, c.threshold) << c.trophies;
-    float d = bot->botDifficulty, h = d / 2;
-    EXPECT_GE(bot->botBehaviourCurve, 1.99f * h - 1e-6f);
-    EXPECT_LE(bot->botBehaviourCurve, d);
-    for (float t : {bot->botBehaviourReaction, bot->botBehaviourFidget, bot->botBehaviourPrecision,
-                    bot->botBehaviourExtraMoves, bot->botBehaviourCornerCamper,
-                    bot->botBehaviourTablePlayer}) {
+    EXPECT_EQ(bot->Bot().forcedMissTreshold, c.threshold) << c.trophies;
+    float d = bot->Bot().botDifficulty, h = d / 2;
+    EXPECT_GE(bot->Bot().botBehaviourCurve, 1.99f * h - 1e-6f);
+    EXPECT_LE(bot->Bot().botBehaviourCurve, d);
+    for (float t : {bot->Bot().botBehaviourReaction, bot->Bot().botBehaviourFidget,
+                    bot->Bot().botBehaviourPrecision, bot->Bot().botBehaviourExtraMoves,
+                    bot->Bot().botBehaviourCornerCamper, bot->Bot().botBehaviourTablePlayer}) {
       EXPECT_GE(t, 1.5f * h - 1e-6f);
       EXPECT_LE(t, d);
     }
-    EXPECT_GE(bot->botBehaviourChat, 0.1f);
-    EXPECT_GE(bot->botBaseReactionTime, 0.1f);
+    EXPECT_GE(bot->Bot().botBehaviourChat, 0.1f);
+    EXPECT_GE(bot->Bot().botBaseReactionTime, 0.1f);
   }
   Record(20, 40, 500, 8);  // difficulty 0.02
   bot->UpdateBotBehaviour();
-  float weakReach = bot->botRangeFactor;
-  float weakBlock = bot->botBlockSpecialMoveLikeliness;
+  float weakReach = bot->Bot().botRangeFactor;
+  float weakBlock = bot->Bot().botBlockSpecialMoveLikeliness;
   Record(20, 40, 500, 400);
   bot->UpdateBotBehaviour();
-  EXPECT_LT(weakReach, bot->botRangeFactor);
-  EXPECT_GT(weakBlock, bot->botBlockSpecialMoveLikeliness);
-  EXPECT_NEAR(bot->botRangeFactor, 1.0f, 0.02f);
+  EXPECT_LT(weakReach, bot->Bot().botRangeFactor);
+  EXPECT_GT(weakBlock, bot->Bot().botBlockSpecialMoveLikeliness);
+  EXPECT_NEAR(bot->Bot().botRangeFactor, 1.0f, 0.02f);
   EXPECT_NEAR(weakReach, 0.5f, 0.02f);
   EXPECT_NEAR(weakBlock, 0.05f, 0.002f);  // "botSpecEaser" × a weak-bot curve near 1
 }
@@ -109,33 +109,33 @@ TEST_F(BotSetUp, TheScoreSteersPlannedMisses) {
       {false, 3, 1, true, false}, {false, 1, 3, false, false},
   };
   for (const Case& c : cases) {
-    bot->botFirstGameLossActive = c.firstGameLoss;
+    bot->Bot().botFirstGameLossActive = c.firstGameLoss;
     score->yourScore = c.you;
     score->opponentScore = c.opponent;
     // Far from the planned-miss threshold; a long rally makes a random failure very likely.
-    bot->forcedMissTreshold = 100;
-    bot->hitsSinceLastForcedMiss = 0;
-    bot->botForcedFailHitCount = c.longRally ? -1 : 1000;
+    bot->Bot().forcedMissTreshold = 100;
+    bot->Bot().hitsSinceLastForcedMiss = 0;
+    bot->Bot().botForcedFailHitCount = c.longRally ? -1 : 1000;
     bool anyMiss = false;
     for (int i = 0; i < (c.longRally ? 30 : 1); ++i) {
       bot->OnHit(false, 0, "You");
-      anyMiss = anyMiss || bot->botWillMissNext;
+      anyMiss = anyMiss || bot->Bot().botWillMissNext;
     }
     EXPECT_EQ(anyMiss, c.miss) << c.you << "-" << c.opponent;
-    EXPECT_EQ(bot->botPhase, "Counter");
+    EXPECT_EQ(bot->Bot().botPhase, "Counter");
   }
   // A decided miss restarts the count and plans up to two extra wandering moves.
   score->yourScore = score->opponentScore = 0;
-  bot->botFirstGameLossActive = true;
-  bot->hitsSinceLastForcedMiss = 7;
+  bot->Bot().botFirstGameLossActive = true;
+  bot->Bot().hitsSinceLastForcedMiss = 7;
   bot->OnHit(false, 0, "You");
-  EXPECT_TRUE(bot->botWillMissNext);
-  EXPECT_EQ(bot->hitsSinceLastForcedMiss, 0);
-  EXPECT_GE(bot->botWillMissExtraMoves, 0);
-  EXPECT_LE(bot->botWillMissExtraMoves, 2);
+  EXPECT_TRUE(bot->Bot().botWillMissNext);
+  EXPECT_EQ(bot->Bot().hitsSinceLastForcedMiss, 0);
+  EXPECT_GE(bot->Bot().botWillMissExtraMoves, 0);
+  EXPECT_LE(bot->Bot().botWillMissExtraMoves, 2);
   // A point clears it.
   bot->OnScored("You", false);
-  EXPECT_FALSE(bot->botWillMissNext);
+  EXPECT_FALSE(bot->Bot().botWillMissNext);
 }
 
 // The precision range holds the bot to its planned spot unless the ball is behind it or the
@@ -146,11 +146,11 @@ TEST_F(BotSetUp, BotRangeFollowsPrecisionUnlessDisabled) {
   bot->node()->localPosition = {0, 7};
   score->ballHolder->localPosition = {2.5f, 5.5f};
   score->curveSimulatedTransform->localPosition = {};
-  bot->botPrecisionRange = 1.0f;
+  bot->Bot().botPrecisionRange = 1.0f;
   EXPECT_FALSE(bot->IsBallInBotRange());
-  bot->botPrecisionRange = 100.0f;
+  bot->Bot().botPrecisionRange = 100.0f;
   EXPECT_TRUE(bot->IsBallInBotRange());
-  bot->botPrecisionRange = 1.0f;
+  bot->Bot().botPrecisionRange = 1.0f;
   for (bool* state : {&bot->characterFrozen, &bot->characterStunned, &bot->characterShrunk}) {
     *state = true;
     EXPECT_TRUE(bot->IsBallInBotRange());
@@ -168,20 +168,20 @@ TEST_F(BotSetUp, MovesRunInOrderInsideTheBotsArea) {
   Record(20, 40, 500, 200);
   Enter();
   backend.RunFor(0.1);
-  bot->botFirstMoveCooldown = 0;
+  bot->Bot().botFirstMoveCooldown = 0;
   bot->BotMovement("Chat");
-  ASSERT_EQ(bot->botNextMoves.size(), 1u);
-  EXPECT_FLOAT_EQ(bot->botNextMoves[0].y, 10.0f);
-  ASSERT_TRUE(backend.RunUntil([&] { return bot->botNextMoves.empty(); }, 2.0));
+  ASSERT_EQ(bot->Bot().botNextMoves.size(), 1u);
+  EXPECT_FLOAT_EQ(bot->Bot().botNextMoves[0].y, 10.0f);
+  ASSERT_TRUE(backend.RunUntil([&] { return bot->Bot().botNextMoves.empty(); }, 2.0));
   EXPECT_FLOAT_EQ(bot->opponentTargetPos.y, 10.0f);
   bot->BotMovement("Cc");
-  EXPECT_EQ(bot->botPhase, "Cc");
-  ASSERT_TRUE(backend.RunUntil([&] { return bot->botNextMoves.empty(); }, 2.0));
+  EXPECT_EQ(bot->Bot().botPhase, "Cc");
+  ASSERT_TRUE(backend.RunUntil([&] { return bot->Bot().botNextMoves.empty(); }, 2.0));
   EXPECT_FLOAT_EQ(bot->opponentTargetPos.y, 4.5f);  // near the net, clamped to the area
   EXPECT_GE(std::fabs(bot->opponentTargetPos.x), 1.0f);
   EXPECT_LE(std::fabs(bot->opponentTargetPos.x), 2.0f);
   bot->BotMovement("PlayerScored");
-  EXPECT_TRUE(bot->botNextMoves.empty());
+  EXPECT_TRUE(bot->Bot().botNextMoves.empty());
 }
 
 // Both tuning curves are authored data and fall: the weak-bot curve from 1 to 0, the miss curve
@@ -203,4 +203,16 @@ TEST_F(BotSetUp, TheTuningCurvesAreAuthoredAndFall) {
     }
   }
   EXPECT_GT(score->botMissCurve->Evaluate(0.02f), 3.0f * score->botMissCurve->Evaluate(1.0f));
+}
+
+// A chatty bot answers the player's point through the court's host; its own points it does not
+// comment.
+TEST_F(BotSetUp, TheBotsChatGoesToTheHost) {
+  Record(20, 40, 500, 200);
+  Enter();
+  bot->Bot().botBehaviourChat = 4.0f;  // 100 % of the time
+  bot->OnScored("Opponent", false);
+  EXPECT_TRUE(court.host.botMessages.empty());
+  bot->OnScored("You", false);
+  EXPECT_EQ(court.host.botMessages, (std::vector<std::string>{"PlayerScored"}));
 }

@@ -94,7 +94,7 @@ TEST(FlowHalls, PlayEntersTheMatchControllerWithTheCameraAndLeavingReturnsToTheM
   Finish(w);
   EXPECT_EQ(w.score->currentGameMode, "Robots");
   EXPECT_TRUE(w.score->IsGameOn());
-  EXPECT_FALSE(ScoreHandler::playingOnline);
+  EXPECT_FALSE(w.score->playingOnline);
   EXPECT_EQ(game.CurrentGameMode(), "Robots");
   EXPECT_EQ(w.world->app().targetFrameRate, 60);
   EXPECT_EQ(camera->currentClip(), "CameraEnterHall");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "CourtPortsOfManagers.h"
 #include "RecordingFlowPorts.h"
 #include "SignedInAuth.h"
 #include "economy/CollectionManager.h"
@@ -13,7 +14,6 @@
 #include "flow/GameManager.h"
 #include "game/AudioManager.h"
 #include "game/ManagerPorts.h"
-#include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -37,15 +37,14 @@ struct FlowWorld {
 
   FlowWorld() : FlowWorld(Options{}) {}
   explicit FlowWorld(const Options& options) : world(std::make_unique<World>(5)) {
-    MatchLinks::Reset();
     backend = std::make_unique<HeadlessBackend>(*world);
     for (const auto& [key, value] : options.settings) backend->settings().SetInt(key, value);
     audio = world->CreateBehaviour<AudioManager>("AudioManager", nullptr);
     if (options.withMatch) {
-      MatchScene::Parts parts = MatchScene::Build(*world);
-      game = parts.game;
+      game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
+      auto* courtPorts = game->node()->AddComponent<CourtPortsOfManagers>(*game);
+      score = MatchScene::Build(*world, courtPorts->Ports()).score;
       game->SetPorts(recorded.ports());
-      score = parts.score;
       FlowScene::Build(*world, *game);
     } else {
       Node* holder = world->CreateNode("Game");

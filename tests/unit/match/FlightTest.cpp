@@ -22,7 +22,7 @@ struct FlightTest : MatchFixture {
   bool AllFinite() const {
     return score->CarrierPosition().IsFinite() && score->DrawnBallPosition().IsFinite() &&
            score->ghostBallHolder->localPosition.IsFinite() &&
-           std::isfinite(score->ballCurrentScale);
+           std::isfinite(score->Flight().ballCurrentScale);
   }
 };
 }  // namespace
@@ -77,7 +77,7 @@ TEST_F(FlightTest, AServeBouncesOnItsOwnHalfFirstAndKeepsHeadingForTheMainContac
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_EQ(score->currentCurve, score->bounceCurve);
   EXPECT_TRUE(court::IsNoCurve(score->currentCurvePoint));
-  EXPECT_FLOAT_EQ(score->ballLagFixerSpeed, 1.0f);
+  EXPECT_FLOAT_EQ(score->Flight().ballLagFixerSpeed, 1.0f);
 }
 
 TEST_F(FlightTest, HeightModifiersOfTheFirstLeg) {
@@ -93,13 +93,13 @@ TEST_F(FlightTest, HeightModifiersOfTheFirstLeg) {
   };
   for (const Case& c : cases) {
     Shoot(c.from, {0, 2.8f}, court::kNoCurve);
-    EXPECT_NEAR(score->additionalBounceIntensitivity, c.bounce, 1e-5f) << c.from.y;
-    EXPECT_NEAR(score->hitCurveYmodifier, c.lower, 1e-5f) << c.from.y;
+    EXPECT_NEAR(score->Flight().additionalBounceIntensitivity, c.bounce, 1e-5f) << c.from.y;
+    EXPECT_NEAR(score->Flight().hitCurveYmodifier, c.lower, 1e-5f) << c.from.y;
     score->yourTurn = true;
   }
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
-  EXPECT_FLOAT_EQ(score->additionalBounceIntensitivity, 0.0f);
-  EXPECT_FLOAT_EQ(score->hitCurveYmodifier, 1.0f);
+  EXPECT_FLOAT_EQ(score->Flight().additionalBounceIntensitivity, 0.0f);
+  EXPECT_FLOAT_EQ(score->Flight().hitCurveYmodifier, 1.0f);
 }
 
 TEST_F(FlightTest, LongRalliesSpeedUpPastTwentyHits) {
@@ -125,17 +125,17 @@ TEST_F(FlightTest, TheSpeedDecreaserNeverDropsBelowSevenTenths) {
   score->currentGameMode = "Targets";  // nobody scores: the ball flies on
   Shoot({0, -7}, {0, 2.8f}, court::kNoCurve, 0.1f);
   backend.RunFrames(60 * 8);
-  EXPECT_FLOAT_EQ(score->ballSpeedDecreaser, 0.7f);
+  EXPECT_FLOAT_EQ(score->Flight().ballSpeedDecreaser, 0.7f);
 }
 
 TEST_F(FlightTest, DrawnHeightIsNeverBelowHalfNorANonNumber) {
   Shoot({0, -2}, {0, 2.8f}, court::kNoCurve);  // lowered first leg: 0.5 × (0.5 + arc)
   backend.RunFrames(1);
-  EXPECT_GE(score->ballWantedScale, 0.5f);
+  EXPECT_GE(score->Flight().ballWantedScale, 0.5f);
   AnimationCurve broken({{0.0f, NAN, 0, 0}, {1.0f, NAN, 0, 0}});
   score->currentCurve = &broken;
   backend.RunFrames(1);
-  EXPECT_FLOAT_EQ(score->ballWantedScale, 0.5f);
+  EXPECT_FLOAT_EQ(score->Flight().ballWantedScale, 0.5f);
   EXPECT_TRUE(AllFinite());
   Vec2 shadow = score->ballScript->groundShadow->localPosition;
   EXPECT_FLOAT_EQ(shadow.x, 0.75f);  // h taken as 0.5
@@ -162,7 +162,7 @@ TEST_F(FlightTest, AGhostAlreadyAtItsContactGivesNoCatchUpAndNoNonNumbers) {
   score->gameOn = true;
   // The other device says the ball was struck right on the landing point (in its coordinates).
   score->HandleBallHit({0.5f, 2.8f}, {0.5f, 2.8f}, court::kNoCurve, 1.2f, 0, 2, "Opponent");
-  EXPECT_TRUE(std::isfinite(score->ballLagFixerSpeed));
+  EXPECT_TRUE(std::isfinite(score->Flight().ballLagFixerSpeed));
   for (int i = 0; i < 60; ++i) {
     backend.RunFrames(1);
     ASSERT_TRUE(AllFinite()) << "frame " << i;
@@ -171,10 +171,10 @@ TEST_F(FlightTest, AGhostAlreadyAtItsContactGivesNoCatchUpAndNoNonNumbers) {
 
 TEST_F(FlightTest, TheTableJoltsAwayAndComesBack) {
   score->TableShake({0, -1}, 0.2f);
-  EXPECT_FLOAT_EQ(score->tableMoveSpeed, 2 * 3 + 7.0f);
-  EXPECT_NEAR(score->tableWantedPosition.y, 0.15f, 1e-6f);
+  EXPECT_FLOAT_EQ(score->Jolt().tableMoveSpeed, 2 * 3 + 7.0f);
+  EXPECT_NEAR(score->Jolt().tableWantedPosition.y, 0.15f, 1e-6f);
   backend.RunFrames(20);
-  EXPECT_TRUE(score->tableReturning);
+  EXPECT_TRUE(score->Jolt().tableReturning);
   backend.RunFrames(120);
   EXPECT_LT(score->table->localPosition.Magnitude(), 0.01f);
 }

@@ -70,7 +70,7 @@ TEST_F(LooksTest, ALeftHandedSkinMirrorsTheFigureAndSwapsTheHandStates) {
   auto* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
   gestures->Press({0, -7.5f}).DragTo({2.5f, -6.0f}, 0.1f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
-  EXPECT_EQ(you->side, "Right");
+  EXPECT_EQ(you->Swipe().side, "Right");
   EXPECT_EQ(you->handsAnimator->GetInteger("State"), 2);
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
@@ -108,7 +108,7 @@ TEST_F(LooksTest, TheOtherFigureKeepsItsShotStatsAndTakesItsPlace) {
   EXPECT_FALSE(other->rangeRing->activeSelf());
   EXPECT_GT(other->skinChangeParticles->totalEmitted, 0);
   EXPECT_EQ(other->selectedMove, 5);
-  EXPECT_EQ(other->botSpecialBarMax, 7);
+  EXPECT_EQ(other->Bot().botSpecialBarMax, 7);
   EXPECT_EQ(other->skinGender, "Female");
   // The local figure takes the multipliers of its own items and goes to its place.
   you->statsPowerBonus = 2.0f;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/GameManager.h"
-#include "match/MatchLinks.h"
+#include "FakeCourt.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
@@ -11,22 +10,21 @@
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 
-// A fresh world with the match scene built and one frame run, on the fake clock.
+// A fresh world with the match scene built on the test's ports and one frame run, on the fake
+// clock; the court's sounds are recorded.
 struct MatchFixture : ::testing::Test {
+  FakeCourt court;  // outlives the world, whose court asks it
   World world{7};
   HeadlessBackend backend{world};
   MatchScene::Parts parts;
   ScoreHandler* score = nullptr;
 
   MatchFixture() {
-    MatchLinks::Reset();
-    MatchSounds::SetRecording(true);
-    ScoreHandler::lastWinner = false;
-    parts = MatchScene::Build(world);
+    parts = MatchScene::Build(world, court.Ports());
     score = parts.score;
+    score->sounds.SetRecording(true);
     backend.RunFrames(1);
   }
-  ~MatchFixture() override { MatchSounds::SetRecording(false); }
 
   // Enters a bot match in which the local player serves first (a player without winnings). The
   // bot stands still: these tests strike its returns themselves (the bot's own tests play it).

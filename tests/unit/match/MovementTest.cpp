@@ -48,7 +48,7 @@ TEST_F(MovementTest, ATouchOnTheOwnHalfSendsTheFigureThereClampedToItsArea) {
   gestures->Press({6, -12}).Release();
   Play();
   EXPECT_EQ(you->yourTargetPos, (Vec2{5.25f, -10.5f}));
-  EXPECT_TRUE(you->properSwipe);
+  EXPECT_TRUE(you->Swipe().properSwipe);
   EXPECT_EQ(you->moveMarker->localPosition, (Vec2{5.25f, -10.5f}));
   backend.RunFor(3.0);
   EXPECT_LT(Vec2::Distance(you->Position(), you->yourTargetPos), 0.05f);
@@ -60,10 +60,10 @@ TEST_F(MovementTest, ATouchOnTheOpponentsHalfNeitherMovesNorShoots) {
   gestures->Press({0, 1}).DragTo({0, 6}, 0.2f).Release();
   Play();
   backend.RunFrames(2);
-  EXPECT_FALSE(you->properSwipe);
+  EXPECT_FALSE(you->Swipe().properSwipe);
   EXPECT_EQ(you->yourTargetPos, target);
   EXPECT_TRUE(score->IsBallInHand());
-  EXPECT_TRUE(MatchLinks::state().gameData.empty());
+  EXPECT_TRUE(court.counters.added.empty());
 }
 
 TEST_F(MovementTest, ReachShrinksRightAtTheTableAndGrowsFarFromIt) {
@@ -126,15 +126,15 @@ TEST_F(MovementTest, TheFigureSpeedsUpInItsLastUnitAndArrivesWithoutNonNumbers) 
 TEST_F(MovementTest, TheBendPointStaysOnTheOwnSideAndWithinTheCourt) {
   gestures->Press({0, -8}).DragTo({-6.5f, -1}, 0.15f).DragTo({-2, 3}, 0.15f);
   Play();
-  EXPECT_EQ(you->side, "Left");
-  EXPECT_EQ(you->upOrDown, "Up");
-  EXPECT_LE(you->swipeMostExtreme.y, -2.5f);
-  EXPECT_GE(you->swipeMostExtreme.x, -5.5f);
-  EXPECT_FLOAT_EQ(you->swipeMostExtreme.y, -2.5f);
-  EXPECT_FLOAT_EQ(you->swipeMostExtreme.x, -5.5f);
+  EXPECT_EQ(you->Swipe().side, "Left");
+  EXPECT_EQ(you->Swipe().upOrDown, "Up");
+  EXPECT_LE(you->Swipe().swipeMostExtreme.y, -2.5f);
+  EXPECT_GE(you->Swipe().swipeMostExtreme.x, -5.5f);
+  EXPECT_FLOAT_EQ(you->Swipe().swipeMostExtreme.y, -2.5f);
+  EXPECT_FLOAT_EQ(you->Swipe().swipeMostExtreme.x, -5.5f);
   EXPECT_TRUE(you->gestureLine->enabled());
   EXPECT_EQ(you->gestureLine->points.size(), 20u);
-  EXPECT_EQ(you->gestureLine->points.front(), you->swipeStart);
+  EXPECT_EQ(you->gestureLine->points.front(), you->Swipe().swipeStart);
   gestures->Release();
   Play();
   backend.RunFrames(1);
@@ -159,8 +159,8 @@ TEST_F(MovementTest, TheGesturesSideAndDirection) {
   for (const Case& c : cases) {
     gestures->Press(c.from).DragTo(c.to, 0.1f).Release();
     Play();
-    EXPECT_EQ(you->side, c.side) << c.to.x << "," << c.to.y;
-    EXPECT_EQ(you->upOrDown, c.upOrDown) << c.to.x << "," << c.to.y;
+    EXPECT_EQ(you->Swipe().side, c.side) << c.to.x << "," << c.to.y;
+    EXPECT_EQ(you->Swipe().upOrDown, c.upOrDown) << c.to.x << "," << c.to.y;
   }
 }
 

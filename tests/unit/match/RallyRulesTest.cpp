@@ -1,6 +1,6 @@
 #include "MatchFixture.h"
 #include "common/Court.h"
-#include "game/GameModeRules.h"
+#include "game/TimeText.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
@@ -34,20 +34,20 @@ TEST_F(RallyRulesTest, FiveFourPlaysOnAndSixFourEndsTheMatchOnce) {
   score->Score(score->LocalRole());  // 5-4
   EXPECT_TRUE(score->IsGameOn());
   EXPECT_TRUE(score->IsSequenceRunning("ResetBall"));
-  EXPECT_EQ(parts.game->gameEndCount, 0);
+  EXPECT_EQ(court.host.gameEndCount, 0);
   score->Score(score->LocalRole());  // 6-4
   EXPECT_FALSE(score->IsGameOn());
-  EXPECT_EQ(parts.game->gameEndCount, 1);
-  EXPECT_EQ(parts.game->lastGameEnd.winner, "You");
-  EXPECT_EQ(parts.game->lastGameEnd.yourScore, 6);
-  EXPECT_EQ(parts.game->lastGameEnd.opponentScore, 4);
-  EXPECT_EQ(parts.game->lastGameEnd.scoreLimit, 5);
-  EXPECT_TRUE(parts.game->lastGameEnd.playingAgainstBot);
+  EXPECT_EQ(court.host.gameEndCount, 1);
+  EXPECT_EQ(court.host.lastGameEnd.winner, "You");
+  EXPECT_EQ(court.host.lastGameEnd.yourScore, 6);
+  EXPECT_EQ(court.host.lastGameEnd.opponentScore, 4);
+  EXPECT_EQ(court.host.lastGameEnd.scoreLimit, 5);
+  EXPECT_TRUE(court.host.lastGameEnd.playingAgainstBot);
   EXPECT_FALSE(score->IsBallShown());
   EXPECT_FALSE(score->IsSequenceRunning("ResetBall"));
   score->Win("Opponent");  // the match is over: nothing happens
-  EXPECT_EQ(parts.game->gameEndCount, 1);
-  EXPECT_EQ(parts.game->lastGameEnd.winner, "You");
+  EXPECT_EQ(court.host.gameEndCount, 1);
+  EXPECT_EQ(court.host.lastGameEnd.winner, "You");
 }
 
 TEST_F(RallyRulesTest, FiveThreeWinsAndTheOpponentCanWinToo) {
@@ -56,7 +56,7 @@ TEST_F(RallyRulesTest, FiveThreeWinsAndTheOpponentCanWinToo) {
   score->opponentScore = 4;
   score->Score(score->OpponentRole());
   EXPECT_FALSE(score->IsGameOn());
-  EXPECT_EQ(parts.game->lastGameEnd.winner, "Opponent");
+  EXPECT_EQ(court.host.lastGameEnd.winner, "Opponent");
   EXPECT_EQ(score->RequestScore("Opponent"), 5);
   EXPECT_EQ(score->RequestScore("You"), 3);
   EXPECT_EQ(score->RequestScore("Bot"), 0);
@@ -88,8 +88,7 @@ TEST_F(RallyRulesTest, ABotThatHoldsItsServeLosesThePoint) {
 }
 
 TEST_F(RallyRulesTest, APersonsIdleServeIsJudgedOnTheirOwnDevice) {
-  parts.game->inRoom = true;
-  parts.game->isMasterClient = false;  // the master (the other device) serves first
+  court.host.master = false;  // the master (the other device) serves first
   score->OnEnterHall("Normal", false, true, true, false);
   ASSERT_EQ(score->servingTurn, "Opponent");
   ASSERT_TRUE(RunUntil([&] { return score->ballResetDone; }));
@@ -98,7 +97,6 @@ TEST_F(RallyRulesTest, APersonsIdleServeIsJudgedOnTheirOwnDevice) {
 }
 
 TEST_F(RallyRulesTest, WhoServesFirst) {
-  parts.game->inRoom = true;
   struct Case {
     bool master, rematch, firstMatch, lastWinner;
     const char* server;
@@ -110,8 +108,8 @@ TEST_F(RallyRulesTest, WhoServesFirst) {
       {false, true, false, false, "You"},
   };
   for (const Case& c : cases) {
-    parts.game->isMasterClient = c.master;
-    ScoreHandler::lastWinner = c.lastWinner;
+    court.host.master = c.master;
+    score->lastWinner = c.lastWinner;
     score->OnEnterHall("Normal", c.rematch, c.firstMatch, true, false);
     EXPECT_EQ(score->servingTurn, c.server)
         << c.master << c.rematch << c.firstMatch << c.lastWinner;
@@ -124,7 +122,7 @@ TEST_F(RallyRulesTest, APlayerWithoutWinningsAlwaysServesFirstAgainstTheBot) {
     score->OnEnterHall("Normal", false, true, true, true);
     EXPECT_EQ(score->servingTurn, "You");
   }
-  MatchLinks::state().winnings = 500;
+  court.record.winnings = 500;
   int local = 0;
   for (int i = 0; i < 200; ++i) {
     score->OnEnterHall("Normal", false, true, true, true);
@@ -135,32 +133,33 @@ TEST_F(RallyRulesTest, APlayerWithoutWinningsAlwaysServesFirstAgainstTheBot) {
 }
 
 TEST_F(RallyRulesTest, HallEntrySetsTheModesRulesAndPace) {
-  MatchLinks::state().hallBallSpeedClass = 2;
+  court.halls.ballSpeedClass = 2;
   score->OnEnterHall("Normal", false, true, true, true);
   EXPECT_FLOAT_EQ(score->hallSpeedDecreaser, 1.0f);
   EXPECT_EQ(world.app().targetFrameRate, 60);
-  EXPECT_TRUE(score->rules.hasTable);
+  EXPECT_TRUE(score->gameModeRules.hasTable);
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, -7}));
   score->OnEnterHall("Targets", false, true, false, false);
   EXPECT_FLOAT_EQ(score->hallSpeedDecreaser, 0.9f);
-  EXPECT_FALSE(score->rules.hasTable);
-  EXPECT_FALSE(score->rules.allowServes);
+  EXPECT_FALSE(score->gameModeRules.hasTable);
+  EXPECT_FALSE(score->gameModeRules.allowServes);
+  EXPECT_FALSE(score->specialBarUI->activeSelf());
   EXPECT_FALSE(parts.opponent->node()->activeSelf());
   EXPECT_EQ(score->servingTurn, "You");
   for (const char* mode : {"Robots", "Tutorial", "Tournament"}) {
-    const GameModeRules r = GameModeRules::ForMode(mode);
-    EXPECT_TRUE(r.fixToTable && r.allowServes && r.allowSpecialShot && r.hasTable) << mode;
+    GameModeRules rules = GameModeRules::ForMode(mode);
+    EXPECT_TRUE(rules.fixToTable && rules.allowServes && rules.allowSpecialShot && rules.hasTable)
+        << mode;
   }
-  const GameModeRules bagHunt = GameModeRules::ForMode("BagHunt");
+  GameModeRules bagHunt = GameModeRules::ForMode("BagHunt");
   EXPECT_FALSE(bagHunt.fixToTable || bagHunt.allowSpecialShot);
-  MatchLinks::state().tournamentScoreLimit = 3;
+  court.tournaments.scoreLimit = 3;
   score->OnEnterHall("Tournament", false, true, true, true);
   EXPECT_EQ(score->scoreLimit, 3);
 }
 
 TEST_F(RallyRulesTest, TheServerWaitsForTheOtherDeviceToEnter) {
-  parts.game->inRoom = true;
-  parts.game->isMasterClient = true;
+  court.host.master = true;
   score->OnEnterHall("Normal", false, true, true, false);
   backend.RunFor(8.0);
   EXPECT_FALSE(score->IsBallShown());
@@ -206,29 +205,29 @@ TEST_F(RallyRulesTest, TooEarlyOnlyForAnIncomingBallNotYetBounced) {
 }
 
 TEST_F(RallyRulesTest, TheSilentOpponentPanelCountsDown) {
-  parts.game->inRoom = true;
-  parts.game->isMasterClient = false;
+  court.host.master = false;
   score->OnEnterHall("Normal", false, true, true, false);
-  ASSERT_TRUE(RunUntil([&] { return score->enemyForfeit >= 9.9f; }, 12.0));
+  ASSERT_TRUE(RunUntil([&] { return score->EnemyForfeit() >= 9.9f; }, 12.0));
   EXPECT_FALSE(score->forfeitPanel->activeSelf());
-  ASSERT_TRUE(RunUntil([&] { return score->enemyForfeit >= 11.5f; }, 3.0));
+  ASSERT_TRUE(RunUntil([&] { return score->EnemyForfeit() >= 11.5f; }, 3.0));
   EXPECT_TRUE(score->forfeitPanel->activeSelf());
   EXPECT_EQ(score->forfeitTitleText->text, "Trying to reach the opponent..");
   EXPECT_EQ(score->forfeitTimerText->text,
-            MatchLinks::FloatIntoTime(90 - score->enemyForfeit, true));
+            timetext::FloatIntoTime(90 - score->EnemyForfeit(), true));
   EXPECT_EQ(score->forfeitTimerText->text, "1m 18s");
   // The opponent's serve arrives: the panel goes.
   score->HandleBallHit({0, 7}, {0.5f, 2.8f}, {0.5f, 2.6f}, 1.2f, 0, 3, "Opponent");
   EXPECT_FALSE(score->forfeitPanel->activeSelf());
-  EXPECT_FLOAT_EQ(score->enemyForfeit, 0.0f);
+  EXPECT_FLOAT_EQ(score->EnemyForfeit(), 0.0f);
 }
 
 TEST_F(RallyRulesTest, LosingFocusShowsTheResumeScreenUntilTwoSecondsAfterReturning) {
   EnterBotMatch();
-  world.PostFocus(false);
+  // The game's flow hands the app's focus on to the court.
+  score->HandleLeaveApp();
   backend.RunFrames(1);
   EXPECT_TRUE(score->resumeScreen->activeSelf());
-  world.PostFocus(true);
+  score->HandleReturnApp();
   backend.RunFor(1.5);
   EXPECT_TRUE(score->resumeScreen->activeSelf());
   backend.RunFor(0.6);
@@ -242,4 +241,28 @@ TEST_F(RallyRulesTest, HurryUpAfterTwentyHits) {
   score->HandleBallHit(score->CarrierPosition(), {0.5f, 2.8f}, court::kNoCurve, 1.2f, 0, 2, "You");
   EXPECT_EQ(score->announcementText->text, "Hurry up!");
   EXPECT_EQ(score->GetHitCount(), 21);
+}
+
+// The running court is the world's: it goes with its world, and a court built after it starts
+// afresh whatever the first one was left with.
+TEST(CourtWorld, TheRunningCourtGoesWithItsWorldAndTheNextStartsAfresh) {
+  FakeCourt court;
+  {
+    World world{3};
+    HeadlessBackend backend{world};
+    MatchScene::Parts parts = MatchScene::Build(world, court.Ports());
+    EXPECT_EQ(ScoreHandler::instance, parts.score);
+    EXPECT_EQ(ScoreHandler::YourMovementScript(), parts.you);
+    backend.RunFrames(1);
+    parts.score->OnEnterHall("Targets", false, true, true, true);
+    parts.score->lastWinner = true;
+  }
+  EXPECT_EQ(ScoreHandler::instance, nullptr);
+  EXPECT_EQ(ScoreHandler::YourMovementScript(), nullptr);
+  World world{3};
+  HeadlessBackend backend{world};
+  MatchScene::Parts parts = MatchScene::Build(world, court.Ports());
+  EXPECT_FALSE(parts.score->playingOnline);
+  EXPECT_FALSE(parts.score->lastWinner);
+  EXPECT_TRUE(parts.score->gameModeRules.hasTable && parts.score->gameModeRules.allowServes);
 }

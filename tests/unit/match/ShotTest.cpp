@@ -48,9 +48,8 @@ TEST_F(ShotTest, AServeSwipeLaunchesTheBallWithPowerThree) {
   EXPECT_LE(k.y, -2.3f);
   EXPECT_NEAR(score->GetMainContactPoint().x, 0.5f, 1e-4f);
   EXPECT_NEAR(score->GetMainContactPoint().y, 2.6f, 1e-4f);
-  auto& data = MatchLinks::state().gameData;
-  EXPECT_NE(std::find(data.begin(), data.end(), "Serves"), data.end());
-  EXPECT_NE(std::find(data.begin(), data.end(), "Shots"), data.end());
+  EXPECT_EQ(court.counters.Count("Serves"), 1);
+  EXPECT_EQ(court.counters.Count("Shots"), 1);
   EXPECT_EQ(you->handsAnimator->GetInteger("State"), 11);
 }
 
@@ -89,10 +88,10 @@ TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
   you->range = you->CalculateRange();
   you->shotType = "Super";
   you->selectedMove = 5;
-  MatchLinks::state().moveMaxPotentialLevel = 10;
-  MatchLinks::state().moveLevel = 0;
+  court.items.moveMaxPotentialLevel = 10;
+  court.items.moveLevel = 0;
   float low = you->CalculateHitSpeed();
-  MatchLinks::state().moveLevel = 10;
+  court.items.moveLevel = 10;
   float high = you->CalculateHitSpeed();
   EXPECT_LT(low, 0);
   EXPECT_NEAR(low / high, 0.95f, 1e-5f);
@@ -182,7 +181,7 @@ TEST_F(ShotTest, ASwingOutOfReachIsAMissAndThreeMissesBringTheGuide) {
   }
   EXPECT_TRUE(score->IsItMyTurn());
   EXPECT_EQ(score->missesAmount, 3);
-  EXPECT_TRUE(MatchSounds::WasRequested("swoosh:miss"));
+  EXPECT_TRUE(score->sounds.WasRequested("swoosh:miss"));
   // The next serve of the local player shows the guide.
   score->servingTurn = "Opponent";
   score->Score(score->LocalRole());  // the serve comes back to the local player
@@ -215,7 +214,7 @@ TEST_F(ShotTest, TheHitFeedbackNamesASpecialsPowerAndASavedBall) {
   score->HandleHitFeedback(false, 2, 1.0f, false, "You");
   EXPECT_EQ(score->hitFeedbackText->text, "saved");
   EXPECT_FLOAT_EQ(score->hitFeedbackText->size, 9.0f);
-  EXPECT_EQ(score->hitFeedbackText->color, MatchLinks::HitFeedbackLevel2Color());
+  EXPECT_EQ(score->hitFeedbackText->color, ScoreHandler::kHitFeedbackLevel2Color);
   score->hitFeedbackText->text.clear();
   score->HandleHitFeedback(false, 2, 1.0f, false, "Opponent");
   EXPECT_EQ(score->hitFeedbackText->text, "");
@@ -231,7 +230,6 @@ TEST_F(ShotTest, TheBotsHitIsNotMirrored) {
 }
 
 TEST_F(ShotTest, AnotherDevicesHitArrivesMirrored) {
-  parts.game->inRoom = true;
   score->playingAgainstBot = false;
   IncomingBallAt({1, 6});
   score->yourTurn = false;

@@ -37,7 +37,7 @@ struct SpecialTest : MatchFixture {
   }
   int Requests(std::string_view what) {
     int n = 0;
-    for (const auto& r : MatchSounds::requests()) n += r.what == what;
+    for (const auto& r : score->sounds.requests()) n += r.what == what;
     return n;
   }
   Color HeadColor(Movement* m) {
@@ -59,7 +59,7 @@ TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
   }
   EXPECT_TRUE(score->IsSpecialReady());
   EXPECT_EQ(score->specialBarAnimator->GetInteger("State"), 1);
-  EXPECT_TRUE(MatchSounds::WasRequested("clip:specialBarFull"));
+  EXPECT_TRUE(score->sounds.WasRequested("clip:specialBarFull"));
   // Firing empties the bar; the special hit itself adds nothing.
   score->UsedSpecial();
   YouHit(-2.9f, 0);
@@ -81,6 +81,21 @@ TEST_F(SpecialTest, TheBarFollowsTheEquippedMovesRequirementAndColour) {
   EXPECT_EQ(shown, 7);
 }
 
+// What the economy changes on the court goes through the court's dressing.
+TEST_F(SpecialTest, TheCourtsDressingTakesTheMoveTheRingAndClearsTheGlue) {
+  CourtDressing& dressing = *score;
+  dressing.SetYourSelectedMove(5);  // the laser needs 7
+  EXPECT_EQ(you->selectedMove, 5);
+  EXPECT_EQ(score->specialMaxBars, 7);
+  EXPECT_EQ(score->SpecialBarColor(), Color::FromHex("#ff3b5c"));
+  dressing.SetYourRangeRingColor(Color::FromHex("#40e0d0"));
+  EXPECT_EQ(you->currentRangeRingColor, Color::FromHex("#40e0d0"));
+  score->SpawnGlueSplat({1, -7});
+  ASSERT_TRUE(score->IsInGlue({1, -7}));
+  dressing.ClearGlue();
+  EXPECT_FALSE(score->IsInGlue({1, -7}));
+}
+
 TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   YouHit();
   BotHit(-2.6f, 2);
@@ -90,12 +105,12 @@ TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   EXPECT_TRUE(you->characterFrozen);
   EXPECT_FALSE(score->ballIsFrozen);
   EXPECT_EQ(HeadColor(you), you->frozenColor);
-  EXPECT_TRUE(MatchSounds::WasRequested("clip:freeze"));
+  EXPECT_TRUE(score->sounds.WasRequested("clip:freeze"));
   BotHit();
   EXPECT_TRUE(you->characterFrozen);  // the bot's plain return leaves it as it is
   YouHit();
   EXPECT_FALSE(you->characterFrozen);
-  EXPECT_TRUE(MatchSounds::WasRequested("clip:unfreeze"));
+  EXPECT_TRUE(score->sounds.WasRequested("clip:unfreeze"));
   EXPECT_EQ(HeadColor(you), Color::White());
   EXPECT_GT(you->unfreezeParticles->totalEmitted, 0);
 }
@@ -118,7 +133,7 @@ TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherw
   // The curse breaks on the return and is gone from the ball.
   YouHit();
   EXPECT_FALSE(score->ballIsCursed);
-  EXPECT_TRUE(MatchSounds::WasRequested("clip:curseHit"));
+  EXPECT_TRUE(score->sounds.WasRequested("clip:curseHit"));
   EXPECT_GT(score->ballScript->curseBreak->totalEmitted, 0);
 }
 
@@ -136,7 +151,7 @@ TEST_F(SpecialTest, TheTitansActivatingShotUsesOneOfItsTwoShots) {
   EXPECT_FALSE(you->characterTitan);
   EXPECT_EQ(you->titanShotsLeft, 0);
   EXPECT_FALSE(rage->emitting);
-  EXPECT_TRUE(MatchSounds::WasRequested("clip:titanEnd"));
+  EXPECT_TRUE(score->sounds.WasRequested("clip:titanEnd"));
 }
 
 TEST_F(SpecialTest, APointEndsTheTitanSilently) {
@@ -145,7 +160,7 @@ TEST_F(SpecialTest, APointEndsTheTitanSilently) {
   score->Score(score->LocalRole());
   EXPECT_FALSE(you->characterTitan);
   EXPECT_EQ(you->titanShotsLeft, 0);
-  EXPECT_FALSE(MatchSounds::WasRequested("clip:titanEnd"));
+  EXPECT_FALSE(score->sounds.WasRequested("clip:titanEnd"));
 }
 
 TEST_F(SpecialTest, TwoGlueSplatsSlowTheFigureOnlyOnce) {
@@ -176,7 +191,7 @@ TEST_F(SpecialTest, StunAndShrinkStrikeTheReturnerAndEndAtItsNextHit) {
   BotHit();
   EXPECT_TRUE(other->characterStunned);
   EXPECT_TRUE(other->stunEffect->activeSelf());
-  EXPECT_TRUE(MatchSounds::WasRequested("clip:meteoriteBreak"));
+  EXPECT_TRUE(score->sounds.WasRequested("clip:meteoriteBreak"));
   YouHit(-2.67f, 11);
   BotHit();
   EXPECT_FALSE(other->characterStunned);
@@ -211,13 +226,13 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YouHit();
-    MatchSounds::SetRecording(true);
+    score->sounds.SetRecording(true);
     BotHit(-2.5f, c.move);
     EXPECT_TRUE(score->ballIsSpecial);
     EXPECT_EQ(score->currentSpecialMove, c.name);
     EXPECT_EQ(score->currentSpeedEffect, c.speedEffect);
     EXPECT_EQ(score->currentCurveEffect, c.curveEffect);
-    EXPECT_TRUE(MatchSounds::WasRequested("super:" + std::to_string(c.move)));
+    EXPECT_TRUE(score->sounds.WasRequested("super:" + std::to_string(c.move)));
     EXPECT_EQ(ball->trail->emitting, c.move == 16);  // the plain trail only without an effect
     for (int i = 0; i < BallScript::kEffectCount; ++i) {
       const auto& effect = ball->moveEffects[static_cast<size_t>(i)];
@@ -288,7 +303,7 @@ TEST_F(SpecialTest, TriShotDecoysFollowOneOfThreeLayouts) {
   bool right = false, split = false, left = false;
   for (int i = 0; i < 60; ++i) {
     YouHit(-2.52f, 3);
-    float a = score->decoyBall1x, b = score->decoyBall2x;
+    float a = score->Flight().decoyBall1x, b = score->Flight().decoyBall2x;
     if (a > 0 && b > a) {
       right = true;
       EXPECT_GE(a, 1.5f);
@@ -311,7 +326,7 @@ TEST_F(SpecialTest, TriShotDecoysFollowOneOfThreeLayouts) {
 
 TEST_F(SpecialTest, TheShurikenSpinsWithItsOwnSoundUntilTheBounce) {
   YouHit(-2.36f, 12);
-  EXPECT_TRUE(MatchSounds::WasRequested("spin:shuriken"));
+  EXPECT_TRUE(score->sounds.WasRequested("spin:shuriken"));
   EXPECT_TRUE(score->ballScript->shurikenEffect->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_FALSE(score->ballScript->shurikenEffect->activeSelf());
@@ -330,7 +345,7 @@ TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
   EXPECT_FLOAT_EQ(you->gestureColorKeys[1].time, s + 0.005f);
   EXPECT_FLOAT_EQ(you->gestureAlphaKeys[1].alpha, s / 3.0f + 0.4f);
   EXPECT_EQ(you->shotType, "Normal");  // not yet held for 0.4 s
-  EXPECT_TRUE(MatchSounds::WasRequested("swipingSuper:start"));
+  EXPECT_TRUE(score->sounds.WasRequested("swipingSuper:start"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
 }
@@ -342,7 +357,7 @@ TEST_F(SpecialTest, AutomaticArmingArmsAtTheTouch) {
   gestures->Press({0, -7.5f}).Hold(0.05f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
   EXPECT_EQ(you->shotType, "Super");
-  EXPECT_TRUE(MatchSounds::WasRequested("clip:specialActivated"));
+  EXPECT_TRUE(score->sounds.WasRequested("clip:specialActivated"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
 }

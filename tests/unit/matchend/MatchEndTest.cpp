@@ -84,8 +84,8 @@ TEST(MatchEndTest, ABotMatchSettlesCoinsTrophiesStatisticsAndStreak) {
     EXPECT_EQ(w.game->results.addTrophyColor,
               won ? w.game->results.addTrophyColorGreen : w.game->results.addTrophyColorRed);
     EXPECT_EQ(w.game->results.resultDescText, won ? "You won!" : "You lost");
-    EXPECT_EQ(ScoreHandler::lastWinner, won);
-    EXPECT_TRUE(MatchSounds::WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
+    EXPECT_EQ(w.score->lastWinner, won);
+    EXPECT_TRUE(w.score->sounds.WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
     // The pot has flowed into the coins, and the counters run again.
     EXPECT_EQ(w.collection->prize.target, 0);
     EXPECT_TRUE(w.collection->currency.permitted);

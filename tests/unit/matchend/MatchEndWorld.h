@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "CourtPortsOfManagers.h"
 #include "ItemsWorld.h"
 #include "RecordingFlowPorts.h"
 #include "SignedInAuth.h"
@@ -13,7 +14,6 @@
 #include "economy/StoreManager.h"
 #include "flow/GameManager.h"
 #include "game/ManagerPorts.h"
-#include "match/MatchLinks.h"
 #include "match/MatchScene.h"
 #include "match/MatchSounds.h"
 #include "match/Movement.h"
@@ -46,14 +46,13 @@ struct MatchEndWorld {
   CloudManager* cloud = nullptr;
 
   MatchEndWorld() : world(std::make_unique<World>(5)) {
-    MatchLinks::Reset();
-    MatchSounds::SetRecording(true);
-    ScoreHandler::lastWinner = false;
     backend = std::make_unique<HeadlessBackend>(*world);
-    match = MatchScene::Build(*world);
-    game = match.game;
+    game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
     game->SetPorts(recorded.ports());
+    match =
+        MatchScene::Build(*world, game->node()->AddComponent<CourtPortsOfManagers>(*game)->Ports());
     score = match.score;
+    score->sounds.SetRecording(true);
     ports.flow = game;
     Node* managers = world->CreateNode("Managers");
     collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
@@ -90,7 +89,6 @@ struct MatchEndWorld {
     SetAmounts(300, 150);
   }
   ~MatchEndWorld() {
-    MatchSounds::SetRecording(false);
     cloud->SetServices(nullptr, nullptr);
     backend.reset();
     world.reset();

@@ -22,9 +22,8 @@ struct BotWorld {
       : game(seed, [](World& w, Node* managers) {
           return w.CreateBehaviour<GameManager>("Game", managers);
         }) {
-    // No court in this world: nothing of an earlier test's court may be dressed.
-    ScoreHandler::yourMovementScript = nullptr;
-    ScoreHandler::opponentMovementScript = nullptr;
+    // No court in this world: nothing of an earlier test's court is left to dress.
+    EXPECT_EQ(ScoreHandler::instance, nullptr);
     game.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
     game.cloud->SetServices(nullptr, &auth);
   }

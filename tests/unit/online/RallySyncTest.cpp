@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "FakeCourt.h"
 #include "common/Court.h"
-#include "flow/GameManager.h"
-#include "match/MatchLinks.h"
 #include "match/MatchNetwork.h"
 #include "match/MatchScene.h"
 #include "match/Movement.h"
@@ -53,6 +52,7 @@ struct RecordingLink : MatchNetwork {
 };
 
 struct RallySyncTest : ::testing::Test {
+  FakeCourt court;  // outlives the world, whose court asks it
   World world{9};
   HeadlessBackend backend{world};
   MatchScene::Parts parts;
@@ -60,9 +60,7 @@ struct RallySyncTest : ::testing::Test {
   RecordingLink link;
 
   RallySyncTest() {
-    MatchLinks::Reset();
-    ScoreHandler::lastWinner = false;
-    parts = MatchScene::Build(world);
+    parts = MatchScene::Build(world, court.Ports());
     score = parts.score;
     MatchNetwork::instance = &link;
     backend.RunFrames(1);
@@ -155,7 +153,7 @@ TEST_F(RallySyncTest, TouchTargetsTravelWhileAnOnlineMatchIsInARoom) {
   link.inRoom = false;
   parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -6.0f}));
   link.inRoom = true;
-  ScoreHandler::playingOnline = false;
+  score->playingOnline = false;
   parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -7.0f}));
   EXPECT_EQ(link.Count("ShareMovement"), 1);
 }

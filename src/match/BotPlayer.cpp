@@ -1,18 +1,23 @@
 // The bot's strength and personality, its per-frame brain, its shot and its answers to hits,
-// points and serves. It drives the opponent's figure through the same movement as a person.
+// points and serves.
+#include "match/BotPlayer.h"
+
 #include <cmath>
 
 #include "common/Mathf.h"
 #include "common/Random.h"
 #include "common/Words.h"
 #include "game/AnimationCurve.h"
-#include "match/BotLinks.h"
 #include "game/CurveLibrary.h"
+#include "game/PlayerRecord.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
-#include "services/DataManager.h"
 
 namespace {
+// How much a weak bot eases its shots and its blocking of specials, when the remote settings do
+// not say.
+constexpr double kEaserFallback = 0.05;
+
 // The nearest integer, halves going to the even one.
 int NearestInt(float v) {
   return static_cast<int>(std::nearbyint(v));
@@ -20,41 +25,42 @@ int NearestInt(float v) {
 
 // The match controller's weak-bot and miss curves; both fall from a weak, error-prone bot at 0
 // to a strong one at 1.
-const AnimationCurve& NoobBotCurve() {
-  ScoreHandler* score = ScoreHandler::instance;
+const AnimationCurve& NoobBotCurve(const ScoreHandler* score) {
   if (score && score->noobBotCurve) return *score->noobBotCurve;
   return CurveLibrary::Shared().Get("noobBotCurve", 0.5f);
 }
-const AnimationCurve& BotMissCurve() {
-  ScoreHandler* score = ScoreHandler::instance;
+const AnimationCurve& BotMissCurve(const ScoreHandler* score) {
   if (score && score->botMissCurve) return *score->botMissCurve;
   return CurveLibrary::Shared().Get("botMissCurve", 0.5f);
 }
 }  // namespace
 
-float Movement::NoobCurveAt() const {
-  return NoobBotCurve().Evaluate(botDifficulty);
+float BotPlayer::NoobCurveAt() const {
+  return NoobBotCurve(figure_.scoreHandler).Evaluate(botDifficulty);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
-void Movement::UpdateBotBehaviour() {
-  Random& rng = random();
+void BotPlayer::UpdateBotBehaviour() {
+  Random& rng = figure_.random();
   // 1. The player's record.
-  int64_t winnings = BotLinks::PlayerStat(DataManager::statsTotalWinningsKey);
-  int64_t wins = BotLinks::PlayerStat(DataManager::statsWinsKey);
-  int64_t games = BotLinks::PlayerStat(DataManager::statsTotalGamesKey);
+  const MatchPorts& ports = figure_.Ports();
+  int64_t winnings = ports.PlayerStat(PlayerRecord::kWinnings);
+  int64_t wins = ports.PlayerStat(PlayerRecord::kGamesWon);
+  int64_t games = ports.PlayerStat(PlayerRecord::kGamesPlayed);
+  // The streak kept in the player's record is the one before this match.
+  int64_t streak = ports.PlayerStat(PlayerRecord::kCurrentWinStreak);
   botFirstGameLossActive = winnings == 0;
   botStarterEaser = std::max(1.0f - 0.25f * static_cast<float>(wins), 0.0f);
 
   // 2. Difficulty: the opponent's trophies, a winning streak and the win rate of a seasoned
   // player, at least the hall's floor. A record without games played has no win rate to add.
   float w = mathf::Clamp(static_cast<float>(wins) / 10.0f, 0.0f, 1.0f);
-  float difficulty = static_cast<float>(BotLinks::OpponentTrophies()) / 400.0f +
-                     std::min(w * static_cast<float>(BotLinks::CurrentWinstreak()) * 0.15f, 0.5f);
+  float difficulty = static_cast<float>(ports.OpponentTrophies()) / 400.0f +
+                     std::min(w * static_cast<float>(static_cast<int>(streak)) * 0.15f, 0.5f);
   if (games > 0) difficulty += w * (static_cast<float>(wins) / static_cast<float>(games) - 0.5f);
-  difficulty = std::max(difficulty, 0.2f * static_cast<float>(BotLinks::CurrentHallIndex()));
+  difficulty = std::max(difficulty, 0.2f * static_cast<float>(ports.CurrentHall()));
   botDifficulty = mathf::Clamp(difficulty, 0.02f, 1.0f);
 
   // 3. Personality for this match.
@@ -81,48 +87,48 @@ void Movement::UpdateBotBehaviour() {
   // 6–7. Special blocking and reactions; a weak bot also reaches less far.
   float noob = NoobCurveAt();
   botBlockSpecialMoveLikeliness =
-      static_cast<float>(BotLinks::RemoteSettingNumber("botSpecEaser", 0.05)) * noob;
+      static_cast<float>(ports.RemoteNumber("botSpecEaser", kEaserFallback)) * noob;
   botBaseReactionTime =
       std::max((botStarterEaser * 0.4f + 0.35f) * (1.0f - botBehaviourReaction), 0.1f);
   botRangeFactor = 1.0f - 0.5f * noob;
 }
 
-void Movement::BotSetUp() {
+void BotPlayer::SetUp() {
   UpdateBotBehaviour();
-  if (ScoreHandler* score = ScoreHandler::instance) score->botHitDelayed = false;
-  StopSequence("DelayedBotHit");
+  if (ScoreHandler* score = figure_.scoreHandler) score->botHitDelayed = false;
+  figure_.StopSequence("DelayedBotHit");
   botSwipeTimer = 0.0f;
   botSwipeTimerTreshold = 0.0f;
   botSpecialBar = 0;
   botPrecisionRange = 100.0f;
   botPhase = "Idle";
-  botFirstMoveCooldown = random().Range(4.0f, 6.0f);
+  botFirstMoveCooldown = figure_.random().Range(4.0f, 6.0f);
   BotMovement("Random");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reach and timing helpers.
 
-bool Movement::IsBallInBotRange() const {
-  ScoreHandler* score = ScoreHandler::instance;
+bool BotPlayer::IsBallInBotRange() const {
+  ScoreHandler* score = figure_.scoreHandler;
   if (!score) return false;
-  if (score->CarrierPosition().y > Position().y) return true;
-  if (characterStunned || characterFrozen || characterShrunk) return true;
-  return Vec2::Distance(score->DrawnBallPosition(), Position()) <= botPrecisionRange;
+  if (score->CarrierPosition().y > figure_.Position().y) return true;
+  if (figure_.characterStunned || figure_.characterFrozen || figure_.characterShrunk) return true;
+  return Vec2::Distance(score->DrawnBallPosition(), figure_.Position()) <= botPrecisionRange;
 }
 
-Vec2 Movement::RandomizeEntry(Vec2 entry, float amount) {
-  float dx = random().Range(-amount, amount);
-  float dy = random().Range(-amount, amount);
+Vec2 BotPlayer::RandomizeEntry(Vec2 entry, float amount) {
+  float dx = figure_.random().Range(-amount, amount);
+  float dy = figure_.random().Range(-amount, amount);
   return {entry.x + dx, entry.y + dy};
 }
 
-Sequence Movement::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed,
-                                 int specialMove, int powerLevel, std::string sender) {
-  ScoreHandler* score = ScoreHandler::instance;
+Sequence BotPlayer::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed,
+                                  int specialMove, int powerLevel, std::string sender) {
+  ScoreHandler* score = figure_.scoreHandler;
   if (!score) co_return;
   score->botHitDelayed = true;
-  Random& rng = random();
+  Random& rng = figure_.random();
   float wait = rng.Range(0.05f, 0.2f);
   if (rng.Chance(0.05f)) {
     wait *= rng.Range(1.0f, 2.0f);
@@ -138,8 +144,8 @@ Sequence Movement::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, flo
 // ---------------------------------------------------------------------------------------------
 // The per-frame brain.
 
-void Movement::BotBrain(float dt) {
-  ScoreHandler* score = ScoreHandler::instance;
+void BotPlayer::Brain(float dt) {
+  ScoreHandler* score = figure_.scoreHandler;
   if (!score) return;
   // 1.
   botSwipeTimer += dt;
@@ -150,28 +156,28 @@ void Movement::BotBrain(float dt) {
     if (before >= 0.0f && botRandomMovementCooldown < 0.0f) BotMovement("Random");
   }
   // 3. The ball has got behind the bot.
-  if (botPhase == "Counter" && score->CarrierPosition().y > Position().y + 1.0f)
+  if (botPhase == "Counter" && score->CarrierPosition().y > figure_.Position().y + 1.0f)
     BotMovement("CounterLate");
   // 4.
   bool playable = score->HasHitMainContact() || score->IsBallInHand();
   if (playable) botCooldownAfterTableHit -= dt;
   // 5. Whether to hit now, and with the special.
   if (botCooldownAfterTableHit > 0.0f || botSwipeTimer < botSwipeTimerTreshold) return;
-  shotType = "Normal";
+  figure_.shotType = "Normal";
   if (botSwipeTimer > botSwipeTimerTreshold + 0.36f && botSpecialBar >= botSpecialBarMax) {
     float chance = (botBehaviourSpecials * 25.0f + 60.0f) * (1.0f - botBlockSpecialMoveLikeliness);
-    if (random().Range(0.0f, 100.0f) < chance) shotType = "Super";
+    if (figure_.random().Range(0.0f, 100.0f) < chance) figure_.shotType = "Super";
   }
   bool hits = !score->botHitDelayed && score->IsBallInPlayingBounds() && score->IsBallShown() &&
-              score->IsGameOn() && !score->IsItMyTurn() && playable && IsBallInRange() &&
+              score->IsGameOn() && !score->IsItMyTurn() && playable && figure_.IsBallInRange() &&
               IsBallInBotRange() && !botWillMissNext;
-  if (hits) BotShot();
+  if (hits) Shot();
 }
 
-void Movement::BotShot() {
-  ScoreHandler* score = ScoreHandler::instance;
-  Random& rng = random();
-  bool super = shotType == "Super";
+void BotPlayer::Shot() {
+  ScoreHandler* score = figure_.scoreHandler;
+  Random& rng = figure_.random();
+  bool super = figure_.shotType == "Super";
   // 6. Aim at the player's end of the table, most often into a corner.
   Vec2 s{0.0f, 5.0f};
   Vec2 aim{0.0f, -5.0f};
@@ -179,7 +185,7 @@ void Movement::BotShot() {
     aim.x = rng.Chance(0.5f) ? 5.0f : -5.0f;
   else
     aim.x = rng.Range(-2.0f, 2.0f);
-  Vec2 m = FixEntryToTable(aim, words::kYou);
+  Vec2 m = figure_.FixEntryToTable(aim, words::kYou);
   // The bend, sized by the bot's taste for curves.
   float bend = rng.Range(0.75f * 20.0f * botBehaviourCurve, 20.0f * botBehaviourCurve);
   if (rng.Chance(0.5f)) bend = -bend;
@@ -187,41 +193,43 @@ void Movement::BotShot() {
   Vec2 v = (m - s).Normalized();
   Vec2 n = Vec2::Perpendicular(v);
   Vec2 x = s + v * (0.5f * Vec2::Distance(m, s)) + n * bend;
-  Vec2 k = CalculateCurvePoint(super, s, m, x);
+  Vec2 k = figure_.CalculateCurvePoint(super, s, m, x);
   // A weak bot and a beginner's bot strike softer.
-  float speed = CalculateHitSpeed();
-  float easer = static_cast<float>(BotLinks::RemoteSettingNumber("botEaser", 0.05));
+  float speed = figure_.CalculateHitSpeed();
+  float easer = static_cast<float>(figure_.Ports().RemoteNumber("botEaser", kEaserFallback));
   speed *= 1.0f - easer * NoobCurveAt();
   speed *= 1.0f - 0.1f * botStarterEaser;
-  StartSequence("DelayedBotHit", DelayedBotHit(score->CarrierPosition(), m, k, speed, selectedMove,
-                                               0, std::string(words::kBot)));
+  figure_.StartSequence(
+      "DelayedBotHit", DelayedBotHit(score->CarrierPosition(), m, k, speed, figure_.selectedMove, 0,
+                                     std::string(words::kBot)));
   if (super)
     botSpecialBar = 0;
   else
     ++botSpecialBar;
   botPhase = "Idle";
-  shotType = "Normal";
+  figure_.shotType = "Normal";
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hooks.
 
-void Movement::BotOnHit(bool special, int specialIndex, std::string_view sender) {
-  ScoreHandler* score = ScoreHandler::instance;
+void BotPlayer::OnHit(bool special, int specialIndex, std::string_view sender) {
+  ScoreHandler* score = figure_.scoreHandler;
   if (!score) return;
-  Random& rng = random();
+  Random& rng = figure_.random();
   ++hitsSinceLastForcedMiss;
   if (sender == words::kBot) {
     if (rng.Chance(botBehaviourCentering * 0.5f)) BotMovement("AfterHit");
     if (rng.Chance(botBehaviourCornerCamper * 0.5f)) BotMovement("CornerCamp");
-    if (characterStunned || characterShrunk || characterFrozen) BotMovement("Cc");
+    if (figure_.characterStunned || figure_.characterShrunk || figure_.characterFrozen)
+      BotMovement("Cc");
     return;
   }
   if (sender != words::kYou) return;
   botCooldownAfterTableHit = 0.1f;
   // Whether to let this ball go: now and then once enough balls were returned, more often in
   // long rallies and against a special, and at random once a beginner's rally runs long.
-  float m = BotMissCurve().Evaluate(botDifficulty);
+  float m = BotMissCurve(score).Evaluate(botDifficulty);
   int rally = score->GetHitCount();
   float chance = (special ? 30.0f : 15.0f) * m + 0.05f * static_cast<float>(rally);
   botWillMissNext =
@@ -241,11 +249,11 @@ void Movement::BotOnHit(bool special, int specialIndex, std::string_view sender)
   BotMovement("Counter", special, specialIndex);
 }
 
-void Movement::BotOnScored(std::string_view player, bool special) {
+void BotPlayer::OnScored(std::string_view player, bool special) {
   botWillMissNext = false;
   // The rally is over: a hit still on its way is dropped, and the bot idles until the serve.
-  StopSequence("DelayedBotHit");
-  if (ScoreHandler* score = ScoreHandler::instance) score->botHitDelayed = false;
+  figure_.StopSequence("DelayedBotHit");
+  if (ScoreHandler* score = figure_.scoreHandler) score->botHitDelayed = false;
   botPhase = "Idle";
   if (player == words::kOpponent) {
     BotMovement("Random");
@@ -254,15 +262,15 @@ void Movement::BotOnScored(std::string_view player, bool special) {
   if (player != words::kYou) return;
   BotMovement("PlayerScored");
   float chance = (special ? 33.25f : 25.0f) * botBehaviourChat;
-  if (random().Range(0.0f, 100.0f) < chance) {
+  if (figure_.random().Range(0.0f, 100.0f) < chance) {
     BotMovement("Chat");
-    BotLinks::MessageFromBot("PlayerScored");
+    figure_.Ports().MessageFromBot("PlayerScored");
   }
 }
 
-void Movement::BotOnServingStarts() {
-  ScoreHandler* score = ScoreHandler::instance;
+void BotPlayer::OnServingStarts() {
+  ScoreHandler* score = figure_.scoreHandler;
   if (!score) return;
-  botCooldownAfterTableHit = random().Range(0.5f, 1.5f);
+  botCooldownAfterTableHit = figure_.random().Range(0.5f, 1.5f);
   BotMovement(score->servingTurn == words::kYou ? "Random" : "Serving");
 }

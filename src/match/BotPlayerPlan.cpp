@@ -5,6 +5,7 @@
 #include "common/Mathf.h"
 #include "common/Random.h"
 #include "common/Words.h"
+#include "match/BotPlayer.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 
@@ -14,11 +15,11 @@ bool IsSet(Vec2 p) {
 }
 }  // namespace
 
-void Movement::BotMovement(std::string_view move, bool playersSpecial, int specialMoveIndex) {
-  if (!isBot) return;
-  ScoreHandler* score = ScoreHandler::instance;
+void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int specialMoveIndex) {
+  if (!figure_.isBot) return;
+  ScoreHandler* score = figure_.scoreHandler;
   if (!score) return;
-  Random& rng = random();
+  Random& rng = figure_.random();
   botNextMoves.clear();
   botNextMoveDelay = 0.03f;
   Vec2 toContact = score->mainContacti - score->currentCurvePoint;
@@ -47,7 +48,7 @@ void Movement::BotMovement(std::string_view move, bool playersSpecial, int speci
     int found = 0;
     for (int i = 0; i < 30; ++i) {
       Vec2 p = m + c * (0.2f * static_cast<float>(i));
-      if (!IsEntryInPlayerArea(p, words::kOpponent)) continue;
+      if (!Movement::IsEntryInPlayerArea(p, words::kOpponent)) continue;
       if (found == 0) first = p;
       last = p;
       ++found;
@@ -105,7 +106,7 @@ void Movement::BotMovement(std::string_view move, bool playersSpecial, int speci
       if (score->IsBallInHand())
         target = {rng.Range(-4.0f, 4.0f), rng.Range(-4.0f, 4.0f) + 3.0f};
       else
-        target = opponentTargetPos + Vec2{rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
+        target = figure_.opponentTargetPos + Vec2{rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
       if (rng.Chance(botBehaviourFidget * 0.4f)) {
         botZikZaks = rng.Range(2, static_cast<int>(std::floor(botBehaviourFidget * 10.0f)) + 3);
         botZikZakX = rng.Range(2.0f, 4.0f);
@@ -134,16 +135,17 @@ void Movement::BotMovement(std::string_view move, bool playersSpecial, int speci
   botNextMoveDelay += rng.Range(0.8f, 1.2f) * std::max(NoobCurveAt() * botBaseReactionTime, 0.1f);
   for (Vec2 p : {fake, second, target})
     if (IsSet(p)) botNextMoves.push_back(p);
-  StartSequence("BotMoveOrder", BotMoveOrder());
+  figure_.StartSequence("BotMoveOrder", BotMoveOrder());
 }
 
-Sequence Movement::BotMoveOrder() {
+Sequence BotPlayer::BotMoveOrder() {
   while (!botNextMoves.empty()) {
     co_await Wait(botNextMoveDelay);
     if (botNextMoves.empty()) co_return;
-    opponentTargetPos = FixEntryToPlayerArea(botNextMoves.front(), words::kOpponent);
+    figure_.opponentTargetPos =
+        Movement::FixEntryToPlayerArea(botNextMoves.front(), words::kOpponent);
     botSwipeTimer = 0.0f;
-    botSwipeTimerTreshold = random().Range(0.0f, (1.0f - botDifficulty) * 0.2f) + 0.05f;
+    botSwipeTimerTreshold = figure_.random().Range(0.0f, (1.0f - botDifficulty) * 0.2f) + 0.05f;
     if (botSpecialBar >= botSpecialBarMax) botSwipeTimerTreshold *= 0.6f;
     botNextMoves.erase(botNextMoves.begin());
   }
