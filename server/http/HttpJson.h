@@ -16,7 +16,8 @@ constexpr int kMaxDepth = 32;
 void Send(httplib::Response& response, int status, const DataValue& body);
 // Answers with {"error": message}.
 void SendError(httplib::Response& response, int status, std::string_view message);
-// The body as a JSON object; nullopt and a message when it is not one (or nests too deep).
+// The body as a JSON object; nullopt and a message when it is not one the game could read back
+// as it was written (see jsoncheck::IsObject).
 std::optional<DataMap> ParseObject(std::string_view body, std::string* error);
 // The bearer token of the Authorization header, when there is one.
 std::optional<std::string> BearerToken(const httplib::Request& request);
