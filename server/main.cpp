@@ -1,6 +1,7 @@
 // tabletide-server: the game's backend (accounts, documents and the other modules) in one
 // process. Run with --help for the options.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <iostream>
 #include <memory>
@@ -46,6 +47,14 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+
+  // Every connection is a descriptor: take all the open files the system lets this process have.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+      Log::Warning("server: cannot raise the open-file limit");
+  }
 
   if (!app.Start()) return 1;
   int received = 0;

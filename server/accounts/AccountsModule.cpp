@@ -19,7 +19,7 @@ DataMap AccountJson(const AccountInfo& account) {
 }
 
 // The answer of a failed sign-in or link.
-void SendFailure(httplib::Response& response, const AccountResult& result, int badCredential) {
+void SendFailure(HttpResponse& response, const AccountResult& result, int badCredential) {
   switch (result.status) {
     case AccountResult::Status::BadCredential:
       httpjson::SendError(response, badCredential, result.error);
@@ -35,8 +35,8 @@ void SendFailure(httplib::Response& response, const AccountResult& result, int b
 }
 
 // Reads {"provider": text, "code": text}; answers 400 and returns false when the body is wrong.
-bool ReadCredential(const httplib::Request& request, httplib::Response& response,
-                    std::string* provider, std::string* code) {
+bool ReadCredential(const HttpRequest& request, HttpResponse& response, std::string* provider,
+                    std::string* code) {
   std::string error;
   std::optional<DataMap> body = httpjson::ParseObject(request.body, &error);
   if (!body) {
@@ -55,7 +55,7 @@ bool ReadCredential(const httplib::Request& request, httplib::Response& response
 }
 
 // Reads {"name": text, "password": text}.
-bool ReadLogin(const httplib::Request& request, httplib::Response& response, std::string* name,
+bool ReadLogin(const HttpRequest& request, HttpResponse& response, std::string* name,
                std::string* password) {
   std::string error;
   std::optional<DataMap> body = httpjson::ParseObject(request.body, &error);
@@ -85,9 +85,9 @@ std::vector<ServerOption> AccountsModule::Options() const {
   };
 }
 
-bool AccountsModule::AllowCostly(const httplib::Request& request, httplib::Response& response) {
-  if (costlyLimiter_->Allow(request.remote_addr)) return true;
-  response.set_header("Retry-After", "1");
+bool AccountsModule::AllowCostly(const HttpRequest& request, HttpResponse& response) {
+  if (costlyLimiter_->Allow(request.remoteAddress)) return true;
+  response.SetHeader("Retry-After", "1");
   httpjson::SendError(response, 429, "too many requests");
   return false;
 }
@@ -108,25 +108,24 @@ bool AccountsModule::Start(ServerContext& context) {
 
 void AccountsModule::RegisterGameAccounts(ServerContext& context) {
   AccountService& accounts = context.accounts;
-  httplib::Server& http = context.http.server();
+  HttpService& http = context.http;
   auto& created = context.metrics.Counter("tabletide_accounts_created_total", "Game accounts made.",
                                           "kind=\"anonymous\"");
 
-  http.Post("/v1/accounts/anonymous", [this, &accounts, &created](const httplib::Request& request,
-                                                                  httplib::Response& response) {
-    if (HttpService::RefusedByLimits(response)) return;
-    if (!AllowCostly(request, response)) return;
-    AccountResult result = accounts.CreateAnonymous();
-    if (result.status != AccountResult::Status::Ok) return SendFailure(response, result, 400);
-    created.fetch_add(1, std::memory_order_relaxed);
-    DataMap body = AccountJson(result.account);
-    body["token"] = result.token;
-    httpjson::Send(response, 200, body);
-  });
+  http.Post("/v1/accounts/anonymous",
+            [this, &accounts, &created](const HttpRequest& request, HttpResponse& response) {
+              if (!AllowCostly(request, response)) return;
+              AccountResult result = accounts.CreateAnonymous();
+              if (result.status != AccountResult::Status::Ok)
+                return SendFailure(response, result, 400);
+              created.fetch_add(1, std::memory_order_relaxed);
+              DataMap body = AccountJson(result.account);
+              body["token"] = result.token;
+              httpjson::Send(response, 200, body);
+            });
 
   http.Post("/v1/accounts/signin",
-            [this, &accounts](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
+            [this, &accounts](const HttpRequest& request, HttpResponse& response) {
               if (!AllowCostly(request, response)) return;
               std::string provider, code;
               if (!ReadCredential(request, response, &provider, &code)) return;
@@ -138,9 +137,7 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
               httpjson::Send(response, 200, body);
             });
 
-  http.Post("/v1/accounts/link", [&accounts](const httplib::Request& request,
-                                             httplib::Response& response) {
-    if (HttpService::RefusedByLimits(response)) return;
+  http.Post("/v1/accounts/link", [&accounts](const HttpRequest& request, HttpResponse& response) {
     std::optional<std::string> token = httpjson::BearerToken(request);
     std::optional<std::string> userId = token ? accounts.VerifyToken(*token) : std::nullopt;
     if (!userId) return httpjson::SendError(response, 401, "sign in first");
@@ -152,19 +149,17 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
     httpjson::Send(response, 200, AccountJson(result.account));
   });
 
-  http.Get(
-      "/v1/accounts/me", [&accounts](const httplib::Request& request, httplib::Response& response) {
-        std::optional<std::string> token = httpjson::BearerToken(request);
-        std::optional<std::string> userId = token ? accounts.VerifyToken(*token) : std::nullopt;
-        if (!userId) return httpjson::SendError(response, 401, "sign in first");
-        std::optional<AccountInfo> account = accounts.Find(*userId);
-        if (!account) return httpjson::SendError(response, 401, "account not found");
-        httpjson::Send(response, 200, AccountJson(*account));
-      });
+  http.Get("/v1/accounts/me", [&accounts](const HttpRequest& request, HttpResponse& response) {
+    std::optional<std::string> token = httpjson::BearerToken(request);
+    std::optional<std::string> userId = token ? accounts.VerifyToken(*token) : std::nullopt;
+    if (!userId) return httpjson::SendError(response, 401, "sign in first");
+    std::optional<AccountInfo> account = accounts.Find(*userId);
+    if (!account) return httpjson::SendError(response, 401, "account not found");
+    httpjson::Send(response, 200, AccountJson(*account));
+  });
 
   http.Post("/v1/accounts/signout",
-            [&accounts](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
+            [&accounts](const HttpRequest& request, HttpResponse& response) {
               std::optional<std::string> token = httpjson::BearerToken(request);
               if (!token || !accounts.VerifyToken(*token)) {
                 return httpjson::SendError(response, 401, "sign in first");
@@ -178,11 +173,10 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
 void AccountsModule::RegisterPlatform(ServerContext& context) {
   int64_t lifetime = context.config.GetInt("code-lifetime", 120).value_or(120);
   PlatformAccounts* platform = &context.accounts.platform();
-  httplib::Server& http = context.http.server();
+  HttpService& http = context.http;
 
   http.Post("/v1/platform/accounts",
-            [this, platform](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
+            [this, platform](const HttpRequest& request, HttpResponse& response) {
               if (!AllowCostly(request, response)) return;
               std::string name, password, error;
               if (!ReadLogin(request, response, &name, &password)) return;
@@ -200,8 +194,7 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
             });
 
   http.Post("/v1/platform/signin",
-            [this, platform](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
+            [this, platform](const HttpRequest& request, HttpResponse& response) {
               if (!AllowCostly(request, response)) return;
               std::string name, password, error, token;
               if (!ReadLogin(request, response, &name, &password)) return;
@@ -216,18 +209,16 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
               }
             });
 
-  http.Get("/v1/platform/me",
-           [platform](const httplib::Request& request, httplib::Response& response) {
-             std::optional<std::string> token = httpjson::BearerToken(request);
-             if (!token || !platform->VerifySession(*token)) {
-               return httpjson::SendError(response, 401, "platform sign-in needed");
-             }
-             httpjson::Send(response, 200, DataMap{{"signedIn", true}});
-           });
+  http.Get("/v1/platform/me", [platform](const HttpRequest& request, HttpResponse& response) {
+    std::optional<std::string> token = httpjson::BearerToken(request);
+    if (!token || !platform->VerifySession(*token)) {
+      return httpjson::SendError(response, 401, "platform sign-in needed");
+    }
+    httpjson::Send(response, 200, DataMap{{"signedIn", true}});
+  });
 
-  http.Post("/v1/platform/authcode", [platform, lifetime](const httplib::Request& request,
-                                                          httplib::Response& response) {
-    if (HttpService::RefusedByLimits(response)) return;
+  http.Post("/v1/platform/authcode", [platform, lifetime](const HttpRequest& request,
+                                                          HttpResponse& response) {
     std::optional<std::string> token = httpjson::BearerToken(request);
     std::optional<std::string> subject = token ? platform->VerifySession(*token) : std::nullopt;
     if (!subject) return httpjson::SendError(response, 401, "platform sign-in needed");
@@ -236,11 +227,9 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
     httpjson::Send(response, 200, DataMap{{"code", *code}, {"expiresIn", lifetime}});
   });
 
-  http.Post("/v1/platform/signout",
-            [platform](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
-              if (std::optional<std::string> token = httpjson::BearerToken(request))
-                platform->SignOut(*token);
-              response.status = 204;
-            });
+  http.Post("/v1/platform/signout", [platform](const HttpRequest& request, HttpResponse& response) {
+    if (std::optional<std::string> token = httpjson::BearerToken(request))
+      platform->SignOut(*token);
+    response.status = 204;
+  });
 }

@@ -5,10 +5,8 @@
 #include "server/http/RateLimiter.h"
 #include "server/http/ServerModule.h"
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+struct HttpRequest;
+struct HttpResponse;
 
 // The accounts module: guest accounts, sign-in and linking with a platform credential, the
 // account of a token, sign-out, and the platform game services stand-in (platform accounts,
@@ -23,7 +21,7 @@ class AccountsModule : public ServerModule {
   void RegisterGameAccounts(ServerContext& context);
   void RegisterPlatform(ServerContext& context);
   // False (after answering 429) when the address makes accounts or sign-ins too fast.
-  bool AllowCostly(const httplib::Request& request, httplib::Response& response);
+  bool AllowCostly(const HttpRequest& request, HttpResponse& response);
 
   std::unique_ptr<RateLimiter> costlyLimiter_;
 };

@@ -28,8 +28,13 @@ const std::vector<ServerOption>& CommonOptions() {
        "normal (survives a crash of the server) or full (also power loss)"},
       {"pg-connections", "8", "PostgreSQL connections kept open"},
       {"modules", "", "comma-separated modules to run (default: all)"},
-      {"threads", "256", "HTTP worker threads (each open keep-alive connection holds one)"},
+      {"threads", "16", "threads that run HTTP request handlers (connections hold none)"},
       {"keep-alive", "5", "seconds an idle keep-alive connection stays open"},
+      {"head-timeout", "10", "seconds a whole request head may take to arrive"},
+      {"body-timeout", "30", "seconds a whole request body, or the taking of an answer, may take"},
+      {"max-connections", "20000",
+       "HTTP connections held at once (kept within the open-file limit)"},
+      {"address-connections", "256", "HTTP connections one remote address may hold at once"},
       {"max-body", "1048576", "largest request body and document, in bytes (413 above)"},
       {"token-rate", "50", "requests a second per player token (0: no limit)"},
       {"token-burst", "200", "requests a player token may make at once"},
@@ -121,24 +126,37 @@ bool ServerApp::Start() {
   HttpOptions http;
   http.host = config_.Get("host", "127.0.0.1");
   auto port = config_.GetInt("port", 8080);
-  auto threads = config_.GetInt("threads", 256);
+  auto threads = config_.GetInt("threads", 16);
   auto keepAlive = config_.GetInt("keep-alive", 5);
+  auto headTimeout = config_.GetInt("head-timeout", 10);
+  auto bodyTimeout = config_.GetInt("body-timeout", 30);
+  auto maxConnections = config_.GetInt("max-connections", 20'000);
+  auto addressConnections = config_.GetInt("address-connections", 256);
   auto maxBody = config_.GetInt("max-body", 1 << 20);
   auto tokenRate = config_.GetInt("token-rate", 50),
        tokenBurst = config_.GetInt("token-burst", 200);
   auto addressRate = config_.GetInt("address-rate", 200);
   auto addressBurst = config_.GetInt("address-burst", 400);
   auto lifetime = config_.GetInt("code-lifetime", 120);
-  if (!port || *port < 0 || *port > 65535 || !threads || !keepAlive || !maxBody || *maxBody <= 0 ||
+  auto positive = [](const std::optional<int64_t>& value) {
+    return value && *value > 0 && *value <= 1'000'000'000;
+  };
+  if (!port || *port < 0 || *port > 65535 || !positive(threads) || *threads > 1024 ||
+      !positive(keepAlive) || !positive(headTimeout) || !positive(bodyTimeout) ||
+      !positive(maxConnections) || !positive(addressConnections) || !positive(maxBody) ||
       !tokenRate || !tokenBurst || !addressRate || !addressBurst || !lifetime) {
     Log::Error(
-        "server: port, threads, keep-alive, max-body, the rates and code-lifetime are whole "
-        "numbers");
+        "server: port, threads (up to 1024), keep-alive, the timeouts, the connection limits, "
+        "max-body, the rates and code-lifetime are whole numbers, the limits above 0");
     return false;
   }
   http.port = static_cast<int>(*port);
   http.threads = static_cast<int>(*threads);
   http.keepAliveSeconds = static_cast<int>(*keepAlive);
+  http.headTimeoutSeconds = static_cast<int>(*headTimeout);
+  http.bodyTimeoutSeconds = static_cast<int>(*bodyTimeout);
+  http.maxConnections = static_cast<int>(*maxConnections);
+  http.connectionsPerAddress = static_cast<int>(*addressConnections);
   http.maxBodyBytes = static_cast<size_t>(*maxBody);
   http.tokenRate = static_cast<double>(*tokenRate);
   http.tokenBurst = static_cast<double>(*tokenBurst);

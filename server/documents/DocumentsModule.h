@@ -7,10 +7,8 @@
 #include "server/documents/DocumentService.h"
 #include "server/http/ServerModule.h"
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+struct HttpRequest;
+struct HttpResponse;
 
 // The documents module: GET, PUT (whole write), PATCH (merge) and DELETE on
 // /v1/documents/{collection}/{id} with versions as ETags and If-Match / If-None-Match
@@ -25,9 +23,8 @@ class DocumentsModule : public ServerModule {
 
  private:
   // Who is asking; nullopt (after answering 401) when no valid token came.
-  std::optional<Caller> Authenticate(const httplib::Request& request, httplib::Response& response);
-  void Handle(const httplib::Request& request, httplib::Response& response, WriteKind kind,
-              bool isRead);
+  std::optional<Caller> Authenticate(const HttpRequest& request, HttpResponse& response);
+  void Handle(const HttpRequest& request, HttpResponse& response, WriteKind kind, bool isRead);
 
   AccountService* accounts_ = nullptr;
   std::unique_ptr<DocumentService> service_;

@@ -5,12 +5,12 @@
 
 namespace httpjson {
 
-void Send(httplib::Response& response, int status, const DataValue& body) {
+void Send(HttpResponse& response, int status, const DataValue& body) {
   response.status = status;
-  response.set_content(datajson::ToText(body), "application/json");
+  response.SetContent(datajson::ToText(body), "application/json");
 }
 
-void SendError(httplib::Response& response, int status, std::string_view message) {
+void SendError(HttpResponse& response, int status, std::string_view message) {
   Send(response, status, DataMap{{"error", std::string(message)}});
 }
 
@@ -26,8 +26,8 @@ std::optional<DataMap> ParseObject(std::string_view body, std::string* error) {
   return std::move(*map);
 }
 
-std::optional<std::string> BearerToken(const httplib::Request& request) {
-  const std::string& header = request.get_header_value("Authorization");
+std::optional<std::string> BearerToken(const HttpRequest& request) {
+  const std::string& header = request.Header("Authorization");
   constexpr std::string_view kPrefix = "Bearer ";
   if (header.size() <= kPrefix.size() || !header.starts_with(kPrefix)) return std::nullopt;
   return header.substr(kPrefix.size());

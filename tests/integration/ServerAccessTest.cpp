@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "ApiClient.h"
 #include "CloudTestSupport.h"
+#include "RawConnection.h"
 #include "ServerProcess.h"
 #include "common/DataJson.h"
 
@@ -56,6 +58,7 @@ TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
     const char* what;
     std::string method, path, token, body;
     int status;
+    httplib::Headers extra;
   };
   const Case cases[] = {
       {"write another player's document", "PUT", Doc("users", a.userId), b.token, "{\"coins\":1}",
@@ -74,6 +77,30 @@ TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
       {"not an object", "PUT", Doc("users", a.userId), a.token, "[1,2]", 400},
       {"a body over 1 MiB", "PUT", Doc("users", a.userId), a.token,
        "{\"pad\":\"" + std::string(1100000, 'x') + "\"}", 413},
+      // What the game could not read back is refused, and nothing of it is stored.
+      {"a number beyond the floating range", "PUT", Doc("users", a.userId), a.token,
+       R"({"coins":500,"big":1e400})", 400},
+      {"a negative one merged", "PATCH", Doc("users", a.userId), a.token, R"({"big":-1e400})", 400},
+      {"a lone surrogate", "PUT", Doc("users", a.userId), a.token,
+       R"({"coins":500,"name":"\ud800"})", 400},
+      {"a lone low surrogate merged", "PATCH", Doc("users", a.userId), a.token,
+       R"({"name":"a\udc00b"})", 400},
+      {"a whole number beyond 64 bits merged", "PATCH", Doc("users", a.userId), a.token,
+       R"({"coins":18446744073709551616})", 400},
+      {"one just beyond", "PUT", Doc("users", a.userId), a.token,
+       R"({"coins":9223372036854775808})", 400},
+      {"a byte-order mark merged", "PATCH", Doc("users", a.userId), a.token,
+       "\xEF\xBB\xBF{\"coins\":1}", 400},
+      {"a byte-order mark", "PUT", Doc("users", a.userId), a.token, "\xEF\xBB\xBF{\"coins\":1}",
+       400},
+      {"one name twice", "PUT", Doc("users", a.userId), a.token, R"({"coins":1,"coins":2})", 400},
+      {"an empty If-Match",
+       "PUT",
+       Doc("users", a.userId),
+       a.token,
+       R"({"coins":1})",
+       400,
+       {{"If-Match", ""}}},
       {"someone else's feedback", "PATCH", Doc("feedback", a.userId), b.token,
        "{\"txt12\":\"nice\"}", 403},
       {"reading feedback", "GET", Doc("feedback", a.userId), a.token, "", 403},
@@ -88,9 +115,20 @@ TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
        400},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(api_->Call(c.method, c.path, c.token, c.body).status, c.status) << c.what;
+    EXPECT_EQ(api_->Call(c.method, c.path, c.token, c.body, c.extra).status, c.status) << c.what;
   }
   EXPECT_EQ(data::Int32(api_->Call("GET", Doc("users", a.userId), a.token).body, "coins"), 300);
+  // The extremes the game can read are kept exactly.
+  auto extremes =
+      api_->Call("PATCH", Doc("users", a.userId), a.token,
+                 R"({"most":9223372036854775807,"least":-9223372036854775808,"tiny":5e-324,)"
+                 R"("ball":"\ud83c\udfd3","far":1.7976931348623157e308})");
+  EXPECT_EQ(extremes.status, 200);
+  auto back = api_->Call("GET", Doc("users", a.userId), a.token).body;
+  EXPECT_EQ(data::Int64(back, "most"), INT64_MAX);
+  EXPECT_EQ(data::Int64(back, "least"), INT64_MIN);
+  EXPECT_EQ(data::Text(back, "ball"), "\xF0\x9F\x8F\x93");
+  EXPECT_EQ(data::Int32(back, "coins"), 300);
   EXPECT_EQ(data::Int32(api_->Call("GET", Doc("onlineCounters", "counters"), b.token).body, "eu"),
             17);
 
@@ -240,9 +278,9 @@ TEST(ServerOperator, HelpRateLimitsAndRefusedStarts) {
                                       {"TABLETIDE_ADMIN_TOKEN=short"}),
             0);
 
-  ServerProcess server(
-      folder.path() / "limited",
-      {"--token-rate", "1", "--token-burst", "5", "--accounts-rate", "1", "--accounts-burst", "2"});
+  ServerProcess server(folder.path() / "limited",
+                       {"--token-rate", "1", "--token-burst", "5", "--accounts-rate", "1",
+                        "--accounts-burst", "2", "--log-requests", "true"});
   ASSERT_TRUE(server.Start()) << server.log();
   ApiClient api(server.url());
   auto guest = api.NewGuest();
@@ -257,6 +295,16 @@ TEST(ServerOperator, HelpRateLimitsAndRefusedStarts) {
                              DataMap{{"pad", std::string(5000, 'x')}});
   EXPECT_EQ(refusedPut.status, 429);
   EXPECT_EQ(api.Call("GET", "/v1/time").status, 200);
+  // A body on a read takes no way around the limits, on any route.
+  for (const char* path : {"/v1/accounts/me", "/v1/platform/me", "/v1/time"}) {
+    RawConnection connection(server.port());
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+      std::string auth = "Authorization: Bearer " + guest.token + "\r\n";
+      refused += connection.Exchange(RawRequest("GET", path, auth, "{}")).status == 429 ? 1 : 0;
+    }
+    EXPECT_GE(refused, 15) << path;
+  }
   int refusedGuests = 0;
   for (int i = 0; i < 5; ++i) refusedGuests += api.NewGuest().token.empty() ? 1 : 0;
   EXPECT_GE(refusedGuests, 3);
