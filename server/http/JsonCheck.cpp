@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace jsoncheck {
@@ -68,13 +69,21 @@ class Checker {
       ++at_;
       return true;
     }
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     for (;;) {
       if (object) {
         SkipSpace();
-        names.emplace_back();
         if (Peek() != '"') return Fail("body is not valid JSON");
-        if (!String(&names.back())) return false;
+        size_t start = at_ + 1;
+        std::string decoded;
+        if (!String(&decoded)) return false;
+        // A name without escapes is its own text; one with escapes is kept decoded.
+        std::string_view raw = text_.substr(start, at_ - 1 - start);
+        if (raw.size() == decoded.size()) {
+          names.push_back(raw);
+        } else {
+          names.push_back(decodedNames_.emplace_back(std::move(decoded)));
+        }
         SkipSpace();
         if (Peek() != ':') return Fail("body is not valid JSON");
         ++at_;
@@ -258,6 +267,7 @@ class Checker {
   }
 
   std::string_view text_;
+  std::deque<std::string> decodedNames_;  // names with escapes, decoded (stable addresses)
   int maxDepth_;
   size_t at_ = 0;
   std::string error_;
