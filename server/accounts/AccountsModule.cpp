@@ -82,6 +82,10 @@ std::vector<ServerOption> AccountsModule::Options() const {
       {"accounts-rate", "2",
        "account creations and password sign-ins a second per address (0: off)"},
       {"accounts-burst", "20", "how many of those an address may make at once"},
+      {"password-guesses", "10",
+       "wrong passwords one platform account may take at once, from any addresses (0: no limit)"},
+      {"password-guesses-per-hour", "30",
+       "wrong passwords an account may take an hour after those"},
   };
 }
 
@@ -101,6 +105,16 @@ bool AccountsModule::Start(ServerContext& context) {
   }
   costlyLimiter_ =
       std::make_unique<RateLimiter>(static_cast<double>(*rate), static_cast<double>(*burst));
+  auto guesses = context.config.GetInt("password-guesses", 10);
+  auto guessesPerHour = context.config.GetInt("password-guesses-per-hour", 30);
+  if (!guesses || !guessesPerHour || *guesses < 0 || *guessesPerHour <= 0) {
+    Log::Error("accounts: password-guesses and password-guesses-per-hour are whole numbers");
+    return false;
+  }
+  guessSeconds_ = 3600 / *guessesPerHour;
+  guessLimiter_ = std::make_unique<RateLimiter>(
+      *guesses == 0 ? 0.0 : static_cast<double>(*guessesPerHour) / 3600.0,
+      static_cast<double>(*guesses));
   RegisterGameAccounts(context);
   RegisterPlatform(context);
   return true;
@@ -198,8 +212,17 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
               if (!AllowCostly(request, response)) return;
               std::string name, password, error, token;
               if (!ReadLogin(request, response, &name, &password)) return;
+              // Guesses at one account are limited wherever they come from: each sign-in takes
+              // one from the account's allowance, and a right password gives it back.
+              std::string account = PlatformAccounts::AccountKey(name);
+              if (!guessLimiter_->Allow(account)) {
+                response.SetHeader("Retry-After", std::to_string(guessSeconds_));
+                return httpjson::SendError(response, 429,
+                                           "too many wrong passwords for this account, try later");
+              }
               switch (platform->SignIn(name, password, &token, &error)) {
                 case PlatformAccounts::Status::Ok:
+                  guessLimiter_->GiveBack(account);
                   return httpjson::Send(response, 200, DataMap{{"token", token}});
                 case PlatformAccounts::Status::WrongPassword:
                   return httpjson::SendError(response, 401, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "server/http/RateLimiter.h"
@@ -23,5 +24,7 @@ class AccountsModule : public ServerModule {
   // False (after answering 429) when the address makes accounts or sign-ins too fast.
   bool AllowCostly(const HttpRequest& request, HttpResponse& response);
 
-  std::unique_ptr<RateLimiter> costlyLimiter_;
+  std::unique_ptr<RateLimiter> costlyLimiter_;  // per address
+  std::unique_ptr<RateLimiter> guessLimiter_;   // wrong passwords per platform account
+  int64_t guessSeconds_ = 120;                  // until an account may take one more
 };

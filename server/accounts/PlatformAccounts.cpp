@@ -33,6 +33,10 @@ PlatformAccounts::PlatformAccounts(DocumentStore& store, int64_t codeLifetimeSec
   dummyHash_ = secrets::HashPassword("not a password of anyone").value_or("");
 }
 
+std::string PlatformAccounts::AccountKey(std::string_view name) {
+  return Lower(name.substr(0, 64));
+}
+
 PlatformAccounts::Status PlatformAccounts::Register(std::string_view name,
                                                     std::string_view password, std::string* error) {
   if (!ValidName(name)) {

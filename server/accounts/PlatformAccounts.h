@@ -19,6 +19,9 @@ class PlatformAccounts {
   enum class Status { Ok, Invalid, Taken, WrongPassword, Failed };
 
   PlatformAccounts(DocumentStore& store, int64_t codeLifetimeSeconds);
+  // The key of the account a name signs in to (names are the same in any letter case), short
+  // whatever was sent.
+  static std::string AccountKey(std::string_view name);
   // Makes a platform account. Names are 3 to 32 letters, digits, "_", "-" or "."; passwords 8
   // to 128 bytes.
   Status Register(std::string_view name, std::string_view password, std::string* error);

@@ -233,6 +233,29 @@ TEST_F(ServerAccess, AccountsSignInLinkAndSignOut) {
   EXPECT_EQ(server_->log().find("correct horse"), std::string::npos);
 }
 
+TEST_F(ServerAccess, PasswordGuessesAreLimitedPerAccount) {
+  DataMap login{{"name", "ada_guessed"}, {"password", "the right password"}};
+  DataMap other{{"name", "bob_untouched"}, {"password", "another password"}};
+  ASSERT_EQ(api_->Call("POST", "/v1/platform/accounts", "", login).status, 201);
+  ASSERT_EQ(api_->Call("POST", "/v1/platform/accounts", "", other).status, 201);
+  // Five addresses take turns at one account's password (this server limits no address).
+  int wrong = 0, refused = 0;
+  for (int i = 0; i < 100; ++i) {
+    RawConnection from(server_->port(), "127.0.0." + std::to_string(2 + i % 5));
+    std::string name = i % 2 ? "ada_guessed" : "ADA_Guessed";
+    std::string guess =
+        R"({"name":")" + name + R"(","password":"guess number )" + std::to_string(i) + R"("})";
+    int status = from.Exchange(RawRequest("POST", "/v1/platform/signin", "", guess)).status;
+    wrong += status == 401 ? 1 : 0;
+    refused += status == 429 ? 1 : 0;
+  }
+  EXPECT_LE(wrong, 20);
+  EXPECT_EQ(wrong + refused, 100);
+  // The account guessed at waits for its allowance too; the other account signs in as ever.
+  EXPECT_EQ(api_->Call("POST", "/v1/platform/signin", "", login).status, 429);
+  EXPECT_EQ(api_->Call("POST", "/v1/platform/signin", "", other).status, 200);
+}
+
 TEST_F(ServerAccess, PreconditionsHealthAndMetrics) {
   auto a = api_->NewGuest();
   std::string path = Doc("users", a.userId);
