@@ -40,6 +40,8 @@ const std::vector<ServerOption>& CommonOptions() {
       {"token-burst", "200", "requests a player token may make at once"},
       {"address-rate", "200", "requests a second per remote address (0: no limit)"},
       {"address-burst", "400", "requests an address may make at once"},
+      {"token-lifetime", "7776000",
+       "seconds a sign-in (a game token or a platform session) lasts unused; each use renews it"},
       {"log-requests", "false", "log one line per request"},
   };
   return options;
@@ -138,16 +140,19 @@ bool ServerApp::Start() {
   auto addressRate = config_.GetInt("address-rate", 200);
   auto addressBurst = config_.GetInt("address-burst", 400);
   auto lifetime = config_.GetInt("code-lifetime", 120);
+  auto tokenLifetime = config_.GetInt("token-lifetime", AccountService::kDefaultTokenLifetime);
   auto positive = [](const std::optional<int64_t>& value) {
     return value && *value > 0 && *value <= 1'000'000'000;
   };
   if (!port || *port < 0 || *port > 65535 || !positive(threads) || *threads > 1024 ||
       !positive(keepAlive) || !positive(headTimeout) || !positive(bodyTimeout) ||
       !positive(maxConnections) || !positive(addressConnections) || !positive(maxBody) ||
-      !tokenRate || !tokenBurst || !addressRate || !addressBurst || !lifetime) {
+      !tokenRate || !tokenBurst || !addressRate || !addressBurst || !lifetime ||
+      !positive(tokenLifetime)) {
     Log::Error(
         "server: port, threads (up to 1024), keep-alive, the timeouts, the connection limits, "
-        "max-body, the rates and code-lifetime are whole numbers, the limits above 0");
+        "max-body, the rates, code-lifetime and token-lifetime are whole numbers, the limits "
+        "above 0");
     return false;
   }
   http.port = static_cast<int>(*port);
@@ -182,8 +187,8 @@ bool ServerApp::Start() {
   http_ = std::make_unique<HttpService>(http, metrics_);
   http_->SetHealthCheck([this] { return store_->Healthy(); });
 
-  platform_ = std::make_unique<PlatformAccounts>(*store_, *lifetime);
-  accounts_ = std::make_unique<AccountService>(*store_, *platform_);
+  platform_ = std::make_unique<PlatformAccounts>(*store_, *lifetime, *tokenLifetime);
+  accounts_ = std::make_unique<AccountService>(*store_, *platform_, *tokenLifetime);
   context_ = std::make_unique<ServerContext>(
       ServerContext{config_, *http_, metrics_, *store_, *accounts_});
 

@@ -256,6 +256,29 @@ TEST_F(ServerAccess, PasswordGuessesAreLimitedPerAccount) {
   EXPECT_EQ(api_->Call("POST", "/v1/platform/signin", "", other).status, 200);
 }
 
+TEST(ServerTokens, LastWhileUsedAndEndWhenIdle) {
+  TemporaryFolder folder;
+  ServerProcess server(folder.path() / "data", {"--token-lifetime", "3", "--token-rate", "0",
+                                                "--address-rate", "0", "--accounts-rate", "0"});
+  ASSERT_TRUE(server.Start()) << server.log();
+  ApiClient api(server.url());
+  auto guest = api.NewGuest();
+  DataMap login{{"name", "dora"}, {"password", "a good password"}};
+  ASSERT_EQ(api.Call("POST", "/v1/platform/accounts", "", login).status, 201);
+  std::string session =
+      data::Text(api.Call("POST", "/v1/platform/signin", "", login).body, "token");
+  // Used every second for twice the lifetime: still signed in.
+  for (int second = 0; second < 6; ++second) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(api.Call("GET", "/v1/accounts/me", guest.token).status, 200) << second;
+    EXPECT_EQ(api.Call("GET", "/v1/platform/me", session).status, 200) << second;
+  }
+  // Left alone for longer than the lifetime: both are gone.
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  EXPECT_EQ(api.Call("GET", "/v1/accounts/me", guest.token).status, 401);
+  EXPECT_EQ(api.Call("GET", "/v1/platform/me", session).status, 401);
+}
+
 TEST_F(ServerAccess, PreconditionsHealthAndMetrics) {
   auto a = api_->NewGuest();
   std::string path = Doc("users", a.userId);
