@@ -8,6 +8,7 @@
 
 #include "common/Log.h"
 #include "server/accounts/AccountsModule.h"
+#include "server/app/AccountsCommand.h"
 #include "server/app/ServerApp.h"
 #include "server/app/SettingsCommand.h"
 #include "server/documents/DocumentsModule.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   }
   if (!config.positional().empty() && config.positional()[0] == "settings") {
     return RunSettingsCommand(config);
+  }
+  if (!config.positional().empty() && config.positional()[0] == "accounts") {
+    return RunAccountsCommand(config);
   }
 
   ServerApp app(config);

@@ -264,6 +264,10 @@ bool AccountService::SignOut(std::string_view token) {
   return store_.Remove(kTokens, key, WriteCondition::Always()).ok();
 }
 
+bool AccountService::IsOperator(std::string_view token) const {
+  return !operatorToken_.empty() && secrets::Equal(token, operatorToken_);
+}
+
 bool AccountService::RevokeAllTokens(const std::string& userId) {
   DataMap record{{"before", storedjson::NowMillis()}};
   bool stored =

@@ -56,6 +56,11 @@ class AccountService {
   // Revokes every token of an account issued until now, on every device; false when the store
   // failed. Other server processes sharing the database see it within kTokenCacheSeconds.
   bool RevokeAllTokens(const std::string& userId);
+  // Sets the operator's admin token (from a file or the environment, never built in); empty: no
+  // operator.
+  void SetOperatorToken(std::string token) { operatorToken_ = std::move(token); }
+  // True when a bearer token is the operator's.
+  bool IsOperator(std::string_view token) const;
   // The account of a user id.
   std::optional<AccountInfo> Find(const std::string& userId);
   // The platform game services stand-in whose codes this service accepts.
@@ -69,6 +74,7 @@ class AccountService {
   PlatformAccounts& platform_;
   int64_t tokenLifetime_;
   int64_t renewEvery_;
+  std::string operatorToken_;
   // Tokens checked lately, by hash: a revoked token is dropped here at once by this process;
   // other processes sharing the database forget it within kTokenCacheSeconds.
   struct CachedToken {

@@ -1,5 +1,8 @@
 #include "server/accounts/AccountsModule.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "common/Log.h"
 #include "server/accounts/AccountService.h"
 #include "server/accounts/PlatformAccounts.h"
@@ -170,6 +173,27 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
     std::optional<AccountInfo> account = accounts.Find(*userId);
     if (!account) return httpjson::SendError(response, 401, "account not found");
     httpjson::Send(response, 200, AccountJson(*account));
+  });
+
+  // The operator revokes every token of an account (the accounts command).
+  http.Post("/v1/admin/accounts/:userId/revoke-tokens", [&accounts](const HttpRequest& request,
+                                                                    HttpResponse& response) {
+    std::optional<std::string> token = httpjson::BearerToken(request);
+    if (!token) return httpjson::SendError(response, 401, "sign in first");
+    if (!accounts.IsOperator(*token)) {
+      return httpjson::SendError(response, 403, "only the operator revokes tokens");
+    }
+    const std::string& userId = request.params[0];
+    bool plain = !userId.empty() && userId.size() <= 64 &&
+                 std::all_of(userId.begin(), userId.end(), [](char c) {
+                   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+                 });
+    if (!plain) return httpjson::SendError(response, 400, "not a user id");
+    if (!accounts.RevokeAllTokens(userId)) {
+      return httpjson::SendError(response, 503, "storage unavailable, try again");
+    }
+    Log::Info("accounts: every token of " + userId + " revoked by the operator");
+    httpjson::Send(response, 200, DataMap{{"userId", userId}, {"revoked", true}});
   });
 
   http.Post("/v1/accounts/signout",

@@ -10,10 +10,13 @@
 #include "server/accounts/AccountService.h"
 #include "server/accounts/PlatformAccounts.h"
 #include "server/accounts/Secrets.h"
+#include "server/app/OperatorToken.h"
 #include "server/http/HttpService.h"
 #include "server/storage/StoreFactory.h"
 
 namespace {
+
+constexpr size_t kMinOperatorTokenBytes = 24;
 
 const std::vector<ServerOption>& CommonOptions() {
   static const std::vector<ServerOption> options = {
@@ -21,6 +24,8 @@ const std::vector<ServerOption>& CommonOptions() {
       {"host", "127.0.0.1", "address to listen on (0.0.0.0 for every interface)"},
       {"port", "8080", "HTTP port (0 picks a free one)"},
       {"port-file", "", "file to write the bound port into once listening"},
+      {"admin-token-file", "",
+       "file holding the operator's admin token (or set TABLETIDE_ADMIN_TOKEN); none: no admin"},
       {"data-dir", "$XDG_DATA_HOME/tabletide-server", "folder for the SQLite database"},
       {"database", "",
        "SQLite file, or a postgresql:// address (default: DATA-DIR/tabletide.sqlite)"},
@@ -77,6 +82,7 @@ std::string ServerApp::Help() const {
   std::string text =
       "usage: tabletide-server [--option value | --option=value]...\n"
       "       tabletide-server settings get|set FILE [--server URL]\n"
+      "       tabletide-server accounts revoke-tokens USER-ID [--server URL]\n"
       "  The admin token comes from --admin-token-file or TABLETIDE_ADMIN_TOKEN.\n"
       "  Stops cleanly on SIGTERM or SIGINT.\n\nOptions:\n";
   auto add = [&text](const ServerOption& option) {
@@ -107,7 +113,7 @@ bool ServerApp::Start() {
   }
   // A misspelt option would otherwise be ignored without a word.
   for (const std::string& key : config_.keys()) {
-    bool known = key == "help" || key == "server" || key == "admin-token-file";
+    bool known = key == "help" || key == "server";
     for (const ServerOption& option : CommonOptions()) known = known || option.key == key;
     for (const auto& module : modules_) {
       for (const ServerOption& option : module->Options()) known = known || option.key == key;
@@ -189,6 +195,18 @@ bool ServerApp::Start() {
 
   platform_ = std::make_unique<PlatformAccounts>(*store_, *lifetime, *tokenLifetime);
   accounts_ = std::make_unique<AccountService>(*store_, *platform_, *tokenLifetime);
+  std::string operatorToken;
+  if (!ReadOperatorToken(config_, &operatorToken, &error)) {
+    Log::Error("server: " + error);
+    return false;
+  }
+  if (!operatorToken.empty() && operatorToken.size() < kMinOperatorTokenBytes) {
+    Log::Error("server: the admin token must be at least 24 characters");
+    return false;
+  }
+  Log::Info(operatorToken.empty() ? "server: no admin token, operator writes are off"
+                                  : "server: admin token loaded");
+  accounts_->SetOperatorToken(std::move(operatorToken));
   context_ = std::make_unique<ServerContext>(
       ServerContext{config_, *http_, metrics_, *store_, *accounts_});
 

@@ -2,29 +2,16 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "common/Log.h"
 #include "common/Ticks.h"
 #include "server/accounts/AccountService.h"
-#include "server/accounts/Secrets.h"
 #include "server/http/HttpJson.h"
 #include "server/http/HttpService.h"
 #include "server/http/JsonCheck.h"
 #include "server/http/ServerConfig.h"
 
 namespace {
-
-constexpr size_t kMinAdminTokenLength = 24;
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  return text;
-}
 
 // Reads If-Match / If-None-Match; false (after answering 400) when they make no sense.
 bool ReadPrecondition(const HttpRequest& request, HttpResponse& response,
@@ -71,38 +58,11 @@ void SendReply(HttpResponse& response, const DocumentReply& reply) {
 
 }  // namespace
 
-std::vector<ServerOption> DocumentsModule::Options() const {
-  return {
-      {"admin-token-file", "",
-       "file holding the operator's admin token (or set TABLETIDE_ADMIN_TOKEN); none: no admin"},
-  };
-}
-
 bool DocumentsModule::Start(ServerContext& context) {
   accounts_ = &context.accounts;
   service_ = std::make_unique<DocumentService>(
       context.store,
       static_cast<size_t>(context.config.GetInt("max-body", 1 << 20).value_or(1 << 20)));
-  std::string tokenFile = context.config.Get("admin-token-file");
-  if (!tokenFile.empty()) {
-    std::ifstream in(tokenFile);
-    if (!in) {
-      Log::Error("documents: cannot read the admin token file " + tokenFile);
-      return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    adminToken_ = Trimmed(text.str());
-  } else if (const char* fromEnvironment = std::getenv("TABLETIDE_ADMIN_TOKEN")) {
-    adminToken_ = Trimmed(fromEnvironment);
-  }
-  if (!adminToken_.empty() && adminToken_.size() < kMinAdminTokenLength) {
-    Log::Error("documents: the admin token must be at least 24 characters");
-    return false;
-  }
-  Log::Info(adminToken_.empty() ? "documents: no admin token, operator writes are off"
-                                : "documents: admin token loaded");
-
   HttpService& http = context.http;
   const char* pattern = "/v1/documents/:collection/:id";
   http.Get(pattern,
@@ -130,7 +90,7 @@ std::optional<Caller> DocumentsModule::Authenticate(const HttpRequest& request,
     httpjson::SendError(response, 401, "sign in first");
     return std::nullopt;
   }
-  if (!adminToken_.empty() && secrets::Equal(*token, adminToken_)) return Caller{"", true};
+  if (accounts_->IsOperator(*token)) return Caller{"", true};
   bool unavailable = false;
   std::optional<std::string> userId = accounts_->VerifyToken(*token, &unavailable);
   if (!userId) {

@@ -13,12 +13,11 @@ struct HttpResponse;
 // The documents module: GET, PUT (whole write), PATCH (merge) and DELETE on
 // /v1/documents/{collection}/{id} with versions as ETags and If-Match / If-None-Match
 // preconditions, under the access rules; GET /v1/time gives the server's UTC time. The
-// operator's admin token (from a file or the environment, never built in) may read and write
-// the game's collections, which is how the settings document is changed.
+// operator's admin token (see AccountService::IsOperator) may read and write the game's
+// collections, which is how the settings document is changed.
 class DocumentsModule : public ServerModule {
  public:
   std::string Name() const override { return "documents"; }
-  std::vector<ServerOption> Options() const override;
   bool Start(ServerContext& context) override;
 
  private:
@@ -28,5 +27,4 @@ class DocumentsModule : public ServerModule {
 
   AccountService* accounts_ = nullptr;
   std::unique_ptr<DocumentService> service_;
-  std::string adminToken_;
 };

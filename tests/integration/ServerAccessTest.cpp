@@ -256,6 +256,44 @@ TEST_F(ServerAccess, PasswordGuessesAreLimitedPerAccount) {
   EXPECT_EQ(api_->Call("POST", "/v1/platform/signin", "", other).status, 200);
 }
 
+TEST_F(ServerAccess, TheOperatorRevokesEveryTokenOfAnAccount) {
+  // One account signed in on two phones, and another player.
+  DataMap first{{"provider", "playgames"}, {"code", api_->PlatformCode("carol", "two phones!")}};
+  DataMap second{{"provider", "playgames"}, {"code", api_->PlatformCode("carol", "two phones!")}};
+  auto phone1 = api_->Call("POST", "/v1/accounts/signin", "", first);
+  auto phone2 = api_->Call("POST", "/v1/accounts/signin", "", second);
+  std::string userId = data::Text(phone1.body, "userId");
+  ASSERT_EQ(data::Text(phone2.body, "userId"), userId);
+  auto bystander = api_->NewGuest();
+  for (const auto& answer : {phone1, phone2}) {
+    ASSERT_EQ(api_->Call("GET", "/v1/accounts/me", data::Text(answer.body, "token")).status, 200);
+  }
+
+  std::string out;
+  std::vector<std::string> env = {"TABLETIDE_ADMIN_TOKEN=" + kAdminToken};
+  EXPECT_NE(
+      ServerProcess::RunCommand({"accounts", "revoke-tokens", userId, "--server", server_->url()},
+                                &out, {"TABLETIDE_ADMIN_TOKEN=" + std::string(40, 'z')}),
+      0)
+      << "refused without the admin token";
+  EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", data::Text(phone1.body, "token")).status, 200);
+  EXPECT_EQ(ServerProcess::RunCommand(
+                {"accounts", "revoke-tokens", userId, "--server", server_->url()}, &out, env),
+            0)
+      << out;
+  for (const auto& answer : {phone1, phone2}) {
+    std::string token = data::Text(answer.body, "token");
+    EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", token).status, 401);
+    EXPECT_EQ(api_->Call("GET", Doc("users", userId), token).status, 401);
+  }
+  EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", bystander.token).status, 200);
+  // Signing in again afterwards gives a token that works.
+  DataMap third{{"provider", "playgames"}, {"code", api_->PlatformCode("carol", "two phones!")}};
+  auto again = api_->Call("POST", "/v1/accounts/signin", "", third);
+  EXPECT_EQ(data::Text(again.body, "userId"), userId);
+  EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", data::Text(again.body, "token")).status, 200);
+}
+
 TEST(ServerTokens, LastWhileUsedAndEndWhenIdle) {
   TemporaryFolder folder;
   ServerProcess server(folder.path() / "data", {"--token-lifetime", "3", "--token-rate", "0",
