@@ -92,11 +92,12 @@ std::vector<ServerOption> AccountsModule::Options() const {
   };
 }
 
-bool AccountsModule::AllowCostly(const HttpRequest& request, HttpResponse& response) {
-  if (costlyLimiter_->Allow(request.remoteAddress)) return true;
+std::optional<HttpResponse> AccountsModule::AllowCostly(const HttpRequest& request) {
+  if (costlyLimiter_->Allow(request.remoteAddress)) return std::nullopt;
+  HttpResponse response;
   response.SetHeader("Retry-After", "1");
   httpjson::SendError(response, 429, "too many requests");
-  return false;
+  return response;
 }
 
 bool AccountsModule::Start(ServerContext& context) {
@@ -129,30 +130,31 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
   auto& created = context.metrics.Counter("tabletide_accounts_created_total", "Game accounts made.",
                                           "kind=\"anonymous\"");
 
-  http.Post("/v1/accounts/anonymous",
-            [this, &accounts, &created](const HttpRequest& request, HttpResponse& response) {
-              if (!AllowCostly(request, response)) return;
-              AccountResult result = accounts.CreateAnonymous();
-              if (result.status != AccountResult::Status::Ok)
-                return SendFailure(response, result, 400);
-              created.fetch_add(1, std::memory_order_relaxed);
-              DataMap body = AccountJson(result.account);
-              body["token"] = result.token;
-              httpjson::Send(response, 200, body);
-            });
+  HttpAdmission costly = [this](const HttpRequest& request) { return AllowCostly(request); };
+  http.Post(
+      "/v1/accounts/anonymous",
+      [&accounts, &created](const HttpRequest&, HttpResponse& response) {
+        AccountResult result = accounts.CreateAnonymous();
+        if (result.status != AccountResult::Status::Ok) return SendFailure(response, result, 400);
+        created.fetch_add(1, std::memory_order_relaxed);
+        DataMap body = AccountJson(result.account);
+        body["token"] = result.token;
+        httpjson::Send(response, 200, body);
+      },
+      costly);
 
-  http.Post("/v1/accounts/signin",
-            [this, &accounts](const HttpRequest& request, HttpResponse& response) {
-              if (!AllowCostly(request, response)) return;
-              std::string provider, code;
-              if (!ReadCredential(request, response, &provider, &code)) return;
-              AccountResult result = accounts.SignIn(provider, code);
-              if (result.status != AccountResult::Status::Ok)
-                return SendFailure(response, result, 401);
-              DataMap body = AccountJson(result.account);
-              body["token"] = result.token;
-              httpjson::Send(response, 200, body);
-            });
+  http.Post(
+      "/v1/accounts/signin",
+      [&accounts](const HttpRequest& request, HttpResponse& response) {
+        std::string provider, code;
+        if (!ReadCredential(request, response, &provider, &code)) return;
+        AccountResult result = accounts.SignIn(provider, code);
+        if (result.status != AccountResult::Status::Ok) return SendFailure(response, result, 401);
+        DataMap body = AccountJson(result.account);
+        body["token"] = result.token;
+        httpjson::Send(response, 200, body);
+      },
+      costly);
 
   http.Post("/v1/accounts/link", [&accounts](const HttpRequest& request, HttpResponse& response) {
     std::optional<std::string> token = httpjson::BearerToken(request);
@@ -213,48 +215,51 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
   PlatformAccounts* platform = &context.accounts.platform();
   HttpService& http = context.http;
 
-  http.Post("/v1/platform/accounts",
-            [this, platform](const HttpRequest& request, HttpResponse& response) {
-              if (!AllowCostly(request, response)) return;
-              std::string name, password, error;
-              if (!ReadLogin(request, response, &name, &password)) return;
-              switch (platform->Register(name, password, &error)) {
-                case PlatformAccounts::Status::Ok:
-                  return httpjson::Send(response, 201, DataMap{{"name", name}});
-                case PlatformAccounts::Status::Taken:
-                  return httpjson::SendError(response, 409, error);
-                case PlatformAccounts::Status::Invalid:
-                  return httpjson::SendError(response, 400, error);
-                default:
-                  Log::Error("platform accounts: " + error);
-                  return httpjson::SendError(response, 500, "platform accounts unavailable");
-              }
-            });
+  HttpAdmission costly = [this](const HttpRequest& request) { return AllowCostly(request); };
+  http.Post(
+      "/v1/platform/accounts",
+      [platform](const HttpRequest& request, HttpResponse& response) {
+        std::string name, password, error;
+        if (!ReadLogin(request, response, &name, &password)) return;
+        switch (platform->Register(name, password, &error)) {
+          case PlatformAccounts::Status::Ok:
+            return httpjson::Send(response, 201, DataMap{{"name", name}});
+          case PlatformAccounts::Status::Taken:
+            return httpjson::SendError(response, 409, error);
+          case PlatformAccounts::Status::Invalid:
+            return httpjson::SendError(response, 400, error);
+          default:
+            Log::Error("platform accounts: " + error);
+            return httpjson::SendError(response, 500, "platform accounts unavailable");
+        }
+      },
+      costly);
 
-  http.Post("/v1/platform/signin",
-            [this, platform](const HttpRequest& request, HttpResponse& response) {
-              if (!AllowCostly(request, response)) return;
-              std::string name, password, error, token;
-              if (!ReadLogin(request, response, &name, &password)) return;
-              // Guesses at one account are limited wherever they come from: each sign-in takes
-              // one from the account's allowance, and a right password gives it back.
-              std::string account = PlatformAccounts::AccountKey(name);
-              if (!guessLimiter_->Allow(account)) {
-                response.SetHeader("Retry-After", std::to_string(guessSeconds_));
-                return httpjson::SendError(response, 429,
-                                           "too many wrong passwords for this account, try later");
-              }
-              switch (platform->SignIn(name, password, &token, &error)) {
-                case PlatformAccounts::Status::Ok:
-                  guessLimiter_->GiveBack(account);
-                  return httpjson::Send(response, 200, DataMap{{"token", token}});
-                case PlatformAccounts::Status::WrongPassword:
-                  return httpjson::SendError(response, 401, error);
-                default:
-                  Log::Error("platform sign-in: " + error);
-                  return httpjson::SendError(response, 500, "platform accounts unavailable");
-              }
-            });
+  http.Post(
+      "/v1/platform/signin",
+      [this, platform](const HttpRequest& request, HttpResponse& response) {
+        std::string name, password, error, token;
+        if (!ReadLogin(request, response, &name, &password)) return;
+        // Guesses at one account are limited wherever they come from: each sign-in takes
+        // one from the account's allowance, and a right password gives it back.
+        std::string account = PlatformAccounts::AccountKey(name);
+        if (!guessLimiter_->Allow(account)) {
+          response.SetHeader("Retry-After", std::to_string(guessSeconds_));
+          return httpjson::SendError(response, 429,
+                                     "too many wrong passwords for this account, try later");
+        }
+        switch (platform->SignIn(name, password, &token, &error)) {
+          case PlatformAccounts::Status::Ok:
+            guessLimiter_->GiveBack(account);
+            return httpjson::Send(response, 200, DataMap{{"token", token}});
+          case PlatformAccounts::Status::WrongPassword:
+            return httpjson::SendError(response, 401, error);
+          default:
+            Log::Error("platform sign-in: " + error);
+            return httpjson::SendError(response, 500, "platform accounts unavailable");
+        }
+      },
+      costly);
 
   http.Get("/v1/platform/me", [platform](const HttpRequest& request, HttpResponse& response) {
     std::optional<std::string> token = httpjson::BearerToken(request);

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
 #include "server/http/RateLimiter.h"
 #include "server/http/ServerModule.h"
-
-struct HttpRequest;
-struct HttpResponse;
 
 // The accounts module: guest accounts, sign-in and linking with a platform credential, the
 // account of a token, sign-out, and the platform game services stand-in (platform accounts,
@@ -21,8 +21,9 @@ class AccountsModule : public ServerModule {
  private:
   void RegisterGameAccounts(ServerContext& context);
   void RegisterPlatform(ServerContext& context);
-  // False (after answering 429) when the address makes accounts or sign-ins too fast.
-  bool AllowCostly(const HttpRequest& request, HttpResponse& response);
+  // A refusal (429) when the address makes accounts or sign-ins too fast: the routes' own limit,
+  // asked from the head.
+  std::optional<HttpResponse> AllowCostly(const HttpRequest& request);
 
   std::unique_ptr<RateLimiter> costlyLimiter_;  // per address
   std::unique_ptr<RateLimiter> guessLimiter_;   // wrong passwords per platform account

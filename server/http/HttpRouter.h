@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +9,11 @@
 #include "server/http/HttpRequest.h"
 #include "server/http/HttpResponse.h"
 
-// What answers a request: reads the request, fills the response. Runs on a worker thread.
+// What answers a request: reads the request, fills the response.
 using HttpHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
+// A route's own limit, asked from the head before the body is read and before the handler
+// runs: nullopt lets the request through, a response refuses it.
+using HttpAdmission = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
 // The routes: a method and a path pattern of segments, where ":name" takes one segment
 // ("/v1/documents/:collection/:id"). A GET route also answers HEAD.
@@ -18,11 +22,13 @@ class HttpRouter {
   // What a lookup found: the handler (nullptr when none) or the status to answer (404, 405).
   struct Match {
     const HttpHandler* handler = nullptr;
+    const HttpAdmission* admission = nullptr;  // nullptr when the route has none
     int status = 404;
   };
 
-  // Adds a route.
-  void Add(std::string method, std::string_view pattern, HttpHandler handler);
+  // Adds a route, with its own limit when given.
+  void Add(std::string method, std::string_view pattern, HttpHandler handler,
+           HttpAdmission admission = nullptr);
   // The route for a method and a decoded path; its ":name" segments go into params.
   Match Find(std::string_view method, std::string_view path,
              std::vector<std::string>* params) const;
@@ -32,6 +38,7 @@ class HttpRouter {
     std::string method;
     std::vector<std::string> segments;  // ":" first: any one segment
     HttpHandler handler;
+    HttpAdmission admission;
   };
   static bool Fits(const Route& route, std::string_view path, std::vector<std::string>* params);
 

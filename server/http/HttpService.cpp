@@ -74,8 +74,8 @@ HttpService::~HttpService() {
 void HttpService::Get(std::string_view pattern, HttpHandler handler) {
   router_.Add("GET", pattern, std::move(handler));
 }
-void HttpService::Post(std::string_view pattern, HttpHandler handler) {
-  router_.Add("POST", pattern, std::move(handler));
+void HttpService::Post(std::string_view pattern, HttpHandler handler, HttpAdmission admission) {
+  router_.Add("POST", pattern, std::move(handler), std::move(admission));
 }
 void HttpService::Put(std::string_view pattern, HttpHandler handler) {
   router_.Add("PUT", pattern, std::move(handler));
@@ -115,7 +115,7 @@ std::optional<HttpResponse> HttpService::Admit(HttpRequest& request) {
       allowed = tokenLimiter_.Allow(std::to_string(std::hash<std::string>{}(*token)));
     }
   }
-  if (allowed) return std::nullopt;
+  if (allowed) return match.admission ? (*match.admission)(request) : std::nullopt;
   limited_.fetch_add(1, std::memory_order_relaxed);
   HttpResponse response = Refusal(429, "too many requests");
   response.SetHeader("Retry-After", "1");

@@ -41,8 +41,9 @@ class HttpService : private HttpFrontHandler {
 
   // Adds a route for GET (and HEAD) requests; see HttpRouter for the patterns.
   void Get(std::string_view pattern, HttpHandler handler);
-  // Adds a route for POST requests.
-  void Post(std::string_view pattern, HttpHandler handler);
+  // Adds a route for POST requests, with a limit of its own when given (asked after the
+  // service's own limits).
+  void Post(std::string_view pattern, HttpHandler handler, HttpAdmission admission = nullptr);
   // Adds a route for PUT requests.
   void Put(std::string_view pattern, HttpHandler handler);
   // Adds a route for PATCH requests.

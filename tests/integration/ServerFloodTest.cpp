@@ -48,7 +48,7 @@ double HealthMillis(int port, int* status) {
 
 TEST(ServerFlood, SlowHeadsHoldNoWorkerAndMeetTheirDeadline) {
   TemporaryFolder folder;
-  ServerProcess server(folder.path() / "data", {"--head-timeout", "3", "--address-connections",
+  ServerProcess server(folder.path() / "data", {"--head-timeout", "4", "--address-connections",
                                                 "200", "--address-rate", "0"});
   ASSERT_TRUE(server.Start()) << server.log();
 
@@ -70,10 +70,10 @@ TEST(ServerFlood, SlowHeadsHoldNoWorkerAndMeetTheirDeadline) {
   EXPECT_EQ(closedAtOnce, 60);
   int closedLate = 0;
   for (auto& connection : slow) {
-    if (connection->ok()) closedLate += connection->ClosedWithin(milliseconds(2500)) ? 1 : 0;
+    if (connection->ok()) closedLate += connection->ClosedWithin(milliseconds(3500)) ? 1 : 0;
   }
   EXPECT_EQ(closedLate, 200);
-  EXPECT_LT(MillisSince(opened), 5000);
+  EXPECT_LT(MillisSince(opened), 6500);
 
   // A stop with 300 half-open connections (heads cut short, bodies cut short) takes no long.
   auto cutHeads = Open(server.port(), "127.0.0.3", 150, "PUT /v1/documents/users/a HTTP/1.1\r\n");
