@@ -141,7 +141,7 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
         body["token"] = result.token;
         httpjson::Send(response, 200, body);
       },
-      costly);
+      HttpRouteOptions{costly});
 
   http.Post(
       "/v1/accounts/signin",
@@ -154,7 +154,7 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
         body["token"] = result.token;
         httpjson::Send(response, 200, body);
       },
-      costly);
+      HttpRouteOptions{costly});
 
   http.Post("/v1/accounts/link", [&accounts](const HttpRequest& request, HttpResponse& response) {
     std::optional<std::string> token = httpjson::BearerToken(request);
@@ -233,7 +233,7 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
             return httpjson::SendError(response, 500, "platform accounts unavailable");
         }
       },
-      costly);
+      HttpRouteOptions{costly, true});
 
   http.Post(
       "/v1/platform/signin",
@@ -259,7 +259,7 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
             return httpjson::SendError(response, 500, "platform accounts unavailable");
         }
       },
-      costly);
+      HttpRouteOptions{costly, true});
 
   http.Get("/v1/platform/me", [platform](const HttpRequest& request, HttpResponse& response) {
     std::optional<std::string> token = httpjson::BearerToken(request);

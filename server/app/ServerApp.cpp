@@ -33,7 +33,9 @@ const std::vector<ServerOption>& CommonOptions() {
        "normal (survives a crash of the server) or full (also power loss)"},
       {"pg-connections", "8", "PostgreSQL connections kept open"},
       {"modules", "", "comma-separated modules to run (default: all)"},
-      {"threads", "16", "threads that run HTTP request handlers (connections hold none)"},
+      {"threads", "8",
+       "HTTP connection loops: each holds its share of the connections and runs their handlers"},
+      {"slow-threads", "4", "threads that run the slow HTTP handlers (password hashes)"},
       {"keep-alive", "5", "seconds an idle keep-alive connection stays open"},
       {"head-timeout", "10", "seconds a whole request head may take to arrive"},
       {"body-timeout", "30", "seconds a whole request body, or the taking of an answer, may take"},
@@ -134,7 +136,8 @@ bool ServerApp::Start() {
   HttpOptions http;
   http.host = config_.Get("host", "127.0.0.1");
   auto port = config_.GetInt("port", 8080);
-  auto threads = config_.GetInt("threads", 16);
+  auto threads = config_.GetInt("threads", 8);
+  auto slowThreads = config_.GetInt("slow-threads", 4);
   auto keepAlive = config_.GetInt("keep-alive", 5);
   auto headTimeout = config_.GetInt("head-timeout", 10);
   auto bodyTimeout = config_.GetInt("body-timeout", 30);
@@ -151,18 +154,20 @@ bool ServerApp::Start() {
     return value && *value > 0 && *value <= 1'000'000'000;
   };
   if (!port || *port < 0 || *port > 65535 || !positive(threads) || *threads > 1024 ||
-      !positive(keepAlive) || !positive(headTimeout) || !positive(bodyTimeout) ||
-      !positive(maxConnections) || !positive(addressConnections) || !positive(maxBody) ||
-      !tokenRate || !tokenBurst || !addressRate || !addressBurst || !lifetime ||
-      !positive(tokenLifetime)) {
+      !positive(slowThreads) || *slowThreads > 1024 || !positive(keepAlive) ||
+      !positive(headTimeout) || !positive(bodyTimeout) || !positive(maxConnections) ||
+      !positive(addressConnections) || !positive(maxBody) || !tokenRate || !tokenBurst ||
+      !addressRate || !addressBurst || !lifetime || !positive(tokenLifetime)) {
     Log::Error(
-        "server: port, threads (up to 1024), keep-alive, the timeouts, the connection limits, "
+        "server: port, threads and slow-threads (up to 1024), keep-alive, the timeouts, the "
+        "connection limits, "
         "max-body, the rates, code-lifetime and token-lifetime are whole numbers, the limits "
         "above 0");
     return false;
   }
   http.port = static_cast<int>(*port);
   http.threads = static_cast<int>(*threads);
+  http.slowThreads = static_cast<int>(*slowThreads);
   http.keepAliveSeconds = static_cast<int>(*keepAlive);
   http.headTimeoutSeconds = static_cast<int>(*headTimeout);
   http.bodyTimeoutSeconds = static_cast<int>(*bodyTimeout);

@@ -17,8 +17,8 @@ std::vector<std::string_view> Segments(std::string_view path) {
 }  // namespace
 
 void HttpRouter::Add(std::string method, std::string_view pattern, HttpHandler handler,
-                     HttpAdmission admission) {
-  Route route{std::move(method), {}, std::move(handler), std::move(admission)};
+                     HttpRouteOptions options) {
+  Route route{std::move(method), {}, std::move(handler), std::move(options)};
   for (std::string_view segment : Segments(pattern)) route.segments.emplace_back(segment);
   routes_.push_back(std::move(route));
 }
@@ -52,7 +52,7 @@ HttpRouter::Match HttpRouter::Find(std::string_view method, std::string_view pat
     }
     Fits(route, path, params);
     match.handler = &route.handler;
-    if (route.admission) match.admission = &route.admission;
+    match.options = &route.options;
     match.status = 0;
     return match;
   }

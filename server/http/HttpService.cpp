@@ -15,6 +15,7 @@ HttpFrontOptions FrontOptions(const HttpOptions& options) {
   front.host = options.host;
   front.port = options.port;
   front.threads = options.threads;
+  front.slowThreads = options.slowThreads;
   front.keepAliveSeconds = options.keepAliveSeconds;
   front.headTimeoutSeconds = options.headTimeoutSeconds;
   front.bodyTimeoutSeconds = options.bodyTimeoutSeconds;
@@ -28,6 +29,12 @@ HttpResponse Refusal(int status, std::string_view message) {
   HttpResponse response;
   httpjson::SendError(response, status, message);
   return response;
+}
+
+HttpFrontHandler::Admission Refused(HttpResponse response) {
+  HttpFrontHandler::Admission admission;
+  admission.refusal = std::move(response);
+  return admission;
 }
 
 }  // namespace
@@ -74,8 +81,8 @@ HttpService::~HttpService() {
 void HttpService::Get(std::string_view pattern, HttpHandler handler) {
   router_.Add("GET", pattern, std::move(handler));
 }
-void HttpService::Post(std::string_view pattern, HttpHandler handler, HttpAdmission admission) {
-  router_.Add("POST", pattern, std::move(handler), std::move(admission));
+void HttpService::Post(std::string_view pattern, HttpHandler handler, HttpRouteOptions options) {
+  router_.Add("POST", pattern, std::move(handler), std::move(options));
 }
 void HttpService::Put(std::string_view pattern, HttpHandler handler) {
   router_.Add("PUT", pattern, std::move(handler));
@@ -99,15 +106,17 @@ void HttpService::Stop() {
   front_.Stop();
 }
 
-std::optional<HttpResponse> HttpService::Admit(HttpRequest& request) {
+HttpFrontHandler::Admission HttpService::Admit(HttpRequest& request) {
   if (std::find(kMethods.begin(), kMethods.end(), request.method) == kMethods.end()) {
-    return Refusal(501, "method not implemented");
+    return Refused(Refusal(501, "method not implemented"));
   }
   HttpRouter::Match match = router_.Find(request.method, request.path, &request.params);
   if (!match.handler) {
-    return Refusal(match.status, match.status == 405 ? "method not allowed" : "not found");
+    return Refused(Refusal(match.status, match.status == 405 ? "method not allowed" : "not found"));
   }
-  if (request.path == "/healthz" || request.path == "/metrics") return std::nullopt;
+  Admission admission;
+  admission.slow = match.options->slow;
+  if (request.path == "/healthz" || request.path == "/metrics") return admission;
   bool allowed = addressLimiter_.Allow(request.remoteAddress);
   if (allowed) {
     if (auto token = httpjson::BearerToken(request)) {
@@ -115,11 +124,14 @@ std::optional<HttpResponse> HttpService::Admit(HttpRequest& request) {
       allowed = tokenLimiter_.Allow(std::to_string(std::hash<std::string>{}(*token)));
     }
   }
-  if (allowed) return match.admission ? (*match.admission)(request) : std::nullopt;
+  if (allowed) {
+    if (match.options->admission) admission.refusal = match.options->admission(request);
+    return admission;
+  }
   limited_.fetch_add(1, std::memory_order_relaxed);
   HttpResponse response = Refusal(429, "too many requests");
   response.SetHeader("Retry-After", "1");
-  return response;
+  return Refused(std::move(response));
 }
 
 void HttpService::Handle(HttpRequest& request, HttpResponse& response) {

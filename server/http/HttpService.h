@@ -15,8 +15,9 @@ class Metrics;
 // How the HTTP side listens and what it lets through.
 struct HttpOptions {
   std::string host = "127.0.0.1";
-  int port = 8080;   // 0 picks a free port
-  int threads = 16;  // run request handlers; connections hold none
+  int port = 8080;      // 0 picks a free port
+  int threads = 8;      // connection loops, which run the handlers; connections hold none
+  int slowThreads = 4;  // run the slow routes' handlers (password hashes)
   int keepAliveSeconds = 5;
   int headTimeoutSeconds = 10;
   int bodyTimeoutSeconds = 30;
@@ -42,8 +43,8 @@ class HttpService : private HttpFrontHandler {
   // Adds a route for GET (and HEAD) requests; see HttpRouter for the patterns.
   void Get(std::string_view pattern, HttpHandler handler);
   // Adds a route for POST requests, with a limit of its own when given (asked after the
-  // service's own limits).
-  void Post(std::string_view pattern, HttpHandler handler, HttpAdmission admission = nullptr);
+  // service's own limits) and a slow handler run off the connection loops.
+  void Post(std::string_view pattern, HttpHandler handler, HttpRouteOptions options = {});
   // Adds a route for PUT requests.
   void Put(std::string_view pattern, HttpHandler handler);
   // Adds a route for PATCH requests.
@@ -65,7 +66,7 @@ class HttpService : private HttpFrontHandler {
   static constexpr std::array<std::string_view, 7> kMethods = {"GET",   "HEAD",   "POST",   "PUT",
                                                                "PATCH", "DELETE", "OPTIONS"};
 
-  std::optional<HttpResponse> Admit(HttpRequest& request) override;
+  Admission Admit(HttpRequest& request) override;
   void Handle(HttpRequest& request, HttpResponse& response) override;
   void Answered(const HttpRequest& request, const HttpResponse& response) override;
   std::atomic<uint64_t>& RequestCounter(std::string_view method, int status);
