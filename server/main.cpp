@@ -1,12 +1,14 @@
 // tabletide-server: the game's backend (accounts, documents and the other modules) in one
 // process. Run with --help for the options.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <iostream>
 #include <memory>
 
 #include "common/Log.h"
 #include "server/accounts/AccountsModule.h"
+#include "server/app/AccountsCommand.h"
 #include "server/app/ServerApp.h"
 #include "server/app/SettingsCommand.h"
 #include "server/documents/DocumentsModule.h"
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
   }
   if (!config.positional().empty() && config.positional()[0] == "settings") {
     return RunSettingsCommand(config);
+  }
+  if (!config.positional().empty() && config.positional()[0] == "accounts") {
+    return RunAccountsCommand(config);
   }
 
   ServerApp app(config);
@@ -46,6 +51,14 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+
+  // Every connection is a descriptor: take all the open files the system lets this process have.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+      Log::Warning("server: cannot raise the open-file limit");
+  }
 
   if (!app.Start()) return 1;
   int received = 0;

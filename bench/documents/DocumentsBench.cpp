@@ -1,7 +1,7 @@
 // Whole-document writes of 8 KB player documents through the real server over loopback HTTP
 // (keep-alive, 8 clients, each its own account), next to raw SQLite upserts of the same
 // documents measured in the same run with the same journal settings.
-//   bench_documents [--seconds S] [--clients N] [--sqlite-sync normal|full]
+//   bench_documents [--seconds S] [--clients N] [--sqlite-sync normal|full] [--threads T]
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -156,11 +156,13 @@ int main(int argc, char** argv) {
   double seconds = 5;
   int clients = 8;
   std::string sync = "normal";
+  int threads = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
     if (flag == "--clients") clients = std::atoi(argv[i + 1]);
     if (flag == "--sqlite-sync") sync = argv[i + 1];
+    if (flag == "--threads") threads = std::atoi(argv[i + 1]);
   }
   Log::SetMinimumLevel(Log::Level::Warning);
   auto folder = std::filesystem::temp_directory_path() /
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
   config.Set("port", "0");
   config.Set("data-dir", (folder / "server").string());
   config.Set("sqlite-sync", sync);
-  config.Set("threads", std::to_string(clients + 8));
+  config.Set("threads", std::to_string(threads > 0 ? threads : clients + 8));
   // The limits are for players; the benchmark measures the write path.
   config.Set("token-rate", "0");
   config.Set("address-rate", "0");

@@ -1,5 +1,7 @@
 #include "server/accounts/AccountService.h"
 
+#include <algorithm>
+
 #include "server/accounts/PlatformAccounts.h"
 #include "server/accounts/Secrets.h"
 #include "server/accounts/StoredJson.h"
@@ -10,6 +12,7 @@ namespace {
 constexpr const char* kAccounts = "_accounts";
 constexpr const char* kIdentities = "_identities";
 constexpr const char* kTokens = "_tokens";
+constexpr const char* kRevocations = "_tokenRevocations";
 constexpr size_t kTokenBytes = 32;
 constexpr size_t kUserIdBytes = 14;
 
@@ -44,13 +47,19 @@ AccountInfo DecodeAccount(const std::string& userId, const DataMap& record) {
 
 }  // namespace
 
-AccountService::AccountService(DocumentStore& store, PlatformAccounts& platform)
-    : store_(store), platform_(platform) {}
+AccountService::AccountService(DocumentStore& store, PlatformAccounts& platform,
+                               int64_t tokenLifetimeSeconds)
+    : store_(store),
+      platform_(platform),
+      tokenLifetime_(tokenLifetimeSeconds),
+      renewEvery_(storedjson::RenewEvery(tokenLifetimeSeconds)) {}
 
 std::optional<std::string> AccountService::IssueToken(const std::string& userId,
                                                       std::string* error) {
   std::string token = secrets::RandomHex(kTokenBytes);
-  DataMap record{{"userId", userId}, {"created", storedjson::NowSeconds()}};
+  int64_t now = storedjson::NowSeconds();
+  DataMap record{
+      {"userId", userId}, {"created", now}, {"used", now}, {"issued", storedjson::NowMillis()}};
   StoreWrite write = store_.Put(kTokens, secrets::HashToken(token), storedjson::Encode(record),
                                 WriteCondition::Absent());
   if (!write.ok()) {
@@ -209,9 +218,39 @@ std::optional<std::string> AccountService::VerifyToken(std::string_view token, b
   if (!record) return std::nullopt;
   std::string userId = data::Text(*record, "userId");
   if (userId.empty()) return std::nullopt;
+  int64_t nowSeconds = storedjson::NowSeconds();
+  // A token from before lifetimes were kept counts as used now.
+  bool knownUse = record->count("used") > 0;
+  int64_t used = knownUse ? data::Int64(*record, "used") : nowSeconds;
+  auto forget = [&] {
+    store_.Remove(kTokens, key, WriteCondition::AtVersion(read.document->version));
+    return std::nullopt;
+  };
+  if (nowSeconds - used > tokenLifetime_) return forget();
+  StoreRead revocation = store_.Get(kRevocations, userId);
+  if (!revocation.ok) {
+    if (unavailable) *unavailable = true;
+    return std::nullopt;
+  }
+  if (revocation.document) {
+    int64_t issued = record->count("issued") ? data::Int64(*record, "issued")
+                                             : data::Int64(*record, "created") * 1000;
+    std::optional<DataMap> revoked = storedjson::Decode(*revocation.document);
+    if (revoked && issued <= data::Int64(*revoked, "before")) return forget();
+  }
+  if (!knownUse || nowSeconds - used >= renewEvery_) {
+    (*record)["used"] = nowSeconds;
+    used = nowSeconds;
+    // Another process renewing it meanwhile is as good.
+    store_.Put(kTokens, key, storedjson::Encode(*record),
+               WriteCondition::AtVersion(read.document->version));
+  }
+  // Kept no longer than until the next renewal is due, so a token in use never runs out.
+  int64_t keep = std::min<int64_t>(kTokenCacheSeconds, used + renewEvery_ - nowSeconds);
+  if (keep <= 0) return userId;
   std::lock_guard lock(cacheMutex_);
   if (tokenCache_.size() > 100'000) tokenCache_.clear();
-  tokenCache_[key] = CachedToken{userId, now + std::chrono::seconds(kTokenCacheSeconds)};
+  tokenCache_[key] = CachedToken{userId, now + std::chrono::seconds(keep)};
   return userId;
 }
 
@@ -223,6 +262,20 @@ bool AccountService::SignOut(std::string_view token) {
     tokenCache_.erase(key);
   }
   return store_.Remove(kTokens, key, WriteCondition::Always()).ok();
+}
+
+bool AccountService::IsOperator(std::string_view token) const {
+  return !operatorToken_.empty() && secrets::Equal(token, operatorToken_);
+}
+
+bool AccountService::RevokeAllTokens(const std::string& userId) {
+  DataMap record{{"before", storedjson::NowMillis()}};
+  bool stored =
+      store_.Put(kRevocations, userId, storedjson::Encode(record), WriteCondition::Always()).ok();
+  // After the store, so no check still reading the old state can put a token back.
+  std::lock_guard lock(cacheMutex_);
+  std::erase_if(tokenCache_, [&](const auto& entry) { return entry.second.userId == userId; });
+  return stored;
 }
 
 std::optional<AccountInfo> AccountService::Find(const std::string& userId) {

@@ -1,5 +1,8 @@
 #include "server/accounts/AccountsModule.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "common/Log.h"
 #include "server/accounts/AccountService.h"
 #include "server/accounts/PlatformAccounts.h"
@@ -19,7 +22,7 @@ DataMap AccountJson(const AccountInfo& account) {
 }
 
 // The answer of a failed sign-in or link.
-void SendFailure(httplib::Response& response, const AccountResult& result, int badCredential) {
+void SendFailure(HttpResponse& response, const AccountResult& result, int badCredential) {
   switch (result.status) {
     case AccountResult::Status::BadCredential:
       httpjson::SendError(response, badCredential, result.error);
@@ -35,8 +38,8 @@ void SendFailure(httplib::Response& response, const AccountResult& result, int b
 }
 
 // Reads {"provider": text, "code": text}; answers 400 and returns false when the body is wrong.
-bool ReadCredential(const httplib::Request& request, httplib::Response& response,
-                    std::string* provider, std::string* code) {
+bool ReadCredential(const HttpRequest& request, HttpResponse& response, std::string* provider,
+                    std::string* code) {
   std::string error;
   std::optional<DataMap> body = httpjson::ParseObject(request.body, &error);
   if (!body) {
@@ -55,7 +58,7 @@ bool ReadCredential(const httplib::Request& request, httplib::Response& response
 }
 
 // Reads {"name": text, "password": text}.
-bool ReadLogin(const httplib::Request& request, httplib::Response& response, std::string* name,
+bool ReadLogin(const HttpRequest& request, HttpResponse& response, std::string* name,
                std::string* password) {
   std::string error;
   std::optional<DataMap> body = httpjson::ParseObject(request.body, &error);
@@ -82,14 +85,19 @@ std::vector<ServerOption> AccountsModule::Options() const {
       {"accounts-rate", "2",
        "account creations and password sign-ins a second per address (0: off)"},
       {"accounts-burst", "20", "how many of those an address may make at once"},
+      {"password-guesses", "10",
+       "wrong passwords one platform account may take at once, from any addresses (0: no limit)"},
+      {"password-guesses-per-hour", "30",
+       "wrong passwords an account may take an hour after those"},
   };
 }
 
-bool AccountsModule::AllowCostly(const httplib::Request& request, httplib::Response& response) {
-  if (costlyLimiter_->Allow(request.remote_addr)) return true;
-  response.set_header("Retry-After", "1");
+std::optional<HttpResponse> AccountsModule::AllowCostly(const HttpRequest& request) {
+  if (costlyLimiter_->Allow(request.remoteAddress)) return std::nullopt;
+  HttpResponse response;
+  response.SetHeader("Retry-After", "1");
   httpjson::SendError(response, 429, "too many requests");
-  return false;
+  return response;
 }
 
 bool AccountsModule::Start(ServerContext& context) {
@@ -101,6 +109,16 @@ bool AccountsModule::Start(ServerContext& context) {
   }
   costlyLimiter_ =
       std::make_unique<RateLimiter>(static_cast<double>(*rate), static_cast<double>(*burst));
+  auto guesses = context.config.GetInt("password-guesses", 10);
+  auto guessesPerHour = context.config.GetInt("password-guesses-per-hour", 30);
+  if (!guesses || !guessesPerHour || *guesses < 0 || *guessesPerHour <= 0) {
+    Log::Error("accounts: password-guesses and password-guesses-per-hour are whole numbers");
+    return false;
+  }
+  guessSeconds_ = 3600 / *guessesPerHour;
+  guessLimiter_ = std::make_unique<RateLimiter>(
+      *guesses == 0 ? 0.0 : static_cast<double>(*guessesPerHour) / 3600.0,
+      static_cast<double>(*guesses));
   RegisterGameAccounts(context);
   RegisterPlatform(context);
   return true;
@@ -108,39 +126,37 @@ bool AccountsModule::Start(ServerContext& context) {
 
 void AccountsModule::RegisterGameAccounts(ServerContext& context) {
   AccountService& accounts = context.accounts;
-  httplib::Server& http = context.http.server();
+  HttpService& http = context.http;
   auto& created = context.metrics.Counter("tabletide_accounts_created_total", "Game accounts made.",
                                           "kind=\"anonymous\"");
 
-  http.Post("/v1/accounts/anonymous", [this, &accounts, &created](const httplib::Request& request,
-                                                                  httplib::Response& response) {
-    if (HttpService::RefusedByLimits(response)) return;
-    if (!AllowCostly(request, response)) return;
-    AccountResult result = accounts.CreateAnonymous();
-    if (result.status != AccountResult::Status::Ok) return SendFailure(response, result, 400);
-    created.fetch_add(1, std::memory_order_relaxed);
-    DataMap body = AccountJson(result.account);
-    body["token"] = result.token;
-    httpjson::Send(response, 200, body);
-  });
+  HttpAdmission costly = [this](const HttpRequest& request) { return AllowCostly(request); };
+  http.Post(
+      "/v1/accounts/anonymous",
+      [&accounts, &created](const HttpRequest&, HttpResponse& response) {
+        AccountResult result = accounts.CreateAnonymous();
+        if (result.status != AccountResult::Status::Ok) return SendFailure(response, result, 400);
+        created.fetch_add(1, std::memory_order_relaxed);
+        DataMap body = AccountJson(result.account);
+        body["token"] = result.token;
+        httpjson::Send(response, 200, body);
+      },
+      HttpRouteOptions{costly});
 
-  http.Post("/v1/accounts/signin",
-            [this, &accounts](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
-              if (!AllowCostly(request, response)) return;
-              std::string provider, code;
-              if (!ReadCredential(request, response, &provider, &code)) return;
-              AccountResult result = accounts.SignIn(provider, code);
-              if (result.status != AccountResult::Status::Ok)
-                return SendFailure(response, result, 401);
-              DataMap body = AccountJson(result.account);
-              body["token"] = result.token;
-              httpjson::Send(response, 200, body);
-            });
+  http.Post(
+      "/v1/accounts/signin",
+      [&accounts](const HttpRequest& request, HttpResponse& response) {
+        std::string provider, code;
+        if (!ReadCredential(request, response, &provider, &code)) return;
+        AccountResult result = accounts.SignIn(provider, code);
+        if (result.status != AccountResult::Status::Ok) return SendFailure(response, result, 401);
+        DataMap body = AccountJson(result.account);
+        body["token"] = result.token;
+        httpjson::Send(response, 200, body);
+      },
+      HttpRouteOptions{costly});
 
-  http.Post("/v1/accounts/link", [&accounts](const httplib::Request& request,
-                                             httplib::Response& response) {
-    if (HttpService::RefusedByLimits(response)) return;
+  http.Post("/v1/accounts/link", [&accounts](const HttpRequest& request, HttpResponse& response) {
     std::optional<std::string> token = httpjson::BearerToken(request);
     std::optional<std::string> userId = token ? accounts.VerifyToken(*token) : std::nullopt;
     if (!userId) return httpjson::SendError(response, 401, "sign in first");
@@ -152,19 +168,38 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
     httpjson::Send(response, 200, AccountJson(result.account));
   });
 
-  http.Get(
-      "/v1/accounts/me", [&accounts](const httplib::Request& request, httplib::Response& response) {
-        std::optional<std::string> token = httpjson::BearerToken(request);
-        std::optional<std::string> userId = token ? accounts.VerifyToken(*token) : std::nullopt;
-        if (!userId) return httpjson::SendError(response, 401, "sign in first");
-        std::optional<AccountInfo> account = accounts.Find(*userId);
-        if (!account) return httpjson::SendError(response, 401, "account not found");
-        httpjson::Send(response, 200, AccountJson(*account));
-      });
+  http.Get("/v1/accounts/me", [&accounts](const HttpRequest& request, HttpResponse& response) {
+    std::optional<std::string> token = httpjson::BearerToken(request);
+    std::optional<std::string> userId = token ? accounts.VerifyToken(*token) : std::nullopt;
+    if (!userId) return httpjson::SendError(response, 401, "sign in first");
+    std::optional<AccountInfo> account = accounts.Find(*userId);
+    if (!account) return httpjson::SendError(response, 401, "account not found");
+    httpjson::Send(response, 200, AccountJson(*account));
+  });
+
+  // The operator revokes every token of an account (the accounts command).
+  http.Post("/v1/admin/accounts/:userId/revoke-tokens", [&accounts](const HttpRequest& request,
+                                                                    HttpResponse& response) {
+    std::optional<std::string> token = httpjson::BearerToken(request);
+    if (!token) return httpjson::SendError(response, 401, "sign in first");
+    if (!accounts.IsOperator(*token)) {
+      return httpjson::SendError(response, 403, "only the operator revokes tokens");
+    }
+    const std::string& userId = request.params[0];
+    bool plain = !userId.empty() && userId.size() <= 64 &&
+                 std::all_of(userId.begin(), userId.end(), [](char c) {
+                   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+                 });
+    if (!plain) return httpjson::SendError(response, 400, "not a user id");
+    if (!accounts.RevokeAllTokens(userId)) {
+      return httpjson::SendError(response, 503, "storage unavailable, try again");
+    }
+    Log::Info("accounts: every token of " + userId + " revoked by the operator");
+    httpjson::Send(response, 200, DataMap{{"userId", userId}, {"revoked", true}});
+  });
 
   http.Post("/v1/accounts/signout",
-            [&accounts](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
+            [&accounts](const HttpRequest& request, HttpResponse& response) {
               std::optional<std::string> token = httpjson::BearerToken(request);
               if (!token || !accounts.VerifyToken(*token)) {
                 return httpjson::SendError(response, 401, "sign in first");
@@ -178,56 +213,64 @@ void AccountsModule::RegisterGameAccounts(ServerContext& context) {
 void AccountsModule::RegisterPlatform(ServerContext& context) {
   int64_t lifetime = context.config.GetInt("code-lifetime", 120).value_or(120);
   PlatformAccounts* platform = &context.accounts.platform();
-  httplib::Server& http = context.http.server();
+  HttpService& http = context.http;
 
-  http.Post("/v1/platform/accounts",
-            [this, platform](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
-              if (!AllowCostly(request, response)) return;
-              std::string name, password, error;
-              if (!ReadLogin(request, response, &name, &password)) return;
-              switch (platform->Register(name, password, &error)) {
-                case PlatformAccounts::Status::Ok:
-                  return httpjson::Send(response, 201, DataMap{{"name", name}});
-                case PlatformAccounts::Status::Taken:
-                  return httpjson::SendError(response, 409, error);
-                case PlatformAccounts::Status::Invalid:
-                  return httpjson::SendError(response, 400, error);
-                default:
-                  Log::Error("platform accounts: " + error);
-                  return httpjson::SendError(response, 500, "platform accounts unavailable");
-              }
-            });
+  HttpAdmission costly = [this](const HttpRequest& request) { return AllowCostly(request); };
+  http.Post(
+      "/v1/platform/accounts",
+      [platform](const HttpRequest& request, HttpResponse& response) {
+        std::string name, password, error;
+        if (!ReadLogin(request, response, &name, &password)) return;
+        switch (platform->Register(name, password, &error)) {
+          case PlatformAccounts::Status::Ok:
+            return httpjson::Send(response, 201, DataMap{{"name", name}});
+          case PlatformAccounts::Status::Taken:
+            return httpjson::SendError(response, 409, error);
+          case PlatformAccounts::Status::Invalid:
+            return httpjson::SendError(response, 400, error);
+          default:
+            Log::Error("platform accounts: " + error);
+            return httpjson::SendError(response, 500, "platform accounts unavailable");
+        }
+      },
+      HttpRouteOptions{costly, true});
 
-  http.Post("/v1/platform/signin",
-            [this, platform](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
-              if (!AllowCostly(request, response)) return;
-              std::string name, password, error, token;
-              if (!ReadLogin(request, response, &name, &password)) return;
-              switch (platform->SignIn(name, password, &token, &error)) {
-                case PlatformAccounts::Status::Ok:
-                  return httpjson::Send(response, 200, DataMap{{"token", token}});
-                case PlatformAccounts::Status::WrongPassword:
-                  return httpjson::SendError(response, 401, error);
-                default:
-                  Log::Error("platform sign-in: " + error);
-                  return httpjson::SendError(response, 500, "platform accounts unavailable");
-              }
-            });
+  http.Post(
+      "/v1/platform/signin",
+      [this, platform](const HttpRequest& request, HttpResponse& response) {
+        std::string name, password, error, token;
+        if (!ReadLogin(request, response, &name, &password)) return;
+        // Guesses at one account are limited wherever they come from: each sign-in takes
+        // one from the account's allowance, and a right password gives it back.
+        std::string account = PlatformAccounts::AccountKey(name);
+        if (!guessLimiter_->Allow(account)) {
+          response.SetHeader("Retry-After", std::to_string(guessSeconds_));
+          return httpjson::SendError(response, 429,
+                                     "too many wrong passwords for this account, try later");
+        }
+        switch (platform->SignIn(name, password, &token, &error)) {
+          case PlatformAccounts::Status::Ok:
+            guessLimiter_->GiveBack(account);
+            return httpjson::Send(response, 200, DataMap{{"token", token}});
+          case PlatformAccounts::Status::WrongPassword:
+            return httpjson::SendError(response, 401, error);
+          default:
+            Log::Error("platform sign-in: " + error);
+            return httpjson::SendError(response, 500, "platform accounts unavailable");
+        }
+      },
+      HttpRouteOptions{costly, true});
 
-  http.Get("/v1/platform/me",
-           [platform](const httplib::Request& request, httplib::Response& response) {
-             std::optional<std::string> token = httpjson::BearerToken(request);
-             if (!token || !platform->VerifySession(*token)) {
-               return httpjson::SendError(response, 401, "platform sign-in needed");
-             }
-             httpjson::Send(response, 200, DataMap{{"signedIn", true}});
-           });
+  http.Get("/v1/platform/me", [platform](const HttpRequest& request, HttpResponse& response) {
+    std::optional<std::string> token = httpjson::BearerToken(request);
+    if (!token || !platform->VerifySession(*token)) {
+      return httpjson::SendError(response, 401, "platform sign-in needed");
+    }
+    httpjson::Send(response, 200, DataMap{{"signedIn", true}});
+  });
 
-  http.Post("/v1/platform/authcode", [platform, lifetime](const httplib::Request& request,
-                                                          httplib::Response& response) {
-    if (HttpService::RefusedByLimits(response)) return;
+  http.Post("/v1/platform/authcode", [platform, lifetime](const HttpRequest& request,
+                                                          HttpResponse& response) {
     std::optional<std::string> token = httpjson::BearerToken(request);
     std::optional<std::string> subject = token ? platform->VerifySession(*token) : std::nullopt;
     if (!subject) return httpjson::SendError(response, 401, "platform sign-in needed");
@@ -236,11 +279,9 @@ void AccountsModule::RegisterPlatform(ServerContext& context) {
     httpjson::Send(response, 200, DataMap{{"code", *code}, {"expiresIn", lifetime}});
   });
 
-  http.Post("/v1/platform/signout",
-            [platform](const httplib::Request& request, httplib::Response& response) {
-              if (HttpService::RefusedByLimits(response)) return;
-              if (std::optional<std::string> token = httpjson::BearerToken(request))
-                platform->SignOut(*token);
-              response.status = 204;
-            });
+  http.Post("/v1/platform/signout", [platform](const HttpRequest& request, HttpResponse& response) {
+    if (std::optional<std::string> token = httpjson::BearerToken(request))
+      platform->SignOut(*token);
+    response.status = 204;
+  });
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
 #include "server/http/RateLimiter.h"
 #include "server/http/ServerModule.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
 
 // The accounts module: guest accounts, sign-in and linking with a platform credential, the
 // account of a token, sign-out, and the platform game services stand-in (platform accounts,
@@ -22,8 +21,11 @@ class AccountsModule : public ServerModule {
  private:
   void RegisterGameAccounts(ServerContext& context);
   void RegisterPlatform(ServerContext& context);
-  // False (after answering 429) when the address makes accounts or sign-ins too fast.
-  bool AllowCostly(const httplib::Request& request, httplib::Response& response);
+  // A refusal (429) when the address makes accounts or sign-ins too fast: the routes' own limit,
+  // asked from the head.
+  std::optional<HttpResponse> AllowCostly(const HttpRequest& request);
 
-  std::unique_ptr<RateLimiter> costlyLimiter_;
+  std::unique_ptr<RateLimiter> costlyLimiter_;  // per address
+  std::unique_ptr<RateLimiter> guessLimiter_;   // wrong passwords per platform account
+  int64_t guessSeconds_ = 120;                  // until an account may take one more
 };

@@ -28,9 +28,16 @@ std::string Lower(std::string_view name) {
 
 }  // namespace
 
-PlatformAccounts::PlatformAccounts(DocumentStore& store, int64_t codeLifetimeSeconds)
-    : store_(store), codeLifetimeSeconds_(codeLifetimeSeconds) {
+PlatformAccounts::PlatformAccounts(DocumentStore& store, int64_t codeLifetimeSeconds,
+                                   int64_t sessionLifetimeSeconds)
+    : store_(store),
+      codeLifetimeSeconds_(codeLifetimeSeconds),
+      sessionLifetimeSeconds_(sessionLifetimeSeconds) {
   dummyHash_ = secrets::HashPassword("not a password of anyone").value_or("");
+}
+
+std::string PlatformAccounts::AccountKey(std::string_view name) {
+  return Lower(name.substr(0, 64));
 }
 
 PlatformAccounts::Status PlatformAccounts::Register(std::string_view name,
@@ -85,8 +92,9 @@ PlatformAccounts::Status PlatformAccounts::SignIn(std::string_view name, std::st
     return Status::WrongPassword;
   }
   std::string session = secrets::RandomHex(32);
-  DataMap sessionRecord{{"subject", data::Text(*record, "subject")},
-                        {"created", storedjson::NowSeconds()}};
+  int64_t now = storedjson::NowSeconds();
+  DataMap sessionRecord{
+      {"subject", data::Text(*record, "subject")}, {"created", now}, {"used", now}};
   StoreWrite write = store_.Put(kSessions, secrets::HashToken(session),
                                 storedjson::Encode(sessionRecord), WriteCondition::Absent());
   if (!write.ok()) {
@@ -99,12 +107,26 @@ PlatformAccounts::Status PlatformAccounts::SignIn(std::string_view name, std::st
 
 std::optional<std::string> PlatformAccounts::VerifySession(std::string_view token) {
   if (!secrets::LooksLikeHex(token, 32)) return std::nullopt;
-  StoreRead read = store_.Get(kSessions, secrets::HashToken(token));
+  std::string key = secrets::HashToken(token);
+  StoreRead read = store_.Get(kSessions, key);
   if (!read.ok || !read.document) return std::nullopt;
   std::optional<DataMap> record = storedjson::Decode(*read.document);
   if (!record) return std::nullopt;
   std::string subject = data::Text(*record, "subject");
   if (subject.empty()) return std::nullopt;
+  int64_t now = storedjson::NowSeconds();
+  // A session from before lifetimes were kept counts as used now.
+  bool knownUse = record->count("used") > 0;
+  int64_t used = knownUse ? data::Int64(*record, "used") : now;
+  if (now - used > sessionLifetimeSeconds_) {
+    store_.Remove(kSessions, key, WriteCondition::AtVersion(read.document->version));
+    return std::nullopt;
+  }
+  if (!knownUse || now - used >= storedjson::RenewEvery(sessionLifetimeSeconds_)) {
+    (*record)["used"] = now;
+    store_.Put(kSessions, key, storedjson::Encode(*record),
+               WriteCondition::AtVersion(read.document->version));
+  }
   return subject;
 }
 

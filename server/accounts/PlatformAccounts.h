@@ -18,14 +18,20 @@ class PlatformAccounts {
 
   enum class Status { Ok, Invalid, Taken, WrongPassword, Failed };
 
-  PlatformAccounts(DocumentStore& store, int64_t codeLifetimeSeconds);
+  // Sessions last sessionLifetimeSeconds unused; each use renews them.
+  PlatformAccounts(DocumentStore& store, int64_t codeLifetimeSeconds,
+                   int64_t sessionLifetimeSeconds = 90 * 24 * 3600);
+  // The key of the account a name signs in to (names are the same in any letter case), short
+  // whatever was sent.
+  static std::string AccountKey(std::string_view name);
   // Makes a platform account. Names are 3 to 32 letters, digits, "_", "-" or "."; passwords 8
   // to 128 bytes.
   Status Register(std::string_view name, std::string_view password, std::string* error);
   // Signs a device in with name and password; gives a platform session token.
   Status SignIn(std::string_view name, std::string_view password, std::string* token,
                 std::string* error);
-  // The platform identity behind a session token, nullopt when it is unknown.
+  // The platform identity behind a session token, nullopt when it is unknown or was unused for
+  // longer than its lifetime. A use renews it.
   std::optional<std::string> VerifySession(std::string_view token);
   // Ends a platform session.
   void SignOut(std::string_view token);
@@ -38,5 +44,6 @@ class PlatformAccounts {
  private:
   DocumentStore& store_;
   int64_t codeLifetimeSeconds_;
+  int64_t sessionLifetimeSeconds_;
   std::string dummyHash_;  // checked for unknown names so both answers take as long
 };

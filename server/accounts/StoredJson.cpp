@@ -1,5 +1,6 @@
 #include "server/accounts/StoredJson.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "common/DataJson.h"
@@ -19,6 +20,15 @@ std::string Encode(const DataMap& map) {
 int64_t NowSeconds() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int64_t NowMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int64_t RenewEvery(int64_t lifetimeSeconds) {
+  return std::min<int64_t>(24 * 3600, lifetimeSeconds / 8);
 }
 
 }  // namespace storedjson

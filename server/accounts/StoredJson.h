@@ -15,4 +15,8 @@ std::optional<DataMap> Decode(const StoredDocument& document);
 std::string Encode(const DataMap& map);
 // Seconds since 1970 now.
 int64_t NowSeconds();
+// Milliseconds since 1970 now.
+int64_t NowMillis();
+// How often a token used again writes down its use: an eighth of its lifetime, at most a day.
+int64_t RenewEvery(int64_t lifetimeSeconds);
 }  // namespace storedjson

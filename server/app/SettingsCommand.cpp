@@ -2,11 +2,11 @@
 
 #include <httplib.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "server/app/OperatorToken.h"
 #include "server/http/HttpJson.h"
 
 namespace {
@@ -19,21 +19,6 @@ std::string ReadAll(std::istream& in) {
   return text.str();
 }
 
-std::string AdminToken(const ServerConfig& config) {
-  std::string token;
-  std::string file = config.Get("admin-token-file");
-  if (!file.empty()) {
-    std::ifstream in(file);
-    token = in ? ReadAll(in) : "";
-  } else if (const char* fromEnvironment = std::getenv("TABLETIDE_ADMIN_TOKEN")) {
-    token = fromEnvironment;
-  }
-  while (!token.empty() && (token.back() == '\n' || token.back() == '\r' || token.back() == ' ')) {
-    token.pop_back();
-  }
-  return token;
-}
-
 }  // namespace
 
 int RunSettingsCommand(const ServerConfig& config) {
@@ -42,7 +27,11 @@ int RunSettingsCommand(const ServerConfig& config) {
     std::cerr << "usage: tabletide-server settings get|set FILE [--server URL]\n";
     return 2;
   }
-  std::string token = AdminToken(config);
+  std::string token, error;
+  if (!ReadOperatorToken(config, &token, &error)) {
+    std::cerr << "settings: " << error << "\n";
+    return 2;
+  }
   if (token.empty()) {
     std::cerr << "settings: no admin token (use --admin-token-file or TABLETIDE_ADMIN_TOKEN)\n";
     return 2;
@@ -84,7 +73,6 @@ int RunSettingsCommand(const ServerConfig& config) {
     return 1;
   }
   std::string body = ReadAll(in);
-  std::string error;
   if (!httpjson::ParseObject(body, &error)) {
     std::cerr << "settings: " << file << ": " << error << "\n";
     return 1;

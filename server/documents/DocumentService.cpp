@@ -101,7 +101,12 @@ DocumentReply DocumentService::Write(const Caller& caller, const std::string& co
     std::optional<DataMap> current;
     if (read.document) {
       std::optional<DataValue> value = datajson::Parse(read.document->body);
-      current = value && value->AsMap() ? *value->AsMap() : DataMap{};
+      if (!value || !value->AsMap()) {
+        // Stored before every write was checked: merging into it would lose it.
+        Log::Warning("documents: " + collection + "/" + id + " cannot be read; writes need PUT");
+        return Error(409, "the stored document cannot be read; write it whole");
+      }
+      current = std::move(*value->AsMap());
     }
     DataMap result = given;
     if (kind == WriteKind::Patch && current) {

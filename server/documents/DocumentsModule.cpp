@@ -2,14 +2,10 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "common/Log.h"
 #include "common/Ticks.h"
 #include "server/accounts/AccountService.h"
-#include "server/accounts/Secrets.h"
 #include "server/http/HttpJson.h"
 #include "server/http/HttpService.h"
 #include "server/http/JsonCheck.h"
@@ -17,26 +13,17 @@
 
 namespace {
 
-constexpr size_t kMinAdminTokenLength = 24;
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  return text;
-}
-
 // Reads If-Match / If-None-Match; false (after answering 400) when they make no sense.
-bool ReadPrecondition(const httplib::Request& request, httplib::Response& response,
+bool ReadPrecondition(const HttpRequest& request, HttpResponse& response,
                       Precondition* precondition) {
-  bool hasMatch = request.has_header("If-Match");
-  bool hasNoneMatch = request.has_header("If-None-Match");
+  bool hasMatch = request.HasHeader("If-Match");
+  bool hasNoneMatch = request.HasHeader("If-None-Match");
   if (hasMatch && hasNoneMatch) {
     httpjson::SendError(response, 400, "give If-Match or If-None-Match, not both");
     return false;
   }
   if (hasNoneMatch) {
-    if (request.get_header_value("If-None-Match") != "*") {
+    if (request.Header("If-None-Match") != "*") {
       httpjson::SendError(response, 400, "If-None-Match takes only *");
       return false;
     }
@@ -44,7 +31,7 @@ bool ReadPrecondition(const httplib::Request& request, httplib::Response& respon
     return true;
   }
   if (!hasMatch) return true;
-  std::string tag = request.get_header_value("If-Match");
+  std::string tag = request.Header("If-Match");
   if (tag == "*") {
     precondition->kind = Precondition::Kind::Exists;
     return true;
@@ -63,61 +50,32 @@ bool ReadPrecondition(const httplib::Request& request, httplib::Response& respon
   return true;
 }
 
-void SendReply(httplib::Response& response, const DocumentReply& reply) {
+void SendReply(HttpResponse& response, const DocumentReply& reply) {
   response.status = reply.status;
-  if (reply.version > 0) response.set_header("ETag", "\"" + std::to_string(reply.version) + "\"");
-  if (!reply.body.empty()) response.set_content(reply.body, "application/json");
+  if (reply.version > 0) response.SetHeader("ETag", "\"" + std::to_string(reply.version) + "\"");
+  if (!reply.body.empty()) response.SetContent(reply.body, "application/json");
 }
 
 }  // namespace
-
-std::vector<ServerOption> DocumentsModule::Options() const {
-  return {
-      {"admin-token-file", "",
-       "file holding the operator's admin token (or set TABLETIDE_ADMIN_TOKEN); none: no admin"},
-  };
-}
 
 bool DocumentsModule::Start(ServerContext& context) {
   accounts_ = &context.accounts;
   service_ = std::make_unique<DocumentService>(
       context.store,
       static_cast<size_t>(context.config.GetInt("max-body", 1 << 20).value_or(1 << 20)));
-  std::string tokenFile = context.config.Get("admin-token-file");
-  if (!tokenFile.empty()) {
-    std::ifstream in(tokenFile);
-    if (!in) {
-      Log::Error("documents: cannot read the admin token file " + tokenFile);
-      return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    adminToken_ = Trimmed(text.str());
-  } else if (const char* fromEnvironment = std::getenv("TABLETIDE_ADMIN_TOKEN")) {
-    adminToken_ = Trimmed(fromEnvironment);
-  }
-  if (!adminToken_.empty() && adminToken_.size() < kMinAdminTokenLength) {
-    Log::Error("documents: the admin token must be at least 24 characters");
-    return false;
-  }
-  Log::Info(adminToken_.empty() ? "documents: no admin token, operator writes are off"
-                                : "documents: admin token loaded");
-
-  httplib::Server& http = context.http.server();
-  const char* pattern = R"(/v1/documents/([^/]+)/([^/]+))";
-  http.Get(pattern, [this](const httplib::Request& q, httplib::Response& r) {
-    Handle(q, r, WriteKind::Put, true);
-  });
-  http.Put(pattern, [this](const httplib::Request& q, httplib::Response& r) {
-    Handle(q, r, WriteKind::Put, false);
-  });
-  http.Patch(pattern, [this](const httplib::Request& q, httplib::Response& r) {
+  HttpService& http = context.http;
+  const char* pattern = "/v1/documents/:collection/:id";
+  http.Get(pattern,
+           [this](const HttpRequest& q, HttpResponse& r) { Handle(q, r, WriteKind::Put, true); });
+  http.Put(pattern,
+           [this](const HttpRequest& q, HttpResponse& r) { Handle(q, r, WriteKind::Put, false); });
+  http.Patch(pattern, [this](const HttpRequest& q, HttpResponse& r) {
     Handle(q, r, WriteKind::Patch, false);
   });
-  http.Delete(pattern, [this](const httplib::Request& q, httplib::Response& r) {
+  http.Delete(pattern, [this](const HttpRequest& q, HttpResponse& r) {
     Handle(q, r, WriteKind::Delete, false);
   });
-  http.Get("/v1/time", [](const httplib::Request&, httplib::Response& response) {
+  http.Get("/v1/time", [](const HttpRequest&, HttpResponse& response) {
     using namespace std::chrono;
     int64_t millis = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     httpjson::Send(response, 200, DataMap{{"unixMillis", millis}, {"ticks", Ticks::NowUtc()}});
@@ -125,14 +83,14 @@ bool DocumentsModule::Start(ServerContext& context) {
   return true;
 }
 
-std::optional<Caller> DocumentsModule::Authenticate(const httplib::Request& request,
-                                                    httplib::Response& response) {
+std::optional<Caller> DocumentsModule::Authenticate(const HttpRequest& request,
+                                                    HttpResponse& response) {
   std::optional<std::string> token = httpjson::BearerToken(request);
   if (!token) {
     httpjson::SendError(response, 401, "sign in first");
     return std::nullopt;
   }
-  if (!adminToken_.empty() && secrets::Equal(*token, adminToken_)) return Caller{"", true};
+  if (accounts_->IsOperator(*token)) return Caller{"", true};
   bool unavailable = false;
   std::optional<std::string> userId = accounts_->VerifyToken(*token, &unavailable);
   if (!userId) {
@@ -146,13 +104,12 @@ std::optional<Caller> DocumentsModule::Authenticate(const httplib::Request& requ
   return Caller{*userId, false};
 }
 
-void DocumentsModule::Handle(const httplib::Request& request, httplib::Response& response,
-                             WriteKind kind, bool isRead) {
-  if (HttpService::RefusedByLimits(response)) return;
+void DocumentsModule::Handle(const HttpRequest& request, HttpResponse& response, WriteKind kind,
+                             bool isRead) {
   std::optional<Caller> caller = Authenticate(request, response);
   if (!caller) return;
-  std::string collection = request.matches[1];
-  std::string id = request.matches[2];
+  std::string collection = request.params[0];
+  std::string id = request.params[1];
   if (!AccessRules::KnownCollection(collection)) {
     return httpjson::SendError(response, 403, "no such collection");
   }

@@ -7,29 +7,24 @@
 #include "server/documents/DocumentService.h"
 #include "server/http/ServerModule.h"
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+struct HttpRequest;
+struct HttpResponse;
 
 // The documents module: GET, PUT (whole write), PATCH (merge) and DELETE on
 // /v1/documents/{collection}/{id} with versions as ETags and If-Match / If-None-Match
 // preconditions, under the access rules; GET /v1/time gives the server's UTC time. The
-// operator's admin token (from a file or the environment, never built in) may read and write
-// the game's collections, which is how the settings document is changed.
+// operator's admin token (see AccountService::IsOperator) may read and write the game's
+// collections, which is how the settings document is changed.
 class DocumentsModule : public ServerModule {
  public:
   std::string Name() const override { return "documents"; }
-  std::vector<ServerOption> Options() const override;
   bool Start(ServerContext& context) override;
 
  private:
   // Who is asking; nullopt (after answering 401) when no valid token came.
-  std::optional<Caller> Authenticate(const httplib::Request& request, httplib::Response& response);
-  void Handle(const httplib::Request& request, httplib::Response& response, WriteKind kind,
-              bool isRead);
+  std::optional<Caller> Authenticate(const HttpRequest& request, HttpResponse& response);
+  void Handle(const HttpRequest& request, HttpResponse& response, WriteKind kind, bool isRead);
 
   AccountService* accounts_ = nullptr;
   std::unique_ptr<DocumentService> service_;
-  std::string adminToken_;
 };

@@ -1,5 +1,6 @@
 #include "server/http/HttpService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -9,19 +10,31 @@
 
 namespace {
 
-// When the request on this worker thread began (pre-routing runs on the same thread as the
-// logger that closes the request).
-thread_local std::chrono::steady_clock::time_point requestStart;
-// The rate limits refused the request on this worker thread, to be answered by its handler.
-thread_local bool refusedRequest = false;
-
-void SendTooMany(httplib::Response& response) {
-  response.set_header("Retry-After", "1");
-  httpjson::SendError(response, 429, "too many requests");
+HttpFrontOptions FrontOptions(const HttpOptions& options) {
+  HttpFrontOptions front;
+  front.host = options.host;
+  front.port = options.port;
+  front.threads = options.threads;
+  front.slowThreads = options.slowThreads;
+  front.keepAliveSeconds = options.keepAliveSeconds;
+  front.headTimeoutSeconds = options.headTimeoutSeconds;
+  front.bodyTimeoutSeconds = options.bodyTimeoutSeconds;
+  front.maxBodyBytes = options.maxBodyBytes;
+  front.maxConnections = options.maxConnections;
+  front.connectionsPerAddress = options.connectionsPerAddress;
+  return front;
 }
 
-std::string StatusClass(int status) {
-  return std::to_string(status / 100) + "xx";
+HttpResponse Refusal(int status, std::string_view message) {
+  HttpResponse response;
+  httpjson::SendError(response, status, message);
+  return response;
+}
+
+HttpFrontHandler::Admission Refused(HttpResponse response) {
+  HttpFrontHandler::Admission admission;
+  admission.refusal = std::move(response);
+  return admission;
 }
 
 }  // namespace
@@ -30,140 +43,146 @@ HttpService::HttpService(HttpOptions options, Metrics& metrics)
     : options_(std::move(options)),
       metrics_(metrics),
       tokenLimiter_(options_.tokenRate, options_.tokenBurst),
-      addressLimiter_(options_.addressRate, options_.addressBurst) {
-  int threads = options_.threads < 2 ? 2 : options_.threads;
-  server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server_.set_tcp_nodelay(true);
-  server_.set_keep_alive_max_count(1'000'000);
-  server_.set_keep_alive_timeout(options_.keepAliveSeconds);
-  server_.set_read_timeout(10, 0);
-  server_.set_write_timeout(10, 0);
-  server_.set_payload_max_length(options_.maxBodyBytes);
-  InstallHandlers();
+      addressLimiter_(options_.addressRate, options_.addressBurst),
+      limited_(metrics.Counter("tabletide_http_rate_limited_total",
+                               "Requests refused with 429 by the rate limits.")),
+      front_(FrontOptions(options_), *this) {
+  Get("/healthz", [this](const HttpRequest&, HttpResponse& response) {
+    bool healthy = !healthCheck_ || healthCheck_();
+    response.status = healthy ? 200 : 503;
+    response.SetContent(healthy ? "ok\n" : "unhealthy\n", "text/plain");
+  });
+  Get("/metrics", [this](const HttpRequest&, HttpResponse& response) {
+    response.SetContent(metrics_.Render(), "text/plain; version=0.0.4");
+  });
+  metrics_.AddSource([this] {
+    const HttpFront::Counts& counts = front_.counts();
+    return "# HELP tabletide_http_connections Open HTTP connections.\n"
+           "# TYPE tabletide_http_connections gauge\n"
+           "tabletide_http_connections " +
+           std::to_string(counts.open.load(std::memory_order_relaxed)) +
+           "\n# HELP tabletide_http_connections_refused_total Connections closed at once: over "
+           "the limit per address or in all.\n"
+           "# TYPE tabletide_http_connections_refused_total counter\n"
+           "tabletide_http_connections_refused_total " +
+           std::to_string(counts.refused.load(std::memory_order_relaxed)) +
+           "\n# HELP tabletide_http_connections_timed_out_total Connections closed past a "
+           "deadline (head, body or answer).\n"
+           "# TYPE tabletide_http_connections_timed_out_total counter\n"
+           "tabletide_http_connections_timed_out_total " +
+           std::to_string(counts.timedOut.load(std::memory_order_relaxed)) + "\n";
+  });
 }
 
 HttpService::~HttpService() {
   Stop();
 }
 
-void HttpService::InstallHandlers() {
-  auto& limited = metrics_.Counter("tabletide_http_rate_limited_total",
-                                   "Requests refused with 429 by the rate limits.");
-  server_.set_pre_routing_handler([this, &limited](const httplib::Request& request,
-                                                   httplib::Response& response) {
-    requestStart = std::chrono::steady_clock::now();
-    if (request.path == "/healthz" || request.path == "/metrics") {
-      return httplib::Server::HandlerResponse::Unhandled;
-    }
-    bool allowed = addressLimiter_.Allow(request.remote_addr);
-    if (allowed) {
-      if (auto token = httpjson::BearerToken(request)) {
-        // Buckets are keyed by a hash of the token, so the limiter never holds secrets.
-        allowed = tokenLimiter_.Allow(std::to_string(std::hash<std::string>{}(*token)));
-      }
-    }
-    refusedRequest = false;
-    if (allowed) return httplib::Server::HandlerResponse::Unhandled;
-    limited.fetch_add(1, std::memory_order_relaxed);
-    bool hasBody =
-        request.has_header("Transfer-Encoding") ||
-        (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
-    if (hasBody) {
-      // Answering now would leave the body unread on a kept-alive connection; the handler
-      // refuses it once the body is in (RefusedByLimits).
-      refusedRequest = true;
-      return httplib::Server::HandlerResponse::Unhandled;
-    }
-    SendTooMany(response);
-    return httplib::Server::HandlerResponse::Handled;
-  });
-
-  server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
-    metrics_.ObserveRequest(seconds);
-    metrics_
-        .Counter("tabletide_http_requests_total", "HTTP requests answered.",
-                 "method=\"" + request.method + "\",code=\"" + StatusClass(response.status) + "\"")
-        .fetch_add(1, std::memory_order_relaxed);
-    if (options_.logRequests || response.status >= 500) {
-      // The path never carries secrets; tokens travel only in headers and bodies.
-      Log::Info(request.remote_addr + " " + request.method + " " + request.path + " " +
-                std::to_string(response.status) + " " +
-                std::to_string(static_cast<int>(seconds * 1e6)) + "us");
-    }
-  });
-
-  server_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return;
-    switch (response.status) {
-      case 404:
-        httpjson::SendError(response, 404, "not found");
-        break;
-      case 413:
-        httpjson::SendError(response, 413, "body larger than the limit");
-        break;
-      case 400:
-        httpjson::SendError(response, 400, "bad request");
-        break;
-      default:
-        break;
-    }
-  });
-
-  server_.set_exception_handler(
-      [](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
-        std::string what = "unknown error";
-        try {
-          if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          what = e.what();
-        } catch (...) {
-        }
-        Log::Error("request " + request.method + " " + request.path + " failed: " + what);
-        httpjson::SendError(response, 500, "internal error");
-      });
-
-  server_.Get("/healthz", [this](const httplib::Request&, httplib::Response& response) {
-    bool healthy = !healthCheck_ || healthCheck_();
-    response.status = healthy ? 200 : 503;
-    response.set_content(healthy ? "ok\n" : "unhealthy\n", "text/plain");
-  });
-  server_.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
-    response.set_content(metrics_.Render(), "text/plain; version=0.0.4");
-  });
+void HttpService::Get(std::string_view pattern, HttpHandler handler) {
+  router_.Add("GET", pattern, std::move(handler));
 }
-
-bool HttpService::RefusedByLimits(httplib::Response& response) {
-  if (!refusedRequest) return false;
-  SendTooMany(response);
-  return true;
+void HttpService::Post(std::string_view pattern, HttpHandler handler, HttpRouteOptions options) {
+  router_.Add("POST", pattern, std::move(handler), std::move(options));
+}
+void HttpService::Put(std::string_view pattern, HttpHandler handler) {
+  router_.Add("PUT", pattern, std::move(handler));
+}
+void HttpService::Patch(std::string_view pattern, HttpHandler handler) {
+  router_.Add("PATCH", pattern, std::move(handler));
+}
+void HttpService::Delete(std::string_view pattern, HttpHandler handler) {
+  router_.Add("DELETE", pattern, std::move(handler));
 }
 
 bool HttpService::Bind(std::string* error) {
-  if (options_.port == 0) {
-    port_ = server_.bind_to_any_port(options_.host);
-    if (port_ <= 0) {
-      if (error) *error = "cannot listen on " + options_.host;
-      return false;
-    }
-  } else {
-    if (!server_.bind_to_port(options_.host, options_.port)) {
-      if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
-      return false;
-    }
-    port_ = options_.port;
-  }
-  return true;
+  return front_.Bind(error);
 }
 
 void HttpService::Start() {
-  listener_ = std::thread([this] { server_.listen_after_bind(); });
+  front_.Start();
 }
 
 void HttpService::Stop() {
-  if (listener_.joinable()) {
-    server_.stop();
-    listener_.join();
+  front_.Stop();
+}
+
+HttpFrontHandler::Admission HttpService::Admit(HttpRequest& request) {
+  if (std::find(kMethods.begin(), kMethods.end(), request.method) == kMethods.end()) {
+    return Refused(Refusal(501, "method not implemented"));
+  }
+  HttpRouter::Match match = router_.Find(request.method, request.path, &request.params);
+  if (!match.handler) {
+    return Refused(Refusal(match.status, match.status == 405 ? "method not allowed" : "not found"));
+  }
+  Admission admission;
+  admission.slow = match.options->slow;
+  if (request.path == "/healthz" || request.path == "/metrics") return admission;
+  bool allowed = addressLimiter_.Allow(request.remoteAddress);
+  if (allowed) {
+    if (auto token = httpjson::BearerToken(request)) {
+      // Buckets are keyed by a hash of the token, so the limiter never holds secrets.
+      allowed = tokenLimiter_.Allow(std::to_string(std::hash<std::string>{}(*token)));
+    }
+  }
+  if (allowed) {
+    if (match.options->admission) admission.refusal = match.options->admission(request);
+    return admission;
+  }
+  limited_.fetch_add(1, std::memory_order_relaxed);
+  HttpResponse response = Refusal(429, "too many requests");
+  response.SetHeader("Retry-After", "1");
+  return Refused(std::move(response));
+}
+
+void HttpService::Handle(HttpRequest& request, HttpResponse& response) {
+  HttpRouter::Match match = router_.Find(request.method, request.path, nullptr);
+  if (!match.handler) {
+    response = Refusal(match.status, "not found");
+    return;
+  }
+  try {
+    (*match.handler)(request, response);
+  } catch (const std::exception& e) {
+    Log::Error("request " + request.method + " " + request.path + " failed: " + e.what());
+    response = Refusal(500, "internal error");
+  } catch (...) {
+    Log::Error("request " + request.method + " " + request.path + " failed");
+    response = Refusal(500, "internal error");
+  }
+}
+
+std::atomic<uint64_t>& HttpService::RequestCounter(std::string_view method, int status) {
+  // Only the methods spoken get a series of their own, so made-up ones cannot grow the page.
+  size_t which =
+      static_cast<size_t>(std::find(kMethods.begin(), kMethods.end(), method) - kMethods.begin());
+  int statusClass = status / 100;
+  size_t column = statusClass >= 1 && statusClass <= 5 ? static_cast<size_t>(statusClass - 1) : 4;
+  std::atomic<std::atomic<uint64_t>*>& slot = requestCounters_[which][column];
+  std::atomic<uint64_t>* counter = slot.load(std::memory_order_acquire);
+  if (!counter) {
+    std::string label = which < kMethods.size() ? std::string(kMethods[which]) : "other";
+    counter = &metrics_.Counter("tabletide_http_requests_total", "HTTP requests answered.",
+                                Metrics::Label("method", label) + "," +
+                                    Metrics::Label("code", std::to_string(column + 1) + "xx"));
+    slot.store(counter, std::memory_order_release);
+  }
+  return *counter;
+}
+
+void HttpService::Answered(const HttpRequest& request, const HttpResponse& response) {
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - request.received).count();
+  metrics_.ObserveRequest(seconds);
+  RequestCounter(request.method, response.status).fetch_add(1, std::memory_order_relaxed);
+  // A server's own failure is always logged; a method or version it does not speak is the
+  // peer's doing and would let anyone fill the log.
+  bool failed = response.status >= 500 && response.status != 501 && response.status != 505;
+  if (options_.logRequests || failed) {
+    // The path never carries secrets; tokens travel only in headers and bodies. It is logged as
+    // sent (printable bytes only, the parser saw to that), never decoded.
+    std::string path = request.target.substr(0, request.target.find('?'));
+    Log::Info(request.remoteAddress + " " + request.method + " " + path + " " +
+              std::to_string(response.status) + " " +
+              std::to_string(static_cast<int>(seconds * 1e6)) + "us");
   }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <httplib.h>
-
+#include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "server/http/HttpFront.h"
+#include "server/http/HttpRouter.h"
 #include "server/http/RateLimiter.h"
 
 class Metrics;
@@ -13,50 +15,71 @@ class Metrics;
 // How the HTTP side listens and what it lets through.
 struct HttpOptions {
   std::string host = "127.0.0.1";
-  int port = 8080;    // 0 picks a free port
-  int threads = 256;  // each keep-alive connection holds one while it is open
+  int port = 8080;      // 0 picks a free port
+  int threads = 8;      // connection loops, which run the handlers; connections hold none
+  int slowThreads = 4;  // run the slow routes' handlers (password hashes)
   int keepAliveSeconds = 5;
+  int headTimeoutSeconds = 10;
+  int bodyTimeoutSeconds = 30;
+  int maxConnections = 20'000;
+  int connectionsPerAddress = 256;
   size_t maxBodyBytes = 1 << 20;
   double tokenRate = 50, tokenBurst = 200;       // requests a second per bearer token
   double addressRate = 200, addressBurst = 400;  // requests a second per remote address
   bool logRequests = false;
 };
 
-// The server's HTTP front: cpp-httplib with no-delay sockets and long keep-alive, the body
-// limit (413), rate limits per token and per address (429), /healthz, /metrics, request
-// metrics and plain log lines. Modules add their routes to server() before Start.
-class HttpService {
+// The server's HTTP service: the event-driven front, the routes, the body limit (413), the rate
+// limits per token and per address (429, decided from the head before any handler runs or any
+// body is read), /healthz, /metrics, request metrics and plain log lines. Modules add their
+// routes before Start.
+class HttpService : private HttpFrontHandler {
  public:
   HttpService(HttpOptions options, Metrics& metrics);
-  ~HttpService();
+  ~HttpService() override;
   HttpService(const HttpService&) = delete;
   HttpService& operator=(const HttpService&) = delete;
 
-  // The router, for modules' routes.
-  httplib::Server& server() { return server_; }
-  // True (after answering 429) when the rate limits refused the request being handled. Requests
-  // without a body are refused before routing; handlers of requests with one call this first.
-  static bool RefusedByLimits(httplib::Response& response);
+  // Adds a route for GET (and HEAD) requests; see HttpRouter for the patterns.
+  void Get(std::string_view pattern, HttpHandler handler);
+  // Adds a route for POST requests, with a limit of its own when given (asked after the
+  // service's own limits) and a slow handler run off the connection loops.
+  void Post(std::string_view pattern, HttpHandler handler, HttpRouteOptions options = {});
+  // Adds a route for PUT requests.
+  void Put(std::string_view pattern, HttpHandler handler);
+  // Adds a route for PATCH requests.
+  void Patch(std::string_view pattern, HttpHandler handler);
+  // Adds a route for DELETE requests.
+  void Delete(std::string_view pattern, HttpHandler handler);
   // Sets what /healthz asks before it answers 200.
   void SetHealthCheck(std::function<bool()> check) { healthCheck_ = std::move(check); }
   // Binds the address; false and a message when it cannot.
   bool Bind(std::string* error);
   // The bound port.
-  int port() const { return port_; }
-  // Starts answering on a thread of its own.
+  int port() const { return front_.port(); }
+  // Starts answering.
   void Start();
-  // Stops answering and waits for the listener to end.
+  // Answers what is being handled, then stops.
   void Stop();
 
  private:
-  void InstallHandlers();
+  static constexpr std::array<std::string_view, 7> kMethods = {"GET",   "HEAD",   "POST",   "PUT",
+                                                               "PATCH", "DELETE", "OPTIONS"};
+
+  Admission Admit(HttpRequest& request) override;
+  void Handle(HttpRequest& request, HttpResponse& response) override;
+  void Answered(const HttpRequest& request, const HttpResponse& response) override;
+  std::atomic<uint64_t>& RequestCounter(std::string_view method, int status);
 
   HttpOptions options_;
   Metrics& metrics_;
-  httplib::Server server_;
+  HttpRouter router_;
   RateLimiter tokenLimiter_;
   RateLimiter addressLimiter_;
   std::function<bool()> healthCheck_;
-  std::thread listener_;
-  int port_ = 0;
+  std::atomic<uint64_t>& limited_;
+  // The requests counter of each method (the ones spoken, then "other") and status class.
+  std::array<std::array<std::atomic<std::atomic<uint64_t>*>, 5>, kMethods.size() + 1>
+      requestCounters_{};
+  HttpFront front_;
 };

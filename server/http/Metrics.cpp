@@ -12,6 +12,22 @@ std::atomic<uint64_t>& Metrics::Counter(const std::string& name, const std::stri
   return *slot;
 }
 
+std::string Metrics::Label(std::string_view name, std::string_view value) {
+  std::string label(name);
+  label += "=\"";
+  for (char c : value) {
+    if (c == '\\' || c == '"') {
+      label += '\\';
+      label += c;
+    } else if (c == '\n') {
+      label += "\\n";
+    } else {
+      label += c;
+    }
+  }
+  return label + "\"";
+}
+
 void Metrics::ObserveRequest(double seconds) {
   requestCount_.fetch_add(1, std::memory_order_relaxed);
   requestMicros_.fetch_add(static_cast<uint64_t>(seconds * 1e6), std::memory_order_relaxed);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The server's counters and the request duration histogram, shown at /metrics in Prometheus
@@ -17,6 +18,8 @@ class Metrics {
   // A counter; the same name and labels (such as method="GET") give the same counter.
   std::atomic<uint64_t>& Counter(const std::string& name, const std::string& help,
                                  const std::string& labels = "");
+  // One label as the text format writes it, name="value", with the value escaped.
+  static std::string Label(std::string_view name, std::string_view value);
   // Records how long one request took.
   void ObserveRequest(double seconds);
   // Adds lines a module renders itself (gauges and counters it keeps on its own thread).

@@ -31,3 +31,10 @@ bool RateLimiter::Allow(const std::string& key) {
   bucket.tokens -= 1.0;
   return true;
 }
+
+void RateLimiter::GiveBack(const std::string& key) {
+  if (perSecond_ <= 0) return;
+  std::lock_guard lock(mutex_);
+  auto it = buckets_.find(key);
+  if (it != buckets_.end()) it->second.tokens = std::min(burst_, it->second.tokens + 1.0);
+}

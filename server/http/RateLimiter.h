@@ -12,6 +12,9 @@ class RateLimiter {
   RateLimiter(double perSecond, double burst);
   // True when the key may make one more request now.
   bool Allow(const std::string& key);
+  // Returns what one allowed request took, for requests that turn out to cost nothing (a
+  // password that was right).
+  void GiveBack(const std::string& key);
 
  private:
   struct Bucket {

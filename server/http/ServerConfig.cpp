@@ -12,9 +12,17 @@ std::string Trim(const std::string& text) {
   return text.substr(begin, end - begin + 1);
 }
 
-// Flags that take no value.
+// Flags that need no value: given alone they mean true.
 bool IsSwitch(const std::string& key) {
   return key == "help" || key == "log-requests";
+}
+
+// The words a switch may still take as its value ("--log-requests false").
+bool IsTruthWord(const std::string& word) {
+  for (const char* truth : {"1", "0", "true", "false", "yes", "no", "on", "off"}) {
+    if (word == truth) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -34,7 +42,7 @@ bool ServerConfig::ParseCommandLine(int argc, const char* const* argv, std::stri
       value = key.substr(equals + 1);
       key = key.substr(0, equals);
     } else if (IsSwitch(key)) {
-      value = "true";
+      value = i + 1 < argc && IsTruthWord(argv[i + 1]) ? argv[++i] : "true";
     } else if (i + 1 < argc) {
       value = argv[++i];
     } else {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "ApiClient.h"
 #include "CloudTestSupport.h"
+#include "RawConnection.h"
 #include "ServerProcess.h"
 #include "common/DataJson.h"
 
@@ -56,6 +58,7 @@ TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
     const char* what;
     std::string method, path, token, body;
     int status;
+    httplib::Headers extra;
   };
   const Case cases[] = {
       {"write another player's document", "PUT", Doc("users", a.userId), b.token, "{\"coins\":1}",
@@ -74,6 +77,30 @@ TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
       {"not an object", "PUT", Doc("users", a.userId), a.token, "[1,2]", 400},
       {"a body over 1 MiB", "PUT", Doc("users", a.userId), a.token,
        "{\"pad\":\"" + std::string(1100000, 'x') + "\"}", 413},
+      // What the game could not read back is refused, and nothing of it is stored.
+      {"a number beyond the floating range", "PUT", Doc("users", a.userId), a.token,
+       R"({"coins":500,"big":1e400})", 400},
+      {"a negative one merged", "PATCH", Doc("users", a.userId), a.token, R"({"big":-1e400})", 400},
+      {"a lone surrogate", "PUT", Doc("users", a.userId), a.token,
+       R"({"coins":500,"name":"\ud800"})", 400},
+      {"a lone low surrogate merged", "PATCH", Doc("users", a.userId), a.token,
+       R"({"name":"a\udc00b"})", 400},
+      {"a whole number beyond 64 bits merged", "PATCH", Doc("users", a.userId), a.token,
+       R"({"coins":18446744073709551616})", 400},
+      {"one just beyond", "PUT", Doc("users", a.userId), a.token,
+       R"({"coins":9223372036854775808})", 400},
+      {"a byte-order mark merged", "PATCH", Doc("users", a.userId), a.token,
+       "\xEF\xBB\xBF{\"coins\":1}", 400},
+      {"a byte-order mark", "PUT", Doc("users", a.userId), a.token, "\xEF\xBB\xBF{\"coins\":1}",
+       400},
+      {"one name twice", "PUT", Doc("users", a.userId), a.token, R"({"coins":1,"coins":2})", 400},
+      {"an empty If-Match",
+       "PUT",
+       Doc("users", a.userId),
+       a.token,
+       R"({"coins":1})",
+       400,
+       {{"If-Match", ""}}},
       {"someone else's feedback", "PATCH", Doc("feedback", a.userId), b.token,
        "{\"txt12\":\"nice\"}", 403},
       {"reading feedback", "GET", Doc("feedback", a.userId), a.token, "", 403},
@@ -88,9 +115,20 @@ TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
        400},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(api_->Call(c.method, c.path, c.token, c.body).status, c.status) << c.what;
+    EXPECT_EQ(api_->Call(c.method, c.path, c.token, c.body, c.extra).status, c.status) << c.what;
   }
   EXPECT_EQ(data::Int32(api_->Call("GET", Doc("users", a.userId), a.token).body, "coins"), 300);
+  // The extremes the game can read are kept exactly.
+  auto extremes =
+      api_->Call("PATCH", Doc("users", a.userId), a.token,
+                 R"({"most":9223372036854775807,"least":-9223372036854775808,"tiny":5e-324,)"
+                 R"("ball":"\ud83c\udfd3","far":1.7976931348623157e308})");
+  EXPECT_EQ(extremes.status, 200);
+  auto back = api_->Call("GET", Doc("users", a.userId), a.token).body;
+  EXPECT_EQ(data::Int64(back, "most"), INT64_MAX);
+  EXPECT_EQ(data::Int64(back, "least"), INT64_MIN);
+  EXPECT_EQ(data::Text(back, "ball"), "\xF0\x9F\x8F\x93");
+  EXPECT_EQ(data::Int32(back, "coins"), 300);
   EXPECT_EQ(data::Int32(api_->Call("GET", Doc("onlineCounters", "counters"), b.token).body, "eu"),
             17);
 
@@ -195,6 +233,90 @@ TEST_F(ServerAccess, AccountsSignInLinkAndSignOut) {
   EXPECT_EQ(server_->log().find("correct horse"), std::string::npos);
 }
 
+TEST_F(ServerAccess, PasswordGuessesAreLimitedPerAccount) {
+  DataMap login{{"name", "ada_guessed"}, {"password", "the right password"}};
+  DataMap other{{"name", "bob_untouched"}, {"password", "another password"}};
+  ASSERT_EQ(api_->Call("POST", "/v1/platform/accounts", "", login).status, 201);
+  ASSERT_EQ(api_->Call("POST", "/v1/platform/accounts", "", other).status, 201);
+  // Five addresses take turns at one account's password (this server limits no address).
+  int wrong = 0, refused = 0;
+  for (int i = 0; i < 100; ++i) {
+    RawConnection from(server_->port(), "127.0.0." + std::to_string(2 + i % 5));
+    std::string name = i % 2 ? "ada_guessed" : "ADA_Guessed";
+    std::string guess =
+        R"({"name":")" + name + R"(","password":"guess number )" + std::to_string(i) + R"("})";
+    int status = from.Exchange(RawRequest("POST", "/v1/platform/signin", "", guess)).status;
+    wrong += status == 401 ? 1 : 0;
+    refused += status == 429 ? 1 : 0;
+  }
+  EXPECT_LE(wrong, 20);
+  EXPECT_EQ(wrong + refused, 100);
+  // The account guessed at waits for its allowance too; the other account signs in as ever.
+  EXPECT_EQ(api_->Call("POST", "/v1/platform/signin", "", login).status, 429);
+  EXPECT_EQ(api_->Call("POST", "/v1/platform/signin", "", other).status, 200);
+}
+
+TEST_F(ServerAccess, TheOperatorRevokesEveryTokenOfAnAccount) {
+  // One account signed in on two phones, and another player.
+  DataMap first{{"provider", "playgames"}, {"code", api_->PlatformCode("carol", "two phones!")}};
+  DataMap second{{"provider", "playgames"}, {"code", api_->PlatformCode("carol", "two phones!")}};
+  auto phone1 = api_->Call("POST", "/v1/accounts/signin", "", first);
+  auto phone2 = api_->Call("POST", "/v1/accounts/signin", "", second);
+  std::string userId = data::Text(phone1.body, "userId");
+  ASSERT_EQ(data::Text(phone2.body, "userId"), userId);
+  auto bystander = api_->NewGuest();
+  for (const auto& answer : {phone1, phone2}) {
+    ASSERT_EQ(api_->Call("GET", "/v1/accounts/me", data::Text(answer.body, "token")).status, 200);
+  }
+
+  std::string out;
+  std::vector<std::string> env = {"TABLETIDE_ADMIN_TOKEN=" + kAdminToken};
+  EXPECT_NE(
+      ServerProcess::RunCommand({"accounts", "revoke-tokens", userId, "--server", server_->url()},
+                                &out, {"TABLETIDE_ADMIN_TOKEN=" + std::string(40, 'z')}),
+      0)
+      << "refused without the admin token";
+  EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", data::Text(phone1.body, "token")).status, 200);
+  EXPECT_EQ(ServerProcess::RunCommand(
+                {"accounts", "revoke-tokens", userId, "--server", server_->url()}, &out, env),
+            0)
+      << out;
+  for (const auto& answer : {phone1, phone2}) {
+    std::string token = data::Text(answer.body, "token");
+    EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", token).status, 401);
+    EXPECT_EQ(api_->Call("GET", Doc("users", userId), token).status, 401);
+  }
+  EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", bystander.token).status, 200);
+  // Signing in again afterwards gives a token that works.
+  DataMap third{{"provider", "playgames"}, {"code", api_->PlatformCode("carol", "two phones!")}};
+  auto again = api_->Call("POST", "/v1/accounts/signin", "", third);
+  EXPECT_EQ(data::Text(again.body, "userId"), userId);
+  EXPECT_EQ(api_->Call("GET", "/v1/accounts/me", data::Text(again.body, "token")).status, 200);
+}
+
+TEST(ServerTokens, LastWhileUsedAndEndWhenIdle) {
+  TemporaryFolder folder;
+  ServerProcess server(folder.path() / "data", {"--token-lifetime", "3", "--token-rate", "0",
+                                                "--address-rate", "0", "--accounts-rate", "0"});
+  ASSERT_TRUE(server.Start()) << server.log();
+  ApiClient api(server.url());
+  auto guest = api.NewGuest();
+  DataMap login{{"name", "dora"}, {"password", "a good password"}};
+  ASSERT_EQ(api.Call("POST", "/v1/platform/accounts", "", login).status, 201);
+  std::string session =
+      data::Text(api.Call("POST", "/v1/platform/signin", "", login).body, "token");
+  // Used every second for twice the lifetime: still signed in.
+  for (int second = 0; second < 6; ++second) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(api.Call("GET", "/v1/accounts/me", guest.token).status, 200) << second;
+    EXPECT_EQ(api.Call("GET", "/v1/platform/me", session).status, 200) << second;
+  }
+  // Left alone for longer than the lifetime: both are gone.
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  EXPECT_EQ(api.Call("GET", "/v1/accounts/me", guest.token).status, 401);
+  EXPECT_EQ(api.Call("GET", "/v1/platform/me", session).status, 401);
+}
+
 TEST_F(ServerAccess, PreconditionsHealthAndMetrics) {
   auto a = api_->NewGuest();
   std::string path = Doc("users", a.userId);
@@ -240,9 +362,9 @@ TEST(ServerOperator, HelpRateLimitsAndRefusedStarts) {
                                       {"TABLETIDE_ADMIN_TOKEN=short"}),
             0);
 
-  ServerProcess server(
-      folder.path() / "limited",
-      {"--token-rate", "1", "--token-burst", "5", "--accounts-rate", "1", "--accounts-burst", "2"});
+  ServerProcess server(folder.path() / "limited",
+                       {"--token-rate", "1", "--token-burst", "5", "--accounts-rate", "1",
+                        "--accounts-burst", "2", "--log-requests", "true"});
   ASSERT_TRUE(server.Start()) << server.log();
   ApiClient api(server.url());
   auto guest = api.NewGuest();
@@ -257,6 +379,16 @@ TEST(ServerOperator, HelpRateLimitsAndRefusedStarts) {
                              DataMap{{"pad", std::string(5000, 'x')}});
   EXPECT_EQ(refusedPut.status, 429);
   EXPECT_EQ(api.Call("GET", "/v1/time").status, 200);
+  // A body on a read takes no way around the limits, on any route.
+  for (const char* path : {"/v1/accounts/me", "/v1/platform/me", "/v1/time"}) {
+    RawConnection connection(server.port());
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+      std::string auth = "Authorization: Bearer " + guest.token + "\r\n";
+      refused += connection.Exchange(RawRequest("GET", path, auth, "{}")).status == 429 ? 1 : 0;
+    }
+    EXPECT_GE(refused, 15) << path;
+  }
   int refusedGuests = 0;
   for (int i = 0; i < 5; ++i) refusedGuests += api.NewGuest().token.empty() ? 1 : 0;
   EXPECT_GE(refusedGuests, 3);

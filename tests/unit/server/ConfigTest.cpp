@@ -41,3 +41,40 @@ TEST(RateLimiter, AllowsTheBurstThenRefusesPerKey) {
   RateLimiter off(0, 0);
   for (int i = 0; i < 1000; ++i) ASSERT_TRUE(off.Allow("a"));
 }
+
+TEST(ServerConfig, SwitchesTakeATruthWordOrNothing) {
+  struct Case {
+    std::vector<const char*> words;
+    bool logRequests;
+    std::vector<std::string> positional;
+  };
+  const Case cases[] = {
+      {{"--log-requests"}, true, {}},
+      {{"--log-requests", "true"}, true, {}},
+      {{"--log-requests", "false", "--port", "9"}, false, {}},
+      {{"--log-requests", "off"}, false, {}},
+      {{"--log-requests=no"}, false, {}},
+      {{"--log-requests", "settings", "get"}, true, {"settings", "get"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"tabletide-server"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    ServerConfig config;
+    std::string error;
+    ASSERT_TRUE(config.ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &error))
+        << error;
+    EXPECT_EQ(config.GetBool("log-requests", false), c.logRequests) << c.words.size();
+    EXPECT_EQ(config.positional(), c.positional) << c.words.size();
+  }
+}
+
+TEST(RateLimiter, AGivenBackRequestCostsNothing) {
+  RateLimiter limiter(0.001, 2.0);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(limiter.Allow("right"));
+    limiter.GiveBack("right");
+  }
+  EXPECT_TRUE(limiter.Allow("wrong"));
+  EXPECT_TRUE(limiter.Allow("wrong"));
+  EXPECT_FALSE(limiter.Allow("wrong"));
+}
