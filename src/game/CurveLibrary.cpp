@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/DataJson.h"
+#include "common/FileText.h"
 #include "common/Log.h"
 
 namespace {
@@ -38,16 +37,14 @@ bool CurveLibrary::LoadFolder(const std::string& folder) {
   bool allGood = true;
   for (const char* name : kCurves) {
     std::string path = folder + "/" + name + ".json";
-    std::ifstream file(path);
-    if (!file) {
-      Log::Error("Curve " + std::string(name) + " missing: cannot read " + path);
+    FileText file = ReadFileText(path, datajson::kMaxTextBytes);
+    if (!file.read()) {
+      Log::Error("Curve " + std::string(name) + " missing: cannot read " + file.error);
       allGood = false;
       continue;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::string error;
-    std::optional<DataValue> data = datajson::Parse(text.str(), &error);
+    std::optional<DataValue> data = datajson::ReadLeniently(file.text, nullptr, &error);
     std::optional<AnimationCurve> curve;
     if (data) curve = AnimationCurve::FromData(*data, &error);
     if (!curve) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "common/DataJson.h"
+#include "common/FileText.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -366,11 +366,9 @@ std::map<std::string, DataMap> SoundSynth::LoadRecipes(const std::filesystem::pa
   if (ec && problems) problems->push_back("recipe folder unreadable: " + folder.string());
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    auto parsed = datajson::Parse(text.str(), &why);
+    FileText text = ReadFileText(file, datajson::kMaxTextBytes);
+    std::string why = text.error;
+    auto parsed = text.read() ? datajson::ReadLeniently(text.text, nullptr, &why) : std::nullopt;
     const DataMap* map = parsed ? parsed->AsMap() : nullptr;
     if (!map) {
       if (problems) problems->push_back(file.filename().string() + ": not a JSON map " + why);
