@@ -31,7 +31,7 @@ DataMap Kept(const std::string& serverKey, const std::string& token, const AuthU
 }
 
 std::optional<DataMap> ParseMap(const std::string& text) {
-  std::optional<DataValue> value = datajson::Parse(text);
+  std::optional<DataValue> value = datajson::ReadLeniently(text);
   if (!value || !value->AsMap()) return std::nullopt;
   return *value->AsMap();
 }

@@ -38,16 +38,32 @@ std::string VersionOf(const std::string& etag) {
 // The server's error text, or the status when it gave none.
 std::string Problem(const HttpReply& reply) {
   if (!reply.reached()) return reply.error;
-  std::optional<DataValue> body = datajson::Parse(reply.body);
+  std::optional<DataValue> body = datajson::ReadLeniently(reply.body);
   std::string message = body && body->AsMap() ? data::Text(*body->AsMap(), "error") : "";
   return "server answered " + std::to_string(reply.status) +
          (message.empty() ? "" : ": " + message);
 }
 
-// Fills a read result from the JSON text of a document.
-bool FillFields(DocumentResult& result, const std::string& body) {
-  std::optional<DataValue> value = datajson::Parse(body);
-  if (!value || !value->AsMap()) return false;
+// The server will not take the content as it is: too large, unreadable or against its rules.
+// Signed out (401), a conflict (412) and the server's own trouble (5xx) are not refusals.
+bool Refused(int status) {
+  return status == 400 || status == 403 || status == 409 || status == 413 || status == 422;
+}
+
+// Fills a read result from the JSON text of a document, read so that a value that cannot be
+// read is left out and the rest kept; false when the text is not a JSON object at all.
+bool FillFields(DocumentResult& result, const std::string& body, const std::string& what) {
+  int repaired = 0;
+  std::string error;
+  std::optional<DataValue> value = datajson::ReadLeniently(body, &repaired, &error);
+  if (!value || !value->AsMap()) {
+    Log::Warning("cloud: " + what + " cannot be read: " + (value ? "not a JSON object" : error));
+    return false;
+  }
+  if (repaired > 0) {
+    Log::Warning("cloud: " + what + ": " + std::to_string(repaired) +
+                 " value(s) could not be read and were mended or left out");
+  }
   result.fields = std::move(*value->AsMap());
   return true;
 }
@@ -61,20 +77,24 @@ std::optional<std::string> Encode(const DataMap& fields) {
   }
 }
 
-// Reads a document from the server (never the cache).
+// Reads a document from the server (never the cache). fallBack is set when the answer gives
+// nothing to go by (no answer in time, a failing server, a document that cannot be read), so a
+// cached copy may stand in for it.
 DocumentResult ReadFromServer(HttpClient& client, CloudSession& session,
-                              const std::string& collection, const std::string& id, bool* reached) {
+                              const std::string& collection, const std::string& id,
+                              bool* fallBack) {
   DocumentResult result;
   HttpReply reply = client.Send("GET", DocumentPath(collection, id), "", session.AuthHeaders());
-  *reached = reply.reached();
+  *fallBack = !reply.reached() || reply.status >= 500;
   if (reply.status == 200) {
-    if (FillFields(result, reply.body)) {
+    if (FillFields(result, reply.body, "the server's " + collection + "/" + id)) {
       result.ok = true;
       result.exists = true;
       result.version = VersionOf(reply.etag);
       session.cache().Put(collection, id, reply.body, result.version);
     } else {
-      result.error = "the server sent a document that is not a JSON object";
+      result.error = "the server sent a document that cannot be read";
+      *fallBack = true;
     }
   } else if (reply.status == 404) {
     result.ok = true;
@@ -94,7 +114,7 @@ DocumentResult ReadFromCache(CloudSession& session, const std::string& collectio
     result.error = "not in the local cache";
     return result;
   }
-  if (!FillFields(result, cached->body)) {
+  if (!FillFields(result, cached->body, "the cached " + collection + "/" + id)) {
     result.error = "the cached copy is unreadable";
     return result;
   }
@@ -124,14 +144,14 @@ void HttpCloudDatabase::Get(const std::string& collection, const std::string& id
     } else if (source == Source::Cache) {
       result = ReadFromCache(session_, collection, id);
     } else {
-      bool reached = false;
-      result = ReadFromServer(client, session_, collection, id, &reached);
-      if (!reached && source == Source::Default) {
-        // Offline: the cached copy may be older than the server's, so a caller that writes
-        // back what it read could overwrite newer data once the server is reachable again.
+      bool fallBack = false;
+      result = ReadFromServer(client, session_, collection, id, &fallBack);
+      if (fallBack && source == Source::Default) {
+        // The cached copy may be older than the server's, so a caller that writes back what it
+        // read could overwrite newer data once the server answers again.
         DocumentResult cached = ReadFromCache(session_, collection, id);
         if (cached.ok) {
-          Log::Warning("cloud: server unreachable, " + collection + "/" + id +
+          Log::Warning("cloud: " + result.error + "; " + collection + "/" + id +
                        " read from the cache");
           result = std::move(cached);
         }
@@ -165,6 +185,7 @@ void HttpCloudDatabase::Write(const std::string& method, const std::string& coll
         }
       } else {
         result.conflict = reply.status == 412;
+        result.refused = Refused(reply.status);
         result.error = Problem(reply);
       }
     }
@@ -197,8 +218,8 @@ void HttpCloudDatabase::RunTransaction(const std::string& collection, const std:
     if (!PlainName(collection) || !PlainName(id)) result = BadName();
     std::minstd_rand jitter(std::random_device{}());
     for (int attempt = 0; result.error.empty() && attempt < kTransactionAttempts; ++attempt) {
-      bool reached = false;
-      DocumentResult current = ReadFromServer(client, session_, collection, id, &reached);
+      bool fallBack = false;
+      DocumentResult current = ReadFromServer(client, session_, collection, id, &fallBack);
       if (!current.ok) {
         result.error = current.error;
         break;
@@ -235,6 +256,7 @@ void HttpCloudDatabase::RunTransaction(const std::string& collection, const std:
         break;
       }
       if (reply.status != 412) {
+        result.refused = Refused(reply.status);
         result.error = Problem(reply);
         break;
       }
@@ -262,7 +284,7 @@ void HttpCloudDatabase::SyncServerTime(std::function<void(bool)> done) {
     auto roundTrip = std::chrono::steady_clock::now() - sent;
     bool ok = false;
     if (reply.status == 200) {
-      std::optional<DataValue> body = datajson::Parse(reply.body);
+      std::optional<DataValue> body = datajson::ReadLeniently(reply.body);
       if (body && body->AsMap()) {
         int64_t serverTicks = data::Int64(*body->AsMap(), "ticks");
         if (serverTicks > 0) {

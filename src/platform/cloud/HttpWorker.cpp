@@ -7,10 +7,12 @@ HttpWorker::HttpWorker(const std::string& baseUrl, MainThreadQueue& mainThread)
     : baseUrl_(baseUrl),
       mainThread_(mainThread),
       alive_(std::make_shared<std::atomic<bool>>(true)),
+      client_(baseUrl),
       thread_([this] { Loop(); }) {}
 
 HttpWorker::~HttpWorker() {
   alive_->store(false);
+  client_.CloseBy(HttpClient::Clock::now() + kClosingTime);
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -35,7 +37,7 @@ void HttpWorker::Deliver(std::function<void()> work) {
 }
 
 void HttpWorker::Loop() {
-  HttpClient client(baseUrl_);
+  HttpClient& client = client_;
   for (;;) {
     std::function<void(HttpClient&)> job;
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,8 +19,14 @@ class MainThreadQueue;
 // the worker is destroyed are dropped, never run.
 class HttpWorker {
  public:
+  // The longest the queued jobs may still take once the worker is told to stop (the game is
+  // closing): the last save is among them, and the game must end soon even if the server does
+  // not answer.
+  static constexpr std::chrono::milliseconds kClosingTime{1200};
+
   HttpWorker(const std::string& baseUrl, MainThreadQueue& mainThread);
-  // Finishes the queued jobs, then stops.
+  // Finishes the queued jobs within kClosingTime (requests still running then are cut off and
+  // later ones fail at once), then stops.
   ~HttpWorker();
   HttpWorker(const HttpWorker&) = delete;
   HttpWorker& operator=(const HttpWorker&) = delete;
@@ -37,6 +44,7 @@ class HttpWorker {
   std::string baseUrl_;
   MainThreadQueue& mainThread_;
   std::shared_ptr<std::atomic<bool>> alive_;
+  HttpClient client_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void(HttpClient&)>> jobs_;

@@ -11,7 +11,7 @@ HttpClient::Headers Bearer(const std::string& token) {
 }
 
 std::string TextField(const std::string& body, const char* key) {
-  std::optional<DataValue> value = datajson::Parse(body);
+  std::optional<DataValue> value = datajson::ReadLeniently(body);
   return value && value->AsMap() ? data::Text(*value->AsMap(), key) : "";
 }
 

@@ -22,6 +22,8 @@ struct WriteResult {
   bool ok = false;
   std::string version;    // the document's new version
   bool conflict = false;  // a conditional write met a newer version
+  bool refused = false;   // the server will not take this content (too large, unreadable, not
+                          // allowed): sending it again unchanged cannot work
   std::string error;
 };
 
@@ -39,9 +41,9 @@ class CloudDatabase {
   using TransactionUpdate = std::function<std::optional<DataMap>(const DocumentResult& current)>;
 
   virtual ~CloudDatabase() = default;
-  // Reads a document. The default source asks the server and answers from the local cache only
-  // when the server cannot be reached (fromCache is then set); Server never uses the cache and
-  // Cache never asks the server.
+  // Reads a document. The default source asks the server and answers from the local cache when
+  // the server cannot be reached, does not answer in time, fails, or sends a document that cannot
+  // be read (fromCache is then set); Server never uses the cache and Cache never asks the server.
   virtual void Get(const std::string& collection, const std::string& id, ReadDone done,
                    Source source = Source::Default) = 0;
   // Replaces a document's whole content (creating it when missing).
