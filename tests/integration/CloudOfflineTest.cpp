@@ -6,11 +6,11 @@
 
 #include "CloudTestSupport.h"
 #include "ServerProcess.h"
-#include "platform/ports/AuthService.h"
-#include "platform/ports/CloudDatabase.h"
 #include "platform/cloud/CloudStack.h"
 #include "platform/cloud/PlatformGameServices.h"
 #include "platform/cloud/TokenFile.h"
+#include "platform/ports/AuthService.h"
+#include "platform/ports/CloudDatabase.h"
 
 namespace {
 
@@ -136,31 +136,57 @@ TEST(CloudOffline, PlatformSignInLinksAGuestOrFallsBackToItsOwnAccount) {
   EXPECT_FALSE(again.platform->signedIn());
 }
 
-TEST(CloudOffline, AKeptSignInThatTheServerRevokedSignsOut) {
+TEST(CloudOffline, AKeptSignInThatTheServerRefusesIsPutAsideAndNoGuestIsMadeOverIt) {
   TemporaryFolder folder;
   ServerProcess server(folder.path() / "server");
   ASSERT_TRUE(server.Start()) << server.log();
-  std::string token;
+  std::string token, userId;
   std::filesystem::path signInFile;
   {
     Device device(server.url(), folder.path() / "device");
     ASSERT_TRUE(device.Guest().ok);
+    userId = device.cloud->auth().currentUser()->userId;
     signInFile = device.cloud->signInFile();
-    std::optional<DataMap> kept = TokenFile(signInFile).Load();
-    ASSERT_TRUE(kept.has_value());
-    token = data::Text(*kept, "token");
+    KeptSignIn kept = TokenFile(signInFile).Load();
+    ASSERT_EQ(kept.state, KeptSignIn::State::Kept);
+    token = data::Text(kept.content, "token");
   }
   // Revoked elsewhere (say, from another copy of the game): the next run restores the sign-in,
-  // then signs out once the server refuses it.
+  // then puts it aside once the server refuses it, and tells why.
   httplib::Client raw(server.url());
   auto revoked = raw.Post("/v1/accounts/signout", {{"Authorization", "Bearer " + token}}, "{}",
                           "application/json");
   ASSERT_TRUE(revoked);
   ASSERT_EQ(revoked->status, 204);
-  Device again(server.url(), folder.path() / "device");
-  int notifications = 0;
-  again.cloud->auth().AddStateListener([&] { ++notifications; });
-  ASSERT_TRUE(PumpUntil(again.queue, [&] { return notifications == 2; }));
-  EXPECT_EQ(again.cloud->auth().currentUser(), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(signInFile));
+  {
+    Device again(server.url(), folder.path() / "device");
+    int notifications = 0;
+    again.cloud->auth().AddStateListener([&] { ++notifications; });
+    ASSERT_TRUE(PumpUntil(again.queue, [&] { return notifications == 2; }));
+    EXPECT_EQ(again.cloud->auth().currentUser(), nullptr);
+    EXPECT_FALSE(again.cloud->auth().keptSignInProblem().empty());
+    EXPECT_FALSE(std::filesystem::exists(signInFile));
+    std::vector<std::filesystem::path> aside = TokenFile(signInFile).PutAsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(aside[0].filename().string().find("refused"), std::string::npos);
+    // Nothing makes a new guest over it without the player's say.
+    AuthResult guest = again.Guest();
+    EXPECT_FALSE(guest.ok);
+    EXPECT_EQ(again.cloud->auth().currentUser(), nullptr);
+  }
+  {
+    // The next start asks again; once the player agrees, a new guest is made and the old
+    // sign-in stays on the device.
+    Device third(server.url(), folder.path() / "device");
+    ASSERT_TRUE(
+        PumpUntil(third.queue, [&] { return !third.cloud->auth().keptSignInProblem().empty(); }));
+    third.cloud->auth().AgreeToNewGuest();
+    ASSERT_TRUE(third.Guest().ok);
+    EXPECT_NE(third.cloud->auth().currentUser()->userId, userId);
+    EXPECT_TRUE(TokenFile(signInFile).PutAsideFiles().empty());
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(signInFile.parent_path()))
+      if (entry.path().filename().string().find(".settled-") != std::string::npos) ++kept;
+    EXPECT_GE(kept, 1);
+  }
 }

@@ -30,6 +30,13 @@ DataMap Kept(const std::string& serverKey, const std::string& token, const AuthU
                  {"providers", providers}};
 }
 
+constexpr const char* kUnreadableProblem =
+    "Your sign-in on this device could not be read. It was kept aside: your progress is still on "
+    "the server. Start over as a new guest?";
+constexpr const char* kRefusedProblem =
+    "The server did not accept this device's sign-in. It was kept aside: your progress is still "
+    "on the server. Start over as a new guest?";
+
 std::optional<DataMap> ParseMap(const std::string& text) {
   std::optional<DataValue> value = datajson::ReadLeniently(text);
   if (!value || !value->AsMap()) return std::nullopt;
@@ -48,40 +55,80 @@ std::string Problem(const HttpReply& reply) {
 
 HttpAuthService::HttpAuthService(HttpWorker& worker, CloudSession& session)
     : worker_(worker), session_(session) {
-  std::optional<DataMap> kept = session_.tokenFile().Load();
-  if (kept && data::Text(*kept, "server") == session_.serverKey() &&
-      !data::Text(*kept, "token").empty()) {
-    user_ = UserFrom(*kept);
-    if (user_) session_.SetToken(data::Text(*kept, "token"));
+  KeptSignIn kept = session_.tokenFile().Load();
+  const bool ours = data::Text(kept.content, "server") == session_.serverKey();
+  std::string keptToken = data::Text(kept.content, "token");
+  if (kept.state == KeptSignIn::State::Kept && ours) {
+    user_ = UserFrom(kept.content);
+    if (user_) session_.SetToken(keptToken);
+  } else if (kept.state == KeptSignIn::State::Unreadable) {
+    problem_ = kUnreadableProblem;
+  } else if (kept.state == KeptSignIn::State::PutAside) {
+    problem_ = kept.content.empty() ? kUnreadableProblem : kRefusedProblem;
+    Log::Warning("cloud: " + kept.problem + "; waiting for the player's say");
   }
   // The restored state is announced once, on the main thread, after start-up.
   worker_.Deliver([this] { Notify(); });
-  if (!user_) return;
-  std::string token = session_.token();
-  worker_.Run([this, token](HttpClient& client) {
-    HttpReply reply = client.Send("GET", "/v1/accounts/me", "", session_.AuthHeaders());
+  if (user_) {
+    Confirm(keptToken, false);
+  } else if (kept.state == KeptSignIn::State::PutAside && ours && !keptToken.empty() &&
+             UserFrom(kept.content)) {
+    // The server may have refused it for a while only: it is asked again.
+    Confirm(keptToken, true);
+  }
+}
+
+void HttpAuthService::Confirm(const std::string& token, bool restoring) {
+  worker_.Run([this, token, restoring](HttpClient& client) {
+    HttpReply reply =
+        client.Send("GET", "/v1/accounts/me", "", {{"Authorization", "Bearer " + token}});
     if (reply.status == 200) {
       std::optional<DataMap> body = ParseMap(reply.body);
       std::shared_ptr<AuthUser> fresh = body ? std::shared_ptr<AuthUser>(UserFrom(*body)) : nullptr;
       if (!fresh) return;
+      if (restoring) {
+        if (!session_.token().empty()) return;  // the player signed in meanwhile
+        Log::Info("cloud: the server takes the sign-in put aside again; it is restored");
+        session_.SetToken(token);
+        session_.tokenFile().Save(Kept(session_.serverKey(), token, *fresh));
+        session_.tokenFile().SettlePutAside();
+        worker_.Deliver([this, fresh] {
+          if (user_) return;
+          problem_.clear();
+          SetUser(std::make_unique<AuthUser>(*fresh));
+        });
+        return;
+      }
       session_.tokenFile().Save(Kept(session_.serverKey(), token, *fresh));
       worker_.Deliver([this, fresh] {
         if (user_ && user_->userId == fresh->userId) *user_ = *fresh;
       });
-    } else if (reply.status == 401 && session_.token() == token) {
-      Log::Warning("cloud: the kept sign-in was refused by the server; signing out");
+    } else if (reply.status == 401 && !restoring && session_.token() == token) {
+      // The account's progress is still on the server: the sign-in goes aside, not away, and
+      // neither does the local copy of its documents.
+      std::filesystem::path aside = session_.tokenFile().PutAside("refused", true);
+      Log::Warning("cloud: the server refused the kept sign-in; it was put aside in " +
+                   aside.filename().string() + " and the game waits for the player's say");
       session_.SetToken("");
-      session_.tokenFile().Clear();
-      session_.cache().Clear();
       worker_.Deliver([this, token] {
-        if (user_) {
-          user_.reset();
-          Notify();
-        }
+        problem_ = kRefusedProblem;
+        user_.reset();
+        Notify();
       });
+    } else if (reply.status == 401) {
+      Log::Warning("cloud: the server still refuses the sign-in put aside");
     }
     // Unreachable: the kept sign-in stays, so the game can play from the cache.
   });
+}
+
+void HttpAuthService::AgreeToNewGuest() {
+  if (problem_.empty()) return;
+  Log::Info("cloud: the player agreed to a new guest; the old sign-in stays on the device");
+  problem_.clear();
+  newGuestAgreed_ = true;
+  session_.tokenFile().SettlePutAside();
+  Notify();
 }
 
 void HttpAuthService::SignIn(const std::string& path, const std::string& body, Done done) {
@@ -109,6 +156,13 @@ void HttpAuthService::SignIn(const std::string& path, const std::string& body, D
 }
 
 void HttpAuthService::SignInAnonymously(Done done) {
+  if (!problem_.empty() && !user_) {
+    // A new guest would take the place of the account the kept sign-in leads to.
+    worker_.Deliver([done] {
+      if (done) done(AuthResult{false, false, "the kept sign-in waits for the player's say"});
+    });
+    return;
+  }
   if (user_ && user_->anonymous) {
     // The guest of an earlier run is still signed in.
     worker_.Deliver([done] {
@@ -178,6 +232,7 @@ void HttpAuthService::SignOut() {
 
 void HttpAuthService::SetUser(std::unique_ptr<AuthUser> user) {
   user_ = std::move(user);
+  if (user_) problem_.clear();  // an account the player signed in to replaces the old one
   Notify();
 }
 

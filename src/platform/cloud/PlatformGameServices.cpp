@@ -20,10 +20,12 @@ std::string TextField(const std::string& body, const char* key) {
 PlatformGameServices::PlatformGameServices(const std::string& serverUrl,
                                            const std::filesystem::path& dataFolder,
                                            MainThreadQueue& mainThread, LoginPrompt prompt)
-    : sessionFile_(dataFolder / "platform-session.json"),
+    : sessionFile_(dataFolder / "platform-session.json", "session"),
       prompt_(std::move(prompt)),
       worker_(std::make_unique<HttpWorker>(serverUrl, mainThread)) {
-  if (std::optional<DataMap> kept = sessionFile_.Load()) session_ = data::Text(*kept, "session");
+  // An unreadable platform session is put aside by the file: the player signs in again.
+  KeptSignIn kept = sessionFile_.Load();
+  if (kept.state == KeptSignIn::State::Kept) session_ = data::Text(kept.content, "session");
 }
 
 PlatformGameServices::~PlatformGameServices() = default;

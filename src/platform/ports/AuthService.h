@@ -34,7 +34,8 @@ class AuthService {
   virtual ~AuthService() = default;
   // The signed-in account, or nullptr.
   virtual const AuthUser* currentUser() const = 0;
-  // Signs in as a new guest, or as the guest of an earlier run when its token is kept.
+  // Signs in as a new guest, or as the guest of an earlier run when its token is kept; refused
+  // while the kept sign-in has a problem the player has not settled.
   virtual void SignInAnonymously(Done done) = 0;
   // Signs in to the account of a platform identity (creating it when new).
   virtual void SignInWithCredential(const AuthCredential& credential, Done done) = 0;
@@ -45,6 +46,12 @@ class AuthService {
   // The signed-in account's bearer token, which the room service checks; empty when signed out.
   // It is a secret: never log or show it.
   virtual std::string AccessToken() const = 0;
+  // Why the sign-in kept from an earlier run cannot be used (it could not be read, or the server
+  // refused it), as one plain line to show the player; empty when there is no such trouble. While
+  // there is one, no new guest account is made until the player agrees to it.
+  virtual std::string keptSignInProblem() const { return {}; }
+  // The player agreed to start over as a new guest; the old sign-in stays on the device.
+  virtual void AgreeToNewGuest() {}
   // Calls listener whenever the signed-in account changes; returns an id for removal.
   virtual int AddStateListener(std::function<void()> listener) = 0;
   // Stops calling a listener.
