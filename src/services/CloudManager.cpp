@@ -8,11 +8,12 @@
 #include "common/Random.h"
 #include "common/Ticks.h"
 #include "game/FlowControls.h"
+#include "platform/engine/World.h"
 #include "platform/ports/AuthService.h"
 #include "platform/ports/CloudDatabase.h"
-#include "platform/engine/World.h"
 #include "platform/settings/DeviceSettings.h"
 #include "services/DataManager.h"
+#include "services/PlayerDataCaps.h"
 #include "services/TimersManager.h"
 
 CloudManager* CloudManager::instance = nullptr;
@@ -123,6 +124,11 @@ void CloudManager::CheckInfo() {
   if (ports_.flow) ports_.flow->ShowPopUpMessage(GetUserId() + " " + GetProviderId());
 }
 
+void CloudManager::TellPlayer(const std::string& message) {
+  Log::Warning("****** Told the player: " + message);
+  if (ports_.flow) ports_.flow->ShowPopUpMessage(message);
+}
+
 int64_t CloudManager::GetServerTime() const {
   return db ? db->ServerTimeUtc() : Ticks::NowUtc();
 }
@@ -131,6 +137,7 @@ int64_t CloudManager::GetServerTime() const {
 
 void CloudManager::LoadYourUser() {
   Log::Info("****** Loading your user");
+  StopSequence("RetryLoad");
   if (!db || !IsAuthenticated()) {
     Log::Error("****** Loading your user failed: nobody is signed in");
     return;
@@ -139,18 +146,57 @@ void CloudManager::LoadYourUser() {
   std::weak_ptr<bool> alive = alive_;
   db->Get(std::string(kUsersCollection), userId, [this, alive, userId](const DocumentResult& r) {
     if (auto a = alive.lock(); !a || !*a) return;
-    if (GetUserId() != userId) {
-      Log::Warning("****** The data of an account that is no longer signed in arrived; dropped");
-      return;
-    }
-    if (!r.ok) {
-      Log::Error("****** Loading your user failed: " + r.error);
-      return;
-    }
-    if (GetUserId() != dataOwnerId_) OnAccountChanged();
-    if (r.exists) yourData = r.fields;
-    Loaded(r.exists);
+    OnLoadDone(userId, r);
   });
+}
+
+void CloudManager::OnLoadDone(const std::string& userId, const DocumentResult& r) {
+  if (GetUserId() != userId) {
+    Log::Warning("****** The data of an account that is no longer signed in arrived; dropped");
+    return;
+  }
+  if (loadedData) return;  // a retry raced with an answer that was applied already
+  if (!r.ok) {
+    // Neither the server nor the cached copy gave the data: the player is told once, and the
+    // load is tried again after a growing wait (nothing is saved until it lands).
+    ++failedLoads_;
+    loadRetryDelay_ = loadRetryDelay_ <= 0.0f ? kFirstLoadRetryDelay
+                                              : std::min(loadRetryDelay_ * 2, kLongestRetryDelay);
+    Log::Error("****** Loading your user failed: " + r.error + "; trying again in " +
+               std::to_string(static_cast<int>(loadRetryDelay_)) + " s");
+    if (failedLoads_ == 1)
+      TellPlayer("Your progress could not be loaded (" + r.error + "). Trying again...");
+    if (node()) StartSequence("RetryLoad", RetryLoad(loadRetryDelay_));
+    return;
+  }
+  if (failedLoads_ > 0 || r.fromCache) {
+    TellPlayer(r.fromCache ? "The server did not give your progress; playing with the copy kept "
+                             "on this device."
+                           : "Your progress was loaded.");
+  }
+  failedLoads_ = 0;
+  loadRetryDelay_ = 0.0f;
+  if (GetUserId() != dataOwnerId_) OnAccountChanged();
+  if (r.exists) yourData = r.fields;
+  // Progress an earlier session could not send goes out now.
+  const bool mended = ApplyCaps("loaded") || r.unsent;
+  Loaded(r.exists);
+  if (mended && loadedData) {
+    unsavedChanges_ = true;
+    SaveGameToCloud();
+  }
+}
+
+Sequence CloudManager::RetryLoad(float delay) {
+  co_await WaitRealtime(delay);
+  if (!loadedData && IsAuthenticated()) LoadYourUser();
+}
+
+bool CloudManager::ApplyCaps(const char* when) {
+  std::vector<std::string> changed = PlayerDataCaps::Apply(yourData);
+  for (const std::string& change : changed)
+    Log::Warning(std::string("****** The ") + when + " data was mended: " + change);
+  return !changed.empty();
 }
 
 void CloudManager::Loaded(bool foundData) {
@@ -210,6 +256,12 @@ void CloudManager::ResetStore(bool signedOut) {
   retryPending_ = false;
   retryDelay_ = 0.0f;
   unsavedChanges_ = false;
+  StopSequence("RetryLoad");
+  failedLoads_ = 0;
+  loadRetryDelay_ = 0.0f;
+  failedUploadsInARow_ = 0;
+  toldNotSaving_ = false;
+  lastRefusalTold_.clear();
   ++uploadGeneration_;  // answers of earlier uploads no longer lead to retries
   yourData.clear();
   loadedData = false;
@@ -255,16 +307,40 @@ void CloudManager::UploadNow() {
 void CloudManager::OnUploadDone(int generation, const std::string& userId,
                                 const WriteResult& result) {
   if (result.ok) {
-    if (generation == uploadGeneration_) retryDelay_ = 0.0f;
+    if (generation == uploadGeneration_) {
+      retryDelay_ = 0.0f;
+      failedUploadsInARow_ = 0;
+      lastRefusalTold_.clear();
+      if (toldNotSaving_) TellPlayer("Your progress is saved again.");
+      toldNotSaving_ = false;
+    }
     return;
   }
   // Only the newest upload's failure matters: a newer one carries all of the data anyway.
   if (generation != uploadGeneration_ || userId != GetUserId() || !loadedData) return;
   unsavedChanges_ = true;
+  ++failedUploadsInARow_;
+  if (result.refused && ApplyCaps("refused")) {
+    // The server would not take the data as it was: within the game's own limits it may.
+    Log::Warning("****** Saving the player's data was refused (" + result.error +
+                 "); trying again with the mended data");
+    SaveGameToCloud();
+    return;
+  }
   retryDelay_ =
       retryDelay_ <= 0.0f ? kFirstRetryDelay : std::min(retryDelay_ * 2, kLongestRetryDelay);
   Log::Warning("****** Saving the player's data failed (" + result.error + "); trying again in " +
                std::to_string(static_cast<int>(retryDelay_)) + " s");
+  if (result.refused && result.error != lastRefusalTold_) {
+    lastRefusalTold_ = result.error;
+    toldNotSaving_ = true;
+    TellPlayer("The server will not take your progress (" + result.error +
+               "). It is kept on this device and the game keeps trying.");
+  } else if (!result.refused && failedUploadsInARow_ == kFailuresBeforeTelling) {
+    toldNotSaving_ = true;
+    TellPlayer("Your progress is not being saved right now (" + result.error +
+               "). It is kept on this device and the game keeps trying.");
+  }
   if (!node()) return;
   retryPending_ = true;
   StartSequence("RetrySave", RetrySave(retryDelay_));

@@ -13,6 +13,7 @@
 
 class AuthService;
 class CloudDatabase;
+struct DocumentResult;
 struct WriteResult;
 
 // The online side of the game. Its store holds the signed-in player's whole data in memory,
@@ -34,6 +35,11 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   // First wait before an upload that failed is tried again, and the longest wait, in seconds.
   static constexpr float kFirstRetryDelay = 1.0f;
   static constexpr float kLongestRetryDelay = 60.0f;
+  // First wait before a load of the player's document that failed is tried again, in seconds
+  // (it doubles up to kLongestRetryDelay).
+  static constexpr float kFirstLoadRetryDelay = 2.0f;
+  // Failed uploads in a row before the player is told their progress is not being saved.
+  static constexpr int kFailuresBeforeTelling = 2;
 
   // Hands over the cloud database and the authentication service (from the game's start-up);
   // null detaches them before they are shut down, sending unsaved changes first.
@@ -64,6 +70,9 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   std::string GetProviderId() const;
   // Shows the user id and the linked providers in a pop-up message.
   void CheckInfo();
+  // Tells the player something about their data (it could not be loaded or saved, it was
+  // mended) in a pop-up message, and logs it.
+  void TellPlayer(const std::string& message);
   // The current UTC moment in ticks as the cloud database's clock gives it.
   int64_t GetServerTime() const;
 
@@ -145,10 +154,17 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   Signal<bool> uploadAnswered;
   // Seconds the next retry of a failed upload waits (0 when none is due).
   float pendingRetryDelay() const { return retryPending_ ? retryDelay_ : 0.0f; }
+  // Loads of the player's document that failed since the last one that worked.
+  int failedLoads() const { return failedLoads_; }
 
  private:
   Sequence SaveGame();
   Sequence RetrySave(float delay);
+  Sequence RetryLoad(float delay);
+  // A load answered: applies it, or tells the player and tries again later.
+  void OnLoadDone(const std::string& userId, const DocumentResult& result);
+  // Brings loaded or refused data within the game's own limits; true when anything changed.
+  bool ApplyCaps(const char* when);
   // Sends the whole data now, when it is loaded and belongs to the signed-in account.
   void UploadNow();
   void OnUploadDone(int generation, const std::string& userId, const WriteResult& result);
@@ -163,4 +179,9 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   int uploadGeneration_ = 0;
   float retryDelay_ = 0.0f;
   bool retryPending_ = false;
+  int failedLoads_ = 0;
+  float loadRetryDelay_ = 0.0f;
+  int failedUploadsInARow_ = 0;
+  bool toldNotSaving_ = false;
+  std::string lastRefusalTold_;
 };

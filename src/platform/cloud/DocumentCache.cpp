@@ -54,11 +54,13 @@ DocumentCache::DocumentCache(const std::filesystem::path& path, const std::strin
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS cache (collection TEXT NOT NULL, id TEXT NOT NULL,"
       " version TEXT NOT NULL, body TEXT NOT NULL, PRIMARY KEY (collection, id));"
-      "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+      "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS unsent (collection TEXT NOT NULL, id TEXT NOT NULL,"
+      " base TEXT NOT NULL, body TEXT NOT NULL, PRIMARY KEY (collection, id));");
   Statement read(db_, "SELECT value FROM meta WHERE key = 'server'");
   std::string kept = read.Step() == SQLITE_ROW ? read.Column(0) : "";
   if (kept != serverKey) {
-    Exec("DELETE FROM cache");
+    Exec("DELETE FROM cache; DELETE FROM unsent");
     Statement write(db_, "INSERT OR REPLACE INTO meta (key, value) VALUES ('server', ?1)");
     write.Text(1, serverKey).Step();
   }
@@ -103,5 +105,30 @@ void DocumentCache::Remove(const std::string& collection, const std::string& id)
 
 void DocumentCache::Clear() {
   std::lock_guard lock(mutex_);
-  Exec("DELETE FROM cache");
+  Exec("DELETE FROM cache; DELETE FROM unsent");
+}
+
+void DocumentCache::KeepUnsent(const std::string& collection, const std::string& id,
+                               const std::string& body, const std::string& base) {
+  std::lock_guard lock(mutex_);
+  Statement write(db_,
+                  "INSERT OR REPLACE INTO unsent (collection, id, base, body)"
+                  " VALUES (?1, ?2, ?3, ?4)");
+  write.Text(1, collection).Text(2, id).Text(3, base).Text(4, body);
+  if (write.Step() != SQLITE_DONE && db_) Log::Warning("cloud: cannot keep an unsent write");
+}
+
+std::optional<CachedDocument> DocumentCache::Unsent(const std::string& collection,
+                                                    const std::string& id) {
+  std::lock_guard lock(mutex_);
+  Statement read(db_, "SELECT body, base FROM unsent WHERE collection = ?1 AND id = ?2");
+  read.Text(1, collection).Text(2, id);
+  if (read.Step() != SQLITE_ROW) return std::nullopt;
+  return CachedDocument{read.Column(0), read.Column(1)};
+}
+
+void DocumentCache::DropUnsent(const std::string& collection, const std::string& id) {
+  std::lock_guard lock(mutex_);
+  Statement write(db_, "DELETE FROM unsent WHERE collection = ?1 AND id = ?2");
+  write.Text(1, collection).Text(2, id).Step();
 }

@@ -124,6 +124,39 @@ DocumentResult ReadFromCache(CloudSession& session, const std::string& collectio
   return result;
 }
 
+// A whole write of this device the server never confirmed stands in for the server's answer
+// when it is newer: the server's copy is still the one it replaced, or the server gives nothing
+// to go by. One older than the server's copy is dropped: another device has written since.
+std::optional<DocumentResult> UnsentWrite(CloudSession& session, const std::string& collection,
+                                          const std::string& id, const DocumentResult& server,
+                                          bool fallBack) {
+  std::optional<CachedDocument> unsent = session.cache().Unsent(collection, id);
+  if (!unsent) return std::nullopt;
+  const bool unchanged =
+      server.ok && (server.exists ? server.version == unsent->version : unsent->version.empty());
+  if (!unchanged && !fallBack) {
+    if (server.ok) {
+      Log::Warning("cloud: a write of " + collection + "/" + id +
+                   " never confirmed is older than the server's copy; dropped");
+      session.cache().DropUnsent(collection, id);
+    }
+    return std::nullopt;
+  }
+  DocumentResult mine;
+  if (!FillFields(mine, unsent->body, "the unsent " + collection + "/" + id)) {
+    session.cache().DropUnsent(collection, id);
+    return std::nullopt;
+  }
+  Log::Warning("cloud: " + collection + "/" + id +
+               " read from a write of this device the server never confirmed");
+  mine.ok = true;
+  mine.exists = true;
+  mine.unsent = true;
+  mine.fromCache = fallBack;
+  mine.version = server.exists ? server.version : unsent->version;
+  return mine;
+}
+
 WriteResult BadName() {
   WriteResult result;
   result.error = "collection and id must be 1 to 128 letters, digits, _ or -";
@@ -146,7 +179,12 @@ void HttpCloudDatabase::Get(const std::string& collection, const std::string& id
     } else {
       bool fallBack = false;
       result = ReadFromServer(client, session_, collection, id, &fallBack);
-      if (fallBack && source == Source::Default) {
+      std::optional<DocumentResult> unsent;
+      if (source == Source::Default)
+        unsent = UnsentWrite(session_, collection, id, result, fallBack);
+      if (unsent) {
+        result = std::move(*unsent);
+      } else if (fallBack && source == Source::Default) {
         // The cached copy may be older than the server's, so a caller that writes back what it
         // read could overwrite newer data once the server answers again.
         DocumentResult cached = ReadFromCache(session_, collection, id);
@@ -172,11 +210,17 @@ void HttpCloudDatabase::Write(const std::string& method, const std::string& coll
     } else if (!body) {
       result.error = "a text in the document is not valid UTF-8";
     } else {
+      if (method == "PUT") {
+        // Kept until the server confirms it: the game may close, or the server fail, first.
+        std::optional<CachedDocument> known = session_.cache().Get(collection, id);
+        session_.cache().KeepUnsent(collection, id, *body, known ? known->version : "");
+      }
       HttpReply reply = client.Send(method, DocumentPath(collection, id),
                                     method == "DELETE" ? "" : *body, session_.AuthHeaders());
       if (reply.status == 200 || reply.status == 204) {
         result.ok = true;
         result.version = VersionOf(reply.etag);
+        if (method != "PATCH") session_.cache().DropUnsent(collection, id);
         if (method == "PUT") {
           session_.cache().Put(collection, id, *body, result.version);
         } else {

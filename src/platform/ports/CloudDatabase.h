@@ -14,6 +14,8 @@ struct DocumentResult {
   DataMap fields;          // its content when it exists
   std::string version;     // its version (ETag), empty when missing
   bool fromCache = false;  // answered from the local cache
+  bool unsent = false;     // the content of an earlier write the server never confirmed, newer
+                           // than the server's copy: the caller should send it again
   std::string error;       // what went wrong when not ok, one plain line
 };
 
@@ -43,10 +45,13 @@ class CloudDatabase {
   virtual ~CloudDatabase() = default;
   // Reads a document. The default source asks the server and answers from the local cache when
   // the server cannot be reached, does not answer in time, fails, or sends a document that cannot
-  // be read (fromCache is then set); Server never uses the cache and Cache never asks the server.
+  // be read (fromCache is then set); a whole write of this device the server never confirmed
+  // answers instead when the server's copy is still the one it replaced (unsent is then set).
+  // Server never uses the cache and Cache never asks the server.
   virtual void Get(const std::string& collection, const std::string& id, ReadDone done,
                    Source source = Source::Default) = 0;
-  // Replaces a document's whole content (creating it when missing).
+  // Replaces a document's whole content (creating it when missing). The content is kept on the
+  // device until the server confirms it.
   virtual void Set(const std::string& collection, const std::string& id, const DataMap& fields,
                    WriteDone done = {}) = 0;
   // Merges fields into a document: the given fields replace theirs, the others stay.
