@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "common/Log.h"
+#include "common/Utf8.h"
 #include "platform/engine/World.h"
 #include "protocol/WireLimits.h"
 
@@ -44,7 +45,9 @@ RoomClient::~RoomClient() {
 }
 
 void RoomClient::SetNickname(const std::string& nickname) {
-  nickname_ = nickname.substr(0, WireLimits::kMaxNameBytes);
+  // The service drops a peer that sends text it cannot show (control characters, bytes that are
+  // not UTF-8, half a character cut at the limit): the name is cleaned first.
+  nickname_ = utf8::Clean(nickname, WireLimits::kMaxNameBytes);
   if (welcomed_) SendMessage(RoomMessages::SetNickname{nickname_});
 }
 

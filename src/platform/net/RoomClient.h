@@ -45,7 +45,8 @@ class RoomClient {
 
   // The account token presented to the service when connecting.
   void SetAuthToken(std::string token) { token_ = std::move(token); }
-  // The name other players see; sent at once when connected.
+  // The name other players see, cleaned to text the service takes (no control characters, only
+  // whole UTF-8 characters within its length); sent at once when connected.
   void SetNickname(const std::string& nickname);
   const std::string& nickname() const { return nickname_; }
 

@@ -553,3 +553,22 @@ TEST(RoomsIntegration, SilenceAfterConnectingEndsTheHandshakeOnBothSides) {
   EXPECT_TRUE(mute.disconnected());
   EXPECT_EQ(mute.code(), static_cast<uint32_t>(RoomMessages::DropCode::HandshakeTimeout));
 }
+
+TEST(RoomsIntegration, ANameWithBytesTheServiceRefusesIsCleanedBeforeItIsSent) {
+  // Each of these once made the service drop the player ("text is not clean UTF-8").
+  const std::string dirty[] = {"Ma\nrta\x01", "x\xFFy\xC3",
+                               "a\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                               "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"};
+  TestService service;
+  for (const std::string& name : dirty) {
+    TestPlayer player("clean", service.ClientConfig());
+    player.client->SetNickname(name);
+    ASSERT_TRUE(ConnectAndWait(player)) << name;
+    // Renamed while connected, the name goes out at once, cleaned the same way.
+    player.client->SetNickname(name + "\t");
+    ASSERT_TRUE(player.client->CreateRoom("", PublicRoom("0")));
+    ASSERT_TRUE(PumpUntil({&player}, [&] { return player.events.Has("joined"); })) << name;
+    EXPECT_FALSE(player.events.Has("disconnected NetworkException")) << name;
+    EXPECT_EQ(player.client->nickname().find_first_of("\n\t\x01"), std::string::npos);
+  }
+}
