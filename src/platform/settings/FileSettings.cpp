@@ -3,17 +3,24 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
+#include "common/FileText.h"
 #include "common/Log.h"
 
 namespace {
+
 bool ValidKey(std::string_view key) {
   if (key.empty() || key.size() > 200) return false;
   for (char c : key)
-    if (c == '=' || c == '\n' || c == '\r') return false;
+    if (c == '=' || c == '\n' || c == '\r' || static_cast<unsigned char>(c) < 0x20) return false;
   return true;
 }
+
+// Unreadable lines named one by one in the log; the rest are counted.
+constexpr int kLinesNamed = 5;
+
 }  // namespace
 
 std::filesystem::path FileSettings::DataFolder() {
@@ -25,25 +32,48 @@ std::filesystem::path FileSettings::DataFolder() {
 }
 
 FileSettings::FileSettings(std::filesystem::path path) : path_(std::move(path)) {
-  std::ifstream in(path_);
-  if (!in) return;
-  std::string line;
+  FileText file = ReadFileText(path_, kLongestFile);
+  if (file.state == FileText::State::Missing) return;
+  if (!file.read()) {
+    // Not a small file (a folder, a device, a pipe, something huge): it goes aside so the next
+    // save writes a fresh one, and the player is told the defaults are used.
+    std::filesystem::path aside = path_;
+    aside += ".unreadable";
+    std::error_code ec;
+    std::filesystem::remove_all(aside, ec);
+    std::filesystem::rename(path_, aside, ec);
+    problem_ = "The settings on this device could not be read; the defaults are used.";
+    Log::Warning("settings: " + file.error + (ec ? "" : "; put aside as " + aside.string()));
+    return;
+  }
+  std::string_view text = file.text;
   int lineNumber = 0;
-  while (std::getline(in, line)) {
+  int skipped = 0;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t cut = line.rfind('=');
     int value = 0;
-    if (cut != std::string::npos) {
+    if (cut != std::string_view::npos) {
       const char* begin = line.data() + cut + 1;
-      const char* end = line.data() + line.size();
-      auto [stop, error] = std::from_chars(begin, end, value);
-      if (error == std::errc() && stop == end && ValidKey(std::string_view(line).substr(0, cut))) {
-        values_[line.substr(0, cut)] = value;
+      const char* stop = line.data() + line.size();
+      auto [at, error] = std::from_chars(begin, stop, value);
+      if (error == std::errc() && at == stop && ValidKey(line.substr(0, cut))) {
+        values_[std::string(line.substr(0, cut))] = value;
         continue;
       }
     }
-    Log::Warning("settings file " + path_.string() + ": skipped unreadable line " +
-                 std::to_string(lineNumber));
+    if (++skipped <= kLinesNamed) {
+      Log::Warning("settings file " + path_.string() + ": skipped unreadable line " +
+                   std::to_string(lineNumber));
+    }
+  }
+  if (skipped > kLinesNamed) {
+    Log::Warning("settings file " + path_.string() + ": " + std::to_string(skipped) +
+                 " unreadable lines skipped in all");
   }
 }
 
