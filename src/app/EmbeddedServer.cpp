@@ -1,5 +1,7 @@
 #include "app/EmbeddedServer.h"
 
+#include "app/EmbeddedDatabaseRescue.h"
+
 #include "common/DataJson.h"
 #include "common/Log.h"
 #include "server/accounts/AccountsModule.h"
@@ -8,7 +10,8 @@
 #include "server/storage/DocumentStore.h"
 
 std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::path& dataFolder,
-                                                      const DataMap& defaultSettings) {
+                                                      const DataMap& defaultSettings,
+                                                      std::vector<std::string>* notices) {
   // The player's data: readable by the player only.
   std::error_code ec;
   std::filesystem::create_directories(dataFolder / "server", ec);
@@ -18,6 +21,9 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::pat
   config.Set("host", "127.0.0.1");
   config.Set("port", "0");
   config.Set("data-dir", (dataFolder / "server").string());
+  const std::filesystem::path database = dataFolder / "server" / "tabletide.sqlite";
+  config.Set("database", database.string());
+  EmbeddedDatabaseRescue::Outcome rescue = EmbeddedDatabaseRescue::Check(database);
   config.Set("threads", "8");
   config.Set("modules", "accounts,documents");
   std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
@@ -27,6 +33,25 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::pat
   if (!embedded->app_->Start()) {
     Log::Error("cloud: the embedded server did not start");
     return nullptr;
+  }
+  if (rescue.damaged) {
+    // What could be read goes back in; the versions start afresh.
+    int restored = 0;
+    for (const EmbeddedDatabaseRescue::Row& row : rescue.rows) {
+      if (embedded->app_->store()
+              ->Put(row.collection, row.id, row.body, WriteCondition::Always())
+              .ok())
+        ++restored;
+    }
+    Log::Warning("cloud: " + std::to_string(restored) + " documents restored from the damaged " +
+                 "database");
+    if (notices) {
+      notices->push_back(
+          "The progress saved on this device was damaged. The damaged copy was kept aside" +
+          std::string(
+              rescue.keptAside.empty() ? "" : " (" + rescue.keptAside.filename().string() + ")") +
+          " and " + std::to_string(restored) + " saved records could still be read back.");
+    }
   }
   // Nobody publishes settings to the game's own backend: it always plays with the settings this
   // build ships, so a data folder of an older build does not keep stale ones.

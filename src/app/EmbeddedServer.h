@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/DataValue.h"
 
@@ -14,9 +15,12 @@ class ServerApp;
 class EmbeddedServer {
  public:
   // Starts the modules; nullptr after logging why. defaultSettings (when not empty) becomes the
-  // remote settings document, replacing what an earlier run left.
+  // remote settings document, replacing what an earlier run left. A database SQLite finds
+  // damaged is put aside and what can still be read of it copied into a fresh one; what the
+  // player must hear of that is added to notices (when given).
   static std::unique_ptr<EmbeddedServer> Start(const std::filesystem::path& dataFolder,
-                                               const DataMap& defaultSettings = {});
+                                               const DataMap& defaultSettings = {},
+                                               std::vector<std::string>* notices = nullptr);
   ~EmbeddedServer();
   EmbeddedServer(const EmbeddedServer&) = delete;
   EmbeddedServer& operator=(const EmbeddedServer&) = delete;

@@ -9,8 +9,10 @@ std::unique_ptr<GameCloud> GameCloud::Start(const GameCloudOptions& options,
   CloudOptions client;
   client.serverUrl = options.serverUrl;
   client.dataFolder = options.dataFolder;
+  client.requestTime = options.requestTime;
   if (options.serverUrl.empty()) {
-    cloud->embedded_ = EmbeddedServer::Start(options.dataFolder, options.defaultSettings);
+    cloud->embedded_ =
+        EmbeddedServer::Start(options.dataFolder, options.defaultSettings, options.notices);
     if (!cloud->embedded_) return nullptr;
     client.serverUrl = cloud->embedded_->url();
     // The embedded server's port changes every run; its tokens and data do not.

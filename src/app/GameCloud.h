@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/DataValue.h"
 
@@ -17,6 +19,8 @@ struct GameCloudOptions {
   std::string serverUrl;             // "http://host:port"; empty starts the embedded server
   std::filesystem::path dataFolder;  // the player's data folder (token file, cache, embedded data)
   DataMap defaultSettings;           // remote settings the embedded server starts with
+  std::vector<std::string>* notices = nullptr;   // what the player must hear of the start-up
+  std::chrono::milliseconds requestTime{10000};  // the longest one request may take
 };
 
 // The game's cloud as the start-up makes it: the cloud client to the configured server or, when

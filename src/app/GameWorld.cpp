@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/OnlineServices.h"
+#include "app/PlayerNotices.h"
 #include "app/QuickMatch.h"
 #include "economy/BagsManager.h"
 #include "economy/ChallengeManager.h"
@@ -70,7 +71,10 @@ void BuildIntro(World& w, SceneLoader& loader) {
 }  // namespace
 
 GameWorld::GameWorld(const GameWorldOptions& options)
-    : online_(options.online), intro_(options.intro), world_(options.seed) {
+    : online_(options.online),
+      intro_(options.intro),
+      startNotices_(options.notices),
+      world_(options.seed) {
   world_.SetSettings(options.settings ? options.settings : &memorySettings_);
   flowPorts_.tutorial = &tutorial_;
   flowPorts_.tournaments = &tournaments_;
@@ -177,5 +181,11 @@ void GameWorld::BuildOnlineManagers() {
 }
 
 void GameWorld::FinishBuild() {
+  std::vector<std::string> messages = std::move(startNotices_);
+  if (online_) {
+    for (const std::string& notice : online_->notices()) messages.push_back(notice);
+  }
+  notices_ =
+      world_.CreateBehaviour<PlayerNotices>("PlayerNotices", nullptr, game_, std::move(messages));
   built_ = true;
 }

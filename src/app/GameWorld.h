@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "flow/FlowPorts.h"
 #include "game/CourtPorts.h"
@@ -19,6 +21,7 @@
 
 class GameManager;
 class OnlineServices;
+class PlayerNotices;
 class QuickMatch;
 class ScoreHandler;
 class UtilitiesManager;
@@ -34,6 +37,9 @@ struct GameWorldOptions {
   // The boot and intro scenes first, with the game built behind the intro one step a frame (the
   // window); otherwise the game is built at once (tests, screenshots, benchmarks).
   bool intro = false;
+  // What the start-up found that the player must hear of, shown once the game is built (the
+  // online side adds its own).
+  std::vector<std::string> notices;
 };
 
 // The composition root: one game world holding every manager and the scene, built in the
@@ -64,6 +70,8 @@ class GameWorld {
   const StandInAnalytics& analytics() const { return analytics_; }
   // The record a game without player data plays by (offline).
   LocalPlayerRecord& offlineRecord() { return offlineRecord_; }
+  // What the start-up told the player, once the game is built (nullptr before).
+  PlayerNotices* notices() const { return notices_; }
 
  private:
   // One step of building the game scene, in start-up order.
@@ -88,11 +96,13 @@ class GameWorld {
   CourtPorts courtPorts_;
   OnlineServices* online_ = nullptr;
   bool intro_ = false;
+  std::vector<std::string> startNotices_;
 
   World world_;
   GameManager* game_ = nullptr;
   ScoreHandler* score_ = nullptr;
   QuickMatch* quickMatch_ = nullptr;
   UtilitiesManager* utilities_ = nullptr;
+  PlayerNotices* notices_ = nullptr;
   bool built_ = false;
 };

@@ -56,6 +56,7 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
   GameCloudOptions cloud;
   cloud.serverUrl = options.serverUrl;
   cloud.dataFolder = options.dataFolder;
+  cloud.requestTime = options.requestTime;
   // The embedded backend starts with the game's default remote settings (halls online with
   // their fees); a real server's operator publishes them instead.
   std::string settingsError;
@@ -65,6 +66,7 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
   } else {
     Log::Warning("no default remote settings for the embedded backend: " + settingsError);
   }
+  cloud.notices = &services->notices_;
   services->stack_ = GameCloud::Start(cloud, services->answers_);
   if (!services->stack_) {
     Log::Error("the game's backend did not start; playing without saving progress");
@@ -101,7 +103,7 @@ void OnlineServices::Attach(World& world, CloudManager& cloud, Node* managers) {
   poller_ = world.AddPoller([this] { answers_.Drain(); });
   cloud_ = &cloud;
   cloud_->SetServices(&stack_->database(), &stack_->auth());
-  world.CreateBehaviour<SignInStarter>("SignIn", managers, stack_->auth());
+  signIn_ = world.CreateBehaviour<SignInStarter>("SignIn", managers, stack_->auth(), &cloud);
   // The game controller finds its opponents through the room client.
   roomPoller_ = roomClient_->AttachTo(world);
   if (GameManager::instance) GameManager::instance->SetRoomClient(roomClient_.get());
@@ -115,6 +117,7 @@ void OnlineServices::Detach() {
   world_->RemovePoller(poller_);
   world_ = nullptr;
   cloud_ = nullptr;
+  signIn_ = nullptr;
 }
 
 bool OnlineServices::loaded() const {

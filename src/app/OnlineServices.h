@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/MainThreadQueue.h"
 
@@ -12,6 +14,7 @@ struct EmbeddedRooms;
 class CloudManager;
 class RoomClient;
 class Node;
+class SignInStarter;
 class World;
 
 // Where the game finds its backend.
@@ -19,6 +22,7 @@ struct OnlineOptions {
   std::string serverUrl;             // empty: run the embedded server in the game
   std::filesystem::path dataFolder;  // the player's data folder
   std::string rooms;  // the server's room regions ("eu:5055,us:5056"); empty: TABLETIDE_ROOMS
+  std::chrono::milliseconds requestTime{10000};  // the longest one request to the backend takes
 };
 
 // The game's online side: the cloud (the embedded server when no address is given), the room
@@ -43,6 +47,12 @@ class OnlineServices {
   const std::string& serverUrl() const;
   // The authentication service (its AccessToken is what the room service checks).
   AuthService& auth();
+  // The automatic sign-in, once attached (its card asks about a kept sign-in that cannot be
+  // used).
+  SignInStarter* signIn() const { return signIn_; }
+  // What the start-up of the backend found that the player must hear of (the embedded server's
+  // data was damaged and put aside), shown once the game is built.
+  const std::vector<std::string>& notices() const { return notices_; }
   // The in-process room service (embedded default only), or nullptr.
   const EmbeddedRooms* rooms() const { return rooms_.get(); }
   // The game's room client: the embedded rooms, or with a server the rooms named by
@@ -58,5 +68,7 @@ class OnlineServices {
   int roomPoller_ = 0;
   World* world_ = nullptr;
   CloudManager* cloud_ = nullptr;
+  SignInStarter* signIn_ = nullptr;
   int poller_ = 0;
+  std::vector<std::string> notices_;
 };

@@ -20,6 +20,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
+#include "platform/ports/AuthService.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -115,6 +116,16 @@ void QuickMatch::SearchOpponent() {
 }
 
 void QuickMatch::StartWantedSearch() {
+  // A kept sign-in that cannot be used waits for the player's say: the bot is played meanwhile,
+  // without saving.
+  if (CloudManager* cloud = CloudManager::instance; cloud && !cloud->IsAuthenticated() &&
+                                                    cloud->mAuth &&
+                                                    !cloud->mAuth->keptSignInProblem().empty()) {
+    Log::Info("Quick match: no account signed in; playing the bot");
+    searchWanted_ = false;
+    PlayMatch();
+    return;
+  }
   if (!game_->roomClient) return;  // the online side is not attached yet
   if (CloudManager* cloud = CloudManager::instance;
       cloud && cloud->enteredFromLoginScreen == 0 && !cloud->newVersionScreenShown)

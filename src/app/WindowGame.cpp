@@ -7,6 +7,7 @@
 #include "app/AssetPaths.h"
 #include "app/GameWorld.h"
 #include "app/OnlineServices.h"
+#include "app/ShutdownSignals.h"
 #include "common/Log.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -40,6 +41,10 @@ int RunWindowGame(const WindowGameOptions& options) {
   if (!screenshotRun)
     fileSettings = std::make_unique<FileSettings>(FileSettings::DataFolder() / "settings.txt");
   GameWorldOptions worldOptions;
+  if (fileSettings && !fileSettings->problem().empty())
+    worldOptions.notices.push_back(fileSettings->problem());
+  if (!online && !screenshotRun && !options.offline)
+    worldOptions.notices.push_back("The game's server did not start: this session is not saved.");
   worldOptions.seed = screenshotRun ? 7u : static_cast<uint64_t>(std::random_device{}());
   worldOptions.settings =
       fileSettings ? static_cast<DeviceSettings*>(fileSettings.get()) : &memorySettings;
@@ -49,6 +54,11 @@ int RunWindowGame(const WindowGameOptions& options) {
   GameWorld game(worldOptions);
   World& world = game.world();
   window.Attach(world);
+  // A signal closes the game at the next frame: the frame loop ends and the world's last save
+  // goes out as it is destroyed.
+  world.AddPoller([&world] {
+    if (ShutdownSignals::requested()) world.app().Quit();
+  });
   // Device settings of an older format go, and the sound switches get their defaults.
   DataManager::ClearOutdatedDeviceSettings(*world.settings());
   DataManager::ApplyDeviceSettingDefaults(*world.settings());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/HeadlessDemo.h"
+#include "app/ShutdownSignals.h"
 #include "app/WindowGame.h"
 
 namespace {
@@ -40,6 +41,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts, so the watcher is the only one to take the signals.
+  ShutdownSignals::Install();
   WindowGameOptions options;
   if (const char* server = std::getenv("TABLETIDE_SERVER")) options.server = server;
   for (int i = 1; i < argc; ++i) {

@@ -169,19 +169,24 @@ void CloudManager::OnLoadDone(const std::string& userId, const DocumentResult& r
     if (node()) StartSequence("RetryLoad", RetryLoad(loadRetryDelay_));
     return;
   }
-  if (failedLoads_ > 0 || r.fromCache) {
-    TellPlayer(r.fromCache ? "The server did not give your progress; playing with the copy kept "
-                             "on this device."
-                           : "Your progress was loaded.");
-  }
+  const bool retried = failedLoads_ > 0;
   failedLoads_ = 0;
   loadRetryDelay_ = 0.0f;
   if (GetUserId() != dataOwnerId_) OnAccountChanged();
   if (r.exists) yourData = r.fields;
-  // Progress an earlier session could not send goes out now.
-  const bool mended = ApplyCaps("loaded") || r.unsent;
+  const bool mended = ApplyCaps("loaded");
+  std::string told = r.fromCache ? "The server did not give your progress: playing with the copy "
+                                   "kept on this device."
+                     : retried   ? "Your progress was loaded."
+                                 : "";
+  if (mended || r.mendedValues > 0) {
+    told += std::string(told.empty() ? "" : " ") +
+            "Some of your progress could not be used as it was and was mended.";
+  }
+  if (!told.empty()) TellPlayer(told);
   Loaded(r.exists);
-  if (mended && loadedData) {
+  // Mended data, and progress an earlier session could not send, go out now.
+  if ((mended || r.mendedValues > 0 || r.unsent) && loadedData) {
     unsavedChanges_ = true;
     SaveGameToCloud();
   }

@@ -17,7 +17,7 @@ std::unique_ptr<CloudStack> CloudStack::Start(const CloudOptions& options,
   const std::string& serverKey = options.serverKey.empty() ? options.serverUrl : options.serverKey;
   Log::Info("cloud: using " + stack->serverUrl_);
   stack->session_ = std::make_unique<CloudSession>(options.dataFolder, serverKey);
-  stack->worker_ = std::make_unique<HttpWorker>(stack->serverUrl_, mainThread);
+  stack->worker_ = std::make_unique<HttpWorker>(stack->serverUrl_, mainThread, options.requestTime);
   stack->database_ = std::make_unique<HttpCloudDatabase>(*stack->worker_, *stack->session_);
   stack->auth_ = std::make_unique<HttpAuthService>(*stack->worker_, *stack->session_);
   stack->database_->SyncServerTime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ struct CloudOptions {
   std::filesystem::path dataFolder;  // the player's data folder (token file, cache)
   std::string serverKey;             // names the server the sign-in and cache belong to; empty:
                                      // the address (a server whose port changes needs a name)
+  std::chrono::milliseconds requestTime{10000};  // the longest one request may take
 };
 
 // The game's cloud client as one object: the document database and the authentication service

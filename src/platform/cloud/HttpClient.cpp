@@ -65,7 +65,8 @@ std::pair<time_t, time_t> Split(std::chrono::microseconds span) {
 
 }  // namespace
 
-HttpClient::HttpClient(const std::string& baseUrl) : impl_(std::make_unique<Impl>(baseUrl)) {}
+HttpClient::HttpClient(const std::string& baseUrl, std::chrono::milliseconds requestTime)
+    : requestTime_(requestTime), impl_(std::make_unique<Impl>(baseUrl)) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -79,7 +80,7 @@ void HttpClient::CloseBy(Clock::time_point moment) {
 
 HttpReply HttpClient::Send(const std::string& method, const std::string& path,
                            const std::string& body, const Headers& headers) {
-  return SendBy(Clock::now() + kRequestTime, method, path, body, headers);
+  return SendBy(Clock::now() + requestTime_, method, path, body, headers);
 }
 
 HttpReply HttpClient::SendBy(Clock::time_point deadline, const std::string& method,

@@ -34,13 +34,14 @@ class HttpClient {
   // The longest answer kept (a stored document is at most 1 MB).
   static constexpr size_t kLongestAnswer = size_t{4} << 20;
 
-  // A client of "http://host:port".
-  explicit HttpClient(const std::string& baseUrl);
+  // A client of "http://host:port" whose requests take at most requestTime.
+  explicit HttpClient(const std::string& baseUrl,
+                      std::chrono::milliseconds requestTime = kRequestTime);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Sends one request and waits for its answer, at most kRequestTime.
+  // Sends one request and waits for its answer, at most the client's request time.
   HttpReply Send(const std::string& method, const std::string& path, const std::string& body = "",
                  const Headers& headers = {});
   // Sends one request and waits for its answer until the deadline at the latest.
@@ -52,5 +53,6 @@ class HttpClient {
 
  private:
   struct Impl;
+  std::chrono::milliseconds requestTime_;
   std::unique_ptr<Impl> impl_;
 };

@@ -65,6 +65,7 @@ bool FillFields(DocumentResult& result, const std::string& body, const std::stri
                  " value(s) could not be read and were mended or left out");
   }
   result.fields = std::move(*value->AsMap());
+  result.mendedValues = repaired;
   return true;
 }
 

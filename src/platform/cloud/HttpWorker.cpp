@@ -3,11 +3,12 @@
 #include "common/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 
-HttpWorker::HttpWorker(const std::string& baseUrl, MainThreadQueue& mainThread)
+HttpWorker::HttpWorker(const std::string& baseUrl, MainThreadQueue& mainThread,
+                       std::chrono::milliseconds requestTime)
     : baseUrl_(baseUrl),
       mainThread_(mainThread),
       alive_(std::make_shared<std::atomic<bool>>(true)),
-      client_(baseUrl),
+      client_(baseUrl, requestTime),
       thread_([this] { Loop(); }) {}
 
 HttpWorker::~HttpWorker() {

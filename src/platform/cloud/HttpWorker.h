@@ -24,7 +24,9 @@ class HttpWorker {
   // not answer.
   static constexpr std::chrono::milliseconds kClosingTime{1200};
 
-  HttpWorker(const std::string& baseUrl, MainThreadQueue& mainThread);
+  // Requests take at most requestTime each.
+  HttpWorker(const std::string& baseUrl, MainThreadQueue& mainThread,
+             std::chrono::milliseconds requestTime = HttpClient::kRequestTime);
   // Finishes the queued jobs within kClosingTime (requests still running then are cut off and
   // later ones fail at once), then stops.
   ~HttpWorker();

@@ -14,6 +14,7 @@ struct DocumentResult {
   DataMap fields;          // its content when it exists
   std::string version;     // its version (ETag), empty when missing
   bool fromCache = false;  // answered from the local cache
+  int mendedValues = 0;    // values that could not be read and were mended or left out
   bool unsent = false;     // the content of an earlier write the server never confirmed, newer
                            // than the server's copy: the caller should send it again
   std::string error;       // what went wrong when not ok, one plain line

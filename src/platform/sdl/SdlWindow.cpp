@@ -41,6 +41,9 @@ bool SdlWindow::Open(const Options& options) {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The program answers SIGTERM and SIGINT itself (it must close within its time even before or
+  // after the frame loop, where a quit event would never be read).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("no window: ") + SDL_GetError());
     return false;
