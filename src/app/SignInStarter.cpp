@@ -85,7 +85,14 @@ Sequence SignInStarter::SignIn() {
     if (auth_.currentUser()) {
       if (card_) card_->SetActive(false);
       if (CloudManager::instance) CloudManager::instance->LoadYourUser();
-      co_return;
+      // The server may still refuse the kept sign-in it was started with: then the player is
+      // asked as at the start. Signing out on purpose leaves no problem and asks nothing.
+      std::function<bool()> lost = [this] {
+        return !auth_.currentUser() && !auth_.keptSignInProblem().empty();
+      };
+      co_await Until(lost);
+      told = false;
+      continue;
     }
     std::string problem = auth_.keptSignInProblem();
     if (!problem.empty()) {

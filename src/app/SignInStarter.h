@@ -14,7 +14,8 @@ class Text;
 // new guest account; then loads the player's document. A failed guest sign-in (backend not
 // reachable) is tried again after a growing wait. When the kept sign-in cannot be used (it could
 // not be read, or the server refused it) the player is told on a card and no guest is made until
-// they choose "New guest"; "Later" leaves it for the next start.
+// they choose "New guest"; "Later" leaves it for the next start. The same holds when the server
+// refuses the kept sign-in after the game went on with it.
 class SignInStarter : public Behaviour {
  public:
   enum class Choice { None, NewGuest, Later };
