@@ -16,9 +16,12 @@
 #include "app/OnlineServices.h"
 #include "app/SignInStarter.h"
 #include "common/DataJson.h"
+#include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "platform/cloud/DocumentCache.h"
 #include "platform/cloud/TokenFile.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
 #include "platform/ports/AuthService.h"
 #include "server/app/ServerApp.h"
@@ -115,8 +118,11 @@ void ExpectAskedAndNoGuestMade(BrokenDataSession& s, Bench& bench, const std::st
   s.RunUntil([] { return false; }, 1.0);
   EXPECT_EQ(s.services->auth().currentUser(), nullptr);
   EXPECT_FALSE(TokenFile(bench.device / "cloud-signin.json").PutAsideFiles().empty());
-  // The player chooses a new guest: only now is one made, and the old sign-in stays.
-  signIn->Choose(SignInStarter::Choice::NewGuest);
+  // The player taps "New guest": only now is one made, and the old sign-in stays.
+  Vec2 button = s.world->screen().LayoutToPixel(SignInStarter::kNewGuestAt);
+  s.world->input().PushPointer(0, PointerAction::Down, button);
+  s.RunUntil([] { return false; }, 0.05);
+  s.world->input().PushPointer(0, PointerAction::Up, button);
   ASSERT_TRUE(Loaded(s));
   EXPECT_NE(s.cloud().GetUserId(), bench.userId);
   int kept = 0;
@@ -361,6 +367,35 @@ const BrokenCase kCases[] = {
        for (const auto& entry : fs::directory_iterator(b.device / "server"))
          if (entry.path().filename().string().find("tabletide.sqlite.damaged-") == 0) ++kept;
        EXPECT_GE(kept, 1);
+     }},
+    {"CoinsStoredBeyond32Bits", false,
+     [](Bench& b) {
+       StoredData(b.device).Put("users", b.userId,
+                                "{\"coins\":2147483648,\"cash\":\"12\",\"trophy\":" +
+                                    std::to_string(b.trophy) + ",\"username\":\"Marta\"}");
+     },
+     [](BrokenDataSession& s, Bench&) {
+       ASSERT_TRUE(Loaded(s)) << s.Transcript();
+       ExpectTold(s, "mended");
+       // Held at the most the game counts, not read as 0: the entry fee can be paid.
+       EXPECT_EQ(data::Find(s.loadedData, "coins")->ReadInt64(), 2147483647);
+       EXPECT_EQ(s.cloud().ReadAmount("cash"), 12);
+       ASSERT_NE(CollectionManager::instance, nullptr);
+       EXPECT_TRUE(CollectionManager::instance->ModifyAmount("Currency", -50, nullptr));
+     }},
+    {"CoinsStoredAsText", false,
+     [](Bench& b) {
+       StoredData(b.device).Put("users", b.userId,
+                                "{\"coins\":\"" + std::to_string(b.coins) + "\",\"trophy\":" +
+                                    std::to_string(b.trophy) + ",\"username\":\"Marta\"}");
+     },
+     [](BrokenDataSession& s, Bench& b) {
+       ASSERT_TRUE(Loaded(s)) << s.Transcript();
+       ExpectTold(s, "mended");
+       EXPECT_EQ(data::Find(s.loadedData, "coins")->kind(), DataValue::Kind::Integer);
+       EXPECT_EQ(data::Int32(s.loadedData, "coins"), b.coins);
+       ASSERT_NE(CollectionManager::instance, nullptr);
+       EXPECT_TRUE(CollectionManager::instance->ModifyAmount("Currency", -50, nullptr));
      }},
     {"AnEndlessSettingsFile", false,
      [](Bench& b) {
