@@ -55,6 +55,10 @@ void CloudManager::Write(std::string_view key, DataValue value) {
   if (!IsAuthenticated()) return;
   // An account change not yet heard of must not mix the two accounts' data.
   if (GetUserId() != dataOwnerId_) OnAccountChanged();
+  // The name goes to the server and to every opponent: it is cleaned before it is kept.
+  if (key == DataManager::usernameKey) {
+    if (const std::string* name = value.AsText()) value = PlayerDataCaps::CleanName(*name);
+  }
   yourData.insert_or_assign(std::string(key), std::move(value));
   unsavedChanges_ = true;
   SaveGameToCloud();

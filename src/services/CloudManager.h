@@ -48,7 +48,8 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   // --- The player data store ---
   // The value stored under key, null when absent.
   DataValue Read(std::string_view key) const;
-  // Stores a value under key and schedules an upload; ignored while nobody is signed in.
+  // Stores a value under key and schedules an upload; ignored while nobody is signed in. A name
+  // is cleaned first (no control characters, whole characters within the name's length).
   void Write(std::string_view key, DataValue value);
   // The 32-bit amount under key; 0 when absent or not a 32-bit number.
   int32_t ReadAmount(std::string_view key) const;

@@ -24,6 +24,10 @@ DataValue CountableAmount(const DataValue& value) {
 
 }  // namespace
 
+std::string PlayerDataCaps::CleanName(std::string_view name) {
+  return utf8::Clean(name, kMaxNameBytes, static_cast<size_t>(UtilitiesManager::kMaxNameLength));
+}
+
 std::vector<std::string> PlayerDataCaps::Apply(DataMap& data) {
   std::vector<std::string> changed;
   if (auto it = data.find(DataManager::matchHistoryKey); it != data.end()) {
@@ -39,8 +43,7 @@ std::vector<std::string> PlayerDataCaps::Apply(DataMap& data) {
   }
   if (auto it = data.find(DataManager::usernameKey); it != data.end()) {
     if (const std::string* name = it->second.AsText()) {
-      std::string clean =
-          utf8::Clean(*name, kMaxNameBytes, static_cast<size_t>(UtilitiesManager::kMaxNameLength));
+      std::string clean = CleanName(*name);
       if (clean != *name) {
         changed.push_back("the name was cleaned to \"" + clean + "\"");
         it->second = clean;

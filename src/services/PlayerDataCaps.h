@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/DataValue.h"
@@ -16,4 +17,6 @@ class PlayerDataCaps {
   static constexpr size_t kMaxNameBytes = 96;
   // Brings the data within the limits; returns one line for each thing changed.
   static std::vector<std::string> Apply(DataMap& data);
+  // A name as the game keeps, shows and sends it: clean text within the name's length.
+  static std::string CleanName(std::string_view name);
 };

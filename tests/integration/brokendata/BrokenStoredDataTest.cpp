@@ -343,6 +343,9 @@ const BrokenCase kCases[] = {
        EXPECT_EQ(rooms->nickname(), "Marta");
        s.RunUntil([] { return false; }, 0.5);
        EXPECT_FALSE(s.log.Contains("NetworkException")) << s.Transcript();
+       // A name the game is given is cleaned the same way before it is kept and sent.
+       s.cloud().Write("username", "Ze\td\x7f");
+       EXPECT_EQ(data::Text(s.cloud().yourData, "username"), "Zed");
      }},
     {"ADamagedDatabase", false,
      [](Bench& b) {

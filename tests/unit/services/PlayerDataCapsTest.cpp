@@ -53,3 +53,9 @@ TEST(PlayerDataCaps, TheNameAndHistoryAreCutAndWhatIsWithinTheLimitsStays) {
   EXPECT_TRUE(PlayerDataCaps::Apply(data).empty());
   EXPECT_EQ(data::Int32(data, "coins"), 300);
 }
+
+TEST(PlayerDataCaps, ANameIsCleanedTheSameWhereverItComesFrom) {
+  EXPECT_EQ(PlayerDataCaps::CleanName("Ma\nrta\x01"), "Marta");
+  EXPECT_EQ(PlayerDataCaps::CleanName(std::string(100, 'x')), std::string(16, 'x'));
+  EXPECT_EQ(PlayerDataCaps::CleanName("x\xFFy"), "xy");
+}
