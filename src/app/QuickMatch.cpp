@@ -138,7 +138,6 @@ void QuickMatch::StartWantedSearch() {
     return;
   }
   searching_ = true;
-  ++searchesStarted;
 }
 
 void QuickMatch::WatchSearch() {
@@ -164,7 +163,6 @@ void QuickMatch::PlayMatch() {
   if (endCard_) endCard_->SetActive(false);
   game_->results().leaveButtonShown = false;
   game_->setup().currentHallIndex = 0;
-  ++matchesStarted;
   DressFigures();
   // The game controller starts the bot match as after a search: the stake is taken, the bot
   // gets its profile, and the match end settles it.

@@ -49,9 +49,6 @@ class QuickMatch : public Behaviour {
   // Set by the window game when it has a room service: the first search waits for the room
   // client to be handed over instead of playing the bot at once.
   static bool waitForRoomService;
-  // Matches started here without the game controller, and searches started.
-  int matchesStarted = 0;
-  int searchesStarted = 0;
 
  private:
   void BuildEndCard();
