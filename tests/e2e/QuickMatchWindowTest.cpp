@@ -87,10 +87,12 @@ TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
           pixel);
   };
 
+  std::vector<GameEnd> ends;
+  Connection counted = game->gameEnded.Connect([&](const GameEnd& end) { ends.push_back(end); });
   long frame = 0;
-  for (; frame < 60 * 60 * 20 && game->gameEndCount == 0; ++frame) Frame(frame % 4 == 0);
-  ASSERT_EQ(game->gameEndCount, 1) << "no end after " << frame << " frames";
-  int you = game->lastGameEnd.yourScore, bot = game->lastGameEnd.opponentScore;
+  for (; frame < 60 * 60 * 20 && ends.empty(); ++frame) Frame(frame % 4 == 0);
+  ASSERT_EQ(ends.size(), 1u) << "no end after " << frame << " frames";
+  int you = ends[0].yourScore, bot = ends[0].opponentScore;
   int high = std::max(you, bot), low = std::min(you, bot);
   EXPECT_GE(high, 5);
   EXPECT_TRUE((high == 5 && low <= 3) || high - low == 2) << you << "-" << bot;

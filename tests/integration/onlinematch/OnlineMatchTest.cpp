@@ -119,13 +119,13 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
       },
       10.0));
   EXPECT_TRUE(alice.game->AreBothPlayersConnected());
-  EXPECT_EQ(alice.game->opponentId, "user-bob");
+  EXPECT_EQ(alice.game->opponent().opponentId, "user-bob");
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Bob");
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Trophy").ReadInt32(), 150);
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "TrophyMax").ReadInt32(), 200);
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "AvatarIndex").ReadInt32(), 5);
   EXPECT_EQ(alice.opponent->selectedMove, 9);
-  EXPECT_EQ(bob.game->opponentId, "user-alice");
+  EXPECT_EQ(bob.game->opponent().opponentId, "user-alice");
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "Name").ToText(), "Alice");
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "Trophy").ReadInt32(), 480);
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "AvatarIndex").ReadInt32(), 3);
@@ -292,8 +292,8 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   send("ShareHits", hit(1.0f, -6.0f, 1.5f, 4));
   ASSERT_TRUE(runUntil([&] { return !alice.score->IsBallInHand(); }));
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Mallory");
-  EXPECT_EQ(alice.game->opponentTrophyMaxAmount, 95);
-  EXPECT_EQ(alice.game->opponentAvatarIndex, 0);  // past the avatar catalogue: avatar 0
+  EXPECT_EQ(alice.game->opponent().opponentTrophyMaxAmount, 95);
+  EXPECT_EQ(alice.game->opponent().opponentAvatarIndex, 0);  // past the avatar catalogue: avatar 0
   EXPECT_EQ(alice.opponent->skinIndex, 2);
   EXPECT_EQ(alice.opponent->opponentTargetPos, (Vec2{1.0f, 6.0f}));
   EXPECT_NEAR(GhostStart(*alice.score).x, 1.0f, 1e-5f);

@@ -27,10 +27,13 @@ struct OfflineGame {
 // What a few seconds of the offline quick match leave behind.
 std::vector<std::string> PlayAWhile(uint64_t seed) {
   OfflineGame g(seed);
+  int gameEnds = 0;
+  Connection counted = g.game.game()->gameEnded.Connect([&](const GameEnd&) { ++gameEnds; });
   g.backend->RunFrames(900, 1.0f / 60.0f);
   ScoreHandler& score = *g.game.score();
-  return {g.game.game()->opponentName, score.servingTurn, std::to_string(score.yourScore),
-          std::to_string(score.opponentScore), std::to_string(g.game.game()->gameEndCount)};
+  return {g.game.game()->opponent().opponentName, score.servingTurn,
+          std::to_string(score.yourScore), std::to_string(score.opponentScore),
+          std::to_string(gameEnds)};
 }
 
 }  // namespace
@@ -49,14 +52,14 @@ TEST(GameWorld, TheOpponentsNameGoesThroughTheWordFilterOfTheGamesOwnWiring) {
   g.backend->RunFrames(5, 1.0f / 60.0f);
   GameManager& game = *g.game.game();
   // The bot has a made-up nickname, not a placeholder.
-  EXPECT_NE(game.opponentName, "");
-  EXPECT_NE(game.opponentName, "Bot");
+  EXPECT_NE(game.opponent().opponentName, "");
+  EXPECT_NE(game.opponent().opponentName, "Bot");
   struct Case {
     const char* sent;
     const char* shown;
   } cases[] = {{"Marta", "Marta"}, {"shithead", "Opponent"}, {"a<b>", "Opponent"}};
   for (const Case& c : cases) {
-    game.opponentName = c.sent;
+    game.SharePlayerInformation(0, "user-rival", c.sent, 0, 0, 0);  // as it arrives
     EXPECT_EQ(game.GetPlayerInfo(words::kOpponent, words::kInfoName).ToText(), c.shown) << c.sent;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CourtPortsOfManagers.h"
 #include "ItemsWorld.h"
@@ -44,11 +45,15 @@ struct MatchEndWorld {
   RankManager* ranks = nullptr;
   DataManager* data = nullptr;
   CloudManager* cloud = nullptr;
+  // The match ends the controller announced, in order.
+  std::vector<GameEnd> gameEnds;
+  Connection onGameEnded;
 
   MatchEndWorld() : world(std::make_unique<World>(5)) {
     backend = std::make_unique<HeadlessBackend>(*world);
     game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
     game->SetPorts(recorded.ports());
+    onGameEnded = game->gameEnded.Connect([this](const GameEnd& end) { gameEnds.push_back(end); });
     match =
         MatchScene::Build(*world, game->node()->AddComponent<CourtPortsOfManagers>(*game)->Ports());
     score = match.score;
@@ -64,14 +69,15 @@ struct MatchEndWorld {
     cloud = world->CreateBehaviour<CloudManager>("Cloud", managers, ports);
     cloud->SetServices(nullptr, &auth);
     // The screens the match end shows and hides.
-    game->menuUi = world->CreateNode("menuUi");
-    game->waitingScreen = world->CreateNode("waitingScreen");
-    game->leaveGameScreen = world->CreateNode("leaveGameScreen");
-    game->menuUi->SetActive(false);
-    game->waitingScreen->SetActive(false);
-    game->waitingScreenWaitingAnimator =
+    game->screens().menuUi = world->CreateNode("menuUi");
+    game->screens().waitingScreen = world->CreateNode("waitingScreen");
+    game->screens().leaveGameScreen = world->CreateNode("leaveGameScreen");
+    game->screens().menuUi->SetActive(false);
+    game->screens().waitingScreen->SetActive(false);
+    game->waitingParts().waitingScreenWaitingAnimator =
         world->CreateNode("waitingAnimation")->AddComponent<Animator>();
-    game->waitingScreenTopAnimator = world->CreateNode("topAnimation")->AddComponent<Animator>();
+    game->waitingParts().waitingScreenTopAnimator =
+        world->CreateNode("topAnimation")->AddComponent<Animator>();
     collection->catalogue = ItemsWorld::TestCatalogue();
 
     HallManager::Hall hall;
@@ -106,8 +112,8 @@ struct MatchEndWorld {
 
   // Starts a normal match against the bot in hall 0: the stakes, then the court.
   void StartMatch(bool privateMatch = false) {
-    game->currentHallIndex = 0;
-    game->privateMode = privateMatch;
+    game->setup().currentHallIndex = 0;
+    game->setup().privateMode = privateMatch;
     game->TakeBetsForMatch("Normal");
     score->OnEnterHall("Normal", false, true, true, true);
   }
