@@ -348,6 +348,8 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   int GetCurrentWinStreak() const { return matchEnd_.currentWinstreak; }
 
  private:
+  // The coins a won match pays: both stakes, when this match took the player's stake.
+  int Pot() const;
   Sequence OnGameEndOrder(bool won);
   // The opponent-left sequence of a private lobby: the notice, then the lobby closes.
   Sequence CloseLobbyAfterFriendLeft();

@@ -173,7 +173,7 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
       ports_.tournaments->OnTournamentMatchEnd(winner, yourScore, opponentScore);
   }
 
-  ReportProgressOnGameEnd(won, true, 2 * EntryFee(setup_.currentHallIndex), gameMode);
+  ReportProgressOnGameEnd(won, true, Pot(), gameMode);
 
   if (DataManager* data = DataManager::instance) {
     data->SetStats(DataManager::statsCurrentWinStreakKey, matchEnd_.currentWinstreak, false);
@@ -230,8 +230,9 @@ Sequence GameManager::OnGameEndOrder(bool won) {
   const int tier = bags ? bags->GetBagTierForHall(setup_.currentHallIndex) : 0;
   matchEnd_.bagSlotsFull = false;
   if (won && !matchEnd_.betsRewardedForMatch) {
-    const int pot = 2 * EntryFee(setup_.currentHallIndex);
-    if (collection) collection->ModifyAmount(words::kAmountCurrency, pot, nullptr);
+    // Only a match that took the stake pays the pot (both stakes).
+    const int pot = Pot();
+    if (collection && pot > 0) collection->ModifyAmount(words::kAmountCurrency, pot, nullptr);
     // The weekly winnings count each opponent once a week.
     if (!handshake_.opponent.opponentId.empty()) {
       if (Leaderboards* boards = ports_.leaderboards) {
@@ -467,4 +468,8 @@ void GameManager::AddMatchToMatchHistory(bool bot, std::string_view yourName,
   DataList history = stored.AsList() ? *stored.AsList() : DataList{};
   MatchHistory::AppendMatchRecord(history, std::move(record));
   cloud->Write(DataManager::matchHistoryKey, DataValue(std::move(history)));
+}
+
+int GameManager::Pot() const {
+  return matchEnd_.betsTakenForMatch ? 2 * matchEnd_.openBet : 0;
 }

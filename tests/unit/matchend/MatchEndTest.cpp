@@ -203,6 +203,15 @@ TEST(MatchEndTest, AFeeThePlayerCannotPayIsNotGivenBack) {
   EXPECT_EQ(w.Coins(), 40);
 }
 
+TEST(MatchEndTest, AMatchThatTookNoStakePaysNoPot) {
+  MatchEndWorld w;
+  w.SetAmounts(40, 150);
+  w.PlayMatch("YYYYY");
+  EXPECT_EQ(w.Coins(), 40);  // a win, but nothing was staked
+  EXPECT_EQ(w.Stat(DataManager::statsTotalWinningsKey), 0);
+  EXPECT_EQ(w.bags->GetBagState(0), "Pending");  // the bag is still won
+}
+
 TEST(MatchEndTest, ALossUsesUpOneOfTheSelectedGrip) {
   struct Case {
     int32_t copies;
