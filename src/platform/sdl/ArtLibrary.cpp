@@ -123,6 +123,8 @@ ArtLibrary::Document* ArtLibrary::Load(const std::string& name) {
   // Only plain picture names: no folders, no way out of the art folder.
   bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name[0] != '.';
   std::filesystem::path file = folder_ / (name + ".svg");
+  // The interface's pictures keep to their own folder under the same plain names.
+  if (plain && !std::filesystem::exists(file)) file = folder_ / "ui" / (name + ".svg");
   if (plain && std::filesystem::exists(file)) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);

@@ -10,8 +10,9 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
-// The game's pictures: SVG files of the art folder rasterised with librsvg and cairo at the
-// size they are drawn on this screen, kept as textures. Sizes are rounded up to steps of about
+// The game's pictures: SVG files of the art folder and of its "ui" folder (the interface's panels,
+// buttons and icons, found by the same plain names), rasterised with librsvg and cairo at the size
+// they are drawn on this screen, kept as textures. Sizes are rounded up to steps of about
 // a quarter, so a picture that grows and shrinks (the ball's height) is rasterised only a few
 // times. Small pictures share atlas pages, so many of them draw in one batch. Large opaque
 // upright pictures (the hall, the court) can be had at their exact size instead, which is
