@@ -142,7 +142,7 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   Animator* camera = cameraAnimator ? cameraAnimator : (score ? score->cameraAnimator : nullptr);
   if (won) {
     matchEnd_.askForRateWhenReturingToMenu = true;
-    if (score) score->lastWinner = true;
+    if (score) score->Rally().lastWinner = true;
     results.resultDescText = "You won!";
     results.resultDescColor = results.waitingScreenResultGreen;
     results.yourAvatarWinnerShown = true;
@@ -160,7 +160,7 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
     }
   } else {
     if (collection) collection->ConsumeBall();
-    if (score) score->lastWinner = false;
+    if (score) score->Rally().lastWinner = false;
     results.resultDescText = "You lost";
     results.resultDescColor = results.waitingScreenResultRed;
     results.yourAvatarWinnerShown = false;
@@ -354,7 +354,7 @@ void GameManager::UpdateGameHistory(std::string_view action) {
 void GameManager::OnPlayerLeftRoom(const RoomPlayer& /*other*/) {
   opponentLeft = true;
   ScoreHandler* score = ScoreHandler::instance;
-  if (score && score->gameOn) {
+  if (score && score->IsGameOn()) {
     results.opponentLeftShown = true;
     // The pre-match sequence decides the match itself when it ends.
     if (gameStartingPhase) return;
@@ -378,7 +378,7 @@ void GameManager::LeaveGame() {
   StopSequence(kOpponentLeftLobbySequence);
   // Leaving a match against the bot without a connection ends it here, so it cannot go on
   // unseen and pay out.
-  if (ScoreHandler* score = ScoreHandler::instance; score && score->gameOn) score->ForceEndGame();
+  if (ScoreHandler* score = ScoreHandler::instance; score && score->GameOn()) score->ForceEndGame();
   if (roomClient && roomClient->IsConnected()) roomClient->Disconnect();
   if (waitingScreen) waitingScreen->SetActive(false);
   ReturnToMenu(false);
@@ -402,8 +402,8 @@ void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
   if (cause == DisconnectCause::ServerTimeout || cause == DisconnectCause::ClientDisconnect) return;
   if (openBet <= 0) return;
   ScoreHandler* score = ScoreHandler::instance;
-  const int you = score ? score->yourScore : 0;
-  const int opponent = score ? score->opponentScore : 0;
+  const int you = score ? score->Rally().yourScore : 0;
+  const int opponent = score ? score->Rally().opponentScore : 0;
   const bool notBehind = (you == 0 && opponent == 0) || you > opponent;
   CollectionManager* collection = CollectionManager::instance;
   if (notBehind && betsTakenForMatch && !betsRewardedForMatch && collection)

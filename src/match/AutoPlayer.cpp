@@ -66,7 +66,8 @@ void AutoPlayer::Update() {
   bool turn = score->IsItMyTurn();
   bool inHand = score->IsBallInHand();
   // A new moment: the serve is ours, or the opponent has just struck.
-  if (turn && inHand && score->IsBallShown() && score->ballResetDone && plan_ != Plan::Serve) {
+  if (turn && inHand && score->IsBallShown() && score->Rally().ballResetDone &&
+      plan_ != Plan::Serve) {
     plan_ = Plan::Serve;
     wait_ = rng.Range(0.2f, 0.9f);
     moved_ = swung_ = false;

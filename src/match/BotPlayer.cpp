@@ -237,7 +237,7 @@ void BotPlayer::OnHit(bool special, int specialIndex, std::string_view sender) {
   if (rally > botForcedFailHitCount && rng.Chance(1.0f / 3.0f)) botWillMissNext = true;
   // The score steers it: never while the player leads by two, always for a player who has
   // never won anything unless he leads by one.
-  int lead = score->yourScore - score->opponentScore;
+  int lead = score->Rally().yourScore - score->Rally().opponentScore;
   if (lead > 1)
     botWillMissNext = false;
   else if (lead != 1 && botFirstGameLossActive)
@@ -272,5 +272,5 @@ void BotPlayer::OnServingStarts() {
   ScoreHandler* score = figure_.scoreHandler;
   if (!score) return;
   botCooldownAfterTableHit = figure_.random().Range(0.5f, 1.5f);
-  BotMovement(score->servingTurn == words::kYou ? "Random" : "Serving");
+  BotMovement(score->Rally().servingTurn == words::kYou ? "Random" : "Serving");
 }

@@ -72,7 +72,7 @@ void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int spec
     if (rng.Chance((1.0f - botBehaviourExtraMoves) * 0.35f))
       extra = target + Vec2{rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
     float u = (1.0f - botBehaviourExtraMoves) * 20.0f;
-    int lead = score->yourScore - score->opponentScore;
+    int lead = score->Rally().yourScore - score->Rally().opponentScore;
     if (lead > 0) u *= 1.0f - 0.15f * static_cast<float>(lead);
     if (lead < 0) u *= 1.0f + 0.15f * static_cast<float>(-lead);
     if (botWillMissNext) u *= 3.0f;

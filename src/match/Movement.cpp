@@ -28,7 +28,7 @@ const MatchPorts& Movement::Ports() const {
 }
 
 GameModeRules Movement::Rules() const {
-  return scoreHandler ? scoreHandler->gameModeRules : GameModeRules{};
+  return scoreHandler ? scoreHandler->Setup().gameModeRules : GameModeRules{};
 }
 
 MatchSounds& Movement::Sounds() {
@@ -151,7 +151,7 @@ void Movement::SetHands(int state) {
 // Reach.
 
 float Movement::CalculateRange() const {
-  bool tutorial = scoreHandler && scoreHandler->currentGameMode == words::kModeTutorial;
+  bool tutorial = scoreHandler && scoreHandler->Setup().currentGameMode == words::kModeTutorial;
   float r = shotType == "Super" ? 3.2f : 2.65f;
   if (tutorial) r *= 1.2f;
   if (characterShrunk) r *= 0.53f;

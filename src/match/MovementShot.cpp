@@ -30,7 +30,7 @@ bool IsMinigame(std::string_view mode) {
 void Movement::ShotAttempt(Vec2 rawRelease) {
   ScoreHandler* score = scoreHandler;
   if (!score) return;
-  bool tutorial = score->currentGameMode == words::kModeTutorial;
+  bool tutorial = score->Setup().currentGameMode == words::kModeTutorial;
   bool super = shotType == "Super";
   // 1. The swing follows the gesture's side.
   if (handsState_ == 1) SetHands(11);
@@ -80,7 +80,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
       Sounds().HitSwoosh(false);
       ports.AddToThisGamesData("Shots", 1);
       if (swipeCurveIntensivity > 1.75f) ports.AddToThisGamesData("Curve", 1);
-      if (IsMinigame(score->currentGameMode)) ports.MinigameShotMade();
+      if (IsMinigame(score->Setup().currentGameMode)) ports.MinigameShotMade();
     } else {
       Sounds().HitSwoosh(true);
       score->HandleMissFeedback("Miss");

@@ -65,11 +65,11 @@ void ScoreHandler::OnDestroy() {
 }
 
 std::string_view ScoreHandler::LocalRole() const {
-  return master ? words::kMaster : words::kGuest;
+  return setup_.master ? words::kMaster : words::kGuest;
 }
 
 std::string_view ScoreHandler::OpponentRole() const {
-  return master ? words::kGuest : words::kMaster;
+  return setup_.master ? words::kGuest : words::kMaster;
 }
 
 Vec2 ScoreHandler::CarrierPosition() const {
@@ -93,19 +93,19 @@ bool ScoreHandler::IsBallShown() const {
 void ScoreHandler::Update() {
   float dt = deltaTime();
   MoveCameraAndTable(dt);
-  if (gameOn && playingOnline) RunMatchTimers(dt);
+  if (rally_.gameOn && setup_.playingOnline) RunMatchTimers(dt);
   EaseSpecialBar(dt);
-  if (gameOn && !ballInHand) {
+  if (rally_.gameOn && !rally_.ballInHand) {
     CheckMisses(dt);
-    if (gameOn && !ballInHand) AdvanceBall(dt);
+    if (rally_.gameOn && !rally_.ballInHand) AdvanceBall(dt);
   }
   UpdateSpinAndEffects(dt);
 }
 
 void ScoreHandler::RunMatchTimers(float dt) {
   bool shown = IsBallShown();
-  if (ballInHand && shown) {
-    if (yourTurn)
+  if (rally_.ballInHand && shown) {
+    if (rally_.yourTurn)
       timers_.yourAfk += dt;
     else
       timers_.enemyAfk += dt;
@@ -119,9 +119,9 @@ void ScoreHandler::RunMatchTimers(float dt) {
   if (timers_.enemyAfk >= kIdleServeLimit) {
     timers_.enemyAfk = 0;
     // A person's device judges its own idle serve; only the bot's is judged here.
-    if (playingAgainstBot) Score(LocalRole());
+    if (setup_.playingAgainstBot) Score(LocalRole());
   }
-  if (!yourTurn) {
+  if (!rally_.yourTurn) {
     timers_.enemyForfeit += dt;
     if (timers_.enemyForfeit >= kForfeitPanelAfter) {
       ShowForfeitPanel(true);
@@ -152,22 +152,22 @@ void ScoreHandler::CheckMisses(float dt) {
       else if (timers_.lagTimer > 0.23f)
         ShowLagMarkers(1);
       // The bot has missed once its reaction allowance has run out.
-      if (playingAgainstBot && timers_.lagTimer >= timers_.fakeLagTimer && !botHitDelayed)
+      if (setup_.playingAgainstBot && timers_.lagTimer >= timers_.fakeLagTimer && !botHitDelayed)
         Score(LocalRole());
     }
     return;
   }
   if (c.y < -13.5f || (c.y < 0 && std::fabs(c.x) > 8.0f)) {
-    if (currentGameMode == words::kModeNormal) {
+    if (setup_.currentGameMode == words::kModeNormal) {
       ScoreForRole(OpponentRole());
-    } else if (currentGameMode == words::kModeRobots) {
-      ports_.EndMinigame("Lost", robotsScore);
+    } else if (setup_.currentGameMode == words::kModeRobots) {
+      ports_.EndMinigame("Lost", rally_.robotsScore);
     }
   }
 }
 
 void ScoreHandler::ScoreForRole(std::string_view role) {
-  if (playingAgainstBot) {
+  if (setup_.playingAgainstBot) {
     Score(role);
     return;
   }
@@ -182,9 +182,9 @@ void ScoreHandler::ScoreForRole(std::string_view role) {
 void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool firstMatch,
                                bool online, bool bot) {
   // 1. Who plays, the view and the pots.
-  playingAgainstBot = bot;
+  setup_.playingAgainstBot = bot;
   playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
-  opponentHasEnteredHall = false;
+  setup_.opponentHasEnteredHall = false;
   if (winnersPot) winnersPot->SetActive(gameMode == words::kModeNormal);
   if (tournamentPot) tournamentPot->SetActive(gameMode == words::kModeTournament);
   StopSequence("PrizesFlashingLoop");
@@ -197,26 +197,26 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   world()->app().targetFrameRate = 60;
   sounds.EnterExitHall(true);
   if (cameraAnimator) cameraAnimator->Play("CameraEnterHall");
-  gameModeRules = GameModeRules::ForMode(gameMode);
-  currentGameMode = std::string(gameMode);
-  playingOnline = online;
+  setup_.gameModeRules = GameModeRules::ForMode(gameMode);
+  setup_.currentGameMode = std::string(gameMode);
+  setup_.playingOnline = online;
 
   // 3. A fresh match.
-  gameOn = true;
+  rally_.gameOn = true;
   timers_.yourAfk = timers_.enemyAfk = timers_.enemyForfeit = 0;
   ShowForfeitPanel(false);
-  yourScore = opponentScore = 0;
-  scoreLimit = 5;
-  hallSpeedDecreaser = 0.9f;
-  robotsScore = 0;
-  if (gameMode == words::kModeTournament) scoreLimit = ports_.TournamentScoreLimit();
+  rally_.yourScore = rally_.opponentScore = 0;
+  rally_.scoreLimit = 5;
+  setup_.hallSpeedDecreaser = 0.9f;
+  rally_.robotsScore = 0;
+  if (gameMode == words::kModeTournament) rally_.scoreLimit = ports_.TournamentScoreLimit();
   ballSpeed = 0;
-  ballInHand = true;
+  rally_.ballInHand = true;
   specialBars = 0;
   specialBarsVisual = 0;
   UpdateSpecial();
   ClearBallEffects();
-  minigameOn = false;
+  setup_.minigameOn = false;
   SetScoreTexts();
   if (yourMovementScript) yourMovementScript->node()->SetActive(true);
   cameraWantedPos = {};
@@ -226,16 +226,17 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   float wait = 0.0f;
   if (gameMode == words::kModeNormal || gameMode == words::kModeTournament) {
     if (gameMode == words::kModeNormal) {
-      hallSpeedDecreaser = 0.9f + 0.05f * static_cast<float>(ports_.HallBallSpeedClass(hall));
+      setup_.hallSpeedDecreaser =
+          0.9f + 0.05f * static_cast<float>(ports_.HallBallSpeedClass(hall));
       char line[48];
-      std::snprintf(line, sizeof line, "HSD: %g", static_cast<double>(hallSpeedDecreaser));
+      std::snprintf(line, sizeof line, "HSD: %g", static_cast<double>(setup_.hallSpeedDecreaser));
       Log::Info(line);
     }
-    master = ports_.IsMasterClient();
+    setup_.master = ports_.IsMasterClient();
     if (firstMatch || !rematch)
-      youServe = master;
+      youServe = setup_.master;
     else
-      youServe = !lastWinner;  // the loser of the previous match serves
+      youServe = !rally_.lastWinner;  // the loser of the previous match serves
     Log::Info(std::string("Enter hall, online: ") + BoolText(online) + " and b: " + BoolText(bot));
     wait = rematch ? 2.5f : 3.5f;
     if (!online || bot) {
@@ -244,7 +245,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
       youServe = !winner ? true : random().Range(0, 2) == 0;
     }
   } else {
-    master = true;
+    setup_.master = true;
     youServe = true;
     bool hideOpponent = true;
     if (gameMode == words::kModeTargets) {
@@ -255,22 +256,22 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
     }
     if (hideOpponent && opponentMovementScript) opponentMovementScript->node()->SetActive(false);
   }
-  servingTurn = std::string(youServe ? words::kYou : words::kOpponent);
-  yourTurn = youServe;
+  rally_.servingTurn = std::string(youServe ? words::kYou : words::kOpponent);
+  rally_.yourTurn = youServe;
 
   // 6. The ball on the serve spot, the special bar.
   PutBallOnServeSpot();
   if (gameMode != words::kModeTutorial && specialBarUI)
-    specialBarUI->SetActive(gameModeRules.allowSpecialShot);
+    specialBarUI->SetActive(setup_.gameModeRules.allowSpecialShot);
 
   // 7. Presence of the other device.
   if (gameMode != words::kModeNormal || bot) {
-    opponentHasEnteredHall = true;
+    setup_.opponentHasEnteredHall = true;
   } else {
     // The other device learns that this one is here ("EnteredHall", while in a room).
     RallySync::EnteredHall();
   }
-  if (!youServe) opponentHasEnteredHall = true;  // only the server waits
+  if (!youServe) setup_.opponentHasEnteredHall = true;  // only the server waits
 
   // 8. The first serve, once the other device is there (the tutorial serves on its own).
   if (gameMode != words::kModeTutorial) StartSequence("EnterHall", EnterHallSequence(wait, true));
@@ -281,7 +282,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
 }
 
 Sequence ScoreHandler::EnterHallSequence(float wait, bool /*waitForOpponent*/) {
-  co_await Until([this] { return opponentHasEnteredHall; });
+  co_await Until([this] { return setup_.opponentHasEnteredHall; });
   ResetBall(wait);
 }
 
@@ -292,11 +293,11 @@ void ScoreHandler::EnteredHall() {
 Sequence ScoreHandler::OpponentEnteredSequence() {
   co_await EndOfFrame();
   co_await EndOfFrame();
-  opponentHasEnteredHall = true;
+  setup_.opponentHasEnteredHall = true;
 }
 
 void ScoreHandler::PutBallOnServeSpot() {
-  ballHolder->localPosition = servingTurn == words::kYou ? Vec2{0, -7} : Vec2{0, 7};
+  ballHolder->localPosition = rally_.servingTurn == words::kYou ? Vec2{0, -7} : Vec2{0, 7};
 }
 
 void ScoreHandler::ResetCurveAndGraphicsNodes() {
@@ -308,30 +309,30 @@ void ScoreHandler::ResetCurveAndGraphicsNodes() {
 // Serve placement.
 
 void ScoreHandler::ResetBall(float wait) {
-  forcingBallReset = false;
+  rally_.forcingBallReset = false;
   StartSequence("ResetBall", ResetBallSequence(wait));
 }
 
 void ScoreHandler::CancelBallResetAndForceToPlay() {
-  if (ballResetDone) return;
+  if (rally_.ballResetDone) return;
   StopSequence("ResetBall");
-  forcingBallReset = true;
+  rally_.forcingBallReset = true;
   StartSequence("ResetBall", ResetBallSequence(0.0f));  // runs to its end at once
-  forcingBallReset = false;
+  rally_.forcingBallReset = false;
 }
 
 Sequence ScoreHandler::ResetBallSequence(float wait) {
   bool instant = wait < 0;
-  bool forced = forcingBallReset;
-  bool localServe = servingTurn == words::kYou;
+  bool forced = rally_.forcingBallReset;
+  bool localServe = rally_.servingTurn == words::kYou;
   // 1. Clear the court for the serve.
   if (localServe) ShowIngameGuide();
   if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
   flight_.ballCurrentScale = flight_.ballWantedScale = 1.0f;
   ShowForfeitPanel(false);
   timers_.enemyForfeit = timers_.enemyAfk = timers_.yourAfk = 0;
-  ballResetDone = false;
-  float damping = firstReset ? 0.0f : 0.3f;
+  rally_.ballResetDone = false;
+  float damping = rally_.firstReset ? 0.0f : 0.3f;
   if (quickMessageSymbol) quickMessageSymbol->SetActive(true);
   quickMessageButtonEnabled = true;
   if (servingIndicator) servingIndicator->SetActive(false);
@@ -347,10 +348,11 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
       co_await Wait(wait);
       co_await Wait(0.33f);
     }
-    if (currentGameMode != words::kModeTutorial)
+    if (setup_.currentGameMode != words::kModeTutorial)
       sounds.PlayRequestedClip("serveReady", 0.5f - damping);
-    bool nearLimit = yourScore >= scoreLimit - 1 || opponentScore >= scoreLimit - 1;
-    if (nearLimit && yourScore != opponentScore) {
+    bool nearLimit =
+        rally_.yourScore >= rally_.scoreLimit - 1 || rally_.opponentScore >= rally_.scoreLimit - 1;
+    if (nearLimit && rally_.yourScore != rally_.opponentScore) {
       ShowAnnouncement("Match point", Color::White());
       sounds.PlayRequestedClip("matchPoint", 0.4f);
     }
@@ -362,7 +364,7 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
       false;
   ballHolder->SetActive(true);
   if (ballScript) {
-    if (ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(!playingOnline);
+    if (ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(!setup_.playingOnline);
     if (ballScript->ballAnimator) ballScript->ballAnimator->Play("Idle");
     if (ballScript->effectsHolder) ballScript->effectsHolder->localScale = {1, 1};
     if (ballScript->eagleEffect) ballScript->eagleEffect->SetActive(false);
@@ -370,8 +372,9 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   if (!forced) {
     if (servingIndicator) servingIndicator->SetActive(true);
     if (ballScript && ballScript->ballAnimator)
-      ballScript->ballAnimator->Play(
-          currentGameMode == words::kModeTutorial ? "BallServeBounceTutorial" : "BallServeBounce");
+      ballScript->ballAnimator->Play(setup_.currentGameMode == words::kModeTutorial
+                                         ? "BallServeBounceTutorial"
+                                         : "BallServeBounce");
   }
   // 6. Lights, indicator, the spawn sound; the figures learn that a serve is placed.
   if (hallLights) hallLights->SetInteger("State", localServe ? 1 : 2);
@@ -379,7 +382,7 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
     servingIndicatorArrow->localPosition.y = localServe ? -kServingArrowY : kServingArrowY;
   for (Node* hint : servingIndicatorHints) hint->SetActive(localServe);
   sounds.PlayRequestedClip("serveSpawn", 0.5f - damping);
-  ballResetDone = true;
+  rally_.ballResetDone = true;
   if (yourMovementScript) yourMovementScript->OnServingStarts();
   if (opponentMovementScript) opponentMovementScript->OnServingStarts();
 }
@@ -391,9 +394,9 @@ void ScoreHandler::ShowIngameGuide() {
     guide = "Swipe and hold to activate special";
     settings->SetInt("guide1", 1);
   }
-  if (missesAmount > 2) {
+  if (rally_.missesAmount > 2) {
     guide = "Get closer to the ball to reach it";
-    missesAmount = 0;
+    rally_.missesAmount = 0;
   }
   if (!guide.empty() && guideText) {
     guideText->text = guide;
@@ -421,15 +424,16 @@ void ScoreHandler::ShowAnnouncement(const std::string& text, Color color) {
 void ScoreHandler::Score(std::string_view player) {
   // 1. Who scored.
   ClearBallEffects();
-  bool localScored = (player == words::kMaster && master) || (player != words::kMaster && !master);
+  bool localScored =
+      (player == words::kMaster && setup_.master) || (player != words::kMaster && !setup_.master);
   if (localScored)
-    ++yourScore;
+    ++rally_.yourScore;
   else
-    ++opponentScore;
+    ++rally_.opponentScore;
 
   // 2. The point's text and sound.
   if (!GameVersion::IsFilming()) {
-    const char* how = ballInHand ? " missed the serve" : " missed the ball";
+    const char* how = rally_.ballInHand ? " missed the serve" : " missed the ball";
     if (localScored) {
       sounds.PlayRequestedClip("scored", 0.5f);
       std::string name = ports_.OpponentName();
@@ -452,22 +456,23 @@ void ScoreHandler::Score(std::string_view player) {
     opponentMovementScript->OnScored(localScored ? words::kYou : words::kOpponent, ballIsSpecial);
 
   // 4. The serve alternates; the ball goes back into the server's hand.
-  servingTurn = std::string(servingTurn == words::kYou ? words::kOpponent : words::kYou);
-  yourTurn = servingTurn == words::kYou;
+  rally_.servingTurn =
+      std::string(rally_.servingTurn == words::kYou ? words::kOpponent : words::kYou);
+  rally_.yourTurn = rally_.servingTurn == words::kYou;
   PutBallOnServeSpot();
   ResetCurveAndGraphicsNodes();
   if (ballScript && ballScript->trail) ballScript->trail->Clear();
   ballSpeed = 0;
-  ballInHand = true;
+  rally_.ballInHand = true;
   SetScoreTexts();
   if (Animator* a = localScored ? yourScoreAnimator : opponentScoreAnimator) a->SetTrigger("Score");
 
   // 5. Next serve, or the end: five points with a lead of two.
-  bool bothBelow = yourScore < scoreLimit && opponentScore < scoreLimit;
-  if (bothBelow || std::abs(yourScore - opponentScore) < 2)
+  bool bothBelow = rally_.yourScore < rally_.scoreLimit && rally_.opponentScore < rally_.scoreLimit;
+  if (bothBelow || std::abs(rally_.yourScore - rally_.opponentScore) < 2)
     ResetBall(1.0f);
   else
-    Win(yourScore > opponentScore ? words::kYou : words::kOpponent);
+    Win(rally_.yourScore > rally_.opponentScore ? words::kYou : words::kOpponent);
 
   // 6. Special-move states end with the point.
   for (Movement* m : {yourMovementScript, opponentMovementScript}) {
@@ -482,22 +487,23 @@ void ScoreHandler::Score(std::string_view player) {
 }
 
 void ScoreHandler::SetScoreTexts() {
-  if (yourScoreText) yourScoreText->text = std::to_string(yourScore);
-  if (opponentScoreText) opponentScoreText->text = std::to_string(opponentScore);
+  if (yourScoreText) yourScoreText->text = std::to_string(rally_.yourScore);
+  if (opponentScoreText) opponentScoreText->text = std::to_string(rally_.opponentScore);
 }
 
 int ScoreHandler::RequestScore(std::string_view player) const {
-  if (player == words::kYou) return yourScore;
-  if (player == words::kOpponent) return opponentScore;
+  if (player == words::kYou) return rally_.yourScore;
+  if (player == words::kOpponent) return rally_.opponentScore;
   return 0;
 }
 
 void ScoreHandler::Win(std::string_view winner) {
-  if (!gameOn) return;
-  gameOn = false;
+  if (!rally_.gameOn) return;
+  rally_.gameOn = false;
   quickMessageButtonEnabled = true;
-  lastWinner = winner == words::kYou;
-  ports_.OnGameEnd(winner, yourScore, opponentScore, scoreLimit, playingAgainstBot);
+  rally_.lastWinner = winner == words::kYou;
+  ports_.OnGameEnd(winner, rally_.yourScore, rally_.opponentScore, rally_.scoreLimit,
+                   setup_.playingAgainstBot);
   DisableBall();
 }
 
@@ -506,7 +512,7 @@ void ScoreHandler::LeaveGame() {
 }
 
 void ScoreHandler::ForceEndGame() {
-  gameOn = false;
+  rally_.gameOn = false;
   DisableBall();
 }
 
@@ -526,8 +532,8 @@ void ScoreHandler::ClearBallEffects() {
 }
 
 void ScoreHandler::OnMinigameEnd() {
-  minigameOn = false;
-  gameOn = false;
+  setup_.minigameOn = false;
+  rally_.gameOn = false;
   ballHolder->SetActive(false);
 }
 
@@ -537,12 +543,12 @@ void ScoreHandler::OnMinigameEnd() {
 void ScoreHandler::HandleMissFeedback(std::string_view type) {
   if (type == "TooEarly") {
     Vec2 c = CarrierPosition();
-    if (c.y < 0 && !hasHitMainContact && yourTurn && !ballIsServe) {
+    if (c.y < 0 && !rally_.hasHitMainContact && rally_.yourTurn && !rally_.ballIsServe) {
       sounds.PlayRequestedClip("tooEarly", 0.5f);
       ShowHitText("too early", kHitFeedbackLevel2Color, 7.0f, "HitFeedbackWorld1");
     }
   } else if (type == "Miss") {
-    ++missesAmount;
+    ++rally_.missesAmount;
   }
 }
 
@@ -557,14 +563,14 @@ void ScoreHandler::ShowHitText(const std::string& text, Color color, float size,
 }
 
 void ScoreHandler::HandleLeaveApp() {
-  if (!gameOn || !playingOnline || !resumeScreen) return;
+  if (!rally_.gameOn || !setup_.playingOnline || !resumeScreen) return;
   StopSequence("ResumeScreen");
   resumeScreen->SetActive(true);
 }
 
 void ScoreHandler::HandleReturnApp() {
   if (!resumeScreen) return;
-  if (resumeScreen->activeSelf() && playingOnline) {
+  if (resumeScreen->activeSelf() && setup_.playingOnline) {
     StartSequence("ResumeScreen", ResumeScreenSequence());
   } else {
     resumeScreen->SetActive(false);

@@ -6,12 +6,13 @@
 
 #include "common/Vec2.h"
 #include "game/CourtDressing.h"
-#include "game/GameModeRules.h"
 #include "game/MatchProgress.h"
 #include "match/BallFlight.h"
 #include "match/ForfeitTimers.h"
 #include "match/MatchPorts.h"
+#include "match/MatchSetup.h"
 #include "match/MatchSounds.h"
+#include "match/RallyState.h"
 #include "match/TableJolt.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
@@ -48,17 +49,18 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   // A court that asks the rest of the game through these ports (none: a bare court).
   explicit ScoreHandler(const CourtPorts& ports = {}) : ports_(ports) {}
 
-  // True for matches (bot matches included); false for minigames and the tutorial.
-  bool playingOnline = false;
   // The two figures on the court (set by the scene builder).
   Movement* yourMovementScript = nullptr;
   Movement* opponentMovementScript = nullptr;
-  // The local player won the previous match.
-  bool lastWinner = false;
-  // The rules of the game mode being played, set at hall entry.
-  GameModeRules gameModeRules;
   // The court's sounds.
   MatchSounds sounds;
+  // Where the match stands and where the ball is in its rally (tests set a court up through
+  // it).
+  RallyState& Rally() { return rally_; }
+  const RallyState& Rally() const { return rally_; }
+  // What hall entry decided: the mode and its rules, online, the bot, this device's role.
+  MatchSetup& Setup() { return setup_; }
+  const MatchSetup& Setup() const { return setup_; }
   // What the court asks of the rest of the game.
   const MatchPorts& ports() const { return ports_; }
   // Hands the court the ports again once the parts built after it are there.
@@ -167,20 +169,20 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   bool IsBallInPlayingBounds() const;
   Vec2 GetMainContactPoint() const { return mainContacti; }
   Vec2 GetCurrentCurvePoint() const { return currentCurvePoint; }
-  bool HasHitMainContact() const { return hasHitMainContact; }
+  bool HasHitMainContact() const { return rally_.hasHitMainContact; }
   // The flight's own numbers, and the table's jolt.
   const BallFlight& Flight() const { return flight_; }
   const TableJolt& Jolt() const { return jolt_; }
 
   // ---- Queries ----
-  bool IsItMyTurn() const { return yourTurn; }
-  bool IsGameOn() const { return gameOn; }
+  bool IsItMyTurn() const { return rally_.yourTurn; }
+  bool IsGameOn() const { return rally_.gameOn; }
   // Whether a match is being played (MatchProgress).
-  bool GameOn() const override { return gameOn; }
-  bool IsBallInHand() const { return ballInHand; }
+  bool GameOn() const override { return rally_.gameOn; }
+  bool IsBallInHand() const { return rally_.ballInHand; }
   // How long the opponent has been silent, in seconds.
   float EnemyForfeit() const { return timers_.enemyForfeit; }
-  int GetHitCount() const { return onlineCurrentRoundHitCount; }
+  int GetHitCount() const { return rally_.onlineCurrentRoundHitCount; }
   // The carrier's court position.
   Vec2 CarrierPosition() const;
   // The drawn ball's court position.
@@ -198,10 +200,8 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   std::vector<Vec2> contactPoints;
   int contactPointIndex = 0;
   Vec2 currentContactPoint;
-  bool hasHitMainContact = false;
   Vec2 ballDirection;
   float ballSpeed = 0.0f;
-  float hallSpeedDecreaser = 1.0f;
   const AnimationCurve* currentCurve = nullptr;
   std::string currentCurveEffect = "Default";
   std::string currentSpeedEffect = "Default";
@@ -221,29 +221,8 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   const AnimationCurve* botMissCurve = nullptr;
 
   // ---- Match state ----
-  int yourScore = 0;
-  int opponentScore = 0;
-  int scoreLimit = 5;
-  bool master = true;
-  bool gameOn = false;
-  bool ballInHand = true;
-  bool yourTurn = true;
-  std::string servingTurn = "You";
-  bool ballIsServe = false;
-  bool serveBounced = false;
-  bool playingAgainstBot = false;
-  bool opponentHasEnteredHall = false;
-  bool firstReset = false;
-  bool ballResetDone = false;
-  bool forcingBallReset = false;
-  int onlineCurrentRoundHitCount = 0;
-  int missesAmount = 0;
-  int robotsScore = 0;
   Color failReasonYourColor = Color::FromBytes(120, 230, 120);
   Color failReasonOpponentColor = Color::FromBytes(255, 110, 110);
-  std::string currentGameMode = "Normal";
-  bool minigameOn = false;
-  bool resumeScreenShown = false;
 
   // Ball effect flags (special moves).
   bool ballIsSpecial = false;
@@ -347,9 +326,11 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   void ScoreForRole(std::string_view role);
   void ShowForfeitPanel(bool show);
   void SetScoreTexts();
-  bool BallTravelsAway() const { return !yourTurn; }
+  bool BallTravelsAway() const { return !rally_.yourTurn; }
 
   MatchPorts ports_;
+  RallyState rally_;
+  MatchSetup setup_;
   BallFlight flight_;
   TableJolt jolt_;
   ForfeitTimers timers_;

@@ -65,7 +65,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
   // 3. Contacts: a serve bounces on its own half first, then the main contact and the bounces
   // beyond it, ending with a far point the ball never reaches.
   contactPoints.clear();
-  if (ballIsServe) contactPoints.push_back(curve);
+  if (rally_.ballIsServe) contactPoints.push_back(curve);
   Vec2 u =
       HasNoCurve(curve) ? (mainContact - launch).Normalized() : (mainContact - curve).Normalized();
   if (u.SqrMagnitude() == 0.0f) {
@@ -109,7 +109,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
 
   // 8.
   flight_.shotAirTime = 0.0f;
-  hasHitMainContact = false;
+  rally_.hasHitMainContact = false;
   flight_.outOfViewArrowPlaced = false;
 }
 
@@ -137,19 +137,19 @@ void ScoreHandler::AdvanceBall(float dt) {
     else if (currentSpeedEffect == "Rocket")
       e = rocketCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
   }
-  int n = onlineCurrentRoundHitCount;
+  int n = rally_.onlineCurrentRoundHitCount;
   float rally = std::min(1.0f + 0.005f * static_cast<float>(n), 1.1f);
   if (n >= 20) rally += 0.01f * static_cast<float>(n - 20);
   float tutorial = 1.0f;
-  if (currentGameMode == words::kModeTutorial && yourTurn && !ports_.Tutorial().RobotBroken() &&
-      carrier.y < 0)
+  if (setup_.currentGameMode == words::kModeTutorial && rally_.yourTurn &&
+      !ports_.Tutorial().RobotBroken() && carrier.y < 0)
     tutorial = 1.0f + carrier.y / 7.5f;
-  float step = dt * tutorial * rally * ballSpeed * flight_.ballSpeedDecreaser * hallSpeedDecreaser *
-               0.65f * e;
+  float step = dt * tutorial * rally * ballSpeed * flight_.ballSpeedDecreaser *
+               setup_.hallSpeedDecreaser * 0.65f * e;
 
   // Catch-up against the ghost until the main contact.
   float catchUp = 1.0f;
-  if (!hasHitMainContact) {
+  if (!rally_.hasHitMainContact) {
     float g = flight_.ghostOriginalDistanceToMainContact > kTiny
                   ? Vec2::Distance(mainContacti, ghost) / flight_.ghostOriginalDistanceToMainContact
                   : 0.0f;
@@ -159,8 +159,8 @@ void ScoreHandler::AdvanceBall(float dt) {
   // Against a person, a ball that has left the view on the far side waits for the other
   // device's return.
   float hw = playingoundXbasedOnScreenWidth;
-  bool held = playingOnline && !playingAgainstBot && BallTravelsAway() && hasHitMainContact &&
-              (std::fabs(carrier.x) > hw + 0.5f || carrier.y > 14.0f);
+  bool held = setup_.playingOnline && !setup_.playingAgainstBot && BallTravelsAway() &&
+              rally_.hasHitMainContact && (std::fabs(carrier.x) > hw + 0.5f || carrier.y > 14.0f);
   if (!held) {
     carrier += ballDirection.Normalized() * (step * catchUp);
     ghost += flight_.ballGhostDirection.Normalized() * step;
@@ -215,9 +215,9 @@ void ScoreHandler::ReachContact(float step) {
       if (ballScript->decoy2) ballScript->decoy2->SetActive(false);
       ballScript->OnTableHit();
     }
-    hasHitMainContact = true;
+    rally_.hasHitMainContact = true;
     flight_.ballLagFixerSpeed = 1.0f;
-    if (currentGameMode == words::kModeTutorial && BallTravelsAway() && contact.y > 0)
+    if (setup_.currentGameMode == words::kModeTutorial && BallTravelsAway() && contact.y > 0)
       ports_.Tutorial().OnTableHit();
     markPos = contact;
   } else {
@@ -233,7 +233,7 @@ void ScoreHandler::ReachContact(float step) {
     mark->localRotation = AngleDegrees(graphics - markPos) + 45.0f;
   }
   std::string_view surface = GetSurfaceWithPos(contact);
-  if (surface == "Table" && gameModeRules.hasTable) {
+  if (surface == "Table" && setup_.gameModeRules.hasTable) {
     if (ballScript && ballScript->bounceMarkAnimator)
       ballScript->bounceMarkAnimator->Play("HitAnim");
     if (tableAnimator)
@@ -243,17 +243,17 @@ void ScoreHandler::ReachContact(float step) {
     if (Animator* flash = contact.y >= 0 ? tableFlashOpponent : tableFlashYou)
       flash->SetTrigger("Flash");
     TableShake(graphics - markPos, step);
-  } else if (currentGameMode == words::kModeTargets && surface == "Ground") {
+  } else if (setup_.currentGameMode == words::kModeTargets && surface == "Ground") {
     if (ballScript && ballScript->bounceMarkAnimator)
       ballScript->bounceMarkAnimator->Play("HitGroundAnim");
   }
   // 5. The bounce's sound.
-  sounds.BallSurfaceSounds(GetSurfaceWithPos(markPos), playingOnline, markPos);
+  sounds.BallSurfaceSounds(GetSurfaceWithPos(markPos), setup_.playingOnline, markPos);
   // 6. The next leg's height curve.
-  bool serveOwnBounce = ballIsServe && !serveBounced;
+  bool serveOwnBounce = rally_.ballIsServe && !rally_.serveBounced;
   if (serveOwnBounce) {
     currentCurve = serveBounceCurve;
-    serveBounced = true;
+    rally_.serveBounced = true;
   } else {
     currentCurve = bounceCurve;
   }
@@ -263,7 +263,7 @@ void ScoreHandler::ReachContact(float step) {
   Vec2 carrier = CarrierPosition();
   flight_.originalDistanceToContact = Vec2::Distance(carrier, currentContactPoint);
   if (serveOwnBounce) {
-    ballIsServe = false;  // the carrier keeps heading for the main contact
+    rally_.ballIsServe = false;  // the carrier keeps heading for the main contact
   } else {
     ballDirection = currentContactPoint - carrier;
   }
@@ -278,7 +278,7 @@ void ScoreHandler::UpdateDrawnHeight(float dt) {
   float h = currentCurve->Evaluate(p);
   flight_.ballWantedScale =
       h * 0.45f + bounceCurve->Evaluate(p) * flight_.additionalBounceIntensitivity + 0.5f;
-  if (gameModeRules.hasTable) flight_.ballWantedScale *= flight_.hitCurveYmodifier;
+  if (setup_.gameModeRules.hasTable) flight_.ballWantedScale *= flight_.hitCurveYmodifier;
   if (!(flight_.ballWantedScale >= 0.5f))
     flight_.ballWantedScale = 0.5f;  // also catches a non-number
   flight_.ballCurrentScale += (flight_.ballWantedScale - flight_.ballCurrentScale) * dt * 10.0f;
@@ -301,7 +301,7 @@ void ScoreHandler::UpdateDrawnHeight(float dt) {
 }
 
 void ScoreHandler::UpdateOutOfView() {
-  if (!outOfViewArrow || !BallTravelsAway() || !hasHitMainContact) return;
+  if (!outOfViewArrow || !BallTravelsAway() || !rally_.hasHitMainContact) return;
   Vec2 drawn = DrawnBallPosition();
   Vec2 carrier = CarrierPosition();
   float hw = playingoundXbasedOnScreenWidth;

@@ -16,7 +16,7 @@
 
 void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve, float speed,
                                  int specialMove, int powerLevel, std::string_view sender) {
-  bool tutorial = currentGameMode == words::kModeTutorial;
+  bool tutorial = setup_.currentGameMode == words::kModeTutorial;
   // 1. The tutorial follows the hits.
   if (tutorial) {
     if (sender == words::kYou) ports_.Tutorial().OnHit();
@@ -28,8 +28,8 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   if (guideAnimator) guideAnimator->SetInteger("State", 0);
 
   // 3. A hit from the other device arrives in its own coordinates: mirror it.
-  bool fromOtherSide = !yourTurn;
-  bool mirrored = fromOtherSide && playingOnline && sender != words::kBot;
+  bool fromOtherSide = !rally_.yourTurn;
+  bool mirrored = fromOtherSide && setup_.playingOnline && sender != words::kBot;
   if (mirrored) ballPosition.y = -ballPosition.y;
   ghostBallHolder->localPosition = ballPosition;
   if (ballScript && ballScript->ballAnimator) ballScript->ballAnimator->Play("Squeeze");
@@ -52,52 +52,53 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     opponentMovementScript->playerLaggingHolder->SetActive(false);
 
   // 6. A serve.
-  if (ballInHand) {
+  if (rally_.ballInHand) {
     if (quickMessageSymbol) quickMessageSymbol->SetActive(false);
     quickMessageButtonEnabled = false;
     if (servingIndicator) servingIndicator->SetActive(false);
-    serveBounced = false;
-    ballIsServe = gameModeRules.allowServes;
+    rally_.serveBounced = false;
+    rally_.ballIsServe = setup_.gameModeRules.allowServes;
     if (hallLights) hallLights->SetInteger("State", 0);
-    onlineCurrentRoundHitCount = 0;
+    rally_.onlineCurrentRoundHitCount = 0;
     if (ballScript) {
       if (ballScript->ballAnimator) ballScript->ballAnimator->Play("Idle");
       if (ballScript->effectsHolder) ballScript->effectsHolder->localScale = {1, 1};
     }
   } else {
-    ballIsServe = false;
+    rally_.ballIsServe = false;
   }
 
   // 7. Long rallies speed up.
-  if (onlineCurrentRoundHitCount == 20 && !GameVersion::IsFilming()) {
+  if (rally_.onlineCurrentRoundHitCount == 20 && !GameVersion::IsFilming()) {
     sounds.PlayRequestedClip("hurryUp", 0.5f);
     ShowAnnouncement("Hurry up!", Color::White());
   }
-  if (playingOnline) ++onlineCurrentRoundHitCount;
+  if (setup_.playingOnline) ++rally_.onlineCurrentRoundHitCount;
 
   // 8.
-  ballInHand = false;
-  hasHitMainContact = false;
+  rally_.ballInHand = false;
+  rally_.hasHitMainContact = false;
 
   // 9. The hitter's side.
   if (fromOtherSide) {
-    if (playingOnline && opponentMovementScript) opponentMovementScript->EnemyHitAnimations(p);
+    if (setup_.playingOnline && opponentMovementScript)
+      opponentMovementScript->EnemyHitAnimations(p);
     ShowLagMarkers(0);
   } else {
-    missesAmount = 0;
-    if (speed > 0 && gameModeRules.allowSpecialShot) AddSpecialBar();
-    if (currentGameMode == words::kModeRobots) ++robotsScore;
+    rally_.missesAmount = 0;
+    if (speed > 0 && setup_.gameModeRules.allowSpecialShot) AddSpecialBar();
+    if (setup_.currentGameMode == words::kModeRobots) ++rally_.robotsScore;
   }
 
   // 10.
   HandleHitFeedback(false, powerLevel, speed, speed < 0, sender);
 
   // 11. The hitter shakes off its states; what the last shot left on the ball strikes it now.
-  Movement* hitter = yourTurn ? yourMovementScript : opponentMovementScript;
+  Movement* hitter = rally_.yourTurn ? yourMovementScript : opponentMovementScript;
   StrikeHitterWithBallEffects(hitter, ballPosition);
 
   // 12.
-  yourTurn = !yourTurn;
+  rally_.yourTurn = !rally_.yourTurn;
 
   // 13. The other device's landing and bend points, mirrored.
   if (mirrored) {
@@ -122,12 +123,12 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   }
 
   // 16. This device's hit goes to the other device, from the ball's drawn launch point.
-  if (!yourTurn && playingOnline && !playingAgainstBot) {
+  if (!rally_.yourTurn && setup_.playingOnline && !setup_.playingAgainstBot) {
     RallySync::ShareHits(currentLaunchPoint, mainContact, curve, speed, specialMove, powerLevel);
   }
 
   // 17. Where a bot or robot will meet the ball.
-  if (!yourTurn) {
+  if (!rally_.yourTurn) {
     int reach = tutorial ? 5 : random().Range(6, 8);
     nextBotHitPosition = mainContact + ballDirection.Normalized() * static_cast<float>(reach);
   }
@@ -150,7 +151,7 @@ void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, floa
   bool you = sender == words::kYou;
   // 1. A special by the local player names its power.
   if (special && you) {
-    if (ballIsServe)
+    if (rally_.ballIsServe)
       text = "serve";
     else if (powerLevel >= 0 && powerLevel <= 4)
       text = kPowerWords[powerLevel];

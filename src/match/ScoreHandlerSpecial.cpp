@@ -41,7 +41,7 @@ void Restart(Particles* p) {
 // The bar.
 
 bool ScoreHandler::IsSpecialReady() const {
-  return gameModeRules.allowSpecialShot && specialBars >= specialMaxBars;
+  return setup_.gameModeRules.allowSpecialShot && specialBars >= specialMaxBars;
 }
 
 void ScoreHandler::UsedSpecial() {

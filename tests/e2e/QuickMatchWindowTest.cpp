@@ -122,5 +122,5 @@ TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
   // The next match starts behind its short pre-match sequence.
   for (int i = 0; i < 60 * 5 && !score->IsGameOn(); ++i) Frame(i % 4 == 0);
   EXPECT_TRUE(score->IsGameOn());
-  EXPECT_EQ(score->yourScore + score->opponentScore, 0);
+  EXPECT_EQ(score->Rally().yourScore + score->Rally().opponentScore, 0);
 }

@@ -59,10 +59,10 @@ class SpecialsWindowTest : public ::testing::Test {
     score = parts.score;
     Frame();
     score->OnEnterHall("Normal", false, true, true, true);
-    for (int i = 0; i < 600 && !score->ballResetDone; ++i) Frame();
-    ASSERT_TRUE(score->ballResetDone);
-    parts.opponent->isBot = false;  // the bot's returns are played by hand
-    score->scoreLimit = 1000;       // points only put the ball back in hand
+    for (int i = 0; i < 600 && !score->Rally().ballResetDone; ++i) Frame();
+    ASSERT_TRUE(score->Rally().ballResetDone);
+    parts.opponent->isBot = false;     // the bot's returns are played by hand
+    score->Rally().scoreLimit = 1000;  // points only put the ball back in hand
     // The table's half flashes rest unlit until a bounce.
     for (const char* flash : {"flashYou", "flashOpponent"})
       if (Node* n = score->table->Find(flash)) n->GetComponent<Sprite>()->color.a = 0.0f;
@@ -94,13 +94,13 @@ class SpecialsWindowTest : public ::testing::Test {
   // The ball back in the local player's hand, for the next move.
   void Reset() {
     score->Score(score->LocalRole());
-    score->servingTurn = "You";
-    score->yourTurn = true;
+    score->Rally().servingTurn = "You";
+    score->Rally().yourTurn = true;
     score->ballHolder->localPosition = {0.0f, -7.0f};
     score->ballHolder->SetActive(true);
     score->StopSequence("ResetBall");
-    score->ballResetDone = true;
-    score->ballInHand = false;
+    score->Rally().ballResetDone = true;
+    score->Rally().ballInHand = false;
     Frames(30);
   }
 

@@ -32,8 +32,9 @@ struct MatchScenario : ::testing::Test {
 // the serve goes over and the ball is back in the opponent's hand.
 TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
   score->OnEnterHall("Normal", false, true, true, true);
-  ASSERT_EQ(score->servingTurn, "You");
-  ASSERT_TRUE(backend.RunUntil([&] { return score->IsBallShown() && score->ballResetDone; }, 10.0));
+  ASSERT_EQ(score->Rally().servingTurn, "You");
+  ASSERT_TRUE(
+      backend.RunUntil([&] { return score->IsBallShown() && score->Rally().ballResetDone; }, 10.0));
   // 3.5 s before the placement plus its own 1.33 s.
   EXPECT_NEAR(world.clock().time, 4.83 + 1.0 / 60.0, 0.05);
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, -7}));
@@ -43,7 +44,7 @@ TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
                        0, 3, "You");
   EXPECT_FALSE(score->IsBallInHand());
   EXPECT_FALSE(score->IsItMyTurn());
-  ASSERT_TRUE(backend.RunUntil([&] { return score->serveBounced; }, 3.0));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().serveBounced; }, 3.0));
   EXPECT_LT(score->CarrierPosition().y, 0.0f);
   ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_GT(score->CarrierPosition().y, 2.0f);
@@ -53,21 +54,22 @@ TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
   ASSERT_TRUE(backend.RunUntil(
       [&] {
         highest = std::max(highest, score->CarrierPosition().y);
-        return score->yourScore == 1;
+        return score->Rally().yourScore == 1;
       },
       10.0));
   EXPECT_GT(highest, 13.5f);
-  EXPECT_EQ(score->opponentScore, 0);
+  EXPECT_EQ(score->Rally().opponentScore, 0);
   EXPECT_EQ(score->pointText->text, "Opponent missed the ball");
   EXPECT_EQ(score->yourScoreText->text, "1");
 
   // The serve alternates and the ball is back in hand, on the opponent's spot.
-  EXPECT_EQ(score->servingTurn, "Opponent");
+  EXPECT_EQ(score->Rally().servingTurn, "Opponent");
   EXPECT_FALSE(score->IsItMyTurn());
   EXPECT_TRUE(score->IsBallInHand());
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, 7}));
   EXPECT_FLOAT_EQ(score->ballSpeed, 0.0f);
-  ASSERT_TRUE(backend.RunUntil([&] { return score->IsBallShown() && score->ballResetDone; }, 3.0));
+  ASSERT_TRUE(
+      backend.RunUntil([&] { return score->IsBallShown() && score->Rally().ballResetDone; }, 3.0));
   EXPECT_TRUE(score->IsGameOn());
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, 7}));
 }
@@ -79,7 +81,7 @@ TEST_F(MatchScenario, AWholeMatchEndsAtFivePoints) {
   parts.opponent->isBot = false;  // the bot stands still
   ASSERT_TRUE(backend.RunUntil(
       [&] {
-        if (score->IsGameOn() && score->ballResetDone && score->IsBallInHand() &&
+        if (score->IsGameOn() && score->Rally().ballResetDone && score->IsBallInHand() &&
             score->IsItMyTurn())
           score->HandleBallHit(score->CarrierPosition(), {0, 2.8f}, {0, -2.6f}, 1.8f, 0, 3, "You");
         return !score->IsGameOn();
@@ -87,8 +89,8 @@ TEST_F(MatchScenario, AWholeMatchEndsAtFivePoints) {
       120.0));
   EXPECT_EQ(court.host.gameEndCount, 1);
   EXPECT_EQ(court.host.lastGameEnd.winner, "You");
-  EXPECT_EQ(score->yourScore, 5);
-  EXPECT_LE(score->opponentScore, 3);
+  EXPECT_EQ(score->Rally().yourScore, 5);
+  EXPECT_LE(score->Rally().opponentScore, 3);
   EXPECT_FALSE(score->IsBallShown());
   EXPECT_LT(world.clock().time, 90.0);
 }
@@ -99,7 +101,8 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   auto* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
   Movement* you = parts.you;
   score->OnEnterHall("Normal", false, true, true, true);
-  ASSERT_TRUE(backend.RunUntil([&] { return score->IsBallShown() && score->ballResetDone; }, 10.0));
+  ASSERT_TRUE(
+      backend.RunUntil([&] { return score->IsBallShown() && score->Rally().ballResetDone; }, 10.0));
   ASSERT_TRUE(you->IsBallInRange());
 
   // The serve: from behind the ball, up the screen, a little to the right.
@@ -141,7 +144,7 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   EXPECT_GE(second.y, 2.3f);
   EXPECT_LE(second.y, 3.0f);
   EXPECT_GE(score->CarrierPosition().y, -10.0f);
-  EXPECT_EQ(score->yourScore + score->opponentScore, 0);
+  EXPECT_EQ(score->Rally().yourScore + score->Rally().opponentScore, 0);
   ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_GT(score->CarrierPosition().y, 2.0f);
 }

@@ -134,12 +134,12 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
 
   // The room's master serves first and waits until the other phone has entered the hall.
   ASSERT_TRUE(RunDevices(
-      {&alice, &bob}, [&] { return alice.score->ballResetDone && alice.score->IsBallShown(); },
-      15.0));
+      {&alice, &bob},
+      [&] { return alice.score->Rally().ballResetDone && alice.score->IsBallShown(); }, 15.0));
   EXPECT_EQ(alice.score->LocalRole(), "Master");
   EXPECT_EQ(bob.score->LocalRole(), "Guest");
-  EXPECT_EQ(alice.score->servingTurn, "You");
-  EXPECT_EQ(bob.score->servingTurn, "Opponent");
+  EXPECT_EQ(alice.score->Rally().servingTurn, "You");
+  EXPECT_EQ(bob.score->Rally().servingTurn, "Opponent");
   EXPECT_FALSE(bob.score->IsItMyTurn());
 
   // Alice serves; the ball bounces on her half, lands on Bob's.
@@ -163,7 +163,7 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
       seen.push_back("bob returns");
     }
     if (seen.size() == 2 && alice.score->IsItMyTurn()) seen.push_back("alice sees the return");
-    if (seen.size() == 3 && bob.score->yourScore == 1) seen.push_back("bob sees his point");
+    if (seen.size() == 3 && bob.score->Rally().yourScore == 1) seen.push_back("bob sees his point");
     return seen.size() == 4;
   };
   ASSERT_TRUE(RunDevices({&alice, &bob}, watch, 20.0)) << seen.size();
@@ -181,11 +181,11 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
   EXPECT_FLOAT_EQ(alice.score->GetCurrentCurvePoint().x, -100.0f);
 
   // Alice missed on her own side: both phones count Bob's point once and give him the serve.
-  EXPECT_EQ(alice.score->opponentScore, 1);
-  EXPECT_EQ(alice.score->yourScore, 0);
-  EXPECT_EQ(bob.score->opponentScore, 0);
-  EXPECT_EQ(alice.score->servingTurn, "Opponent");
-  EXPECT_EQ(bob.score->servingTurn, "You");
+  EXPECT_EQ(alice.score->Rally().opponentScore, 1);
+  EXPECT_EQ(alice.score->Rally().yourScore, 0);
+  EXPECT_EQ(bob.score->Rally().opponentScore, 0);
+  EXPECT_EQ(alice.score->Rally().servingTurn, "Opponent");
+  EXPECT_EQ(bob.score->Rally().servingTurn, "You");
   EXPECT_EQ(bob.score->pointText->text, "Alice missed the ball");
   EXPECT_EQ(bob.score->GetHitCount(), 2);
   EXPECT_EQ(alice.score->GetHitCount(), 2);
@@ -205,7 +205,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   // Alice joins as the guest: the other side serves, so a hit from it is what she waits for.
   ASSERT_TRUE(RunDevices(
       {&alice}, [&] { return alice.score->IsGameOn(); }, 5.0));
-  ASSERT_EQ(alice.score->servingTurn, "Opponent");
+  ASSERT_EQ(alice.score->Rally().servingTurn, "Opponent");
 
   auto send = [&](const std::string& call, NetArgs args) {
     ASSERT_TRUE(mallory.client->SendRemoteCall(RpcTarget::Others, call, std::move(args)));
@@ -281,7 +281,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   EXPECT_EQ(alice.opponent->skinIndex, skin);
   EXPECT_EQ(alice.opponent->opponentTargetPos, target);
   EXPECT_TRUE(alice.score->IsBallInHand());
-  EXPECT_EQ(alice.score->yourScore + alice.score->opponentScore, 0);
+  EXPECT_EQ(alice.score->Rally().yourScore + alice.score->Rally().opponentScore, 0);
 
   // The same peer telling the truth is heard, and the match plays on.
   send("SharePlayerInformation", {int32_t{0}, std::string("user-mallory"), std::string("Mallory"),

@@ -113,15 +113,15 @@ TEST_F(BotPlay, TheBotServesInTime) {
   Record(20, 40, 500, 200);
   Enter();
   player->SetEnabled(false);
-  ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
-  if (score->servingTurn == "You") {
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
+  if (score->Rally().servingTurn == "You") {
     score->Score(score->OpponentRole());  // the serve goes to the bot
-    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+    ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
   }
-  ASSERT_EQ(score->servingTurn, "Opponent");
-  int yourPoints = score->yourScore;
+  ASSERT_EQ(score->Rally().servingTurn, "Opponent");
+  int yourPoints = score->Rally().yourScore;
   ASSERT_TRUE(backend.RunUntil([&] { return !score->IsBallInHand(); }, 4.5));
-  EXPECT_EQ(score->yourScore, yourPoints);
+  EXPECT_EQ(score->Rally().yourScore, yourPoints);
   EXPECT_EQ(score->GetHitCount(), 1);
   EXPECT_EQ(bot->Bot().botPhase, "Idle");
 }
@@ -131,9 +131,9 @@ TEST_F(BotPlay, AHitOnItsWayIsDroppedWhenThePointEnds) {
   Record(20, 40, 500, 200);
   Enter();
   player->SetEnabled(false);
-  ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
-  score->ballInHand = false;
-  score->yourTurn = false;
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
+  score->Rally().ballInHand = false;
+  score->Rally().yourTurn = false;
   bot->StartSequence("DelayedBotHit", bot->DelayedBotHit(score->CarrierPosition(), {0, -3}, {0, 0},
                                                          1.5f, 0, 0, "Bot"));
   EXPECT_TRUE(score->botHitDelayed);

@@ -110,8 +110,8 @@ TEST_F(BotSetUp, TheScoreSteersPlannedMisses) {
   };
   for (const Case& c : cases) {
     bot->Bot().botFirstGameLossActive = c.firstGameLoss;
-    score->yourScore = c.you;
-    score->opponentScore = c.opponent;
+    score->Rally().yourScore = c.you;
+    score->Rally().opponentScore = c.opponent;
     // Far from the planned-miss threshold; a long rally makes a random failure very likely.
     bot->Bot().forcedMissTreshold = 100;
     bot->Bot().hitsSinceLastForcedMiss = 0;
@@ -125,7 +125,7 @@ TEST_F(BotSetUp, TheScoreSteersPlannedMisses) {
     EXPECT_EQ(bot->Bot().botPhase, "Counter");
   }
   // A decided miss restarts the count and plans up to two extra wandering moves.
-  score->yourScore = score->opponentScore = 0;
+  score->Rally().yourScore = score->Rally().opponentScore = 0;
   bot->Bot().botFirstGameLossActive = true;
   bot->Bot().hitsSinceLastForcedMiss = 7;
   bot->OnHit(false, 0, "You");

@@ -13,8 +13,8 @@ constexpr float kBeyond[] = {0.0f, 8.075f, 13.3f, 15.675f, 19.0f, 712.5f};
 struct FlightTest : MatchFixture {
   // Launches a local shot from a ball standing at `from`.
   void Shoot(Vec2 from, Vec2 mainContact, Vec2 curve, float speed = 1.2f, bool serve = false) {
-    score->gameOn = true;
-    score->ballInHand = serve;
+    score->Rally().gameOn = true;
+    score->Rally().ballInHand = serve;
     score->ballHolder->SetActive(true);
     score->ballHolder->localPosition = from;
     score->HandleBallHit(from, mainContact, curve, speed, 0, 2, "You");
@@ -67,11 +67,11 @@ TEST_F(FlightTest, AServeBouncesOnItsOwnHalfFirstAndKeepsHeadingForTheMainContac
   Vec2 u = (m - k).Normalized();  // later bounces follow the bend's last direction
   EXPECT_NEAR(score->contactPoints[2].x, (m + u * kBeyond[1]).x, 1e-3f);
   Vec2 heading = score->ballDirection.Normalized();
-  EXPECT_TRUE(score->ballIsServe);
+  EXPECT_TRUE(score->Rally().ballIsServe);
   ASSERT_TRUE(RunUntil([&] { return score->contactPointIndex == 1; }, 3.0));
   EXPECT_EQ(score->currentCurve, score->serveBounceCurve);
-  EXPECT_FALSE(score->ballIsServe);
-  EXPECT_TRUE(score->serveBounced);
+  EXPECT_FALSE(score->Rally().ballIsServe);
+  EXPECT_TRUE(score->Rally().serveBounced);
   EXPECT_FALSE(score->HasHitMainContact());
   EXPECT_NEAR(score->ballDirection.Normalized().x, heading.x, 1e-5f);
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
@@ -95,7 +95,7 @@ TEST_F(FlightTest, HeightModifiersOfTheFirstLeg) {
     Shoot(c.from, {0, 2.8f}, court::kNoCurve);
     EXPECT_NEAR(score->Flight().additionalBounceIntensitivity, c.bounce, 1e-5f) << c.from.y;
     EXPECT_NEAR(score->Flight().hitCurveYmodifier, c.lower, 1e-5f) << c.from.y;
-    score->yourTurn = true;
+    score->Rally().yourTurn = true;
   }
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_FLOAT_EQ(score->Flight().additionalBounceIntensitivity, 0.0f);
@@ -105,11 +105,11 @@ TEST_F(FlightTest, HeightModifiersOfTheFirstLeg) {
 TEST_F(FlightTest, LongRalliesSpeedUpPastTwentyHits) {
   auto stepAt = [&](int hits) {
     Shoot({0, -7}, {0, 2.8f}, court::kNoCurve);
-    score->onlineCurrentRoundHitCount = hits;
+    score->Rally().onlineCurrentRoundHitCount = hits;
     Vec2 before = score->CarrierPosition();
     backend.RunFrames(1);
     float d = Vec2::Distance(before, score->CarrierPosition());
-    score->yourTurn = true;
+    score->Rally().yourTurn = true;
     return d;
   };
   float base = stepAt(0);
@@ -120,9 +120,9 @@ TEST_F(FlightTest, LongRalliesSpeedUpPastTwentyHits) {
 }
 
 TEST_F(FlightTest, TheSpeedDecreaserNeverDropsBelowSevenTenths) {
-  score->master = true;
-  score->playingAgainstBot = false;
-  score->currentGameMode = "Targets";  // nobody scores: the ball flies on
+  score->Setup().master = true;
+  score->Setup().playingAgainstBot = false;
+  score->Setup().currentGameMode = "Targets";  // nobody scores: the ball flies on
   Shoot({0, -7}, {0, 2.8f}, court::kNoCurve, 0.1f);
   backend.RunFrames(60 * 8);
   EXPECT_FLOAT_EQ(score->Flight().ballSpeedDecreaser, 0.7f);
@@ -143,7 +143,7 @@ TEST_F(FlightTest, DrawnHeightIsNeverBelowHalfNorANonNumber) {
 }
 
 TEST_F(FlightTest, AShotStruckOnItsOwnLandingPointStaysFiniteAndFliesOn) {
-  score->currentGameMode = "Targets";
+  score->Setup().currentGameMode = "Targets";
   Vec2 m{0.5f, 2.8f};
   Shoot(m, m, court::kNoCurve);
   for (int i = 0; i < 120; ++i) {
@@ -155,11 +155,11 @@ TEST_F(FlightTest, AShotStruckOnItsOwnLandingPointStaysFiniteAndFliesOn) {
 }
 
 TEST_F(FlightTest, AGhostAlreadyAtItsContactGivesNoCatchUpAndNoNonNumbers) {
-  score->yourTurn = false;  // a hit from the other side, replayed here
-  score->playingOnline = true;
+  score->Rally().yourTurn = false;  // a hit from the other side, replayed here
+  score->Setup().playingOnline = true;
   score->ballHolder->SetActive(true);
   score->ballHolder->localPosition = {0, 6};
-  score->gameOn = true;
+  score->Rally().gameOn = true;
   // The other device says the ball was struck right on the landing point (in its coordinates).
   score->HandleBallHit({0.5f, 2.8f}, {0.5f, 2.8f}, court::kNoCurve, 1.2f, 0, 2, "Opponent");
   EXPECT_TRUE(std::isfinite(score->Flight().ballLagFixerSpeed));

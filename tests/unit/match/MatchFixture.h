@@ -31,7 +31,7 @@ struct MatchFixture : ::testing::Test {
   void EnterBotMatch() {
     score->OnEnterHall("Normal", false, true, true, true);
     parts.opponent->isBot = false;
-    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+    ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
   }
   // Runs frames until the condition holds (at most the given game seconds).
   bool RunUntil(const std::function<bool()>& condition, double seconds = 10.0) {

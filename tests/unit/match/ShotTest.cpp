@@ -22,10 +22,10 @@ struct ShotTest : MatchFixture {
   }
   // An incoming ball that has bounced on the local half and stands at a point.
   void IncomingBallAt(Vec2 at, bool bounced = true) {
-    score->ballInHand = false;
-    score->yourTurn = true;
-    score->hasHitMainContact = bounced;
-    score->ballIsServe = false;
+    score->Rally().ballInHand = false;
+    score->Rally().yourTurn = true;
+    score->Rally().hasHitMainContact = bounced;
+    score->Rally().ballIsServe = false;
     score->ballSpeed = 0;  // held still for the swing
     score->ballHolder->localPosition = at;
     score->curveSimulatedTransform->localPosition = {};
@@ -61,7 +61,7 @@ TEST_F(ShotTest, AServeIsPowerThreeAndEightyOnePercentOfTheSameNormalShot) {
   you->curveIntensivitySpeedDecreaserTest = 1;
   float serve = you->CalculateHitSpeed();
   EXPECT_EQ(you->powerLevel, 3);
-  score->ballInHand = false;
+  score->Rally().ballInHand = false;
   you->node()->localPosition = {0, -7 - 0.4f * you->range};  // met at power 3
   float normal = you->CalculateHitSpeed();
   EXPECT_EQ(you->powerLevel, 3);
@@ -69,7 +69,7 @@ TEST_F(ShotTest, AServeIsPowerThreeAndEightyOnePercentOfTheSameNormalShot) {
 }
 
 TEST_F(ShotTest, PowerFollowsHowCloseTheBallIsMet) {
-  score->ballInHand = false;
+  score->Rally().ballInHand = false;
   you->range = 2.0f;
   struct Case {
     float distance;
@@ -83,7 +83,7 @@ TEST_F(ShotTest, PowerFollowsHowCloseTheBallIsMet) {
 }
 
 TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
-  score->ballInHand = false;
+  score->Rally().ballInHand = false;
   score->ballHolder->localPosition = you->Position() + Vec2{0, 0.2f};
   you->range = you->CalculateRange();
   you->shotType = "Super";
@@ -104,7 +104,7 @@ TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
 }
 
 TEST_F(ShotTest, AStraightSwipePutsTheCurvePointOnTheLineAFifthOfTheWayPastHalf) {
-  score->ballInHand = false;
+  score->Rally().ballInHand = false;
   Vec2 ball{0, -7};
   score->ballHolder->localPosition = ball;
   Vec2 k = you->CalculateCurvePoint(false, {0, -8}, {0, 2.8f}, {0, -3});
@@ -115,7 +115,7 @@ TEST_F(ShotTest, AStraightSwipePutsTheCurvePointOnTheLineAFifthOfTheWayPastHalf)
 }
 
 TEST_F(ShotTest, ABentSwipeBendsToItsSideAndCostsSpeedWhenStrong) {
-  score->ballInHand = false;
+  score->Rally().ballInHand = false;
   score->ballHolder->localPosition = {0, -7};
   Vec2 right = you->CalculateCurvePoint(false, {0, -8}, {0, 2.8f}, {5, -4});
   EXPECT_GT(right.x, 0.5f);
@@ -180,15 +180,15 @@ TEST_F(ShotTest, ASwingOutOfReachIsAMissAndThreeMissesBringTheGuide) {
     backend.RunFrames(1);
   }
   EXPECT_TRUE(score->IsItMyTurn());
-  EXPECT_EQ(score->missesAmount, 3);
+  EXPECT_EQ(score->Rally().missesAmount, 3);
   EXPECT_TRUE(score->sounds.WasRequested("swoosh:miss"));
   // The next serve of the local player shows the guide.
-  score->servingTurn = "Opponent";
+  score->Rally().servingTurn = "Opponent";
   score->Score(score->LocalRole());  // the serve comes back to the local player
-  ASSERT_TRUE(RunUntil([&] { return score->ballResetDone; }));
+  ASSERT_TRUE(RunUntil([&] { return score->Rally().ballResetDone; }));
   EXPECT_EQ(score->guideText->text, "Get closer to the ball to reach it");
   EXPECT_EQ(score->guideAnimator->GetInteger("State"), 1);
-  EXPECT_EQ(score->missesAmount, 0);
+  EXPECT_EQ(score->Rally().missesAmount, 0);
 }
 
 TEST_F(ShotTest, AShortTapIsNoShot) {
@@ -200,8 +200,8 @@ TEST_F(ShotTest, AShortTapIsNoShot) {
 }
 
 TEST_F(ShotTest, TheHitFeedbackNamesASpecialsPowerAndASavedBall) {
-  score->ballInHand = false;
-  score->ballIsServe = false;
+  score->Rally().ballInHand = false;
+  score->Rally().ballIsServe = false;
   score->ballHolder->localPosition = {0, -7};
   score->HandleHitFeedback(false, 3, -2.0f, true, "You");
   EXPECT_EQ(score->hitFeedbackText->text, "super");
@@ -222,7 +222,7 @@ TEST_F(ShotTest, TheHitFeedbackNamesASpecialsPowerAndASavedBall) {
 
 TEST_F(ShotTest, TheBotsHitIsNotMirrored) {
   IncomingBallAt({0, 6});
-  score->yourTurn = false;
+  score->Rally().yourTurn = false;
   score->HandleBallHit({0.5f, 6}, {1, -3}, court::kNoCurve, 1.2f, 0, 0, "Bot");
   EXPECT_EQ(score->GetMainContactPoint(), (Vec2{1, -3}));
   EXPECT_EQ(score->ghostBallHolder->localPosition, (Vec2{0.5f, 6}));
@@ -230,9 +230,9 @@ TEST_F(ShotTest, TheBotsHitIsNotMirrored) {
 }
 
 TEST_F(ShotTest, AnotherDevicesHitArrivesMirrored) {
-  score->playingAgainstBot = false;
+  score->Setup().playingAgainstBot = false;
   IncomingBallAt({1, 6});
-  score->yourTurn = false;
+  score->Rally().yourTurn = false;
   score->HandleBallHit({1, -6}, {0.5f, 2.8f}, court::kNoCurve, -2.0f, 3, 2, "Opponent");
   EXPECT_EQ(score->ghostBallHolder->localPosition, (Vec2{1, 6}));
   EXPECT_EQ(score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));

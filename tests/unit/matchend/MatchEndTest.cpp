@@ -84,7 +84,7 @@ TEST(MatchEndTest, ABotMatchSettlesCoinsTrophiesStatisticsAndStreak) {
     EXPECT_EQ(w.game->results.addTrophyColor,
               won ? w.game->results.addTrophyColorGreen : w.game->results.addTrophyColorRed);
     EXPECT_EQ(w.game->results.resultDescText, won ? "You won!" : "You lost");
-    EXPECT_EQ(w.score->lastWinner, won);
+    EXPECT_EQ(w.score->Rally().lastWinner, won);
     EXPECT_TRUE(w.score->sounds.WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
     // The pot has flowed into the coins, and the counters run again.
     EXPECT_EQ(w.collection->prize.target, 0);
@@ -132,7 +132,7 @@ TEST(MatchEndTest, LeavingEarlyCostsWhatALossCosts) {
   w.Play("YYY");
   w.game->LeaveGame();
   // The match against the bot does not go on unseen and pay out later.
-  EXPECT_FALSE(w.score->gameOn);
+  EXPECT_FALSE(w.score->IsGameOn());
   w.backend->RunFor(120.0);
   EXPECT_EQ(w.game->gameEndCount, 0);
   EXPECT_EQ(w.Coins(), 200);

@@ -114,7 +114,7 @@ struct MatchEndWorld {
   // Scores the points in order ('Y' the local player, 'O' the opponent) until the match ends.
   void Play(std::string_view points) {
     for (char p : points) {
-      if (!score->gameOn) break;
+      if (!score->IsGameOn()) break;
       score->Score(p == 'Y' ? score->LocalRole() : score->OpponentRole());
     }
   }

@@ -70,7 +70,7 @@ struct RallySyncTest : ::testing::Test {
   void EnterPersonMatch() {
     score->OnEnterHall("Normal", false, true, true, false);
     RallySync::ReceiveEnteredHall();
-    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+    ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
   }
 };
 
@@ -124,20 +124,20 @@ TEST_F(RallySyncTest, AHitFromTheOtherSideIsRefusedWhileTheBallIsOnThisSide) {
 TEST_F(RallySyncTest, APointGoesToBothDevicesOrIsScoredHereWithoutARoom) {
   EnterPersonMatch();
   // The local player holds the serve too long: the point is the other side's, counted once.
-  ASSERT_TRUE(backend.RunUntil([&] { return score->opponentScore == 1; }, 10.0));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().opponentScore == 1; }, 10.0));
   EXPECT_EQ(link.Count("Score Guest"), 1);
   // With the room gone the point is still scored, here alone: the other side's serve goes
   // unreturned past this side.
   link.inRoom = false;
-  ASSERT_EQ(score->servingTurn, "Opponent");
+  ASSERT_EQ(score->Rally().servingTurn, "Opponent");
   ASSERT_TRUE(RallySync::ReceiveHits({0.0f, -7.0f}, {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.2f, 0, 3));
-  ASSERT_TRUE(backend.RunUntil([&] { return score->opponentScore == 2; }, 10.0));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().opponentScore == 2; }, 10.0));
   EXPECT_EQ(link.Count("Score Guest"), 1);
-  EXPECT_EQ(score->yourScore, 0);
+  EXPECT_EQ(score->Rally().yourScore, 0);
   // After the match nothing more is counted.
   score->Win("Opponent");
   EXPECT_FALSE(RallySync::ReceiveScore("Master"));
-  EXPECT_EQ(score->yourScore, 0);
+  EXPECT_EQ(score->Rally().yourScore, 0);
 }
 
 TEST_F(RallySyncTest, TouchTargetsTravelWhileAnOnlineMatchIsInARoom) {
@@ -153,7 +153,7 @@ TEST_F(RallySyncTest, TouchTargetsTravelWhileAnOnlineMatchIsInARoom) {
   link.inRoom = false;
   parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -6.0f}));
   link.inRoom = true;
-  score->playingOnline = false;
+  score->Setup().playingOnline = false;
   parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -7.0f}));
   EXPECT_EQ(link.Count("ShareMovement"), 1);
 }
