@@ -69,7 +69,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
     // 7. In reach it is a shot; out of reach a miss.
     bool inReach = IsBallInRange() || (tutorial && lessons.Phase() == "Special4");
     if (inReach) {
-      if (score->ballIsSpecial) {
+      if (score->Effects().ballIsSpecial) {
         ports.AddToThisGamesData("Counters", 1);
         if (super) ports.AddToThisGamesData("SuperCounters", 1);
       }
@@ -210,6 +210,6 @@ float Movement::CalculateHitSpeed() {
   }
   // 5. The bot's easing is applied by the bot itself once it plays.
   // 6. A cursed ball weakens the return.
-  if (score && score->ballIsCursed) speed *= super ? 0.65f : 0.8f;
+  if (score && score->Effects().ballIsCursed) speed *= super ? 0.65f : 0.8f;
   return speed;
 }

@@ -212,8 +212,8 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   if (gameMode == words::kModeTournament) rally_.scoreLimit = ports_.TournamentScoreLimit();
   ballSpeed = 0;
   rally_.ballInHand = true;
-  specialBars = 0;
-  specialBarsVisual = 0;
+  bar_.specialBars = 0;
+  bar_.specialBarsVisual = 0;
   UpdateSpecial();
   ClearBallEffects();
   setup_.minigameOn = false;
@@ -360,8 +360,8 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   }
 
   // 5. The ball appears in the server's hand.
-  ballIsSpecial = ballIsCursed = ballIsFrozen = ballIsGlue = ballIsShrinking = ballIsStunning =
-      false;
+  effects_.ballIsSpecial = effects_.ballIsCursed = effects_.ballIsFrozen = effects_.ballIsGlue =
+      effects_.ballIsShrinking = effects_.ballIsStunning = false;
   ballHolder->SetActive(true);
   if (ballScript) {
     if (ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(!setup_.playingOnline);
@@ -453,7 +453,8 @@ void ScoreHandler::Score(std::string_view player) {
 
   // 3. The opponent's figure hears of it.
   if (opponentMovementScript)
-    opponentMovementScript->OnScored(localScored ? words::kYou : words::kOpponent, ballIsSpecial);
+    opponentMovementScript->OnScored(localScored ? words::kYou : words::kOpponent,
+                                     effects_.ballIsSpecial);
 
   // 4. The serve alternates; the ball goes back into the server's hand.
   rally_.servingTurn =

@@ -7,12 +7,14 @@
 #include "common/Vec2.h"
 #include "game/CourtDressing.h"
 #include "game/MatchProgress.h"
+#include "match/BallEffects.h"
 #include "match/BallFlight.h"
 #include "match/ForfeitTimers.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSetup.h"
 #include "match/MatchSounds.h"
 #include "match/RallyState.h"
+#include "match/SpecialBar.h"
 #include "match/TableJolt.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
@@ -155,7 +157,14 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   // True when a court point is within 1.5 units of a shown glue splat.
   bool IsInGlue(Vec2 position) const;
   // The move colour of the special bar.
-  Color SpecialBarColor() const { return specialBarColor; }
+  Color SpecialBarColor() const { return bar_.specialBarColor; }
+  // The special bar: its segments, their number for the equipped move, its colour (tests fill
+  // it through here).
+  SpecialBar& Bar() { return bar_; }
+  const SpecialBar& Bar() const { return bar_; }
+  // What the last shot left on the ball (the ball's look writes its effect names here).
+  BallEffects& Effects() { return effects_; }
+  const BallEffects& Effects() const { return effects_; }
 
   // ---- The court's dressing (CourtDressing) ----
   void SetYourSelectedMove(int moveIndex) override;
@@ -203,9 +212,6 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   Vec2 ballDirection;
   float ballSpeed = 0.0f;
   const AnimationCurve* currentCurve = nullptr;
-  std::string currentCurveEffect = "Default";
-  std::string currentSpeedEffect = "Default";
-  std::string currentSpecialMove = "Default";
   Vec2 cameraWantedPos;
   float playingoundXbasedOnScreenWidth = 7.0f;
 
@@ -224,26 +230,10 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   Color failReasonYourColor = Color::FromBytes(120, 230, 120);
   Color failReasonOpponentColor = Color::FromBytes(255, 110, 110);
 
-  // Ball effect flags (special moves).
-  bool ballIsSpecial = false;
-  bool ballIsFrozen = false;
-  bool ballIsGlue = false;
-  bool ballIsShrinking = false;
-  bool ballIsStunning = false;
-  bool ballIsCursed = false;
-
-  // Special bar.
-  int specialBars = 0;
-  int specialMaxBars = 5;
-  float specialBarsVisual = 0.0f;
-  Color specialBarColor = Color::FromBytes(255, 196, 64);
   // Special-shot scene parts: the bar's bottom image and dividers, the glue splats.
   Node* specialBarBottom = nullptr;
   Node* specialBarDividers = nullptr;
   Node* glueHolder = nullptr;
-  std::vector<std::string> glueSprites{"glueSplat0", "glueSplat1", "glueSplat2"};
-  // The laser beam's rising width (drawn swelling to 0.25 and fading back).
-  float laserWidth = 0.0f;
 
   // Bot and robot returns.
   bool botHitDelayed = false;
@@ -331,6 +321,8 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   MatchPorts ports_;
   RallyState rally_;
   MatchSetup setup_;
+  SpecialBar bar_;
+  BallEffects effects_;
   BallFlight flight_;
   TableJolt jolt_;
   ForfeitTimers timers_;

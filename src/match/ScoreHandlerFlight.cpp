@@ -130,11 +130,11 @@ void ScoreHandler::AdvanceBall(float dt) {
   // Speed factors: the special's profile, the rally, the tutorial.
   float e = 1.0f;
   if (bends) {
-    if (currentSpeedEffect == "Laser")
+    if (effects_.currentSpeedEffect == "Laser")
       e = laserCurve->Evaluate(std::min(flight_.shotAirTime / 0.45f, 1.0f));
-    else if (currentSpeedEffect == "Eagle")
+    else if (effects_.currentSpeedEffect == "Eagle")
       e = eagleCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
-    else if (currentSpeedEffect == "Rocket")
+    else if (effects_.currentSpeedEffect == "Rocket")
       e = rocketCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
   }
   int n = rally_.onlineCurrentRoundHitCount;
@@ -175,7 +175,7 @@ void ScoreHandler::AdvanceBall(float dt) {
     Vec2 l = currentLaunchPoint, k = currentCurvePoint, m = mainContacti;
     float t = flight_.progressToContactGlobal;
     Vec2 drawn;
-    if (currentCurveEffect == "Snake") {
+    if (effects_.currentCurveEffect == "Snake") {
       Vec2 lm = m - l;
       Vec2 unitLm = lm.Magnitude() > kTiny ? lm.Normalized() : Vec2{};
       Vec2 normal{unitLm.y, -unitLm.x};
@@ -329,7 +329,7 @@ void ScoreHandler::UpdateSpinAndEffects(float dt) {
   if (ballScript->spinSprite) ballScript->spinSprite->color = spinColor;
   if (ballScript->spinHolder) ballScript->spinHolder->localRotation += turn;
 
-  if (currentSpecialMove == "TriShot") {
+  if (effects_.currentSpecialMove == "TriShot") {
     flight_.decoyProgress = flight_.progressToContactGlobal;
     float alpha = flight_.decoyProgress > 0.6f ? (1.0f - flight_.decoyProgress) / 0.4f : 1.0f;
     if (ballScript->decoy1SpinSprite) ballScript->decoy1SpinSprite->color = spinColor;
@@ -349,7 +349,7 @@ void ScoreHandler::UpdateSpinAndEffects(float dt) {
     float angle = AngleDegrees(travel) + 90.0f;
     if (ballScript->effectsHolder) ballScript->effectsHolder->localRotation = angle;
     if (ballScript->decoysHolder) ballScript->decoysHolder->localRotation = angle;
-    if (currentSpecialMove == "Shuriken" && ballScript->shurikenSprite)
+    if (effects_.currentSpecialMove == "Shuriken" && ballScript->shurikenSprite)
       ballScript->shurikenSprite->flipX = angle > flight_.lastEffectsAngle;
     flight_.lastEffectsAngle = angle;
   }

@@ -119,7 +119,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
       if (ballScript->launchFlashSprite) ballScript->launchFlashSprite->picture = "launchFlash";
       EffectFlash::Play(ballScript->launchFlashAnimator, "Launch");
     }
-    ballIsSpecial = false;
+    effects_.ballIsSpecial = false;
   }
 
   // 16. This device's hit goes to the other device, from the ball's drawn launch point.

@@ -1,6 +1,7 @@
 // Special shots on the match controller: the bar, the launch of a special with its ball flags and
 // visuals, what the special leaves on the ball for the figure that returns it, and glue splats.
 #include <cmath>
+#include <iterator>
 
 #include "common/Court.h"
 #include "common/Mathf.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr float kTiny = 0.00001f;
 constexpr float kGlueReach = 1.5f;
 constexpr float kBarWidth = 700.0f;  // the bar's drawn width in layout units
+// The glue splats' pictures, one drawn at random for each splat.
+constexpr const char* kGlueSprites[] = {"glueSplat0", "glueSplat1", "glueSplat2"};
+constexpr int kGlueSpriteCount = static_cast<int>(std::size(kGlueSprites));
 
 float AngleDegrees(Vec2 v) {
   return std::atan2(v.y, v.x) * mathf::kRad2Deg;
@@ -41,37 +45,38 @@ void Restart(Particles* p) {
 // The bar.
 
 bool ScoreHandler::IsSpecialReady() const {
-  return setup_.gameModeRules.allowSpecialShot && specialBars >= specialMaxBars;
+  return setup_.gameModeRules.allowSpecialShot && bar_.specialBars >= bar_.specialMaxBars;
 }
 
 void ScoreHandler::UsedSpecial() {
-  specialBars = 0;
+  bar_.specialBars = 0;
   if (specialBarAnimator) specialBarAnimator->SetInteger("State", 0);
 }
 
 void ScoreHandler::UpdateSpecial() {
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
   int move = yourMovementScript ? yourMovementScript->selectedMove : 0;
-  specialMaxBars = catalogue.MoveHitReq(move);
-  specialBars = std::min(specialBars, specialMaxBars);
-  specialBarColor = catalogue.SpecialBarColor(move);
+  bar_.specialMaxBars = catalogue.MoveHitReq(move);
+  bar_.specialBars = std::min(bar_.specialBars, bar_.specialMaxBars);
+  bar_.specialBarColor = catalogue.SpecialBarColor(move);
   for (Node* part : {specialBarFill, specialBarBottom}) {
     if (!part) continue;
     if (Sprite* sprite = part->GetComponent<Sprite>())
-      sprite->color = specialBarColor.WithAlpha(sprite->color.a);
+      sprite->color = bar_.specialBarColor.WithAlpha(sprite->color.a);
   }
   // One divider per segment, at each segment's right edge.
   if (specialBarDividers) {
     const auto& existing = specialBarDividers->children();
-    for (int i = static_cast<int>(existing.size()); i < specialMaxBars; ++i) {
+    for (int i = static_cast<int>(existing.size()); i < bar_.specialMaxBars; ++i) {
       Node* d = world()->CreateNode("divider" + std::to_string(i), specialBarDividers);
       d->AddComponent<Sprite>("specialBarDivider", Vec2{10.0f, 60.0f}, 62);
     }
     for (size_t i = 0; i < specialBarDividers->children().size(); ++i) {
       Node* d = specialBarDividers->children()[i].get();
-      bool used = static_cast<int>(i) < specialMaxBars;
+      bool used = static_cast<int>(i) < bar_.specialMaxBars;
       d->SetActive(used);
-      float x = (static_cast<float>(i + 1) / static_cast<float>(specialMaxBars) - 0.5f) * kBarWidth;
+      float x =
+          (static_cast<float>(i + 1) / static_cast<float>(bar_.specialMaxBars) - 0.5f) * kBarWidth;
       d->localPosition = {x, 0.0f};
     }
   }
@@ -79,11 +84,11 @@ void ScoreHandler::UpdateSpecial() {
 }
 
 void ScoreHandler::AddSpecialBar() {
-  if (specialBars >= specialMaxBars) return;
-  ++specialBars;
-  float fill = static_cast<float>(specialBars) / static_cast<float>(specialMaxBars);
+  if (bar_.specialBars >= bar_.specialMaxBars) return;
+  ++bar_.specialBars;
+  float fill = static_cast<float>(bar_.specialBars) / static_cast<float>(bar_.specialMaxBars);
   sounds.GainSpecialBars(fill);
-  if (specialBars >= specialMaxBars) {
+  if (bar_.specialBars >= bar_.specialMaxBars) {
     if (specialBarAnimator) specialBarAnimator->SetInteger("State", 1);
     sounds.PlayRequestedClip("specialBarFull", 0.6f);
   } else if (specialBarAnimator) {
@@ -92,9 +97,10 @@ void ScoreHandler::AddSpecialBar() {
 }
 
 void ScoreHandler::EaseSpecialBar(float dt) {
-  specialBarsVisual += (static_cast<float>(specialBars) - specialBarsVisual) * 5.0f * dt;
-  if (specialBarFill && specialMaxBars > 0)
-    specialBarFill->localScale.x = specialBarsVisual / static_cast<float>(specialMaxBars);
+  bar_.specialBarsVisual +=
+      (static_cast<float>(bar_.specialBars) - bar_.specialBarsVisual) * 5.0f * dt;
+  if (specialBarFill && bar_.specialMaxBars > 0)
+    specialBarFill->localScale.x = bar_.specialBarsVisual / static_cast<float>(bar_.specialMaxBars);
   UpdateSpecialVisuals(dt);
 }
 
@@ -104,7 +110,7 @@ void ScoreHandler::EaseSpecialBar(float dt) {
 void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* shooter) {
   BallScript* ball = ballScript;
   // 1. The flash and the shockwave at the drawn ball, the move's own launch sound.
-  ballIsSpecial = true;
+  effects_.ballIsSpecial = true;
   if (ball) {
     if (ball->launchFlash) ball->launchFlash->localPosition = flashPosition;
     if (ball->shockwave) ball->shockwave->localPosition = flashPosition;
@@ -120,22 +126,22 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
   // 2. What the ball carries to the returner.
   switch (specialMove) {
     case 2:
-      ballIsFrozen = true;
+      effects_.ballIsFrozen = true;
       break;
     case 6:
-      ballIsGlue = true;
+      effects_.ballIsGlue = true;
       break;
     case 8:
-      ballIsStunning = true;
+      effects_.ballIsStunning = true;
       break;
     case 9:
       EffectFlash::Play(ball->shockwaveAnimator, "Shockwave");
       break;
     case 11:
-      ballIsShrinking = true;
+      effects_.ballIsShrinking = true;
       break;
     case 15:
-      ballIsCursed = true;
+      effects_.ballIsCursed = true;
       break;
     default:
       break;
@@ -178,7 +184,7 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
     for (int i = 0; i < 10; ++i)
       points.push_back(QuadraticCurve(currentLaunchPoint, k, m, 0.1f * static_cast<float>(i)));
     points.push_back(Unit(m - k) * 20.0f);
-    laserWidth = 0.0f;
+    effects_.laserWidth = 0.0f;
     ball->laserLine->startWidth = ball->laserLine->endWidth = 0.0f;
     ball->laserLine->SetEnabled(true);
   }
@@ -209,12 +215,12 @@ void ScoreHandler::UpdateSpecialVisuals(float dt) {
   if (!ballScript) return;
   // The laser swells to a quarter unit and fades again.
   if (Line* laser = ballScript->laserLine; laser && laser->enabled()) {
-    laserWidth = std::min(laserWidth + dt, 0.5f);
-    float drawn = laserWidth <= 0.25f ? laserWidth : 0.5f - laserWidth;
+    effects_.laserWidth = std::min(effects_.laserWidth + dt, 0.5f);
+    float drawn = effects_.laserWidth <= 0.25f ? effects_.laserWidth : 0.5f - effects_.laserWidth;
     laser->startWidth = laser->endWidth = drawn;
   }
   // A move's own trail follows the drawn ball.
-  if (currentSpecialMove != "Default") {
+  if (effects_.currentSpecialMove != "Default") {
     for (const BallScript::MoveEffect& effect : ballScript->moveEffects)
       if (effect.trail && effect.trail->emitting) effect.trail->Record(DrawnBallPosition(), time());
   }
@@ -228,10 +234,10 @@ void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPositio
     hitter->ClearFreeze(false);
     hitter->ClearStun(false);
     hitter->ClearShrink(false);
-    if (ballIsShrinking) hitter->Shrink();
-    if (ballIsGlue) SpawnGlueSplat(hitPosition);
-    if (ballIsFrozen) hitter->Freeze();
-    if (ballIsCursed) {
+    if (effects_.ballIsShrinking) hitter->Shrink();
+    if (effects_.ballIsGlue) SpawnGlueSplat(hitPosition);
+    if (effects_.ballIsFrozen) hitter->Freeze();
+    if (effects_.ballIsCursed) {
       // The curse breaks on the racket.
       sounds.PlayRequestedClip("curseHit", 0.6f);
       if (ballScript && ballScript->curseBreak) {
@@ -239,7 +245,7 @@ void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPositio
         ballScript->curseBreak->Emit(30);
       }
     }
-    if (ballIsStunning) {
+    if (effects_.ballIsStunning) {
       // The asteroid breaks on the racket.
       if (ballScript && ballScript->asteroidBreakHolder) {
         ballScript->asteroidBreakHolder->localPosition = DrawnBallPosition();
@@ -251,7 +257,8 @@ void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPositio
       hitter->Stun();
     }
   }
-  ballIsShrinking = ballIsGlue = ballIsFrozen = ballIsCursed = ballIsStunning = false;
+  effects_.ballIsShrinking = effects_.ballIsGlue = effects_.ballIsFrozen = effects_.ballIsCursed =
+      effects_.ballIsStunning = false;
 }
 
 void ScoreHandler::SpawnGlueSplat(Vec2 position) {
@@ -278,9 +285,8 @@ void ScoreHandler::SpawnGlueSplat(Vec2 position) {
   }
   splat->localPosition = position;
   splat->localRotation = random().Range(0.0f, 360.0f);
-  if (Sprite* sprite = splat->GetComponent<Sprite>(); sprite && !glueSprites.empty())
-    sprite->picture =
-        glueSprites[static_cast<size_t>(random().Range(0, static_cast<int>(glueSprites.size())))];
+  if (Sprite* sprite = splat->GetComponent<Sprite>())
+    sprite->picture = kGlueSprites[random().Range(0, kGlueSpriteCount)];
   splat->SetActive(true);
   if (Animator* a = splat->GetComponent<Animator>()) a->Play("GlueSpawn");
   sounds.GlueSplat(0.5f);

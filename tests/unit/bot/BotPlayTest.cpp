@@ -69,17 +69,17 @@ TEST_F(BotPlay, AFullBotBarFiresTheSpecial) {
   for (int i = 0; i < 40 && !fired && score->IsGameOn(); ++i) {
     bot->Bot().botSpecialBar = bot->Bot().botSpecialBarMax;
     ASSERT_TRUE(RunUntilBotHits(60.0));
-    if (score->ballIsSpecial) {
+    if (score->Effects().ballIsSpecial) {
       fired = true;
       EXPECT_EQ(bot->Bot().botSpecialBar, 0);
-      EXPECT_EQ(score->currentSpecialMove, "Fireball");
+      EXPECT_EQ(score->Effects().currentSpecialMove, "Fireball");
     }
   }
   EXPECT_TRUE(fired);
   // Normal shots count toward the next special.
   int before = bot->Bot().botSpecialBar;
   ASSERT_TRUE(RunUntilBotHits(60.0));
-  if (!score->ballIsSpecial) {
+  if (!score->Effects().ballIsSpecial) {
     EXPECT_EQ(bot->Bot().botSpecialBar, before + 1);
   }
 }

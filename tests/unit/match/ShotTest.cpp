@@ -95,11 +95,11 @@ TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
   float high = you->CalculateHitSpeed();
   EXPECT_LT(low, 0);
   EXPECT_NEAR(low / high, 0.95f, 1e-5f);
-  score->ballIsCursed = true;
+  score->Effects().ballIsCursed = true;
   EXPECT_NEAR(you->CalculateHitSpeed() / high, 0.65f, 1e-5f);
   you->shotType = "Normal";
   float cursedNormal = you->CalculateHitSpeed();
-  score->ballIsCursed = false;
+  score->Effects().ballIsCursed = false;
   EXPECT_NEAR(cursedNormal / you->CalculateHitSpeed(), 0.8f, 1e-5f);
 }
 
@@ -138,20 +138,20 @@ TEST_F(ShotTest, ADownwardSwipeNeverHitsWithANormalShotButAnArmedSpecialDoes) {
   Play();
   backend.RunFrames(1);
   EXPECT_TRUE(score->IsItMyTurn());  // no hit
-  score->specialBars = score->specialMaxBars;
+  score->Bar().specialBars = score->Bar().specialMaxBars;
   you->specialActivationType = "SpecAcAuto";
   gestures->Press({0, -6}).DragTo({0.3f, -9}, 0.1f).Release();
   Play();
   backend.RunFrames(1);
   EXPECT_FALSE(score->IsItMyTurn());
   EXPECT_LT(score->ballSpeed, 100.0f);
-  EXPECT_TRUE(score->ballIsSpecial);
-  EXPECT_EQ(score->specialBars, 0);  // firing empties the bar
+  EXPECT_TRUE(score->Effects().ballIsSpecial);
+  EXPECT_EQ(score->Bar().specialBars, 0);  // firing empties the bar
 }
 
 TEST_F(ShotTest, HoldingStillArmsTheSpecialWhenTheBarIsFull) {
   IncomingBallAt({0, -7.2f});
-  score->specialBars = score->specialMaxBars;
+  score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.5f).DragTo({0, 2.8f}, 0.1f);
   Play();
   EXPECT_EQ(you->shotType, "Super");
@@ -159,7 +159,7 @@ TEST_F(ShotTest, HoldingStillArmsTheSpecialWhenTheBarIsFull) {
   gestures->Release();
   Play();
   backend.RunFrames(1);
-  EXPECT_TRUE(score->ballIsSpecial);
+  EXPECT_TRUE(score->Effects().ballIsSpecial);
   EXPECT_EQ(you->shotType, "Normal");
 }
 
@@ -237,5 +237,5 @@ TEST_F(ShotTest, AnotherDevicesHitArrivesMirrored) {
   EXPECT_EQ(score->ghostBallHolder->localPosition, (Vec2{1, 6}));
   EXPECT_EQ(score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));
   EXPECT_EQ(score->GetCurrentCurvePoint().x, -100.0f);  // still no bend after the mirror
-  EXPECT_TRUE(score->ballIsSpecial);
+  EXPECT_TRUE(score->Effects().ballIsSpecial);
 }

@@ -51,7 +51,7 @@ struct SpecialTest : MatchFixture {
 TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
   you->selectedMove = 0;  // a move that needs 5 hits
   score->UpdateSpecial();
-  ASSERT_EQ(score->specialMaxBars, 5);
+  ASSERT_EQ(score->Bar().specialMaxBars, 5);
   for (int i = 1; i <= 5; ++i) {
     EXPECT_FALSE(score->IsSpecialReady()) << "after " << i - 1 << " hits";
     YouHit();
@@ -63,10 +63,10 @@ TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
   // Firing empties the bar; the special hit itself adds nothing.
   score->UsedSpecial();
   YouHit(-2.9f, 0);
-  EXPECT_EQ(score->specialBars, 0);
+  EXPECT_EQ(score->Bar().specialBars, 0);
   EXPECT_EQ(score->specialBarAnimator->GetInteger("State"), 0);
   // The displayed fill eases toward the segments.
-  score->specialBars = 2;
+  score->Bar().specialBars = 2;
   backend.RunFor(2.0);
   EXPECT_NEAR(score->specialBarFill->localScale.x, 0.4f, 0.01f);
 }
@@ -74,7 +74,7 @@ TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
 TEST_F(SpecialTest, TheBarFollowsTheEquippedMovesRequirementAndColour) {
   you->selectedMove = 5;  // the laser needs 7
   score->UpdateSpecial();
-  EXPECT_EQ(score->specialMaxBars, 7);
+  EXPECT_EQ(score->Bar().specialMaxBars, 7);
   EXPECT_EQ(score->specialBarFill->GetComponent<Sprite>()->color, Color::FromHex("#ff3b5c"));
   int shown = 0;
   for (const auto& d : score->specialBarDividers->children()) shown += d->activeSelf();
@@ -86,7 +86,7 @@ TEST_F(SpecialTest, TheCourtsDressingTakesTheMoveTheRingAndClearsTheGlue) {
   CourtDressing& dressing = *score;
   dressing.SetYourSelectedMove(5);  // the laser needs 7
   EXPECT_EQ(you->selectedMove, 5);
-  EXPECT_EQ(score->specialMaxBars, 7);
+  EXPECT_EQ(score->Bar().specialMaxBars, 7);
   EXPECT_EQ(score->SpecialBarColor(), Color::FromHex("#ff3b5c"));
   dressing.SetYourRangeRingColor(Color::FromHex("#40e0d0"));
   EXPECT_EQ(you->currentRangeRingColor, Color::FromHex("#40e0d0"));
@@ -99,11 +99,11 @@ TEST_F(SpecialTest, TheCourtsDressingTakesTheMoveTheRingAndClearsTheGlue) {
 TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   YouHit();
   BotHit(-2.6f, 2);
-  EXPECT_TRUE(score->ballIsFrozen);
+  EXPECT_TRUE(score->Effects().ballIsFrozen);
   EXPECT_FALSE(you->characterFrozen);  // nothing happens until the ball is returned
   YouHit();
   EXPECT_TRUE(you->characterFrozen);
-  EXPECT_FALSE(score->ballIsFrozen);
+  EXPECT_FALSE(score->Effects().ballIsFrozen);
   EXPECT_EQ(HeadColor(you), you->frozenColor);
   EXPECT_TRUE(score->sounds.WasRequested("clip:freeze"));
   BotHit();
@@ -127,12 +127,12 @@ TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherw
   };
   float super = speedOf(true), normal = speedOf(false);
   BotHit(-2.65f, 15);
-  ASSERT_TRUE(score->ballIsCursed);
+  ASSERT_TRUE(score->Effects().ballIsCursed);
   EXPECT_FLOAT_EQ(speedOf(true), super * 0.65f);
   EXPECT_FLOAT_EQ(speedOf(false), normal * 0.8f);
   // The curse breaks on the return and is gone from the ball.
   YouHit();
-  EXPECT_FALSE(score->ballIsCursed);
+  EXPECT_FALSE(score->Effects().ballIsCursed);
   EXPECT_TRUE(score->sounds.WasRequested("clip:curseHit"));
   EXPECT_GT(score->ballScript->curseBreak->totalEmitted, 0);
 }
@@ -228,10 +228,10 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
     YouHit();
     score->sounds.SetRecording(true);
     BotHit(-2.5f, c.move);
-    EXPECT_TRUE(score->ballIsSpecial);
-    EXPECT_EQ(score->currentSpecialMove, c.name);
-    EXPECT_EQ(score->currentSpeedEffect, c.speedEffect);
-    EXPECT_EQ(score->currentCurveEffect, c.curveEffect);
+    EXPECT_TRUE(score->Effects().ballIsSpecial);
+    EXPECT_EQ(score->Effects().currentSpecialMove, c.name);
+    EXPECT_EQ(score->Effects().currentSpeedEffect, c.speedEffect);
+    EXPECT_EQ(score->Effects().currentCurveEffect, c.curveEffect);
     EXPECT_TRUE(score->sounds.WasRequested("super:" + std::to_string(c.move)));
     EXPECT_EQ(ball->trail->emitting, c.move == 16);  // the plain trail only without an effect
     for (int i = 0; i < BallScript::kEffectCount; ++i) {
@@ -252,8 +252,8 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
   EXPECT_EQ(other->titanShotsLeft, 1);
   // A normal shot clears the look.
   YouHit();
-  EXPECT_EQ(score->currentSpecialMove, "Default");
-  EXPECT_FALSE(score->ballIsSpecial);
+  EXPECT_EQ(score->Effects().currentSpecialMove, "Default");
+  EXPECT_FALSE(score->Effects().ballIsSpecial);
   EXPECT_TRUE(ball->trail->emitting);
   EXPECT_EQ(ball->launchFlashSprite->picture, "launchFlash");
 }
@@ -334,7 +334,7 @@ TEST_F(SpecialTest, TheShurikenSpinsWithItsOwnSoundUntilTheBounce) {
 
 TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
   GestureScript* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
-  score->specialBars = score->specialMaxBars;
+  score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.35f).DragTo({0, -6.5f}, 0.02f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
   ASSERT_EQ(you->gestureColorKeys.size(), 3u);
@@ -353,7 +353,7 @@ TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
 TEST_F(SpecialTest, AutomaticArmingArmsAtTheTouch) {
   GestureScript* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
   you->specialActivationType = "SpecAcAuto";
-  score->specialBars = score->specialMaxBars;
+  score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.05f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
   EXPECT_EQ(you->shotType, "Super");
@@ -365,7 +365,7 @@ TEST_F(SpecialTest, AutomaticArmingArmsAtTheTouch) {
 TEST_F(SpecialTest, TheChargedSwipeSoundStopsWhenTheFingerLifts) {
   auto* audio = world.CreateBehaviour<AudioManager>("AudioManager", nullptr);
   GestureScript* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
-  score->specialBars = score->specialMaxBars;
+  score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.45f).DragTo({0, -6.5f}, 0.02f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
   EXPECT_TRUE(audio->swipingSuperSource->isPlaying());
