@@ -76,10 +76,10 @@ void QuickMatch::RunFades(float dt) {
 
 void QuickMatch::Start() {
   ScoreHandler* s = score_;
-  AddFade(s->pointTextAnimator, s->pointText, nullptr, 1.0f, 1.8f);
-  AddFade(s->announcementAnimator, s->announcementText, nullptr, 1.0f, 1.8f);
-  AddFade(s->hitFeedbackAnimator, s->hitFeedbackText, nullptr, 1.0f, 1.0f);
-  for (Animator* flash : {s->tableFlashYou, s->tableFlashOpponent})
+  AddFade(s->Nodes().pointTextAnimator, s->Nodes().pointText, nullptr, 1.0f, 1.8f);
+  AddFade(s->Nodes().announcementAnimator, s->Nodes().announcementText, nullptr, 1.0f, 1.8f);
+  AddFade(s->Nodes().hitFeedbackAnimator, s->Nodes().hitFeedbackText, nullptr, 1.0f, 1.0f);
+  for (Animator* flash : {s->Nodes().tableFlashYou, s->Nodes().tableFlashOpponent})
     if (flash) AddFade(flash, nullptr, flash->node()->GetComponent<Sprite>(), 0.35f, 0.35f);
   RunFades(0.0f);
   BuildEndCard();
@@ -239,8 +239,9 @@ void QuickMatch::Update() {
   if (searchWanted_) StartWantedSearch();
   if (searching_) WatchSearch();
   statusText_->text = searching_ ? game_->matchmakingStatus : searchWanted_ ? "Signing in.." : "";
-  if (score_->guideText && score_->guideAnimator)
-    score_->guideText->color.a = score_->guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
+  if (score_->Nodes().guideText && score_->Nodes().guideAnimator)
+    score_->Nodes().guideText->color.a =
+        score_->Nodes().guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
   if (game_->gameEndCount != seenGameEnds_) {
     seenGameEnds_ = game_->gameEndCount;
     endCardDue_ = time() + kLongestRewardWait;

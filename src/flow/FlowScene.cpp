@@ -86,9 +86,10 @@ void FlowScene::Build(World& w, GameManager& game) {
 
   // The match's own parts, when there is a match controller.
   if (ScoreHandler* score = ScoreHandler::instance) {
-    game.ballHolder = score->ballHolder;
-    game.cameraAnimator = score->cameraAnimator;
-    game.specialBarUI = score->specialBarUI;
-    if (score->yourScoreText) game.ingameUi = score->yourScoreText->node()->parent();
+    game.ballHolder = score->Nodes().ballHolder;
+    game.cameraAnimator = score->Nodes().cameraAnimator;
+    game.specialBarUI = score->Nodes().specialBarUI;
+    if (score->Nodes().yourScoreText)
+      game.ingameUi = score->Nodes().yourScoreText->node()->parent();
   }
 }

@@ -139,7 +139,8 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   results.resultText = std::to_string(yourScore) + "-" + std::to_string(opponentScore);
   if (score) score->sounds.EnterExitHall(false);
 
-  Animator* camera = cameraAnimator ? cameraAnimator : (score ? score->cameraAnimator : nullptr);
+  Animator* camera =
+      cameraAnimator ? cameraAnimator : (score ? score->Nodes().cameraAnimator : nullptr);
   if (won) {
     matchEnd_.askForRateWhenReturingToMenu = true;
     if (score) score->Rally().lastWinner = true;

@@ -57,7 +57,7 @@ Vec2 AutoPlayer::InterceptPoint() const {
 
 void AutoPlayer::Update() {
   ScoreHandler* score = ScoreHandler::instance;
-  Movement* me = score ? score->yourMovementScript : nullptr;
+  Movement* me = score ? score->Nodes().yourMovementScript : nullptr;
   if (!score || !me || !gestures_ || !score->IsGameOn()) {
     plan_ = Plan::Idle;
     return;

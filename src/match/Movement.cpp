@@ -129,7 +129,7 @@ void Movement::Update() {
     }
   }
   if (torso) torso->localRotation = AngleDegrees(Vec2{0, myCharacter ? 2.1f : -2.1f} - pos) - 90.0f;
-  if (head && scoreHandler && scoreHandler->ballHolder)
+  if (head && scoreHandler && scoreHandler->Nodes().ballHolder)
     head->localRotation = AngleDegrees(scoreHandler->DrawnBallPosition() - pos) - 90.0f;
   if (shadow) shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
   if (celebrating && scoreHandler) scoreHandler->cameraWantedPos = {pos.x * 0.5f, 0.0f};

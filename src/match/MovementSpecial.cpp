@@ -19,8 +19,8 @@ void Movement::ArmSpecial(bool byHolding) {
   shotType = "Super";
   Ports().Tutorial().OnSpecialLoaded();
   Sounds().PlayRequestedClip("specialActivated", 0.5f);
-  if (byHolding && scoreHandler && scoreHandler->specialBarAnimator)
-    scoreHandler->specialBarAnimator->SetInteger("State", 2);
+  if (byHolding && scoreHandler && scoreHandler->Nodes().specialBarAnimator)
+    scoreHandler->Nodes().specialBarAnimator->SetInteger("State", 2);
 }
 
 void Movement::ChargeSpecial(bool ready) {

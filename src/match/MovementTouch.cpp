@@ -157,8 +157,8 @@ void Movement::OnTouchReleased(Vec2 screenPos) {
   // Whatever happened, the gesture is over; the charged swipe falls silent.
   Sounds().StopSwipingSuper();
   ScoreHandler* score = scoreHandler;
-  if (score && score->IsSpecialReady() && score->specialBarAnimator)
-    score->specialBarAnimator->SetInteger("State", 1);
+  if (score && score->IsSpecialReady() && score->Nodes().specialBarAnimator)
+    score->Nodes().specialBarAnimator->SetInteger("State", 1);
   swipe_.swipeDuration = 0.0f;
   shotType = "Normal";
 }

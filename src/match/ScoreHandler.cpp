@@ -57,7 +57,7 @@ void ScoreHandler::OnEnable() {
 }
 
 void ScoreHandler::Start() {
-  if (ballHolder) flight_.lastDrawnPosition = DrawnBallPosition();
+  if (nodes_.ballHolder) flight_.lastDrawnPosition = DrawnBallPosition();
 }
 
 void ScoreHandler::OnDestroy() {
@@ -73,18 +73,18 @@ std::string_view ScoreHandler::OpponentRole() const {
 }
 
 Vec2 ScoreHandler::CarrierPosition() const {
-  return ballHolder->localPosition;
+  return nodes_.ballHolder->localPosition;
 }
 
 Vec2 ScoreHandler::DrawnBallPosition() const {
   // The carrier sits at the court's root and the bend node right under it, neither turned nor
   // scaled, so the drawn point is the sum of the two offsets.
-  return ballHolder->localPosition + curveSimulatedTransform->localPosition +
-         graphicsSimulatedTransform->localPosition;
+  return nodes_.ballHolder->localPosition + nodes_.curveSimulatedTransform->localPosition +
+         nodes_.graphicsSimulatedTransform->localPosition;
 }
 
 bool ScoreHandler::IsBallShown() const {
-  return ballHolder->activeSelf();
+  return nodes_.ballHolder->activeSelf();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -126,9 +126,9 @@ void ScoreHandler::RunMatchTimers(float dt) {
     if (timers_.enemyForfeit >= kForfeitPanelAfter) {
       ShowForfeitPanel(true);
       int seconds = static_cast<int>(kForfeitCountdown - timers_.enemyForfeit);
-      if (seconds != timers_.shownForfeitSeconds && forfeitTimerText) {
+      if (seconds != timers_.shownForfeitSeconds && nodes_.forfeitTimerText) {
         timers_.shownForfeitSeconds = seconds;
-        forfeitTimerText->text =
+        nodes_.forfeitTimerText->text =
             timetext::FloatIntoTime(kForfeitCountdown - timers_.enemyForfeit, true);
       }
     }
@@ -136,7 +136,7 @@ void ScoreHandler::RunMatchTimers(float dt) {
 }
 
 void ScoreHandler::ShowLagMarkers(int which) {
-  Movement* opponent = opponentMovementScript;
+  Movement* opponent = nodes_.opponentMovementScript;
   if (!opponent) return;
   if (opponent->playerLaggingHolder) opponent->playerLaggingHolder->SetActive(which == 1);
   if (opponent->playerLaggingHolder2) opponent->playerLaggingHolder2->SetActive(which == 2);
@@ -185,18 +185,18 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   setup_.playingAgainstBot = bot;
   playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
   setup_.opponentHasEnteredHall = false;
-  if (winnersPot) winnersPot->SetActive(gameMode == words::kModeNormal);
-  if (tournamentPot) tournamentPot->SetActive(gameMode == words::kModeTournament);
+  if (nodes_.winnersPot) nodes_.winnersPot->SetActive(gameMode == words::kModeNormal);
+  if (nodes_.tournamentPot) nodes_.tournamentPot->SetActive(gameMode == words::kModeTournament);
   StopSequence("PrizesFlashingLoop");
   int hall = ports_.CurrentHall();
-  if (yourMovementScript)
-    yourMovementScript->currentRangeRingColor = ports_.HallRangeRingColor(hall);
+  if (nodes_.yourMovementScript)
+    nodes_.yourMovementScript->currentRangeRingColor = ports_.HallRangeRingColor(hall);
 
   // 2. The hall's frame rate, sound, camera and rules.
   world()->input().multiTouchEnabled = true;
   world()->app().targetFrameRate = 60;
   sounds.EnterExitHall(true);
-  if (cameraAnimator) cameraAnimator->Play("CameraEnterHall");
+  if (nodes_.cameraAnimator) nodes_.cameraAnimator->Play("CameraEnterHall");
   setup_.gameModeRules = GameModeRules::ForMode(gameMode);
   setup_.currentGameMode = std::string(gameMode);
   setup_.playingOnline = online;
@@ -218,7 +218,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   ClearBallEffects();
   setup_.minigameOn = false;
   SetScoreTexts();
-  if (yourMovementScript) yourMovementScript->node()->SetActive(true);
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->node()->SetActive(true);
   cameraWantedPos = {};
 
   // 4–5. Who serves first and how long until the first serve.
@@ -254,15 +254,16 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
     } else if (gameMode == words::kModeBagHunt || gameMode == words::kModeRobots) {
       wait = 1.0f;
     }
-    if (hideOpponent && opponentMovementScript) opponentMovementScript->node()->SetActive(false);
+    if (hideOpponent && nodes_.opponentMovementScript)
+      nodes_.opponentMovementScript->node()->SetActive(false);
   }
   rally_.servingTurn = std::string(youServe ? words::kYou : words::kOpponent);
   rally_.yourTurn = youServe;
 
   // 6. The ball on the serve spot, the special bar.
   PutBallOnServeSpot();
-  if (gameMode != words::kModeTutorial && specialBarUI)
-    specialBarUI->SetActive(setup_.gameModeRules.allowSpecialShot);
+  if (gameMode != words::kModeTutorial && nodes_.specialBarUI)
+    nodes_.specialBarUI->SetActive(setup_.gameModeRules.allowSpecialShot);
 
   // 7. Presence of the other device.
   if (gameMode != words::kModeNormal || bot) {
@@ -277,8 +278,8 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   if (gameMode != words::kModeTutorial) StartSequence("EnterHall", EnterHallSequence(wait, true));
 
   // 9. Both figures back to their hall-entry state.
-  if (yourMovementScript) yourMovementScript->ResetCharacter(false);
-  if (opponentMovementScript) opponentMovementScript->ResetCharacter(bot);
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->ResetCharacter(false);
+  if (nodes_.opponentMovementScript) nodes_.opponentMovementScript->ResetCharacter(bot);
 }
 
 Sequence ScoreHandler::EnterHallSequence(float wait, bool /*waitForOpponent*/) {
@@ -297,12 +298,12 @@ Sequence ScoreHandler::OpponentEnteredSequence() {
 }
 
 void ScoreHandler::PutBallOnServeSpot() {
-  ballHolder->localPosition = rally_.servingTurn == words::kYou ? Vec2{0, -7} : Vec2{0, 7};
+  nodes_.ballHolder->localPosition = rally_.servingTurn == words::kYou ? Vec2{0, -7} : Vec2{0, 7};
 }
 
 void ScoreHandler::ResetCurveAndGraphicsNodes() {
-  curveSimulatedTransform->localPosition = {};
-  graphicsSimulatedTransform->localPosition = {};
+  nodes_.curveSimulatedTransform->localPosition = {};
+  nodes_.graphicsSimulatedTransform->localPosition = {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,20 +328,19 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   bool localServe = rally_.servingTurn == words::kYou;
   // 1. Clear the court for the serve.
   if (localServe) ShowIngameGuide();
-  if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->ChangeRangeRingColor();
   flight_.ballCurrentScale = flight_.ballWantedScale = 1.0f;
   ShowForfeitPanel(false);
   timers_.enemyForfeit = timers_.enemyAfk = timers_.yourAfk = 0;
   rally_.ballResetDone = false;
   float damping = rally_.firstReset ? 0.0f : 0.3f;
-  if (quickMessageSymbol) quickMessageSymbol->SetActive(true);
-  quickMessageButtonEnabled = true;
-  if (servingIndicator) servingIndicator->SetActive(false);
-  if (outOfViewArrow) outOfViewArrow->SetActive(false);
-  ballHolder->SetActive(false);
+  if (nodes_.quickMessageSymbol) nodes_.quickMessageSymbol->SetActive(true);
+  if (nodes_.servingIndicator) nodes_.servingIndicator->SetActive(false);
+  if (nodes_.outOfViewArrow) nodes_.outOfViewArrow->SetActive(false);
+  nodes_.ballHolder->SetActive(false);
   ResetCurveAndGraphicsNodes();
   ballDirection = {};
-  ballGraphicsHolder->localScale = {1, 1};
+  nodes_.ballGraphicsHolder->localScale = {1, 1};
 
   if (!forced) {
     // 2–4. The pause, the ready sound and the match-point call.
@@ -362,29 +362,30 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   // 5. The ball appears in the server's hand.
   effects_.ballIsSpecial = effects_.ballIsCursed = effects_.ballIsFrozen = effects_.ballIsGlue =
       effects_.ballIsShrinking = effects_.ballIsStunning = false;
-  ballHolder->SetActive(true);
-  if (ballScript) {
-    if (ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(!setup_.playingOnline);
-    if (ballScript->ballAnimator) ballScript->ballAnimator->Play("Idle");
-    if (ballScript->effectsHolder) ballScript->effectsHolder->localScale = {1, 1};
-    if (ballScript->eagleEffect) ballScript->eagleEffect->SetActive(false);
+  nodes_.ballHolder->SetActive(true);
+  if (nodes_.ballScript) {
+    if (nodes_.ballScript->ballRangeRing)
+      nodes_.ballScript->ballRangeRing->SetActive(!setup_.playingOnline);
+    if (nodes_.ballScript->ballAnimator) nodes_.ballScript->ballAnimator->Play("Idle");
+    if (nodes_.ballScript->effectsHolder) nodes_.ballScript->effectsHolder->localScale = {1, 1};
+    if (nodes_.ballScript->eagleEffect) nodes_.ballScript->eagleEffect->SetActive(false);
   }
   if (!forced) {
-    if (servingIndicator) servingIndicator->SetActive(true);
-    if (ballScript && ballScript->ballAnimator)
-      ballScript->ballAnimator->Play(setup_.currentGameMode == words::kModeTutorial
-                                         ? "BallServeBounceTutorial"
-                                         : "BallServeBounce");
+    if (nodes_.servingIndicator) nodes_.servingIndicator->SetActive(true);
+    if (nodes_.ballScript && nodes_.ballScript->ballAnimator)
+      nodes_.ballScript->ballAnimator->Play(setup_.currentGameMode == words::kModeTutorial
+                                                ? "BallServeBounceTutorial"
+                                                : "BallServeBounce");
   }
   // 6. Lights, indicator, the spawn sound; the figures learn that a serve is placed.
-  if (hallLights) hallLights->SetInteger("State", localServe ? 1 : 2);
-  if (servingIndicatorArrow)
-    servingIndicatorArrow->localPosition.y = localServe ? -kServingArrowY : kServingArrowY;
-  for (Node* hint : servingIndicatorHints) hint->SetActive(localServe);
+  if (nodes_.hallLights) nodes_.hallLights->SetInteger("State", localServe ? 1 : 2);
+  if (nodes_.servingIndicatorArrow)
+    nodes_.servingIndicatorArrow->localPosition.y = localServe ? -kServingArrowY : kServingArrowY;
+  for (Node* hint : nodes_.servingIndicatorHints) hint->SetActive(localServe);
   sounds.PlayRequestedClip("serveSpawn", 0.5f - damping);
   rally_.ballResetDone = true;
-  if (yourMovementScript) yourMovementScript->OnServingStarts();
-  if (opponentMovementScript) opponentMovementScript->OnServingStarts();
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->OnServingStarts();
+  if (nodes_.opponentMovementScript) nodes_.opponentMovementScript->OnServingStarts();
 }
 
 void ScoreHandler::ShowIngameGuide() {
@@ -398,24 +399,25 @@ void ScoreHandler::ShowIngameGuide() {
     guide = "Get closer to the ball to reach it";
     rally_.missesAmount = 0;
   }
-  if (!guide.empty() && guideText) {
-    guideText->text = guide;
-    if (guideAnimator) guideAnimator->SetInteger("State", 1);
+  if (!guide.empty() && nodes_.guideText) {
+    nodes_.guideText->text = guide;
+    if (nodes_.guideAnimator) nodes_.guideAnimator->SetInteger("State", 1);
   }
 }
 
 void ScoreHandler::ShowForfeitPanel(bool show) {
   if (!show) timers_.shownForfeitSeconds = -1;
-  if (!forfeitPanel || forfeitPanel->activeSelf() == show) return;
-  forfeitPanel->SetActive(show);
-  if (show && forfeitTitleText) forfeitTitleText->text = "Trying to reach the opponent..";
+  if (!nodes_.forfeitPanel || nodes_.forfeitPanel->activeSelf() == show) return;
+  nodes_.forfeitPanel->SetActive(show);
+  if (show && nodes_.forfeitTitleText)
+    nodes_.forfeitTitleText->text = "Trying to reach the opponent..";
 }
 
 void ScoreHandler::ShowAnnouncement(const std::string& text, Color color) {
-  if (!announcementText) return;
-  announcementText->text = text;
-  announcementText->color = color;
-  if (announcementAnimator) announcementAnimator->SetTrigger("Show");
+  if (!nodes_.announcementText) return;
+  nodes_.announcementText->text = text;
+  nodes_.announcementText->color = color;
+  if (nodes_.announcementAnimator) nodes_.announcementAnimator->SetTrigger("Show");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -437,24 +439,24 @@ void ScoreHandler::Score(std::string_view player) {
     if (localScored) {
       sounds.PlayRequestedClip("scored", 0.5f);
       std::string name = ports_.OpponentName();
-      if (pointText) {
-        pointText->text = name + how;
-        pointText->color = failReasonYourColor;
+      if (nodes_.pointText) {
+        nodes_.pointText->text = name + how;
+        nodes_.pointText->color = failReasonYourColor;
       }
     } else {
       sounds.PlayRequestedClip("conceded", 0.5f);
-      if (pointText) {
-        pointText->text = std::string("You") + how;
-        pointText->color = failReasonOpponentColor;
+      if (nodes_.pointText) {
+        nodes_.pointText->text = std::string("You") + how;
+        nodes_.pointText->color = failReasonOpponentColor;
       }
     }
-    if (pointTextAnimator) pointTextAnimator->SetTrigger("Show");
+    if (nodes_.pointTextAnimator) nodes_.pointTextAnimator->SetTrigger("Show");
   }
 
   // 3. The opponent's figure hears of it.
-  if (opponentMovementScript)
-    opponentMovementScript->OnScored(localScored ? words::kYou : words::kOpponent,
-                                     effects_.ballIsSpecial);
+  if (nodes_.opponentMovementScript)
+    nodes_.opponentMovementScript->OnScored(localScored ? words::kYou : words::kOpponent,
+                                            effects_.ballIsSpecial);
 
   // 4. The serve alternates; the ball goes back into the server's hand.
   rally_.servingTurn =
@@ -462,11 +464,12 @@ void ScoreHandler::Score(std::string_view player) {
   rally_.yourTurn = rally_.servingTurn == words::kYou;
   PutBallOnServeSpot();
   ResetCurveAndGraphicsNodes();
-  if (ballScript && ballScript->trail) ballScript->trail->Clear();
+  if (nodes_.ballScript && nodes_.ballScript->trail) nodes_.ballScript->trail->Clear();
   ballSpeed = 0;
   rally_.ballInHand = true;
   SetScoreTexts();
-  if (Animator* a = localScored ? yourScoreAnimator : opponentScoreAnimator) a->SetTrigger("Score");
+  if (Animator* a = localScored ? nodes_.yourScoreAnimator : nodes_.opponentScoreAnimator)
+    a->SetTrigger("Score");
 
   // 5. Next serve, or the end: five points with a lead of two.
   bool bothBelow = rally_.yourScore < rally_.scoreLimit && rally_.opponentScore < rally_.scoreLimit;
@@ -476,7 +479,7 @@ void ScoreHandler::Score(std::string_view player) {
     Win(rally_.yourScore > rally_.opponentScore ? words::kYou : words::kOpponent);
 
   // 6. Special-move states end with the point.
-  for (Movement* m : {yourMovementScript, opponentMovementScript}) {
+  for (Movement* m : {nodes_.yourMovementScript, nodes_.opponentMovementScript}) {
     if (!m) continue;
     m->ClearFreeze(false);
     m->ClearShrink(false);
@@ -488,8 +491,9 @@ void ScoreHandler::Score(std::string_view player) {
 }
 
 void ScoreHandler::SetScoreTexts() {
-  if (yourScoreText) yourScoreText->text = std::to_string(rally_.yourScore);
-  if (opponentScoreText) opponentScoreText->text = std::to_string(rally_.opponentScore);
+  if (nodes_.yourScoreText) nodes_.yourScoreText->text = std::to_string(rally_.yourScore);
+  if (nodes_.opponentScoreText)
+    nodes_.opponentScoreText->text = std::to_string(rally_.opponentScore);
 }
 
 int ScoreHandler::RequestScore(std::string_view player) const {
@@ -501,7 +505,6 @@ int ScoreHandler::RequestScore(std::string_view player) const {
 void ScoreHandler::Win(std::string_view winner) {
   if (!rally_.gameOn) return;
   rally_.gameOn = false;
-  quickMessageButtonEnabled = true;
   rally_.lastWinner = winner == words::kYou;
   ports_.OnGameEnd(winner, rally_.yourScore, rally_.opponentScore, rally_.scoreLimit,
                    setup_.playingAgainstBot);
@@ -522,20 +525,20 @@ void ScoreHandler::DisableBall() {
   // onto a court whose match has ended.
   StopSequence("EnterHall");
   StopSequence("ResetBall");
-  ballHolder->localPosition = {};
-  ballHolder->SetActive(false);
-  if (servingIndicator) servingIndicator->SetActive(false);
+  nodes_.ballHolder->localPosition = {};
+  nodes_.ballHolder->SetActive(false);
+  if (nodes_.servingIndicator) nodes_.servingIndicator->SetActive(false);
   ClearBallEffects();
 }
 
 void ScoreHandler::ClearBallEffects() {
-  if (ballScript) ballScript->HandleEffects(-1);
+  if (nodes_.ballScript) nodes_.ballScript->HandleEffects(-1);
 }
 
 void ScoreHandler::OnMinigameEnd() {
   setup_.minigameOn = false;
   rally_.gameOn = false;
-  ballHolder->SetActive(false);
+  nodes_.ballHolder->SetActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -555,32 +558,32 @@ void ScoreHandler::HandleMissFeedback(std::string_view type) {
 
 void ScoreHandler::ShowHitText(const std::string& text, Color color, float size,
                                std::string_view anim) {
-  if (!hitFeedback || !hitFeedbackText) return;
-  hitFeedback->localPosition = CarrierPosition() + Vec2{0, 1.5f};
-  hitFeedbackText->text = text;
-  hitFeedbackText->color = color;
-  hitFeedbackText->size = size;
-  if (hitFeedbackAnimator) hitFeedbackAnimator->Play(anim);
+  if (!nodes_.hitFeedback || !nodes_.hitFeedbackText) return;
+  nodes_.hitFeedback->localPosition = CarrierPosition() + Vec2{0, 1.5f};
+  nodes_.hitFeedbackText->text = text;
+  nodes_.hitFeedbackText->color = color;
+  nodes_.hitFeedbackText->size = size;
+  if (nodes_.hitFeedbackAnimator) nodes_.hitFeedbackAnimator->Play(anim);
 }
 
 void ScoreHandler::HandleLeaveApp() {
-  if (!rally_.gameOn || !setup_.playingOnline || !resumeScreen) return;
+  if (!rally_.gameOn || !setup_.playingOnline || !nodes_.resumeScreen) return;
   StopSequence("ResumeScreen");
-  resumeScreen->SetActive(true);
+  nodes_.resumeScreen->SetActive(true);
 }
 
 void ScoreHandler::HandleReturnApp() {
-  if (!resumeScreen) return;
-  if (resumeScreen->activeSelf() && setup_.playingOnline) {
+  if (!nodes_.resumeScreen) return;
+  if (nodes_.resumeScreen->activeSelf() && setup_.playingOnline) {
     StartSequence("ResumeScreen", ResumeScreenSequence());
   } else {
-    resumeScreen->SetActive(false);
+    nodes_.resumeScreen->SetActive(false);
   }
 }
 
 Sequence ScoreHandler::ResumeScreenSequence() {
   co_await Wait(2.0f);
-  resumeScreen->SetActive(false);
+  nodes_.resumeScreen->SetActive(false);
 }
 
 // The special bar's operations are in ScoreHandlerSpecial.cpp.
@@ -589,15 +592,15 @@ Sequence ScoreHandler::ResumeScreenSequence() {
 // The court's dressing.
 
 void ScoreHandler::SetYourSelectedMove(int moveIndex) {
-  if (yourMovementScript) yourMovementScript->selectedMove = moveIndex;
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->selectedMove = moveIndex;
   UpdateSpecial();
 }
 
 void ScoreHandler::SetYourRangeRingColor(Color color) {
-  if (yourMovementScript) yourMovementScript->currentRangeRingColor = color;
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->currentRangeRingColor = color;
 }
 
 void ScoreHandler::ClearGlue() {
-  if (!glueHolder) return;
-  for (const auto& glue : glueHolder->children()) glue->SetActive(false);
+  if (!nodes_.glueHolder) return;
+  for (const auto& glue : nodes_.glueHolder->children()) glue->SetActive(false);
 }

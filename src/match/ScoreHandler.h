@@ -9,6 +9,7 @@
 #include "game/MatchProgress.h"
 #include "match/BallEffects.h"
 #include "match/BallFlight.h"
+#include "match/CourtNodes.h"
 #include "match/ForfeitTimers.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSetup.h"
@@ -20,13 +21,7 @@
 #include "platform/engine/Color.h"
 
 class AnimationCurve;
-class Animator;
-class BallScript;
 class Movement;
-class Node;
-class Sprite;
-class Text;
-class Trail;
 
 // The match controller: runs one match or minigame attempt in a hall. It places and serves the
 // ball, flies it along its curves between hits, bounces it, decides misses, counts points,
@@ -40,10 +35,10 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   static ScoreHandler* instance;
   // The figures of the running game's court, or nullptr.
   static Movement* YourMovementScript() {
-    return instance ? instance->yourMovementScript : nullptr;
+    return instance ? instance->nodes_.yourMovementScript : nullptr;
   }
   static Movement* OpponentMovementScript() {
-    return instance ? instance->opponentMovementScript : nullptr;
+    return instance ? instance->nodes_.opponentMovementScript : nullptr;
   }
   // The colour of the second level of hit feedback ("too early", "saved").
   static constexpr Color kHitFeedbackLevel2Color = Color::FromBytes(255, 214, 64);
@@ -51,11 +46,11 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   // A court that asks the rest of the game through these ports (none: a bare court).
   explicit ScoreHandler(const CourtPorts& ports = {}) : ports_(ports) {}
 
-  // The two figures on the court (set by the scene builder).
-  Movement* yourMovementScript = nullptr;
-  Movement* opponentMovementScript = nullptr;
   // The court's sounds.
   MatchSounds sounds;
+  // The court's scene parts, bound by the scene builder.
+  CourtNodes& Nodes() { return nodes_; }
+  const CourtNodes& Nodes() const { return nodes_; }
   // Where the match stands and where the ball is in its rally (tests set a court up through
   // it).
   RallyState& Rally() { return rally_; }
@@ -230,60 +225,11 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   Color failReasonYourColor = Color::FromBytes(120, 230, 120);
   Color failReasonOpponentColor = Color::FromBytes(255, 110, 110);
 
-  // Special-shot scene parts: the bar's bottom image and dividers, the glue splats.
-  Node* specialBarBottom = nullptr;
-  Node* specialBarDividers = nullptr;
-  Node* glueHolder = nullptr;
-
   // Bot and robot returns.
   bool botHitDelayed = false;
   Vec2 nextBotHitPosition;
   float drumRollVolume = 0.0f;
   float wantedDrumRollVolume = 0.0f;
-
-  // ---- Scene parts (set by the scene builder) ----
-  BallScript* ballScript = nullptr;
-  Node* ballHolder = nullptr;
-  Node* curveSimulatedTransform = nullptr;
-  Node* graphicsSimulatedTransform = nullptr;
-  Node* ballGraphicsHolder = nullptr;
-  Node* ghostBallHolder = nullptr;
-  Node* table = nullptr;
-  Animator* tableAnimator = nullptr;
-  Animator* tableFlashYou = nullptr;
-  Animator* tableFlashOpponent = nullptr;
-  Node* cameraFollower = nullptr;
-  Animator* cameraAnimator = nullptr;
-  Node* outOfViewArrow = nullptr;
-  Node* hitFeedback = nullptr;
-  Text* hitFeedbackText = nullptr;
-  Animator* hitFeedbackAnimator = nullptr;
-  Text* yourScoreText = nullptr;
-  Text* opponentScoreText = nullptr;
-  Animator* yourScoreAnimator = nullptr;
-  Animator* opponentScoreAnimator = nullptr;
-  Text* pointText = nullptr;
-  Animator* pointTextAnimator = nullptr;
-  Text* announcementText = nullptr;
-  Animator* announcementAnimator = nullptr;
-  Node* servingIndicator = nullptr;
-  Node* servingIndicatorArrow = nullptr;
-  std::vector<Node*> servingIndicatorHints;
-  Node* forfeitPanel = nullptr;
-  Text* forfeitTitleText = nullptr;
-  Text* forfeitTimerText = nullptr;
-  Text* guideText = nullptr;
-  Animator* guideAnimator = nullptr;
-  Node* resumeScreen = nullptr;
-  Animator* hallLights = nullptr;
-  Node* specialBarUI = nullptr;
-  Node* specialBarFill = nullptr;
-  Animator* specialBarAnimator = nullptr;
-  Node* quickMessageSymbol = nullptr;
-  bool quickMessageButtonEnabled = true;
-  Node* winnersPot = nullptr;
-  Node* tournamentPot = nullptr;
-  Animator* outOfViewArrowAnimator = nullptr;
 
  private:
   Sequence ResetBallSequence(float wait);
@@ -319,6 +265,7 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   bool BallTravelsAway() const { return !rally_.yourTurn; }
 
   MatchPorts ports_;
+  CourtNodes nodes_;
   RallyState rally_;
   MatchSetup setup_;
   SpecialBar bar_;

@@ -49,13 +49,13 @@ bool ScoreHandler::IsBallInPlayingBounds() const {
 
 void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
   // 1. The flight starts where the ball is drawn.
-  if (ballScript && ballScript->trail) ballScript->trail->Clear();
+  if (nodes_.ballScript && nodes_.ballScript->trail) nodes_.ballScript->trail->Clear();
   Vec2 launch = DrawnBallPosition();
-  ballHolder->localPosition = launch;
-  curveSimulatedTransform->localPosition = {};
-  graphicsSimulatedTransform->localPosition = {};
+  nodes_.ballHolder->localPosition = launch;
+  nodes_.curveSimulatedTransform->localPosition = {};
+  nodes_.graphicsSimulatedTransform->localPosition = {};
   currentLaunchPoint = launch;
-  Vec2 ghost = ghostBallHolder->localPosition;
+  Vec2 ghost = nodes_.ghostBallHolder->localPosition;
 
   // 2. Directions to the main contact.
   mainContacti = mainContact;
@@ -119,7 +119,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
 void ScoreHandler::AdvanceBall(float dt) {
   flight_.ballSpeedDecreaser = std::max(flight_.ballSpeedDecreaser - 0.055f * dt, 0.7f);
   Vec2 carrier = CarrierPosition();
-  Vec2 ghost = ghostBallHolder->localPosition;
+  Vec2 ghost = nodes_.ghostBallHolder->localPosition;
   float r = Vec2::Distance(mainContacti, carrier);
   flight_.progressToContactGlobal = flight_.originalDistanceToMainContact > kTiny
                                         ? 1.0f - r / flight_.originalDistanceToMainContact
@@ -164,13 +164,13 @@ void ScoreHandler::AdvanceBall(float dt) {
   if (!held) {
     carrier += ballDirection.Normalized() * (step * catchUp);
     ghost += flight_.ballGhostDirection.Normalized() * step;
-    ballHolder->localPosition = carrier;
-    ghostBallHolder->localPosition = ghost;
+    nodes_.ballHolder->localPosition = carrier;
+    nodes_.ghostBallHolder->localPosition = ghost;
   }
 
   // The bend.
   if (!bends) {
-    curveSimulatedTransform->localPosition = {};
+    nodes_.curveSimulatedTransform->localPosition = {};
   } else {
     Vec2 l = currentLaunchPoint, k = currentCurvePoint, m = mainContacti;
     float t = flight_.progressToContactGlobal;
@@ -189,7 +189,7 @@ void ScoreHandler::AdvanceBall(float dt) {
     } else {
       drawn = QuadraticCurve(l, k, m, t);
     }
-    curveSimulatedTransform->localPosition = drawn - carrier;
+    nodes_.curveSimulatedTransform->localPosition = drawn - carrier;
   }
 
   // Contact.
@@ -199,21 +199,22 @@ void ScoreHandler::AdvanceBall(float dt) {
 
   UpdateDrawnHeight(dt);
   UpdateOutOfView();
-  if (ballScript && ballScript->trail) ballScript->trail->Record(DrawnBallPosition(), time());
+  if (nodes_.ballScript && nodes_.ballScript->trail)
+    nodes_.ballScript->trail->Record(DrawnBallPosition(), time());
 }
 
 void ScoreHandler::ReachContact(float step) {
   Vec2 contact = currentContactPoint;
   bool isMain = (contact - mainContacti).SqrMagnitude() < 1e-10f;
-  Node* mark = ballScript ? ballScript->bounceMark : nullptr;
+  Node* mark = nodes_.ballScript ? nodes_.ballScript->bounceMark : nullptr;
   Vec2 markPos;
   // 1. The main contact ends the bend and the catch-up.
   if (isMain) {
     currentCurvePoint = court::kNoCurve;
-    if (ballScript) {
-      if (ballScript->decoy1) ballScript->decoy1->SetActive(false);
-      if (ballScript->decoy2) ballScript->decoy2->SetActive(false);
-      ballScript->OnTableHit();
+    if (nodes_.ballScript) {
+      if (nodes_.ballScript->decoy1) nodes_.ballScript->decoy1->SetActive(false);
+      if (nodes_.ballScript->decoy2) nodes_.ballScript->decoy2->SetActive(false);
+      nodes_.ballScript->OnTableHit();
     }
     rally_.hasHitMainContact = true;
     flight_.ballLagFixerSpeed = 1.0f;
@@ -221,7 +222,7 @@ void ScoreHandler::ReachContact(float step) {
       ports_.Tutorial().OnTableHit();
     markPos = contact;
   } else {
-    markPos = ballHolder->localPosition + curveSimulatedTransform->localPosition;
+    markPos = nodes_.ballHolder->localPosition + nodes_.curveSimulatedTransform->localPosition;
   }
   // 2. Only the first leg is raised or lowered.
   flight_.additionalBounceIntensitivity = 0.0f;
@@ -234,18 +235,18 @@ void ScoreHandler::ReachContact(float step) {
   }
   std::string_view surface = GetSurfaceWithPos(contact);
   if (surface == "Table" && setup_.gameModeRules.hasTable) {
-    if (ballScript && ballScript->bounceMarkAnimator)
-      ballScript->bounceMarkAnimator->Play("HitAnim");
-    if (tableAnimator)
-      tableAnimator->Play(step > 0.5f   ? "TableShake3"
-                          : step > 0.3f ? "TableShake02"
-                                        : "TableShake01");
-    if (Animator* flash = contact.y >= 0 ? tableFlashOpponent : tableFlashYou)
+    if (nodes_.ballScript && nodes_.ballScript->bounceMarkAnimator)
+      nodes_.ballScript->bounceMarkAnimator->Play("HitAnim");
+    if (nodes_.tableAnimator)
+      nodes_.tableAnimator->Play(step > 0.5f   ? "TableShake3"
+                                 : step > 0.3f ? "TableShake02"
+                                               : "TableShake01");
+    if (Animator* flash = contact.y >= 0 ? nodes_.tableFlashOpponent : nodes_.tableFlashYou)
       flash->SetTrigger("Flash");
     TableShake(graphics - markPos, step);
   } else if (setup_.currentGameMode == words::kModeTargets && surface == "Ground") {
-    if (ballScript && ballScript->bounceMarkAnimator)
-      ballScript->bounceMarkAnimator->Play("HitGroundAnim");
+    if (nodes_.ballScript && nodes_.ballScript->bounceMarkAnimator)
+      nodes_.ballScript->bounceMarkAnimator->Play("HitGroundAnim");
   }
   // 5. The bounce's sound.
   sounds.BallSurfaceSounds(GetSurfaceWithPos(markPos), setup_.playingOnline, markPos);
@@ -282,18 +283,18 @@ void ScoreHandler::UpdateDrawnHeight(float dt) {
   if (!(flight_.ballWantedScale >= 0.5f))
     flight_.ballWantedScale = 0.5f;  // also catches a non-number
   flight_.ballCurrentScale += (flight_.ballWantedScale - flight_.ballCurrentScale) * dt * 10.0f;
-  ballGraphicsHolder->localScale = {flight_.ballCurrentScale, flight_.ballCurrentScale};
-  if (!ballScript) return;
-  if (ballScript->trail) {
-    ballScript->trail->startWidth = ballScript->trailWidth * flight_.ballCurrentScale;
+  nodes_.ballGraphicsHolder->localScale = {flight_.ballCurrentScale, flight_.ballCurrentScale};
+  if (!nodes_.ballScript) return;
+  if (nodes_.ballScript->trail) {
+    nodes_.ballScript->trail->startWidth = nodes_.ballScript->trailWidth * flight_.ballCurrentScale;
   }
   if (std::isnan(h)) h = 0.5f;
   float shadowScale = 1.4f - flight_.ballCurrentScale;
-  if (Node* ground = ballScript->groundShadow) {
+  if (Node* ground = nodes_.ballScript->groundShadow) {
     ground->localPosition = {1.5f * h, -1.5f * h};
     ground->localScale = {shadowScale, shadowScale};
   }
-  if (Node* tableShadow = ballScript->tableShadow) {
+  if (Node* tableShadow = nodes_.ballScript->tableShadow) {
     tableShadow->localPosition = {0.75f * h, -0.75f * h};
     float s = std::fabs(DrawnBallPosition().y) > 3.0f ? 0.0f : shadowScale;
     tableShadow->localScale = {s, s};
@@ -301,17 +302,18 @@ void ScoreHandler::UpdateDrawnHeight(float dt) {
 }
 
 void ScoreHandler::UpdateOutOfView() {
-  if (!outOfViewArrow || !BallTravelsAway() || !rally_.hasHitMainContact) return;
+  if (!nodes_.outOfViewArrow || !BallTravelsAway() || !rally_.hasHitMainContact) return;
   Vec2 drawn = DrawnBallPosition();
   Vec2 carrier = CarrierPosition();
   float hw = playingoundXbasedOnScreenWidth;
   if (std::fabs(drawn.x) > hw - 0.25f || drawn.y > 14.0f) {
     if (!flight_.outOfViewArrowPlaced) {
       flight_.outOfViewArrowPlaced = true;
-      outOfViewArrow->localPosition = {carrier.x >= 0 ? hw : -hw, drawn.y};
+      nodes_.outOfViewArrow->localPosition = {carrier.x >= 0 ? hw : -hw, drawn.y};
     }
-    outOfViewArrow->localRotation = AngleDegrees(carrier - outOfViewArrow->localPosition) + 90.0f;
-    outOfViewArrow->SetActive(true);
+    nodes_.outOfViewArrow->localRotation =
+        AngleDegrees(carrier - nodes_.outOfViewArrow->localPosition) + 90.0f;
+    nodes_.outOfViewArrow->SetActive(true);
   }
 }
 
@@ -323,34 +325,34 @@ void ScoreHandler::UpdateSpinAndEffects(float dt) {
   float dx = drawn.x - CarrierPosition().x;
   float spin = std::min(std::fabs(dx), 1.0f);
   sounds.Spin(spin);
-  if (!ballScript) return;
+  if (!nodes_.ballScript) return;
   Color spinColor = kSpinColor.WithAlpha(0.35f * spin);
   float turn = dt * dx * 720.0f;
-  if (ballScript->spinSprite) ballScript->spinSprite->color = spinColor;
-  if (ballScript->spinHolder) ballScript->spinHolder->localRotation += turn;
+  if (nodes_.ballScript->spinSprite) nodes_.ballScript->spinSprite->color = spinColor;
+  if (nodes_.ballScript->spinHolder) nodes_.ballScript->spinHolder->localRotation += turn;
 
   if (effects_.currentSpecialMove == "TriShot") {
     flight_.decoyProgress = flight_.progressToContactGlobal;
     float alpha = flight_.decoyProgress > 0.6f ? (1.0f - flight_.decoyProgress) / 0.4f : 1.0f;
-    if (ballScript->decoy1SpinSprite) ballScript->decoy1SpinSprite->color = spinColor;
-    if (ballScript->decoy2SpinSprite) ballScript->decoy2SpinSprite->color = spinColor;
-    if (ballScript->decoy1Spin) ballScript->decoy1Spin->localRotation += turn;
-    if (ballScript->decoy2Spin) ballScript->decoy2Spin->localRotation += turn;
-    if (ballScript->decoy1)
-      ballScript->decoy1->localPosition.x = flight_.decoyBall1x * flight_.decoyProgress;
-    if (ballScript->decoy2)
-      ballScript->decoy2->localPosition.x = flight_.decoyBall2x * flight_.decoyProgress;
-    if (ballScript->decoy1Sprite) ballScript->decoy1Sprite->color.a = alpha;
-    if (ballScript->decoy2Sprite) ballScript->decoy2Sprite->color.a = alpha;
+    if (nodes_.ballScript->decoy1SpinSprite) nodes_.ballScript->decoy1SpinSprite->color = spinColor;
+    if (nodes_.ballScript->decoy2SpinSprite) nodes_.ballScript->decoy2SpinSprite->color = spinColor;
+    if (nodes_.ballScript->decoy1Spin) nodes_.ballScript->decoy1Spin->localRotation += turn;
+    if (nodes_.ballScript->decoy2Spin) nodes_.ballScript->decoy2Spin->localRotation += turn;
+    if (nodes_.ballScript->decoy1)
+      nodes_.ballScript->decoy1->localPosition.x = flight_.decoyBall1x * flight_.decoyProgress;
+    if (nodes_.ballScript->decoy2)
+      nodes_.ballScript->decoy2->localPosition.x = flight_.decoyBall2x * flight_.decoyProgress;
+    if (nodes_.ballScript->decoy1Sprite) nodes_.ballScript->decoy1Sprite->color.a = alpha;
+    if (nodes_.ballScript->decoy2Sprite) nodes_.ballScript->decoy2Sprite->color.a = alpha;
   }
 
   Vec2 travel = drawn - flight_.lastDrawnPosition;
   if (travel.SqrMagnitude() > 0.0f) {
     float angle = AngleDegrees(travel) + 90.0f;
-    if (ballScript->effectsHolder) ballScript->effectsHolder->localRotation = angle;
-    if (ballScript->decoysHolder) ballScript->decoysHolder->localRotation = angle;
-    if (effects_.currentSpecialMove == "Shuriken" && ballScript->shurikenSprite)
-      ballScript->shurikenSprite->flipX = angle > flight_.lastEffectsAngle;
+    if (nodes_.ballScript->effectsHolder) nodes_.ballScript->effectsHolder->localRotation = angle;
+    if (nodes_.ballScript->decoysHolder) nodes_.ballScript->decoysHolder->localRotation = angle;
+    if (effects_.currentSpecialMove == "Shuriken" && nodes_.ballScript->shurikenSprite)
+      nodes_.ballScript->shurikenSprite->flipX = angle > flight_.lastEffectsAngle;
     flight_.lastEffectsAngle = angle;
   }
   flight_.lastDrawnPosition = drawn;
@@ -364,20 +366,20 @@ void ScoreHandler::TableShake(Vec2 direction, float speed) {
 }
 
 void ScoreHandler::MoveCameraAndTable(float dt) {
-  if (table) {
-    Vec2 p = table->localPosition;
+  if (nodes_.table) {
+    Vec2 p = nodes_.table->localPosition;
     p += (jolt_.tableWantedPosition - p) * mathf::Clamp(jolt_.tableMoveSpeed * dt, 0.0f, 1.0f);
-    table->localPosition = p;
+    nodes_.table->localPosition = p;
     if (!jolt_.tableReturning && Vec2::Distance(p, jolt_.tableWantedPosition) <= 0.05f) {
       jolt_.tableWantedPosition = {};
       jolt_.tableMoveSpeed *= 0.7f;
       jolt_.tableReturning = true;
     }
   }
-  if (cameraFollower) {
-    Vec2 c = cameraFollower->localPosition;
+  if (nodes_.cameraFollower) {
+    Vec2 c = nodes_.cameraFollower->localPosition;
     c += (cameraWantedPos - c) * std::min(1.5f * dt, 1.0f);
-    cameraFollower->localPosition = c;
+    nodes_.cameraFollower->localPosition = c;
     world()->camera().position = c;
   }
 }

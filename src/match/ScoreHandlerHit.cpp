@@ -24,15 +24,16 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   }
   // 2.
   flight_.shotAirTime = 0.0f;
-  if (outOfViewArrowAnimator) outOfViewArrowAnimator->SetInteger("State", 0);
-  if (guideAnimator) guideAnimator->SetInteger("State", 0);
+  if (nodes_.outOfViewArrowAnimator) nodes_.outOfViewArrowAnimator->SetInteger("State", 0);
+  if (nodes_.guideAnimator) nodes_.guideAnimator->SetInteger("State", 0);
 
   // 3. A hit from the other device arrives in its own coordinates: mirror it.
   bool fromOtherSide = !rally_.yourTurn;
   bool mirrored = fromOtherSide && setup_.playingOnline && sender != words::kBot;
   if (mirrored) ballPosition.y = -ballPosition.y;
-  ghostBallHolder->localPosition = ballPosition;
-  if (ballScript && ballScript->ballAnimator) ballScript->ballAnimator->Play("Squeeze");
+  nodes_.ghostBallHolder->localPosition = ballPosition;
+  if (nodes_.ballScript && nodes_.ballScript->ballAnimator)
+    nodes_.ballScript->ballAnimator->Play("Squeeze");
   Vec2 p = CarrierPosition();
   Vec2 g = DrawnBallPosition();
 
@@ -44,25 +45,25 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   }
 
   // 5. The bot's reaction allowance for this ball.
-  if (ballScript && ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(false);
+  if (nodes_.ballScript && nodes_.ballScript->ballRangeRing)
+    nodes_.ballScript->ballRangeRing->SetActive(false);
   timers_.lagTimer = 0.0f;
   timers_.fakeLagTimer =
       random().Chance(0.1f) ? random().Range(0.3f, 0.7f) : random().Range(0.2f, 0.4f);
-  if (opponentMovementScript && opponentMovementScript->playerLaggingHolder)
-    opponentMovementScript->playerLaggingHolder->SetActive(false);
+  if (nodes_.opponentMovementScript && nodes_.opponentMovementScript->playerLaggingHolder)
+    nodes_.opponentMovementScript->playerLaggingHolder->SetActive(false);
 
   // 6. A serve.
   if (rally_.ballInHand) {
-    if (quickMessageSymbol) quickMessageSymbol->SetActive(false);
-    quickMessageButtonEnabled = false;
-    if (servingIndicator) servingIndicator->SetActive(false);
+    if (nodes_.quickMessageSymbol) nodes_.quickMessageSymbol->SetActive(false);
+    if (nodes_.servingIndicator) nodes_.servingIndicator->SetActive(false);
     rally_.serveBounced = false;
     rally_.ballIsServe = setup_.gameModeRules.allowServes;
-    if (hallLights) hallLights->SetInteger("State", 0);
+    if (nodes_.hallLights) nodes_.hallLights->SetInteger("State", 0);
     rally_.onlineCurrentRoundHitCount = 0;
-    if (ballScript) {
-      if (ballScript->ballAnimator) ballScript->ballAnimator->Play("Idle");
-      if (ballScript->effectsHolder) ballScript->effectsHolder->localScale = {1, 1};
+    if (nodes_.ballScript) {
+      if (nodes_.ballScript->ballAnimator) nodes_.ballScript->ballAnimator->Play("Idle");
+      if (nodes_.ballScript->effectsHolder) nodes_.ballScript->effectsHolder->localScale = {1, 1};
     }
   } else {
     rally_.ballIsServe = false;
@@ -81,8 +82,8 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 9. The hitter's side.
   if (fromOtherSide) {
-    if (setup_.playingOnline && opponentMovementScript)
-      opponentMovementScript->EnemyHitAnimations(p);
+    if (setup_.playingOnline && nodes_.opponentMovementScript)
+      nodes_.opponentMovementScript->EnemyHitAnimations(p);
     ShowLagMarkers(0);
   } else {
     rally_.missesAmount = 0;
@@ -94,7 +95,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   HandleHitFeedback(false, powerLevel, speed, speed < 0, sender);
 
   // 11. The hitter shakes off its states; what the last shot left on the ball strikes it now.
-  Movement* hitter = rally_.yourTurn ? yourMovementScript : opponentMovementScript;
+  Movement* hitter = rally_.yourTurn ? nodes_.yourMovementScript : nodes_.opponentMovementScript;
   StrikeHitterWithBallEffects(hitter, ballPosition);
 
   // 12.
@@ -114,10 +115,11 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     SpecialLaunch(specialMove, g, hitter);
   } else {
     ClearBallEffects();
-    if (ballScript) {
-      if (ballScript->launchFlash) ballScript->launchFlash->localPosition = g;
-      if (ballScript->launchFlashSprite) ballScript->launchFlashSprite->picture = "launchFlash";
-      EffectFlash::Play(ballScript->launchFlashAnimator, "Launch");
+    if (nodes_.ballScript) {
+      if (nodes_.ballScript->launchFlash) nodes_.ballScript->launchFlash->localPosition = g;
+      if (nodes_.ballScript->launchFlashSprite)
+        nodes_.ballScript->launchFlashSprite->picture = "launchFlash";
+      EffectFlash::Play(nodes_.ballScript->launchFlashAnimator, "Launch");
     }
     effects_.ballIsSpecial = false;
   }
@@ -134,8 +136,8 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   }
 
   // 18. The ring's colour follows the turn; the figures hear of the hit.
-  if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
-  for (Movement* m : {yourMovementScript, opponentMovementScript})
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->ChangeRangeRingColor();
+  for (Movement* m : {nodes_.yourMovementScript, nodes_.opponentMovementScript})
     if (m) m->OnHit(speed < 0, specialMove, sender);
   // A titan spends one of its shots on every hit, the activating special included.
   if (hitter) hitter->TitanShotUsed();
@@ -155,8 +157,8 @@ void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, floa
       text = "serve";
     else if (powerLevel >= 0 && powerLevel <= 4)
       text = kPowerWords[powerLevel];
-    if (specialBarFill)
-      if (Sprite* fill = specialBarFill->GetComponent<Sprite>()) color = fill->color;
+    if (nodes_.specialBarFill)
+      if (Sprite* fill = nodes_.specialBarFill->GetComponent<Sprite>()) color = fill->color;
     sounds.PlayRequestedClip("saved", 0.15f * power);
     size = power + 7.0f;
   }
@@ -165,7 +167,7 @@ void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, floa
     float v = you ? 1.0f : 0.5f;
     sounds.PlayRequestedClip("racket2", 0.7f * v);
     sounds.PlayRequestedClip("racket3", 0.1f * power * v);
-    Movement* hitter = you ? yourMovementScript : opponentMovementScript;
+    Movement* hitter = you ? nodes_.yourMovementScript : nodes_.opponentMovementScript;
     sounds.HitGrunt(hitter ? std::string_view(hitter->skinGender) : std::string_view("Male"),
                     (0.03f * power + 0.1f) * v);
   }

@@ -50,29 +50,29 @@ bool ScoreHandler::IsSpecialReady() const {
 
 void ScoreHandler::UsedSpecial() {
   bar_.specialBars = 0;
-  if (specialBarAnimator) specialBarAnimator->SetInteger("State", 0);
+  if (nodes_.specialBarAnimator) nodes_.specialBarAnimator->SetInteger("State", 0);
 }
 
 void ScoreHandler::UpdateSpecial() {
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
-  int move = yourMovementScript ? yourMovementScript->selectedMove : 0;
+  int move = nodes_.yourMovementScript ? nodes_.yourMovementScript->selectedMove : 0;
   bar_.specialMaxBars = catalogue.MoveHitReq(move);
   bar_.specialBars = std::min(bar_.specialBars, bar_.specialMaxBars);
   bar_.specialBarColor = catalogue.SpecialBarColor(move);
-  for (Node* part : {specialBarFill, specialBarBottom}) {
+  for (Node* part : {nodes_.specialBarFill, nodes_.specialBarBottom}) {
     if (!part) continue;
     if (Sprite* sprite = part->GetComponent<Sprite>())
       sprite->color = bar_.specialBarColor.WithAlpha(sprite->color.a);
   }
   // One divider per segment, at each segment's right edge.
-  if (specialBarDividers) {
-    const auto& existing = specialBarDividers->children();
+  if (nodes_.specialBarDividers) {
+    const auto& existing = nodes_.specialBarDividers->children();
     for (int i = static_cast<int>(existing.size()); i < bar_.specialMaxBars; ++i) {
-      Node* d = world()->CreateNode("divider" + std::to_string(i), specialBarDividers);
+      Node* d = world()->CreateNode("divider" + std::to_string(i), nodes_.specialBarDividers);
       d->AddComponent<Sprite>("specialBarDivider", Vec2{10.0f, 60.0f}, 62);
     }
-    for (size_t i = 0; i < specialBarDividers->children().size(); ++i) {
-      Node* d = specialBarDividers->children()[i].get();
+    for (size_t i = 0; i < nodes_.specialBarDividers->children().size(); ++i) {
+      Node* d = nodes_.specialBarDividers->children()[i].get();
       bool used = static_cast<int>(i) < bar_.specialMaxBars;
       d->SetActive(used);
       float x =
@@ -80,7 +80,8 @@ void ScoreHandler::UpdateSpecial() {
       d->localPosition = {x, 0.0f};
     }
   }
-  if (specialBarAnimator) specialBarAnimator->SetInteger("State", IsSpecialReady() ? 1 : 0);
+  if (nodes_.specialBarAnimator)
+    nodes_.specialBarAnimator->SetInteger("State", IsSpecialReady() ? 1 : 0);
 }
 
 void ScoreHandler::AddSpecialBar() {
@@ -89,18 +90,19 @@ void ScoreHandler::AddSpecialBar() {
   float fill = static_cast<float>(bar_.specialBars) / static_cast<float>(bar_.specialMaxBars);
   sounds.GainSpecialBars(fill);
   if (bar_.specialBars >= bar_.specialMaxBars) {
-    if (specialBarAnimator) specialBarAnimator->SetInteger("State", 1);
+    if (nodes_.specialBarAnimator) nodes_.specialBarAnimator->SetInteger("State", 1);
     sounds.PlayRequestedClip("specialBarFull", 0.6f);
-  } else if (specialBarAnimator) {
-    specialBarAnimator->SetTrigger("Add");
+  } else if (nodes_.specialBarAnimator) {
+    nodes_.specialBarAnimator->SetTrigger("Add");
   }
 }
 
 void ScoreHandler::EaseSpecialBar(float dt) {
   bar_.specialBarsVisual +=
       (static_cast<float>(bar_.specialBars) - bar_.specialBarsVisual) * 5.0f * dt;
-  if (specialBarFill && bar_.specialMaxBars > 0)
-    specialBarFill->localScale.x = bar_.specialBarsVisual / static_cast<float>(bar_.specialMaxBars);
+  if (nodes_.specialBarFill && bar_.specialMaxBars > 0)
+    nodes_.specialBarFill->localScale.x =
+        bar_.specialBarsVisual / static_cast<float>(bar_.specialMaxBars);
   UpdateSpecialVisuals(dt);
 }
 
@@ -108,7 +110,7 @@ void ScoreHandler::EaseSpecialBar(float dt) {
 // The launch.
 
 void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* shooter) {
-  BallScript* ball = ballScript;
+  BallScript* ball = nodes_.ballScript;
   // 1. The flash and the shockwave at the drawn ball, the move's own launch sound.
   effects_.ballIsSpecial = true;
   if (ball) {
@@ -212,16 +214,16 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
 }
 
 void ScoreHandler::UpdateSpecialVisuals(float dt) {
-  if (!ballScript) return;
+  if (!nodes_.ballScript) return;
   // The laser swells to a quarter unit and fades again.
-  if (Line* laser = ballScript->laserLine; laser && laser->enabled()) {
+  if (Line* laser = nodes_.ballScript->laserLine; laser && laser->enabled()) {
     effects_.laserWidth = std::min(effects_.laserWidth + dt, 0.5f);
     float drawn = effects_.laserWidth <= 0.25f ? effects_.laserWidth : 0.5f - effects_.laserWidth;
     laser->startWidth = laser->endWidth = drawn;
   }
   // A move's own trail follows the drawn ball.
   if (effects_.currentSpecialMove != "Default") {
-    for (const BallScript::MoveEffect& effect : ballScript->moveEffects)
+    for (const BallScript::MoveEffect& effect : nodes_.ballScript->moveEffects)
       if (effect.trail && effect.trail->emitting) effect.trail->Record(DrawnBallPosition(), time());
   }
 }
@@ -240,18 +242,19 @@ void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPositio
     if (effects_.ballIsCursed) {
       // The curse breaks on the racket.
       sounds.PlayRequestedClip("curseHit", 0.6f);
-      if (ballScript && ballScript->curseBreak) {
-        ballScript->curseBreak->node()->localPosition = DrawnBallPosition();
-        ballScript->curseBreak->Emit(30);
+      if (nodes_.ballScript && nodes_.ballScript->curseBreak) {
+        nodes_.ballScript->curseBreak->node()->localPosition = DrawnBallPosition();
+        nodes_.ballScript->curseBreak->Emit(30);
       }
     }
     if (effects_.ballIsStunning) {
       // The asteroid breaks on the racket.
-      if (ballScript && ballScript->asteroidBreakHolder) {
-        ballScript->asteroidBreakHolder->localPosition = DrawnBallPosition();
-        float effects = ballScript->effectsHolder ? ballScript->effectsHolder->localRotation : 0;
-        ballScript->asteroidBreakHolder->localRotation = effects - 135.0f;
-        if (ballScript->asteroidBreak) ballScript->asteroidBreak->Emit(30);
+      if (nodes_.ballScript && nodes_.ballScript->asteroidBreakHolder) {
+        nodes_.ballScript->asteroidBreakHolder->localPosition = DrawnBallPosition();
+        float effects =
+            nodes_.ballScript->effectsHolder ? nodes_.ballScript->effectsHolder->localRotation : 0;
+        nodes_.ballScript->asteroidBreakHolder->localRotation = effects - 135.0f;
+        if (nodes_.ballScript->asteroidBreak) nodes_.ballScript->asteroidBreak->Emit(30);
       }
       sounds.PlayRequestedClip("meteoriteBreak", 0.5f);
       hitter->Stun();
@@ -262,16 +265,16 @@ void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPositio
 }
 
 void ScoreHandler::SpawnGlueSplat(Vec2 position) {
-  if (!glueHolder) return;
+  if (!nodes_.glueHolder) return;
   Node* splat = nullptr;
-  for (const auto& child : glueHolder->children())
+  for (const auto& child : nodes_.glueHolder->children())
     if (!child->activeSelf()) {
       splat = child.get();
       break;
     }
   if (!splat) {
     // Every splat is in use: one more like the first.
-    const auto& existing = glueHolder->children();
+    const auto& existing = nodes_.glueHolder->children();
     Vec2 size{1.6f, 1.6f};
     int order = 4;
     if (!existing.empty())
@@ -279,7 +282,7 @@ void ScoreHandler::SpawnGlueSplat(Vec2 position) {
         size = first->size;
         order = first->order;
       }
-    splat = world()->CreateNode("glueSplat" + std::to_string(existing.size()), glueHolder);
+    splat = world()->CreateNode("glueSplat" + std::to_string(existing.size()), nodes_.glueHolder);
     splat->AddComponent<Sprite>("glueSplat0", size, order);
     splat->AddComponent<Animator>();
   }
@@ -293,17 +296,17 @@ void ScoreHandler::SpawnGlueSplat(Vec2 position) {
 }
 
 bool ScoreHandler::IsInGlue(Vec2 position) const {
-  if (!glueHolder) return false;
-  for (const auto& child : glueHolder->children())
+  if (!nodes_.glueHolder) return false;
+  for (const auto& child : nodes_.glueHolder->children())
     if (child->activeSelf() && Vec2::Distance(child->localPosition, position) < kGlueReach)
       return true;
   return false;
 }
 
 void ScoreHandler::DespawnGlueSplats() {
-  if (!glueHolder) return;
+  if (!nodes_.glueHolder) return;
   bool any = false;
-  for (const auto& child : glueHolder->children()) {
+  for (const auto& child : nodes_.glueHolder->children()) {
     if (!child->activeSelf()) continue;
     any = true;
     if (Animator* a = child->GetComponent<Animator>()) a->Play("GlueDespawn");
@@ -313,5 +316,5 @@ void ScoreHandler::DespawnGlueSplats() {
 
 Sequence ScoreHandler::GlueDespawnSequence() {
   co_await Wait(0.5f);
-  for (const auto& child : glueHolder->children()) child->SetActive(false);
+  for (const auto& child : nodes_.glueHolder->children()) child->SetActive(false);
 }

@@ -72,9 +72,9 @@ Animator* Flash(Node* n, float duration, float growth) {
   return a;
 }
 
-void BuildBallLooks(World& w, ScoreHandler* s) {
-  BallScript* ball = s->ballScript;
-  Node* graphics = s->graphicsSimulatedTransform;
+void BuildBallLooks(World& w, CourtNodes& nodes) {
+  BallScript* ball = nodes.ballScript;
+  Node* graphics = nodes.graphicsSimulatedTransform;
   Node* effects = ball->effectsHolder;
   ball->moveEffects.assign(BallScript::kEffectCount, {});
   for (int i = 0; i < BallScript::kEffectCount; ++i) {
@@ -169,16 +169,17 @@ void BuildBallLooks(World& w, ScoreHandler* s) {
                                       Color::FromHex("#a0724a"), kOrderEffects);
 
   // Glue splats lie on the floor, under the figures.
-  s->glueHolder = w.CreateNode("glueHolder");
-  Node* splat = SpriteNode(w, s->glueHolder, "glueSplat0", "glueSplat0", {2.2f, 2.2f}, kOrderMarks);
+  nodes.glueHolder = w.CreateNode("glueHolder");
+  Node* splat =
+      SpriteNode(w, nodes.glueHolder, "glueSplat0", "glueSplat0", {2.2f, 2.2f}, kOrderMarks);
   splat->AddComponent<Animator>();
   splat->SetActive(false);
 }
 
-void BuildBar(World& w, ScoreHandler* s) {
-  if (!s->specialBarUI) return;
-  s->specialBarBottom = s->specialBarUI->Find("bottom");
-  s->specialBarDividers = w.CreateNode("dividers", s->specialBarUI);
+void BuildBar(World& w, CourtNodes& nodes) {
+  if (!nodes.specialBarUI) return;
+  nodes.specialBarBottom = nodes.specialBarUI->Find("bottom");
+  nodes.specialBarDividers = w.CreateNode("dividers", nodes.specialBarUI);
 }
 
 void BuildFigureEffects(World& w, Movement* m) {
@@ -268,9 +269,9 @@ void SpecialsScene::BuildFigureSlots(World& w, Movement* m) {
 }
 
 void SpecialsScene::Build(World& w, ScoreHandler* s, Movement* you, Movement* opponent) {
-  if (s && s->ballScript) {
-    BuildBallLooks(w, s);
-    BuildBar(w, s);
+  if (s && s->Nodes().ballScript) {
+    BuildBallLooks(w, s->Nodes());
+    BuildBar(w, s->Nodes());
   }
   for (Movement* m : {you, opponent}) {
     if (!m) continue;

@@ -65,7 +65,7 @@ class SpecialsWindowTest : public ::testing::Test {
     score->Rally().scoreLimit = 1000;  // points only put the ball back in hand
     // The table's half flashes rest unlit until a bounce.
     for (const char* flash : {"flashYou", "flashOpponent"})
-      if (Node* n = score->table->Find(flash)) n->GetComponent<Sprite>()->color.a = 0.0f;
+      if (Node* n = score->Nodes().table->Find(flash)) n->GetComponent<Sprite>()->color.a = 0.0f;
     parts.you->UpdateCharacterSkinAndStats(0, 0, 0, 0, 0, 0, 0);
     parts.opponent->UpdateCharacterSkinAndStats(1, 3, 0, 0, 0, 0, 0);
   }
@@ -96,8 +96,8 @@ class SpecialsWindowTest : public ::testing::Test {
     score->Score(score->LocalRole());
     score->Rally().servingTurn = "You";
     score->Rally().yourTurn = true;
-    score->ballHolder->localPosition = {0.0f, -7.0f};
-    score->ballHolder->SetActive(true);
+    score->Nodes().ballHolder->localPosition = {0.0f, -7.0f};
+    score->Nodes().ballHolder->SetActive(true);
     score->StopSequence("ResetBall");
     score->Rally().ballResetDone = true;
     score->Rally().ballInHand = false;
@@ -149,8 +149,8 @@ TEST_F(SpecialsWindowTest, TheReturnerShowsWhatTheSpecialLeftOnTheBall) {
     Reset();
     YouHit(-2.6f, c.move);
     parts.opponent->node()->localPosition = {0.5f, 7.5f};
-    score->ballHolder->localPosition = {0.5f, 7.5f};
-    score->curveSimulatedTransform->localPosition = {};
+    score->Nodes().ballHolder->localPosition = {0.5f, 7.5f};
+    score->Nodes().curveSimulatedTransform->localPosition = {};
     BotHit();
     Frames(c.move == 15 ? 3 : 8);
     ScreenshotPicture picture(Save("returner-" + std::string(c.name)));

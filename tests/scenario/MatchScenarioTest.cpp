@@ -59,8 +59,8 @@ TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
       10.0));
   EXPECT_GT(highest, 13.5f);
   EXPECT_EQ(score->Rally().opponentScore, 0);
-  EXPECT_EQ(score->pointText->text, "Opponent missed the ball");
-  EXPECT_EQ(score->yourScoreText->text, "1");
+  EXPECT_EQ(score->Nodes().pointText->text, "Opponent missed the ball");
+  EXPECT_EQ(score->Nodes().yourScoreText->text, "1");
 
   // The serve alternates and the ball is back in hand, on the opponent's spot.
   EXPECT_EQ(score->Rally().servingTurn, "Opponent");
@@ -118,7 +118,7 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   EXPECT_LT(ownBounce.y, 0.0f);
   ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   // The bounce mark sits where the ball landed: inside the opponent's landing zone.
-  Vec2 mark = score->ballScript->bounceMark->localPosition;
+  Vec2 mark = score->Nodes().ballScript->bounceMark->localPosition;
   EXPECT_EQ(mark, m);
 
   // The return, struck at the player from the far half.

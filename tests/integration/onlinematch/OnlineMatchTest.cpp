@@ -186,7 +186,7 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
   EXPECT_EQ(bob.score->Rally().opponentScore, 0);
   EXPECT_EQ(alice.score->Rally().servingTurn, "Opponent");
   EXPECT_EQ(bob.score->Rally().servingTurn, "You");
-  EXPECT_EQ(bob.score->pointText->text, "Alice missed the ball");
+  EXPECT_EQ(bob.score->Nodes().pointText->text, "Alice missed the ball");
   EXPECT_EQ(bob.score->GetHitCount(), 2);
   EXPECT_EQ(alice.score->GetHitCount(), 2);
 }

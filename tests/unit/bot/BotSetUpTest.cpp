@@ -144,8 +144,8 @@ TEST_F(BotSetUp, BotRangeFollowsPrecisionUnlessDisabled) {
   Record(20, 40, 500, 200);
   Enter();
   bot->node()->localPosition = {0, 7};
-  score->ballHolder->localPosition = {2.5f, 5.5f};
-  score->curveSimulatedTransform->localPosition = {};
+  score->Nodes().ballHolder->localPosition = {2.5f, 5.5f};
+  score->Nodes().curveSimulatedTransform->localPosition = {};
   bot->Bot().botPrecisionRange = 1.0f;
   EXPECT_FALSE(bot->IsBallInBotRange());
   bot->Bot().botPrecisionRange = 100.0f;
@@ -156,7 +156,7 @@ TEST_F(BotSetUp, BotRangeFollowsPrecisionUnlessDisabled) {
     EXPECT_TRUE(bot->IsBallInBotRange());
     *state = false;
   }
-  score->ballHolder->localPosition = {2.5f, 8.0f};  // past the bot
+  score->Nodes().ballHolder->localPosition = {2.5f, 8.0f};  // past the bot
   EXPECT_TRUE(bot->IsBallInBotRange());
   Vec2 r = bot->RandomizeEntry({1, 6}, 0.5f);
   EXPECT_LE(std::fabs(r.x - 1), 0.5f);

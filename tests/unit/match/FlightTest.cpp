@@ -15,13 +15,13 @@ struct FlightTest : MatchFixture {
   void Shoot(Vec2 from, Vec2 mainContact, Vec2 curve, float speed = 1.2f, bool serve = false) {
     score->Rally().gameOn = true;
     score->Rally().ballInHand = serve;
-    score->ballHolder->SetActive(true);
-    score->ballHolder->localPosition = from;
+    score->Nodes().ballHolder->SetActive(true);
+    score->Nodes().ballHolder->localPosition = from;
     score->HandleBallHit(from, mainContact, curve, speed, 0, 2, "You");
   }
   bool AllFinite() const {
     return score->CarrierPosition().IsFinite() && score->DrawnBallPosition().IsFinite() &&
-           score->ghostBallHolder->localPosition.IsFinite() &&
+           score->Nodes().ghostBallHolder->localPosition.IsFinite() &&
            std::isfinite(score->Flight().ballCurrentScale);
   }
 };
@@ -137,7 +137,7 @@ TEST_F(FlightTest, DrawnHeightIsNeverBelowHalfNorANonNumber) {
   backend.RunFrames(1);
   EXPECT_FLOAT_EQ(score->Flight().ballWantedScale, 0.5f);
   EXPECT_TRUE(AllFinite());
-  Vec2 shadow = score->ballScript->groundShadow->localPosition;
+  Vec2 shadow = score->Nodes().ballScript->groundShadow->localPosition;
   EXPECT_FLOAT_EQ(shadow.x, 0.75f);  // h taken as 0.5
   EXPECT_FLOAT_EQ(shadow.y, -0.75f);
 }
@@ -157,8 +157,8 @@ TEST_F(FlightTest, AShotStruckOnItsOwnLandingPointStaysFiniteAndFliesOn) {
 TEST_F(FlightTest, AGhostAlreadyAtItsContactGivesNoCatchUpAndNoNonNumbers) {
   score->Rally().yourTurn = false;  // a hit from the other side, replayed here
   score->Setup().playingOnline = true;
-  score->ballHolder->SetActive(true);
-  score->ballHolder->localPosition = {0, 6};
+  score->Nodes().ballHolder->SetActive(true);
+  score->Nodes().ballHolder->localPosition = {0, 6};
   score->Rally().gameOn = true;
   // The other device says the ball was struck right on the landing point (in its coordinates).
   score->HandleBallHit({0.5f, 2.8f}, {0.5f, 2.8f}, court::kNoCurve, 1.2f, 0, 2, "Opponent");
@@ -176,5 +176,5 @@ TEST_F(FlightTest, TheTableJoltsAwayAndComesBack) {
   backend.RunFrames(20);
   EXPECT_TRUE(score->Jolt().tableReturning);
   backend.RunFrames(120);
-  EXPECT_LT(score->table->localPosition.Magnitude(), 0.01f);
+  EXPECT_LT(score->Nodes().table->localPosition.Magnitude(), 0.01f);
 }

@@ -8,11 +8,11 @@
 namespace {
 struct RallyRulesTest : MatchFixture {
   bool MatchPointShownAt(int you, int opponent) {
-    score->announcementText->text.clear();
+    score->Nodes().announcementText->text.clear();
     score->Rally().yourScore = you;
     score->Rally().opponentScore = opponent;
     score->ResetBall(-1.0f);  // instant: the whole placement runs now
-    return score->announcementText->text == "Match point";
+    return score->Nodes().announcementText->text == "Match point";
   }
 };
 }  // namespace
@@ -70,8 +70,8 @@ TEST_F(RallyRulesTest, HoldingTheServeFiveSecondsLosesThePoint) {
   EXPECT_EQ(score->Rally().opponentScore, 0);
   backend.RunFor(0.2);
   EXPECT_EQ(score->Rally().opponentScore, 1);
-  EXPECT_EQ(score->pointText->text, "You missed the serve");
-  EXPECT_EQ(score->pointText->color, score->failReasonOpponentColor);
+  EXPECT_EQ(score->Nodes().pointText->text, "You missed the serve");
+  EXPECT_EQ(score->Nodes().pointText->color, score->failReasonOpponentColor);
   EXPECT_EQ(score->Rally().servingTurn, "Opponent");
   EXPECT_TRUE(score->IsBallInHand());
 }
@@ -83,8 +83,8 @@ TEST_F(RallyRulesTest, ABotThatHoldsItsServeLosesThePoint) {
   ASSERT_EQ(score->Rally().servingTurn, "Opponent");
   backend.RunFor(5.1);
   EXPECT_EQ(score->Rally().yourScore, 1);
-  EXPECT_EQ(score->pointText->text, "Opponent missed the serve");
-  EXPECT_EQ(score->pointText->color, score->failReasonYourColor);
+  EXPECT_EQ(score->Nodes().pointText->text, "Opponent missed the serve");
+  EXPECT_EQ(score->Nodes().pointText->color, score->failReasonYourColor);
 }
 
 TEST_F(RallyRulesTest, APersonsIdleServeIsJudgedOnTheirOwnDevice) {
@@ -143,7 +143,7 @@ TEST_F(RallyRulesTest, HallEntrySetsTheModesRulesAndPace) {
   EXPECT_FLOAT_EQ(score->Setup().hallSpeedDecreaser, 0.9f);
   EXPECT_FALSE(score->Setup().gameModeRules.hasTable);
   EXPECT_FALSE(score->Setup().gameModeRules.allowServes);
-  EXPECT_FALSE(score->specialBarUI->activeSelf());
+  EXPECT_FALSE(score->Nodes().specialBarUI->activeSelf());
   EXPECT_FALSE(parts.opponent->node()->activeSelf());
   EXPECT_EQ(score->Rally().servingTurn, "You");
   for (const char* mode : {"Robots", "Tutorial", "Tournament"}) {
@@ -168,7 +168,7 @@ TEST_F(RallyRulesTest, TheServerWaitsForTheOtherDeviceToEnter) {
   EXPECT_TRUE(score->Setup().opponentHasEnteredHall);
   ASSERT_TRUE(RunUntil([&] { return score->IsBallShown(); }, 6.0));
   // Without forcing, the ball appears 3.5 + 1.33 s after the placement starts.
-  EXPECT_TRUE(score->servingIndicator->activeSelf());
+  EXPECT_TRUE(score->Nodes().servingIndicator->activeSelf());
 }
 
 TEST_F(RallyRulesTest, TheServePlacementTakesItsWaitsAndCanBeForced) {
@@ -183,7 +183,7 @@ TEST_F(RallyRulesTest, TheServePlacementTakesItsWaitsAndCanBeForced) {
   score->CancelBallResetAndForceToPlay();
   EXPECT_TRUE(score->Rally().ballResetDone);
   EXPECT_TRUE(score->IsBallShown());
-  EXPECT_FALSE(score->servingIndicator->activeSelf());  // a forced serve shows no indicator
+  EXPECT_FALSE(score->Nodes().servingIndicator->activeSelf());  // a forced serve shows no indicator
 }
 
 TEST_F(RallyRulesTest, TooEarlyOnlyForAnIncomingBallNotYetBounced) {
@@ -192,13 +192,13 @@ TEST_F(RallyRulesTest, TooEarlyOnlyForAnIncomingBallNotYetBounced) {
   score->Rally().ballIsServe = false;
   score->Rally().hasHitMainContact = false;
   score->Rally().yourTurn = true;
-  score->ballHolder->localPosition = {0, -1};
+  score->Nodes().ballHolder->localPosition = {0, -1};
   score->HandleMissFeedback("TooEarly");
-  EXPECT_EQ(score->hitFeedbackText->text, "too early");
-  score->hitFeedbackText->text.clear();
+  EXPECT_EQ(score->Nodes().hitFeedbackText->text, "too early");
+  score->Nodes().hitFeedbackText->text.clear();
   score->Rally().hasHitMainContact = true;
   score->HandleMissFeedback("TooEarly");
-  EXPECT_EQ(score->hitFeedbackText->text, "");
+  EXPECT_EQ(score->Nodes().hitFeedbackText->text, "");
   score->HandleMissFeedback("Miss");
   score->HandleMissFeedback("Miss");
   EXPECT_EQ(score->Rally().missesAmount, 2);
@@ -208,16 +208,16 @@ TEST_F(RallyRulesTest, TheSilentOpponentPanelCountsDown) {
   court.host.master = false;
   score->OnEnterHall("Normal", false, true, true, false);
   ASSERT_TRUE(RunUntil([&] { return score->EnemyForfeit() >= 9.9f; }, 12.0));
-  EXPECT_FALSE(score->forfeitPanel->activeSelf());
+  EXPECT_FALSE(score->Nodes().forfeitPanel->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return score->EnemyForfeit() >= 11.5f; }, 3.0));
-  EXPECT_TRUE(score->forfeitPanel->activeSelf());
-  EXPECT_EQ(score->forfeitTitleText->text, "Trying to reach the opponent..");
-  EXPECT_EQ(score->forfeitTimerText->text,
+  EXPECT_TRUE(score->Nodes().forfeitPanel->activeSelf());
+  EXPECT_EQ(score->Nodes().forfeitTitleText->text, "Trying to reach the opponent..");
+  EXPECT_EQ(score->Nodes().forfeitTimerText->text,
             timetext::FloatIntoTime(90 - score->EnemyForfeit(), true));
-  EXPECT_EQ(score->forfeitTimerText->text, "1m 18s");
+  EXPECT_EQ(score->Nodes().forfeitTimerText->text, "1m 18s");
   // The opponent's serve arrives: the panel goes.
   score->HandleBallHit({0, 7}, {0.5f, 2.8f}, {0.5f, 2.6f}, 1.2f, 0, 3, "Opponent");
-  EXPECT_FALSE(score->forfeitPanel->activeSelf());
+  EXPECT_FALSE(score->Nodes().forfeitPanel->activeSelf());
   EXPECT_FLOAT_EQ(score->EnemyForfeit(), 0.0f);
 }
 
@@ -226,12 +226,12 @@ TEST_F(RallyRulesTest, LosingFocusShowsTheResumeScreenUntilTwoSecondsAfterReturn
   // The game's flow hands the app's focus on to the court.
   score->HandleLeaveApp();
   backend.RunFrames(1);
-  EXPECT_TRUE(score->resumeScreen->activeSelf());
+  EXPECT_TRUE(score->Nodes().resumeScreen->activeSelf());
   score->HandleReturnApp();
   backend.RunFor(1.5);
-  EXPECT_TRUE(score->resumeScreen->activeSelf());
+  EXPECT_TRUE(score->Nodes().resumeScreen->activeSelf());
   backend.RunFor(0.6);
-  EXPECT_FALSE(score->resumeScreen->activeSelf());
+  EXPECT_FALSE(score->Nodes().resumeScreen->activeSelf());
 }
 
 TEST_F(RallyRulesTest, HurryUpAfterTwentyHits) {
@@ -239,7 +239,7 @@ TEST_F(RallyRulesTest, HurryUpAfterTwentyHits) {
   score->Rally().ballInHand = false;
   score->Rally().onlineCurrentRoundHitCount = 20;
   score->HandleBallHit(score->CarrierPosition(), {0.5f, 2.8f}, court::kNoCurve, 1.2f, 0, 2, "You");
-  EXPECT_EQ(score->announcementText->text, "Hurry up!");
+  EXPECT_EQ(score->Nodes().announcementText->text, "Hurry up!");
   EXPECT_EQ(score->GetHitCount(), 21);
 }
 

@@ -27,8 +27,8 @@ struct ShotTest : MatchFixture {
     score->Rally().hasHitMainContact = bounced;
     score->Rally().ballIsServe = false;
     score->ballSpeed = 0;  // held still for the swing
-    score->ballHolder->localPosition = at;
-    score->curveSimulatedTransform->localPosition = {};
+    score->Nodes().ballHolder->localPosition = at;
+    score->Nodes().curveSimulatedTransform->localPosition = {};
     // Its next contact lies far beyond the figure, so it stays as it is while the swing plays.
     score->mainContacti = score->currentContactPoint = {0, -30};
   }
@@ -56,7 +56,7 @@ TEST_F(ShotTest, AServeSwipeLaunchesTheBallWithPowerThree) {
 TEST_F(ShotTest, AServeIsPowerThreeAndEightyOnePercentOfTheSameNormalShot) {
   // The same ball at (0, -7), once in the server's hand and once met in a rally at the same
   // height behind the table and with the same power.
-  score->ballHolder->localPosition = {0, -7};
+  score->Nodes().ballHolder->localPosition = {0, -7};
   you->range = you->CalculateRange();
   you->curveIntensivitySpeedDecreaserTest = 1;
   float serve = you->CalculateHitSpeed();
@@ -76,7 +76,7 @@ TEST_F(ShotTest, PowerFollowsHowCloseTheBallIsMet) {
     int power;
   } cases[] = {{0.2f, 4}, {0.6f, 3}, {1.2f, 2}, {1.8f, 1}};
   for (const Case& c : cases) {
-    score->ballHolder->localPosition = you->Position() + Vec2{c.distance, 0};
+    score->Nodes().ballHolder->localPosition = you->Position() + Vec2{c.distance, 0};
     you->CalculateHitSpeed();
     EXPECT_EQ(you->powerLevel, c.power) << c.distance;
   }
@@ -84,7 +84,7 @@ TEST_F(ShotTest, PowerFollowsHowCloseTheBallIsMet) {
 
 TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
   score->Rally().ballInHand = false;
-  score->ballHolder->localPosition = you->Position() + Vec2{0, 0.2f};
+  score->Nodes().ballHolder->localPosition = you->Position() + Vec2{0, 0.2f};
   you->range = you->CalculateRange();
   you->shotType = "Super";
   you->selectedMove = 5;
@@ -106,7 +106,7 @@ TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
 TEST_F(ShotTest, AStraightSwipePutsTheCurvePointOnTheLineAFifthOfTheWayPastHalf) {
   score->Rally().ballInHand = false;
   Vec2 ball{0, -7};
-  score->ballHolder->localPosition = ball;
+  score->Nodes().ballHolder->localPosition = ball;
   Vec2 k = you->CalculateCurvePoint(false, {0, -8}, {0, 2.8f}, {0, -3});
   EXPECT_NEAR(k.x, 0.0f, 1e-4f);
   EXPECT_NEAR(k.y, ball.y + (2.8f - ball.y) / 1.7f, 1e-4f);
@@ -116,13 +116,13 @@ TEST_F(ShotTest, AStraightSwipePutsTheCurvePointOnTheLineAFifthOfTheWayPastHalf)
 
 TEST_F(ShotTest, ABentSwipeBendsToItsSideAndCostsSpeedWhenStrong) {
   score->Rally().ballInHand = false;
-  score->ballHolder->localPosition = {0, -7};
+  score->Nodes().ballHolder->localPosition = {0, -7};
   Vec2 right = you->CalculateCurvePoint(false, {0, -8}, {0, 2.8f}, {5, -4});
   EXPECT_GT(right.x, 0.5f);
   Vec2 left = you->CalculateCurvePoint(false, {0, -8}, {0, 2.8f}, {-5, -4});
   EXPECT_NEAR(left.x, -right.x, 1e-4f);
   // Far behind the table the bend is stronger and slows the shot.
-  score->ballHolder->localPosition = {0, -12};
+  score->Nodes().ballHolder->localPosition = {0, -12};
   you->CalculateCurvePoint(false, {0, -12}, {0, 2.8f}, {5.5f, -6});
   EXPECT_GT(you->swipeCurveIntensivity, 2.0f);
   EXPECT_LT(you->curveIntensivitySpeedDecreaserTest, 1.0f);
@@ -155,7 +155,7 @@ TEST_F(ShotTest, HoldingStillArmsTheSpecialWhenTheBarIsFull) {
   gestures->Press({0, -7.5f}).Hold(0.5f).DragTo({0, 2.8f}, 0.1f);
   Play();
   EXPECT_EQ(you->shotType, "Super");
-  EXPECT_EQ(score->specialBarAnimator->GetInteger("State"), 2);
+  EXPECT_EQ(score->Nodes().specialBarAnimator->GetInteger("State"), 2);
   gestures->Release();
   Play();
   backend.RunFrames(1);
@@ -169,7 +169,7 @@ TEST_F(ShotTest, ASwingBeforeTheBounceIsTooEarlyWhenTheBallIsNear) {
   Play();
   backend.RunFrames(1);
   EXPECT_TRUE(score->IsItMyTurn());
-  EXPECT_EQ(score->hitFeedbackText->text, "too early");
+  EXPECT_EQ(score->Nodes().hitFeedbackText->text, "too early");
 }
 
 TEST_F(ShotTest, ASwingOutOfReachIsAMissAndThreeMissesBringTheGuide) {
@@ -186,8 +186,8 @@ TEST_F(ShotTest, ASwingOutOfReachIsAMissAndThreeMissesBringTheGuide) {
   score->Rally().servingTurn = "Opponent";
   score->Score(score->LocalRole());  // the serve comes back to the local player
   ASSERT_TRUE(RunUntil([&] { return score->Rally().ballResetDone; }));
-  EXPECT_EQ(score->guideText->text, "Get closer to the ball to reach it");
-  EXPECT_EQ(score->guideAnimator->GetInteger("State"), 1);
+  EXPECT_EQ(score->Nodes().guideText->text, "Get closer to the ball to reach it");
+  EXPECT_EQ(score->Nodes().guideAnimator->GetInteger("State"), 1);
   EXPECT_EQ(score->Rally().missesAmount, 0);
 }
 
@@ -202,22 +202,22 @@ TEST_F(ShotTest, AShortTapIsNoShot) {
 TEST_F(ShotTest, TheHitFeedbackNamesASpecialsPowerAndASavedBall) {
   score->Rally().ballInHand = false;
   score->Rally().ballIsServe = false;
-  score->ballHolder->localPosition = {0, -7};
+  score->Nodes().ballHolder->localPosition = {0, -7};
   score->HandleHitFeedback(false, 3, -2.0f, true, "You");
-  EXPECT_EQ(score->hitFeedbackText->text, "super");
-  EXPECT_FLOAT_EQ(score->hitFeedbackText->size, 10.0f);
-  EXPECT_EQ(score->hitFeedbackAnimator->currentClip(), "HitFeedbackWorld02");
+  EXPECT_EQ(score->Nodes().hitFeedbackText->text, "super");
+  EXPECT_FLOAT_EQ(score->Nodes().hitFeedbackText->size, 10.0f);
+  EXPECT_EQ(score->Nodes().hitFeedbackAnimator->currentClip(), "HitFeedbackWorld02");
   score->HandleHitFeedback(false, 1, -2.0f, true, "You");
-  EXPECT_EQ(score->hitFeedbackText->text, "good");
-  EXPECT_EQ(score->hitFeedbackAnimator->currentClip(), "HitFeedbackWorld1");
-  score->ballHolder->localPosition = {7.5f, -5};
+  EXPECT_EQ(score->Nodes().hitFeedbackText->text, "good");
+  EXPECT_EQ(score->Nodes().hitFeedbackAnimator->currentClip(), "HitFeedbackWorld1");
+  score->Nodes().ballHolder->localPosition = {7.5f, -5};
   score->HandleHitFeedback(false, 2, 1.0f, false, "You");
-  EXPECT_EQ(score->hitFeedbackText->text, "saved");
-  EXPECT_FLOAT_EQ(score->hitFeedbackText->size, 9.0f);
-  EXPECT_EQ(score->hitFeedbackText->color, ScoreHandler::kHitFeedbackLevel2Color);
-  score->hitFeedbackText->text.clear();
+  EXPECT_EQ(score->Nodes().hitFeedbackText->text, "saved");
+  EXPECT_FLOAT_EQ(score->Nodes().hitFeedbackText->size, 9.0f);
+  EXPECT_EQ(score->Nodes().hitFeedbackText->color, ScoreHandler::kHitFeedbackLevel2Color);
+  score->Nodes().hitFeedbackText->text.clear();
   score->HandleHitFeedback(false, 2, 1.0f, false, "Opponent");
-  EXPECT_EQ(score->hitFeedbackText->text, "");
+  EXPECT_EQ(score->Nodes().hitFeedbackText->text, "");
 }
 
 TEST_F(ShotTest, TheBotsHitIsNotMirrored) {
@@ -225,7 +225,7 @@ TEST_F(ShotTest, TheBotsHitIsNotMirrored) {
   score->Rally().yourTurn = false;
   score->HandleBallHit({0.5f, 6}, {1, -3}, court::kNoCurve, 1.2f, 0, 0, "Bot");
   EXPECT_EQ(score->GetMainContactPoint(), (Vec2{1, -3}));
-  EXPECT_EQ(score->ghostBallHolder->localPosition, (Vec2{0.5f, 6}));
+  EXPECT_EQ(score->Nodes().ghostBallHolder->localPosition, (Vec2{0.5f, 6}));
   EXPECT_TRUE(score->IsItMyTurn());
 }
 
@@ -234,7 +234,7 @@ TEST_F(ShotTest, AnotherDevicesHitArrivesMirrored) {
   IncomingBallAt({1, 6});
   score->Rally().yourTurn = false;
   score->HandleBallHit({1, -6}, {0.5f, 2.8f}, court::kNoCurve, -2.0f, 3, 2, "Opponent");
-  EXPECT_EQ(score->ghostBallHolder->localPosition, (Vec2{1, 6}));
+  EXPECT_EQ(score->Nodes().ghostBallHolder->localPosition, (Vec2{1, 6}));
   EXPECT_EQ(score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));
   EXPECT_EQ(score->GetCurrentCurvePoint().x, -100.0f);  // still no bend after the mirror
   EXPECT_TRUE(score->Effects().ballIsSpecial);

@@ -58,26 +58,27 @@ TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
     BotHit();
   }
   EXPECT_TRUE(score->IsSpecialReady());
-  EXPECT_EQ(score->specialBarAnimator->GetInteger("State"), 1);
+  EXPECT_EQ(score->Nodes().specialBarAnimator->GetInteger("State"), 1);
   EXPECT_TRUE(score->sounds.WasRequested("clip:specialBarFull"));
   // Firing empties the bar; the special hit itself adds nothing.
   score->UsedSpecial();
   YouHit(-2.9f, 0);
   EXPECT_EQ(score->Bar().specialBars, 0);
-  EXPECT_EQ(score->specialBarAnimator->GetInteger("State"), 0);
+  EXPECT_EQ(score->Nodes().specialBarAnimator->GetInteger("State"), 0);
   // The displayed fill eases toward the segments.
   score->Bar().specialBars = 2;
   backend.RunFor(2.0);
-  EXPECT_NEAR(score->specialBarFill->localScale.x, 0.4f, 0.01f);
+  EXPECT_NEAR(score->Nodes().specialBarFill->localScale.x, 0.4f, 0.01f);
 }
 
 TEST_F(SpecialTest, TheBarFollowsTheEquippedMovesRequirementAndColour) {
   you->selectedMove = 5;  // the laser needs 7
   score->UpdateSpecial();
   EXPECT_EQ(score->Bar().specialMaxBars, 7);
-  EXPECT_EQ(score->specialBarFill->GetComponent<Sprite>()->color, Color::FromHex("#ff3b5c"));
+  EXPECT_EQ(score->Nodes().specialBarFill->GetComponent<Sprite>()->color,
+            Color::FromHex("#ff3b5c"));
   int shown = 0;
-  for (const auto& d : score->specialBarDividers->children()) shown += d->activeSelf();
+  for (const auto& d : score->Nodes().specialBarDividers->children()) shown += d->activeSelf();
   EXPECT_EQ(shown, 7);
 }
 
@@ -117,7 +118,7 @@ TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
 
 TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherwise) {
   YouHit();
-  score->ballHolder->localPosition = you->Position() + Vec2{0.3f, 0.3f};
+  score->Nodes().ballHolder->localPosition = you->Position() + Vec2{0.3f, 0.3f};
   you->selectedMove = 4;
   auto speedOf = [&](bool super) {
     you->shotType = super ? "Super" : "Normal";
@@ -134,7 +135,7 @@ TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherw
   YouHit();
   EXPECT_FALSE(score->Effects().ballIsCursed);
   EXPECT_TRUE(score->sounds.WasRequested("clip:curseHit"));
-  EXPECT_GT(score->ballScript->curseBreak->totalEmitted, 0);
+  EXPECT_GT(score->Nodes().ballScript->curseBreak->totalEmitted, 0);
 }
 
 TEST_F(SpecialTest, TheTitansActivatingShotUsesOneOfItsTwoShots) {
@@ -167,12 +168,12 @@ TEST_F(SpecialTest, TwoGlueSplatsSlowTheFigureOnlyOnce) {
   YouHit();
   BotHit(-2.52f, 6);
   you->node()->localPosition = {1, -7};
-  score->ballHolder->localPosition = {1, -7};
+  score->Nodes().ballHolder->localPosition = {1, -7};
   YouHit();  // the glue lands where the return was struck
   ASSERT_TRUE(score->IsInGlue({1, -7}));
   score->SpawnGlueSplat({1.5f, -7});
   int shown = 0;
-  for (const auto& s : score->glueHolder->children()) shown += s->activeSelf();
+  for (const auto& s : score->Nodes().glueHolder->children()) shown += s->activeSelf();
   EXPECT_EQ(shown, 2);  // the second splat is a copy of the first
   EXPECT_FLOAT_EQ(you->GlueFactor(0.016f), 0.28f);
   EXPECT_FLOAT_EQ(you->GlueFactor(0.016f), 0.28f);
@@ -180,7 +181,7 @@ TEST_F(SpecialTest, TwoGlueSplatsSlowTheFigureOnlyOnce) {
   EXPECT_GT(Requests("glueStep"), 0);
   // A point dissolves the splats half a second later.
   score->Score(score->LocalRole());
-  EXPECT_EQ(score->glueHolder->children().front()->GetComponent<Animator>()->currentClip(),
+  EXPECT_EQ(score->Nodes().glueHolder->children().front()->GetComponent<Animator>()->currentClip(),
             "GlueDespawn");
   backend.RunFor(0.6);
   EXPECT_FALSE(score->IsInGlue({1, -7}));
@@ -222,7 +223,7 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
       {14, "Rocket", "Rocket", "Default"},       {15, "Cursed", "Default", "Default"},
       {16, "Default", "Default", "Default"},
   };
-  BallScript* ball = score->ballScript;
+  BallScript* ball = score->Nodes().ballScript;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YouHit();
@@ -259,7 +260,7 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
 }
 
 TEST_F(SpecialTest, TheLaserEagleAimedShotAndCannonFollowTheShot) {
-  BallScript* ball = score->ballScript;
+  BallScript* ball = score->Nodes().ballScript;
   // The laser: ten points along the bend and one far beyond the landing point.
   YouHit(-4.49f, 5);
   Vec2 l = score->currentLaunchPoint, k = score->currentCurvePoint, m = score->mainContacti;
@@ -327,9 +328,9 @@ TEST_F(SpecialTest, TriShotDecoysFollowOneOfThreeLayouts) {
 TEST_F(SpecialTest, TheShurikenSpinsWithItsOwnSoundUntilTheBounce) {
   YouHit(-2.36f, 12);
   EXPECT_TRUE(score->sounds.WasRequested("spin:shuriken"));
-  EXPECT_TRUE(score->ballScript->shurikenEffect->activeSelf());
+  EXPECT_TRUE(score->Nodes().ballScript->shurikenEffect->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
-  EXPECT_FALSE(score->ballScript->shurikenEffect->activeSelf());
+  EXPECT_FALSE(score->Nodes().ballScript->shurikenEffect->activeSelf());
 }
 
 TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
