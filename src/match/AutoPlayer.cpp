@@ -46,9 +46,9 @@ Vec2 AutoPlayer::InterceptPoint() const {
   // After its bounce the ball runs on along the line from the bend (or the launch) through the
   // bounce; meet it on that line a few steps behind the table.
   ScoreHandler* score = ScoreHandler::instance;
-  Vec2 m = score->mainContacti;
-  Vec2 from =
-      score->currentCurvePoint.x == -100.0f ? score->currentLaunchPoint : score->currentCurvePoint;
+  Vec2 m = score->Path().mainContacti;
+  Vec2 from = score->Path().currentCurvePoint.x == -100.0f ? score->Path().currentLaunchPoint
+                                                           : score->Path().currentCurvePoint;
   Vec2 u = (m - from).Normalized();
   Vec2 p = m + u * 4.0f;
   if (u.y < -0.1f) p = m + u * ((-6.8f - m.y) / u.y);

@@ -26,11 +26,11 @@ int NearestInt(float v) {
 // The match controller's weak-bot and miss curves; both fall from a weak, error-prone bot at 0
 // to a strong one at 1.
 const AnimationCurve& NoobBotCurve(const ScoreHandler* score) {
-  if (score && score->noobBotCurve) return *score->noobBotCurve;
+  if (score && score->Curves().noobBotCurve) return *score->Curves().noobBotCurve;
   return CurveLibrary::Shared().Get("noobBotCurve", 0.5f);
 }
 const AnimationCurve& BotMissCurve(const ScoreHandler* score) {
-  if (score && score->botMissCurve) return *score->botMissCurve;
+  if (score && score->Curves().botMissCurve) return *score->Curves().botMissCurve;
   return CurveLibrary::Shared().Get("botMissCurve", 0.5f);
 }
 }  // namespace
@@ -95,7 +95,7 @@ void BotPlayer::UpdateBotBehaviour() {
 
 void BotPlayer::SetUp() {
   UpdateBotBehaviour();
-  if (ScoreHandler* score = figure_.scoreHandler) score->botHitDelayed = false;
+  if (ScoreHandler* score = figure_.scoreHandler) score->Rally().botHitDelayed = false;
   figure_.StopSequence("DelayedBotHit");
   botSwipeTimer = 0.0f;
   botSwipeTimerTreshold = 0.0f;
@@ -127,7 +127,7 @@ Sequence BotPlayer::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, fl
                                   int specialMove, int powerLevel, std::string sender) {
   ScoreHandler* score = figure_.scoreHandler;
   if (!score) co_return;
-  score->botHitDelayed = true;
+  score->Rally().botHitDelayed = true;
   Random& rng = figure_.random();
   float wait = rng.Range(0.05f, 0.2f);
   if (rng.Chance(0.05f)) {
@@ -135,7 +135,7 @@ Sequence BotPlayer::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, fl
     if (rng.Chance(0.05f)) wait *= rng.Range(1.0f, 2.0f);
   }
   co_await Wait(wait);
-  score->botHitDelayed = false;
+  score->Rally().botHitDelayed = false;
   // A point or the end of the match in between takes the ball away from the bot.
   if (!score->IsGameOn() || score->IsItMyTurn()) co_return;
   score->HandleBallHit(ballPos, mainContact, curve, speed, specialMove, powerLevel, sender);
@@ -168,9 +168,9 @@ void BotPlayer::Brain(float dt) {
     float chance = (botBehaviourSpecials * 25.0f + 60.0f) * (1.0f - botBlockSpecialMoveLikeliness);
     if (figure_.random().Range(0.0f, 100.0f) < chance) figure_.shotType = "Super";
   }
-  bool hits = !score->botHitDelayed && score->IsBallInPlayingBounds() && score->IsBallShown() &&
-              score->IsGameOn() && !score->IsItMyTurn() && playable && figure_.IsBallInRange() &&
-              IsBallInBotRange() && !botWillMissNext;
+  bool hits = !score->Rally().botHitDelayed && score->IsBallInPlayingBounds() &&
+              score->IsBallShown() && score->IsGameOn() && !score->IsItMyTurn() && playable &&
+              figure_.IsBallInRange() && IsBallInBotRange() && !botWillMissNext;
   if (hits) Shot();
 }
 
@@ -253,7 +253,7 @@ void BotPlayer::OnScored(std::string_view player, bool special) {
   botWillMissNext = false;
   // The rally is over: a hit still on its way is dropped, and the bot idles until the serve.
   figure_.StopSequence("DelayedBotHit");
-  if (ScoreHandler* score = figure_.scoreHandler) score->botHitDelayed = false;
+  if (ScoreHandler* score = figure_.scoreHandler) score->Rally().botHitDelayed = false;
   botPhase = "Idle";
   if (player == words::kOpponent) {
     BotMovement("Random");

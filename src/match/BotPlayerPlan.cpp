@@ -22,7 +22,7 @@ void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int spec
   Random& rng = figure_.random();
   botNextMoves.clear();
   botNextMoveDelay = 0.03f;
-  Vec2 toContact = score->mainContacti - score->currentCurvePoint;
+  Vec2 toContact = score->Path().mainContacti - score->Path().currentCurvePoint;
   Vec2 c = toContact.Magnitude() < 0.00001f ? Vec2{} : toContact.Normalized();
   Vec2 target, fake, second;
 
@@ -43,7 +43,7 @@ void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int spec
     botPhase = "Serving";
   } else if (move == "Counter") {
     // Where the ball will cross the bot's area after its bounce.
-    Vec2 m = score->mainContacti;
+    Vec2 m = score->Path().mainContacti;
     Vec2 first, last;
     int found = 0;
     for (int i = 0; i < 30; ++i) {

@@ -132,7 +132,7 @@ void Movement::Update() {
   if (head && scoreHandler && scoreHandler->Nodes().ballHolder)
     head->localRotation = AngleDegrees(scoreHandler->DrawnBallPosition() - pos) - 90.0f;
   if (shadow) shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
-  if (celebrating && scoreHandler) scoreHandler->cameraWantedPos = {pos.x * 0.5f, 0.0f};
+  if (celebrating && scoreHandler) scoreHandler->SetCameraWantedPos({pos.x * 0.5f, 0.0f});
 }
 
 void Movement::SetLegsAndTorso(int state) {

@@ -4,7 +4,7 @@
 
 // Where the match stands and where the ball is in its rally: whether a match is on, the scores
 // and the limit, who serves and whose turn it is, the serve's own bounce, the main contact,
-// the serve placement, and the rally's and the minigame's counts.
+// the serve placement, the rally's and the minigame's counts, and the bot's return on its way.
 struct RallyState {
   bool gameOn = false;
   int yourScore = 0;
@@ -32,4 +32,7 @@ struct RallyState {
   int missesAmount = 0;
   // Returns in the robots minigame.
   int robotsScore = 0;
+  // The bot's return is on its way, struck after its human-like delay: the ball is not missed
+  // meanwhile.
+  bool botHitDelayed = false;
 };

@@ -38,22 +38,22 @@ const char* BoolText(bool v) {
 }  // namespace
 
 void ScoreHandler::Awake() {
-  playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
-  contactPoints.reserve(8);
+  view_.playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
+  path_.contactPoints.reserve(8);
   CurveLibrary& curves = CurveLibrary::Shared();
-  hitCurve = &curves.Get("hitCurve", 0.0f);
-  bounceCurve = &curves.Get("bounceCurve", 0.0f);
-  serveBounceCurve = &curves.Get("serveBounceCurve", 0.0f);
-  laserCurve = &curves.Get("laserCurve", 1.0f);
-  eagleCurve = &curves.Get("eagleCurve", 1.0f);
-  rocketCurve = &curves.Get("rocketCurve", 1.0f);
-  noobBotCurve = &curves.Get("noobBotCurve", 0.5f);
-  botMissCurve = &curves.Get("botMissCurve", 0.5f);
-  currentCurve = hitCurve;
+  curves_.hitCurve = &curves.Get("hitCurve", 0.0f);
+  curves_.bounceCurve = &curves.Get("bounceCurve", 0.0f);
+  curves_.serveBounceCurve = &curves.Get("serveBounceCurve", 0.0f);
+  curves_.laserCurve = &curves.Get("laserCurve", 1.0f);
+  curves_.eagleCurve = &curves.Get("eagleCurve", 1.0f);
+  curves_.rocketCurve = &curves.Get("rocketCurve", 1.0f);
+  curves_.noobBotCurve = &curves.Get("noobBotCurve", 0.5f);
+  curves_.botMissCurve = &curves.Get("botMissCurve", 0.5f);
+  path_.currentCurve = curves_.hitCurve;
 }
 
 void ScoreHandler::OnEnable() {
-  cameraWantedPos = {};
+  view_.cameraWantedPos = {};
 }
 
 void ScoreHandler::Start() {
@@ -152,7 +152,8 @@ void ScoreHandler::CheckMisses(float dt) {
       else if (timers_.lagTimer > 0.23f)
         ShowLagMarkers(1);
       // The bot has missed once its reaction allowance has run out.
-      if (setup_.playingAgainstBot && timers_.lagTimer >= timers_.fakeLagTimer && !botHitDelayed)
+      if (setup_.playingAgainstBot && timers_.lagTimer >= timers_.fakeLagTimer &&
+          !rally_.botHitDelayed)
         Score(LocalRole());
     }
     return;
@@ -183,7 +184,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
                                bool online, bool bot) {
   // 1. Who plays, the view and the pots.
   setup_.playingAgainstBot = bot;
-  playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
+  view_.playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
   setup_.opponentHasEnteredHall = false;
   if (nodes_.winnersPot) nodes_.winnersPot->SetActive(gameMode == words::kModeNormal);
   if (nodes_.tournamentPot) nodes_.tournamentPot->SetActive(gameMode == words::kModeTournament);
@@ -210,7 +211,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   setup_.hallSpeedDecreaser = 0.9f;
   rally_.robotsScore = 0;
   if (gameMode == words::kModeTournament) rally_.scoreLimit = ports_.TournamentScoreLimit();
-  ballSpeed = 0;
+  path_.ballSpeed = 0;
   rally_.ballInHand = true;
   bar_.specialBars = 0;
   bar_.specialBarsVisual = 0;
@@ -219,7 +220,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   setup_.minigameOn = false;
   SetScoreTexts();
   if (nodes_.yourMovementScript) nodes_.yourMovementScript->node()->SetActive(true);
-  cameraWantedPos = {};
+  view_.cameraWantedPos = {};
 
   // 4–5. Who serves first and how long until the first serve.
   bool youServe = true;
@@ -339,7 +340,7 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   if (nodes_.outOfViewArrow) nodes_.outOfViewArrow->SetActive(false);
   nodes_.ballHolder->SetActive(false);
   ResetCurveAndGraphicsNodes();
-  ballDirection = {};
+  path_.ballDirection = {};
   nodes_.ballGraphicsHolder->localScale = {1, 1};
 
   if (!forced) {
@@ -441,13 +442,13 @@ void ScoreHandler::Score(std::string_view player) {
       std::string name = ports_.OpponentName();
       if (nodes_.pointText) {
         nodes_.pointText->text = name + how;
-        nodes_.pointText->color = failReasonYourColor;
+        nodes_.pointText->color = kFailReasonYourColor;
       }
     } else {
       sounds.PlayRequestedClip("conceded", 0.5f);
       if (nodes_.pointText) {
         nodes_.pointText->text = std::string("You") + how;
-        nodes_.pointText->color = failReasonOpponentColor;
+        nodes_.pointText->color = kFailReasonOpponentColor;
       }
     }
     if (nodes_.pointTextAnimator) nodes_.pointTextAnimator->SetTrigger("Show");
@@ -465,7 +466,7 @@ void ScoreHandler::Score(std::string_view player) {
   PutBallOnServeSpot();
   ResetCurveAndGraphicsNodes();
   if (nodes_.ballScript && nodes_.ballScript->trail) nodes_.ballScript->trail->Clear();
-  ballSpeed = 0;
+  path_.ballSpeed = 0;
   rally_.ballInHand = true;
   SetScoreTexts();
   if (Animator* a = localScored ? nodes_.yourScoreAnimator : nodes_.opponentScoreAnimator)

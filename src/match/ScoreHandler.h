@@ -9,7 +9,10 @@
 #include "game/MatchProgress.h"
 #include "match/BallEffects.h"
 #include "match/BallFlight.h"
+#include "match/CourtCurves.h"
 #include "match/CourtNodes.h"
+#include "match/CourtView.h"
+#include "match/FlightPath.h"
 #include "match/ForfeitTimers.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSetup.h"
@@ -42,6 +45,9 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   }
   // The colour of the second level of hit feedback ("too early", "saved").
   static constexpr Color kHitFeedbackLevel2Color = Color::FromBytes(255, 214, 64);
+  // The colours of the point's text: the opponent missed, the local player missed.
+  static constexpr Color kFailReasonYourColor = Color::FromBytes(120, 230, 120);
+  static constexpr Color kFailReasonOpponentColor = Color::FromBytes(255, 110, 110);
 
   // A court that asks the rest of the game through these ports (none: a bare court).
   explicit ScoreHandler(const CourtPorts& ports = {}) : ports_(ports) {}
@@ -171,12 +177,20 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   void TableShake(Vec2 direction, float speed);
   // True while the carrier is within the ball's playing bounds.
   bool IsBallInPlayingBounds() const;
-  Vec2 GetMainContactPoint() const { return mainContacti; }
-  Vec2 GetCurrentCurvePoint() const { return currentCurvePoint; }
+  Vec2 GetMainContactPoint() const { return path_.mainContacti; }
+  Vec2 GetCurrentCurvePoint() const { return path_.currentCurvePoint; }
   bool HasHitMainContact() const { return rally_.hasHitMainContact; }
   // The flight's own numbers, and the table's jolt.
   const BallFlight& Flight() const { return flight_; }
   const TableJolt& Jolt() const { return jolt_; }
+  // The shot being flown: launch, landing, bend, contacts, heading, speed (tests set a flight
+  // up through it).
+  FlightPath& Path() { return path_; }
+  const FlightPath& Path() const { return path_; }
+  // The design-time curves the flight and the bot read.
+  const CourtCurves& Curves() const { return curves_; }
+  // Where the camera eases toward from now on.
+  void SetCameraWantedPos(Vec2 position) { view_.cameraWantedPos = position; }
 
   // ---- Queries ----
   bool IsItMyTurn() const { return rally_.yourTurn; }
@@ -196,40 +210,6 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   // This device's role on the wire and the opponent's.
   std::string_view LocalRole() const;
   std::string_view OpponentRole() const;
-
-  // ---- Flight state ----
-  Vec2 currentLaunchPoint;
-  Vec2 mainContacti;
-  Vec2 currentCurvePoint{-100.0f, -100.0f};
-  std::vector<Vec2> contactPoints;
-  int contactPointIndex = 0;
-  Vec2 currentContactPoint;
-  Vec2 ballDirection;
-  float ballSpeed = 0.0f;
-  const AnimationCurve* currentCurve = nullptr;
-  Vec2 cameraWantedPos;
-  float playingoundXbasedOnScreenWidth = 7.0f;
-
-  // Design-time curves (from the assets).
-  const AnimationCurve* hitCurve = nullptr;
-  const AnimationCurve* bounceCurve = nullptr;
-  const AnimationCurve* serveBounceCurve = nullptr;
-  const AnimationCurve* laserCurve = nullptr;
-  const AnimationCurve* eagleCurve = nullptr;
-  const AnimationCurve* rocketCurve = nullptr;
-  // The bot's tuning curves, read at its difficulty: how weak it is, how readily it misses.
-  const AnimationCurve* noobBotCurve = nullptr;
-  const AnimationCurve* botMissCurve = nullptr;
-
-  // ---- Match state ----
-  Color failReasonYourColor = Color::FromBytes(120, 230, 120);
-  Color failReasonOpponentColor = Color::FromBytes(255, 110, 110);
-
-  // Bot and robot returns.
-  bool botHitDelayed = false;
-  Vec2 nextBotHitPosition;
-  float drumRollVolume = 0.0f;
-  float wantedDrumRollVolume = 0.0f;
 
  private:
   Sequence ResetBallSequence(float wait);
@@ -266,10 +246,13 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
 
   MatchPorts ports_;
   CourtNodes nodes_;
+  CourtCurves curves_;
+  CourtView view_;
   RallyState rally_;
   MatchSetup setup_;
   SpecialBar bar_;
   BallEffects effects_;
+  FlightPath path_;
   BallFlight flight_;
   TableJolt jolt_;
   ForfeitTimers timers_;

@@ -54,18 +54,18 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
   nodes_.ballHolder->localPosition = launch;
   nodes_.curveSimulatedTransform->localPosition = {};
   nodes_.graphicsSimulatedTransform->localPosition = {};
-  currentLaunchPoint = launch;
+  path_.currentLaunchPoint = launch;
   Vec2 ghost = nodes_.ghostBallHolder->localPosition;
 
   // 2. Directions to the main contact.
-  mainContacti = mainContact;
-  ballDirection = mainContact - launch;
+  path_.mainContacti = mainContact;
+  path_.ballDirection = mainContact - launch;
   flight_.ballGhostDirection = mainContact - ghost;
 
   // 3. Contacts: a serve bounces on its own half first, then the main contact and the bounces
   // beyond it, ending with a far point the ball never reaches.
-  contactPoints.clear();
-  if (rally_.ballIsServe) contactPoints.push_back(curve);
+  path_.contactPoints.clear();
+  if (rally_.ballIsServe) path_.contactPoints.push_back(curve);
   Vec2 u =
       HasNoCurve(curve) ? (mainContact - launch).Normalized() : (mainContact - curve).Normalized();
   if (u.SqrMagnitude() == 0.0f) {
@@ -76,17 +76,18 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
   for (int i = 0; i <= 5; ++i) {
     float f = i < 5 ? 1.0f : 30.0f;
     float fi = static_cast<float>(i);
-    contactPoints.push_back(mainContact + u * (f * 9.5f * fi * std::max(1.0f - 0.15f * fi, 0.5f)));
+    path_.contactPoints.push_back(mainContact +
+                                  u * (f * 9.5f * fi * std::max(1.0f - 0.15f * fi, 0.5f)));
   }
 
   // 4. The first leg.
-  currentCurvePoint = curve;
+  path_.currentCurvePoint = curve;
   flight_.ballSpeedDecreaser = 1.0f;
-  currentCurve = hitCurve;
-  contactPointIndex = 0;
-  currentContactPoint = contactPoints.front();
-  flight_.originalDistanceToContact = Vec2::Distance(launch, currentContactPoint);
-  flight_.ghostOriginalDistanceToContact = Vec2::Distance(ghost, currentContactPoint);
+  path_.currentCurve = curves_.hitCurve;
+  path_.contactPointIndex = 0;
+  path_.currentContactPoint = path_.contactPoints.front();
+  flight_.originalDistanceToContact = Vec2::Distance(launch, path_.currentContactPoint);
+  flight_.ghostOriginalDistanceToContact = Vec2::Distance(ghost, path_.currentContactPoint);
   // A ghost already at its contact gives no pace to match: no catch-up.
   flight_.ballLagFixerSpeed =
       flight_.ghostOriginalDistanceToContact > kTiny
@@ -95,7 +96,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
           : 0.0f;
 
   // 5. Speed and the racket sound.
-  ballSpeed = 10.0f * std::fabs(speed);
+  path_.ballSpeed = 10.0f * std::fabs(speed);
   sounds.PlayRequestedClip("racket1", 0.8f);
 
   // 6. Distances to the main contact.
@@ -120,22 +121,22 @@ void ScoreHandler::AdvanceBall(float dt) {
   flight_.ballSpeedDecreaser = std::max(flight_.ballSpeedDecreaser - 0.055f * dt, 0.7f);
   Vec2 carrier = CarrierPosition();
   Vec2 ghost = nodes_.ghostBallHolder->localPosition;
-  float r = Vec2::Distance(mainContacti, carrier);
+  float r = Vec2::Distance(path_.mainContacti, carrier);
   flight_.progressToContactGlobal = flight_.originalDistanceToMainContact > kTiny
                                         ? 1.0f - r / flight_.originalDistanceToMainContact
                                         : 1.0f;
   flight_.shotAirTime += dt;
-  bool bends = !HasNoCurve(currentCurvePoint);
+  bool bends = !HasNoCurve(path_.currentCurvePoint);
 
   // Speed factors: the special's profile, the rally, the tutorial.
   float e = 1.0f;
   if (bends) {
     if (effects_.currentSpeedEffect == "Laser")
-      e = laserCurve->Evaluate(std::min(flight_.shotAirTime / 0.45f, 1.0f));
+      e = curves_.laserCurve->Evaluate(std::min(flight_.shotAirTime / 0.45f, 1.0f));
     else if (effects_.currentSpeedEffect == "Eagle")
-      e = eagleCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
+      e = curves_.eagleCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
     else if (effects_.currentSpeedEffect == "Rocket")
-      e = rocketCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
+      e = curves_.rocketCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
   }
   int n = rally_.onlineCurrentRoundHitCount;
   float rally = std::min(1.0f + 0.005f * static_cast<float>(n), 1.1f);
@@ -144,25 +145,26 @@ void ScoreHandler::AdvanceBall(float dt) {
   if (setup_.currentGameMode == words::kModeTutorial && rally_.yourTurn &&
       !ports_.Tutorial().RobotBroken() && carrier.y < 0)
     tutorial = 1.0f + carrier.y / 7.5f;
-  float step = dt * tutorial * rally * ballSpeed * flight_.ballSpeedDecreaser *
+  float step = dt * tutorial * rally * path_.ballSpeed * flight_.ballSpeedDecreaser *
                setup_.hallSpeedDecreaser * 0.65f * e;
 
   // Catch-up against the ghost until the main contact.
   float catchUp = 1.0f;
   if (!rally_.hasHitMainContact) {
-    float g = flight_.ghostOriginalDistanceToMainContact > kTiny
-                  ? Vec2::Distance(mainContacti, ghost) / flight_.ghostOriginalDistanceToMainContact
-                  : 0.0f;
+    float g =
+        flight_.ghostOriginalDistanceToMainContact > kTiny
+            ? Vec2::Distance(path_.mainContacti, ghost) / flight_.ghostOriginalDistanceToMainContact
+            : 0.0f;
     catchUp = 1.0f + flight_.ballLagFixerSpeed * g;
   }
 
   // Against a person, a ball that has left the view on the far side waits for the other
   // device's return.
-  float hw = playingoundXbasedOnScreenWidth;
+  float hw = view_.playingoundXbasedOnScreenWidth;
   bool held = setup_.playingOnline && !setup_.playingAgainstBot && BallTravelsAway() &&
               rally_.hasHitMainContact && (std::fabs(carrier.x) > hw + 0.5f || carrier.y > 14.0f);
   if (!held) {
-    carrier += ballDirection.Normalized() * (step * catchUp);
+    carrier += path_.ballDirection.Normalized() * (step * catchUp);
     ghost += flight_.ballGhostDirection.Normalized() * step;
     nodes_.ballHolder->localPosition = carrier;
     nodes_.ghostBallHolder->localPosition = ghost;
@@ -172,7 +174,7 @@ void ScoreHandler::AdvanceBall(float dt) {
   if (!bends) {
     nodes_.curveSimulatedTransform->localPosition = {};
   } else {
-    Vec2 l = currentLaunchPoint, k = currentCurvePoint, m = mainContacti;
+    Vec2 l = path_.currentLaunchPoint, k = path_.currentCurvePoint, m = path_.mainContacti;
     float t = flight_.progressToContactGlobal;
     Vec2 drawn;
     if (effects_.currentCurveEffect == "Snake") {
@@ -193,9 +195,9 @@ void ScoreHandler::AdvanceBall(float dt) {
   }
 
   // Contact.
-  bool reached =
-      BallTravelsAway() ? carrier.y > currentContactPoint.y : carrier.y < currentContactPoint.y;
-  if (reached || (carrier - currentContactPoint).SqrMagnitude() < 1e-10f) ReachContact(step);
+  bool reached = BallTravelsAway() ? carrier.y > path_.currentContactPoint.y
+                                   : carrier.y < path_.currentContactPoint.y;
+  if (reached || (carrier - path_.currentContactPoint).SqrMagnitude() < 1e-10f) ReachContact(step);
 
   UpdateDrawnHeight(dt);
   UpdateOutOfView();
@@ -204,13 +206,13 @@ void ScoreHandler::AdvanceBall(float dt) {
 }
 
 void ScoreHandler::ReachContact(float step) {
-  Vec2 contact = currentContactPoint;
-  bool isMain = (contact - mainContacti).SqrMagnitude() < 1e-10f;
+  Vec2 contact = path_.currentContactPoint;
+  bool isMain = (contact - path_.mainContacti).SqrMagnitude() < 1e-10f;
   Node* mark = nodes_.ballScript ? nodes_.ballScript->bounceMark : nullptr;
   Vec2 markPos;
   // 1. The main contact ends the bend and the catch-up.
   if (isMain) {
-    currentCurvePoint = court::kNoCurve;
+    path_.currentCurvePoint = court::kNoCurve;
     if (nodes_.ballScript) {
       if (nodes_.ballScript->decoy1) nodes_.ballScript->decoy1->SetActive(false);
       if (nodes_.ballScript->decoy2) nodes_.ballScript->decoy2->SetActive(false);
@@ -253,32 +255,33 @@ void ScoreHandler::ReachContact(float step) {
   // 6. The next leg's height curve.
   bool serveOwnBounce = rally_.ballIsServe && !rally_.serveBounced;
   if (serveOwnBounce) {
-    currentCurve = serveBounceCurve;
+    path_.currentCurve = curves_.serveBounceCurve;
     rally_.serveBounced = true;
   } else {
-    currentCurve = bounceCurve;
+    path_.currentCurve = curves_.bounceCurve;
   }
   // 7. The next contact.
-  contactPointIndex = std::min(contactPointIndex + 1, static_cast<int>(contactPoints.size()) - 1);
-  currentContactPoint = contactPoints[static_cast<size_t>(contactPointIndex)];
+  path_.contactPointIndex =
+      std::min(path_.contactPointIndex + 1, static_cast<int>(path_.contactPoints.size()) - 1);
+  path_.currentContactPoint = path_.contactPoints[static_cast<size_t>(path_.contactPointIndex)];
   Vec2 carrier = CarrierPosition();
-  flight_.originalDistanceToContact = Vec2::Distance(carrier, currentContactPoint);
+  flight_.originalDistanceToContact = Vec2::Distance(carrier, path_.currentContactPoint);
   if (serveOwnBounce) {
     rally_.ballIsServe = false;  // the carrier keeps heading for the main contact
   } else {
-    ballDirection = currentContactPoint - carrier;
+    path_.ballDirection = path_.currentContactPoint - carrier;
   }
 }
 
 void ScoreHandler::UpdateDrawnHeight(float dt) {
   Vec2 carrier = CarrierPosition();
-  float p =
-      flight_.originalDistanceToContact > kTiny
-          ? 1.0f - Vec2::Distance(carrier, currentContactPoint) / flight_.originalDistanceToContact
-          : 1.0f;
-  float h = currentCurve->Evaluate(p);
+  float p = flight_.originalDistanceToContact > kTiny
+                ? 1.0f - Vec2::Distance(carrier, path_.currentContactPoint) /
+                             flight_.originalDistanceToContact
+                : 1.0f;
+  float h = path_.currentCurve->Evaluate(p);
   flight_.ballWantedScale =
-      h * 0.45f + bounceCurve->Evaluate(p) * flight_.additionalBounceIntensitivity + 0.5f;
+      h * 0.45f + curves_.bounceCurve->Evaluate(p) * flight_.additionalBounceIntensitivity + 0.5f;
   if (setup_.gameModeRules.hasTable) flight_.ballWantedScale *= flight_.hitCurveYmodifier;
   if (!(flight_.ballWantedScale >= 0.5f))
     flight_.ballWantedScale = 0.5f;  // also catches a non-number
@@ -305,7 +308,7 @@ void ScoreHandler::UpdateOutOfView() {
   if (!nodes_.outOfViewArrow || !BallTravelsAway() || !rally_.hasHitMainContact) return;
   Vec2 drawn = DrawnBallPosition();
   Vec2 carrier = CarrierPosition();
-  float hw = playingoundXbasedOnScreenWidth;
+  float hw = view_.playingoundXbasedOnScreenWidth;
   if (std::fabs(drawn.x) > hw - 0.25f || drawn.y > 14.0f) {
     if (!flight_.outOfViewArrowPlaced) {
       flight_.outOfViewArrowPlaced = true;
@@ -378,7 +381,7 @@ void ScoreHandler::MoveCameraAndTable(float dt) {
   }
   if (nodes_.cameraFollower) {
     Vec2 c = nodes_.cameraFollower->localPosition;
-    c += (cameraWantedPos - c) * std::min(1.5f * dt, 1.0f);
+    c += (view_.cameraWantedPos - c) * std::min(1.5f * dt, 1.0f);
     nodes_.cameraFollower->localPosition = c;
     world()->camera().position = c;
   }

@@ -126,13 +126,15 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 16. This device's hit goes to the other device, from the ball's drawn launch point.
   if (!rally_.yourTurn && setup_.playingOnline && !setup_.playingAgainstBot) {
-    RallySync::ShareHits(currentLaunchPoint, mainContact, curve, speed, specialMove, powerLevel);
+    RallySync::ShareHits(path_.currentLaunchPoint, mainContact, curve, speed, specialMove,
+                         powerLevel);
   }
 
   // 17. Where a bot or robot will meet the ball.
   if (!rally_.yourTurn) {
     int reach = tutorial ? 5 : random().Range(6, 8);
-    nextBotHitPosition = mainContact + ballDirection.Normalized() * static_cast<float>(reach);
+    path_.nextBotHitPosition =
+        mainContact + path_.ballDirection.Normalized() * static_cast<float>(reach);
   }
 
   // 18. The ring's colour follows the turn; the figures hear of the hit.

@@ -171,20 +171,21 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
   if (specialMove == 16 && shooter) shooter->Titan();
   if (specialMove == 13 && ball && ball->cannonFireHolder) {
     ball->cannonFireHolder->localPosition = flashPosition;
-    ball->cannonFireHolder->localRotation = AngleDegrees(ballDirection) + 90.0f;
+    ball->cannonFireHolder->localRotation = AngleDegrees(path_.ballDirection) + 90.0f;
     ball->cannonFireHolder->SetActive(true);
     Restart(ball->cannonFire);
     Restart(ball->cannonSmoke);
   }
 
-  Vec2 k = currentCurvePoint;
-  Vec2 m = mainContacti;
+  Vec2 k = path_.currentCurvePoint;
+  Vec2 m = path_.mainContacti;
   // 5. The laser's beam along the shot's bend and on past the landing point.
   if (specialMove == 5 && ball && ball->laserLine) {
     auto& points = ball->laserLine->points;
     points.clear();
     for (int i = 0; i < 10; ++i)
-      points.push_back(QuadraticCurve(currentLaunchPoint, k, m, 0.1f * static_cast<float>(i)));
+      points.push_back(
+          QuadraticCurve(path_.currentLaunchPoint, k, m, 0.1f * static_cast<float>(i)));
     points.push_back(Unit(m - k) * 20.0f);
     effects_.laserWidth = 0.0f;
     ball->laserLine->startWidth = ball->laserLine->endWidth = 0.0f;

@@ -67,7 +67,7 @@ TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
   EXPECT_FALSE(score->IsItMyTurn());
   EXPECT_TRUE(score->IsBallInHand());
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, 7}));
-  EXPECT_FLOAT_EQ(score->ballSpeed, 0.0f);
+  EXPECT_FLOAT_EQ(score->Path().ballSpeed, 0.0f);
   ASSERT_TRUE(
       backend.RunUntil([&] { return score->IsBallShown() && score->Rally().ballResetDone; }, 3.0));
   EXPECT_TRUE(score->IsGameOn());
@@ -114,7 +114,7 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   EXPECT_LE(m.x, 2.0f);
   EXPECT_GE(m.y, 2.3f);
   EXPECT_LE(m.y, 3.0f);
-  Vec2 ownBounce = score->contactPoints.front();
+  Vec2 ownBounce = score->Path().contactPoints.front();
   EXPECT_LT(ownBounce.y, 0.0f);
   ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   // The bounce mark sits where the ball landed: inside the opponent's landing zone.
@@ -126,7 +126,7 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   Vec2 landing{-1.0f, -3.0f};
   score->HandleBallHit(score->CarrierPosition(), landing, court::kNoCurve, 1.3f, 0, 0, "Bot");
   ASSERT_TRUE(score->IsItMyTurn());
-  Vec2 u = score->ballDirection.Normalized();
+  Vec2 u = score->Path().ballDirection.Normalized();
   Vec2 meet = landing + u * ((-7.0f - landing.y) / u.y);  // where the ball crosses y = -7
 
   // The player touches where the ball will come, then swipes once it has bounced and is near.

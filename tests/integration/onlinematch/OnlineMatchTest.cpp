@@ -147,7 +147,7 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
   alice.Use();
   alice.score->HandleBallHit(alice.score->CarrierPosition(), {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.215f,
                              5, 3, "You");
-  const Vec2 launch = alice.score->currentLaunchPoint;
+  const Vec2 launch = alice.score->Path().currentLaunchPoint;
   Vec2 serveContact, serveGhost;
   auto watch = [&] {
     if (seen.empty() && !bob.score->IsBallInHand() && bob.score->IsItMyTurn()) {

@@ -136,9 +136,9 @@ TEST_F(BotPlay, AHitOnItsWayIsDroppedWhenThePointEnds) {
   score->Rally().yourTurn = false;
   bot->StartSequence("DelayedBotHit", bot->DelayedBotHit(score->CarrierPosition(), {0, -3}, {0, 0},
                                                          1.5f, 0, 0, "Bot"));
-  EXPECT_TRUE(score->botHitDelayed);
+  EXPECT_TRUE(score->Rally().botHitDelayed);
   score->Score(score->LocalRole());
-  EXPECT_FALSE(score->botHitDelayed);
+  EXPECT_FALSE(score->Rally().botHitDelayed);
   backend.RunFor(0.5);
   EXPECT_TRUE(score->IsBallInHand());
 }

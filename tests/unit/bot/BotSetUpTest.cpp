@@ -187,13 +187,13 @@ TEST_F(BotSetUp, MovesRunInOrderInsideTheBotsArea) {
 // Both tuning curves are authored data and fall: the weak-bot curve from 1 to 0, the miss curve
 // from a bot that lets balls go readily to one that rarely does.
 TEST_F(BotSetUp, TheTuningCurvesAreAuthoredAndFall) {
-  ASSERT_NE(score->noobBotCurve, nullptr);
-  ASSERT_NE(score->botMissCurve, nullptr);
+  ASSERT_NE(score->Curves().noobBotCurve, nullptr);
+  ASSERT_NE(score->Curves().botMissCurve, nullptr);
   EXPECT_TRUE(CurveLibrary::Shared().Has("noobBotCurve"));
   EXPECT_TRUE(CurveLibrary::Shared().Has("botMissCurve"));
-  EXPECT_NEAR(score->noobBotCurve->Evaluate(0.0f), 1.0f, 1e-5f);
-  EXPECT_NEAR(score->noobBotCurve->Evaluate(1.0f), 0.0f, 1e-5f);
-  for (const AnimationCurve* curve : {score->noobBotCurve, score->botMissCurve}) {
+  EXPECT_NEAR(score->Curves().noobBotCurve->Evaluate(0.0f), 1.0f, 1e-5f);
+  EXPECT_NEAR(score->Curves().noobBotCurve->Evaluate(1.0f), 0.0f, 1e-5f);
+  for (const AnimationCurve* curve : {score->Curves().noobBotCurve, score->Curves().botMissCurve}) {
     float last = curve->Evaluate(0.0f);
     for (int i = 1; i <= 50; ++i) {
       float v = curve->Evaluate(static_cast<float>(i) / 50.0f);
@@ -202,7 +202,8 @@ TEST_F(BotSetUp, TheTuningCurvesAreAuthoredAndFall) {
       last = v;
     }
   }
-  EXPECT_GT(score->botMissCurve->Evaluate(0.02f), 3.0f * score->botMissCurve->Evaluate(1.0f));
+  EXPECT_GT(score->Curves().botMissCurve->Evaluate(0.02f),
+            3.0f * score->Curves().botMissCurve->Evaluate(1.0f));
 }
 
 // A chatty bot answers the player's point through the court's host; its own points it does not

@@ -44,15 +44,15 @@ TEST(CourtHelpers, CurvesRotationAndSurfaces) {
 TEST_F(FlightTest, AStraightShotsContactsRunOnAlongItsLine) {
   Vec2 from{1, -7}, m{0.5f, 2.8f};
   Shoot(from, m, court::kNoCurve);
-  ASSERT_EQ(score->contactPoints.size(), 6u);
+  ASSERT_EQ(score->Path().contactPoints.size(), 6u);
   Vec2 u = (m - from).Normalized();
   for (size_t i = 0; i < 6; ++i) {
     Vec2 expected = m + u * kBeyond[i];
-    EXPECT_NEAR(score->contactPoints[i].x, expected.x, 1e-3f) << i;
-    EXPECT_NEAR(score->contactPoints[i].y, expected.y, 1e-2f) << i;
+    EXPECT_NEAR(score->Path().contactPoints[i].x, expected.x, 1e-3f) << i;
+    EXPECT_NEAR(score->Path().contactPoints[i].y, expected.y, 1e-2f) << i;
   }
-  EXPECT_EQ(score->currentContactPoint, m);
-  EXPECT_FLOAT_EQ(score->ballSpeed, 12.0f);
+  EXPECT_EQ(score->Path().currentContactPoint, m);
+  EXPECT_FLOAT_EQ(score->Path().ballSpeed, 12.0f);
   // No bend: the drawn ball is the carrier.
   backend.RunFrames(5);
   EXPECT_EQ(score->DrawnBallPosition(), score->CarrierPosition());
@@ -61,22 +61,22 @@ TEST_F(FlightTest, AStraightShotsContactsRunOnAlongItsLine) {
 TEST_F(FlightTest, AServeBouncesOnItsOwnHalfFirstAndKeepsHeadingForTheMainContact) {
   Vec2 from{0, -7}, k{-1, -2.6f}, m{1, 2.8f};
   Shoot(from, m, k, 1.2f, true);
-  ASSERT_EQ(score->contactPoints.size(), 7u);
-  EXPECT_EQ(score->contactPoints[0], k);
-  EXPECT_EQ(score->contactPoints[1], m);
+  ASSERT_EQ(score->Path().contactPoints.size(), 7u);
+  EXPECT_EQ(score->Path().contactPoints[0], k);
+  EXPECT_EQ(score->Path().contactPoints[1], m);
   Vec2 u = (m - k).Normalized();  // later bounces follow the bend's last direction
-  EXPECT_NEAR(score->contactPoints[2].x, (m + u * kBeyond[1]).x, 1e-3f);
-  Vec2 heading = score->ballDirection.Normalized();
+  EXPECT_NEAR(score->Path().contactPoints[2].x, (m + u * kBeyond[1]).x, 1e-3f);
+  Vec2 heading = score->Path().ballDirection.Normalized();
   EXPECT_TRUE(score->Rally().ballIsServe);
-  ASSERT_TRUE(RunUntil([&] { return score->contactPointIndex == 1; }, 3.0));
-  EXPECT_EQ(score->currentCurve, score->serveBounceCurve);
+  ASSERT_TRUE(RunUntil([&] { return score->Path().contactPointIndex == 1; }, 3.0));
+  EXPECT_EQ(score->Path().currentCurve, score->Curves().serveBounceCurve);
   EXPECT_FALSE(score->Rally().ballIsServe);
   EXPECT_TRUE(score->Rally().serveBounced);
   EXPECT_FALSE(score->HasHitMainContact());
-  EXPECT_NEAR(score->ballDirection.Normalized().x, heading.x, 1e-5f);
+  EXPECT_NEAR(score->Path().ballDirection.Normalized().x, heading.x, 1e-5f);
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
-  EXPECT_EQ(score->currentCurve, score->bounceCurve);
-  EXPECT_TRUE(court::IsNoCurve(score->currentCurvePoint));
+  EXPECT_EQ(score->Path().currentCurve, score->Curves().bounceCurve);
+  EXPECT_TRUE(court::IsNoCurve(score->Path().currentCurvePoint));
   EXPECT_FLOAT_EQ(score->Flight().ballLagFixerSpeed, 1.0f);
 }
 
@@ -133,7 +133,7 @@ TEST_F(FlightTest, DrawnHeightIsNeverBelowHalfNorANonNumber) {
   backend.RunFrames(1);
   EXPECT_GE(score->Flight().ballWantedScale, 0.5f);
   AnimationCurve broken({{0.0f, NAN, 0, 0}, {1.0f, NAN, 0, 0}});
-  score->currentCurve = &broken;
+  score->Path().currentCurve = &broken;
   backend.RunFrames(1);
   EXPECT_FLOAT_EQ(score->Flight().ballWantedScale, 0.5f);
   EXPECT_TRUE(AllFinite());

@@ -71,7 +71,7 @@ TEST_F(RallyRulesTest, HoldingTheServeFiveSecondsLosesThePoint) {
   backend.RunFor(0.2);
   EXPECT_EQ(score->Rally().opponentScore, 1);
   EXPECT_EQ(score->Nodes().pointText->text, "You missed the serve");
-  EXPECT_EQ(score->Nodes().pointText->color, score->failReasonOpponentColor);
+  EXPECT_EQ(score->Nodes().pointText->color, ScoreHandler::kFailReasonOpponentColor);
   EXPECT_EQ(score->Rally().servingTurn, "Opponent");
   EXPECT_TRUE(score->IsBallInHand());
 }
@@ -84,7 +84,7 @@ TEST_F(RallyRulesTest, ABotThatHoldsItsServeLosesThePoint) {
   backend.RunFor(5.1);
   EXPECT_EQ(score->Rally().yourScore, 1);
   EXPECT_EQ(score->Nodes().pointText->text, "Opponent missed the serve");
-  EXPECT_EQ(score->Nodes().pointText->color, score->failReasonYourColor);
+  EXPECT_EQ(score->Nodes().pointText->color, ScoreHandler::kFailReasonYourColor);
 }
 
 TEST_F(RallyRulesTest, APersonsIdleServeIsJudgedOnTheirOwnDevice) {

@@ -26,11 +26,11 @@ struct ShotTest : MatchFixture {
     score->Rally().yourTurn = true;
     score->Rally().hasHitMainContact = bounced;
     score->Rally().ballIsServe = false;
-    score->ballSpeed = 0;  // held still for the swing
+    score->Path().ballSpeed = 0;  // held still for the swing
     score->Nodes().ballHolder->localPosition = at;
     score->Nodes().curveSimulatedTransform->localPosition = {};
     // Its next contact lies far beyond the figure, so it stays as it is while the swing plays.
-    score->mainContacti = score->currentContactPoint = {0, -30};
+    score->Path().mainContacti = score->Path().currentContactPoint = {0, -30};
   }
 };
 }  // namespace
@@ -42,8 +42,8 @@ TEST_F(ShotTest, AServeSwipeLaunchesTheBallWithPowerThree) {
   EXPECT_FALSE(score->IsBallInHand());
   EXPECT_FALSE(score->IsItMyTurn());
   EXPECT_EQ(you->powerLevel, 3);
-  EXPECT_EQ(score->contactPoints.size(), 7u);  // own-half bounce first
-  Vec2 k = score->contactPoints.front();
+  EXPECT_EQ(score->Path().contactPoints.size(), 7u);  // own-half bounce first
+  Vec2 k = score->Path().contactPoints.front();
   EXPECT_GE(k.y, -3.0f);
   EXPECT_LE(k.y, -2.3f);
   EXPECT_NEAR(score->GetMainContactPoint().x, 0.5f, 1e-4f);
@@ -144,7 +144,7 @@ TEST_F(ShotTest, ADownwardSwipeNeverHitsWithANormalShotButAnArmedSpecialDoes) {
   Play();
   backend.RunFrames(1);
   EXPECT_FALSE(score->IsItMyTurn());
-  EXPECT_LT(score->ballSpeed, 100.0f);
+  EXPECT_LT(score->Path().ballSpeed, 100.0f);
   EXPECT_TRUE(score->Effects().ballIsSpecial);
   EXPECT_EQ(score->Bar().specialBars, 0);  // firing empties the bar
 }

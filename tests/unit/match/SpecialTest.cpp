@@ -263,7 +263,8 @@ TEST_F(SpecialTest, TheLaserEagleAimedShotAndCannonFollowTheShot) {
   BallScript* ball = score->Nodes().ballScript;
   // The laser: ten points along the bend and one far beyond the landing point.
   YouHit(-4.49f, 5);
-  Vec2 l = score->currentLaunchPoint, k = score->currentCurvePoint, m = score->mainContacti;
+  Vec2 l = score->Path().currentLaunchPoint, k = score->Path().currentCurvePoint,
+       m = score->Path().mainContacti;
   const auto& points = ball->laserLine->points;
   ASSERT_EQ(points.size(), 11u);
   EXPECT_EQ(points[3], ScoreHandler::QuadraticCurve(l, k, m, 0.3f));
@@ -274,8 +275,8 @@ TEST_F(SpecialTest, TheLaserEagleAimedShotAndCannonFollowTheShot) {
   EXPECT_FALSE(ball->laserLine->enabled());
 
   YouHit(-3.6f, 7);
-  k = score->currentCurvePoint;
-  m = score->mainContacti;
+  k = score->Path().currentCurvePoint;
+  m = score->Path().mainContacti;
   Vec2 u = (k - m).Normalized();
   EXPECT_TRUE(ball->eagleEffect->activeSelf());
   EXPECT_LT(Vec2::Distance(ball->eagleEffect->localPosition, m + u * 12.0f), 1e-4f);
@@ -284,12 +285,13 @@ TEST_F(SpecialTest, TheLaserEagleAimedShotAndCannonFollowTheShot) {
   BotHit();
 
   YouHit(-2.79f, 10);
-  EXPECT_LT(Vec2::Distance(ball->aimedShotMark->localPosition, score->mainContacti - u * 4.0f),
-            1e-4f);
+  EXPECT_LT(
+      Vec2::Distance(ball->aimedShotMark->localPosition, score->Path().mainContacti - u * 4.0f),
+      1e-4f);
   BotHit();
 
   YouHit(-2.88f, 13);
-  Vec2 dir = score->ballDirection;
+  Vec2 dir = score->Path().ballDirection;
   EXPECT_NEAR(ball->cannonFireHolder->localRotation, std::atan2(dir.y, dir.x) * 57.29578f + 90.0f,
               1e-3f);
   EXPECT_TRUE(ball->cannonFire->emitting);

@@ -93,8 +93,8 @@ TEST_F(RallySyncTest, TheLocalHitLeavesInThisDevicesCoordinatesAndOnlyItsOwn) {
   score->HandleBallHit(score->CarrierPosition(), {0.125f, 2.375f}, {-0.5f, -2.6f}, -2.125f, 5, 3,
                        "You");
   ASSERT_EQ(link.Count("ShareHits"), 1);
-  EXPECT_FLOAT_EQ(link.ballPos.x, RallySync::RoundForWire(score->currentLaunchPoint.x));
-  EXPECT_FLOAT_EQ(link.ballPos.y, RallySync::RoundForWire(score->currentLaunchPoint.y));
+  EXPECT_FLOAT_EQ(link.ballPos.x, RallySync::RoundForWire(score->Path().currentLaunchPoint.x));
+  EXPECT_FLOAT_EQ(link.ballPos.y, RallySync::RoundForWire(score->Path().currentLaunchPoint.y));
   EXPECT_EQ(link.mainContact, (Vec2{0.12f, 2.38f}));
   EXPECT_EQ(link.curve, (Vec2{-0.5f, -2.6f}));
   EXPECT_FLOAT_EQ(link.speed, -2.12f);
