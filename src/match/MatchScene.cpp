@@ -48,48 +48,50 @@ Movement* BuildFigure(World& w, ScoreHandler* s, const char* name, bool local) {
   Node* root = w.CreateNode(name);
   root->localPosition = {0.0f, local ? -9.0f : 9.0f};
   Movement* m = root->AddComponent<Movement>();
+  FigureNodes& body = m->Nodes();
   m->scoreHandler = s;
   m->myCharacter = local;
-  m->figureAnimator = root->AddComponent<Animator>();
+  body.figureAnimator = root->AddComponent<Animator>();
   Node* flip = w.CreateNode("flip", root);
   flip->localScale = {1.1f, 1.1f};
-  m->flip = flip;
-  m->shadow = SpriteNode(w, flip, "shadow", "figureShadow", {1.6f, 1.6f}, kOrderShadows);
-  m->legs = SpriteNode(w, flip, "legs", "figureShoe", {1.2f, 1.2f}, kOrderFigures);
-  m->legsAnimator = m->legs->AddComponent<Animator>();
+  body.flip = flip;
+  body.shadow = SpriteNode(w, flip, "shadow", "figureShadow", {1.6f, 1.6f}, kOrderShadows);
+  body.legs = SpriteNode(w, flip, "legs", "figureShoe", {1.2f, 1.2f}, kOrderFigures);
+  body.legsAnimator = body.legs->AddComponent<Animator>();
   SpriteNode(w, flip, "pants", "figurePants0", {1.3f, 0.9f}, kOrderFigures);
-  m->torso = SpriteNode(w, flip, "torso", "figureShirt0", {1.5f, 1.0f}, kOrderFigures + 1);
-  m->torsoAnimator = m->torso->AddComponent<Animator>();
-  Node* hands = w.CreateNode("hands", m->torso);
-  m->handsAnimator = hands->AddComponent<Animator>();
+  body.torso = SpriteNode(w, flip, "torso", "figureShirt0", {1.5f, 1.0f}, kOrderFigures + 1);
+  body.torsoAnimator = body.torso->AddComponent<Animator>();
+  Node* hands = w.CreateNode("hands", body.torso);
+  body.handsAnimator = hands->AddComponent<Animator>();
   SpriteNode(w, hands, "glove", "figureGlove", {0.4f, 0.4f}, kOrderFigures + 2);
-  m->racket = SpriteNode(w, hands, "racket", "racket", {0.7f, 0.9f}, kOrderFigures + 3);
-  m->racket->localPosition = {0.75f, 0.3f};
-  m->head = SpriteNode(w, flip, "head", "figureHead", {0.9f, 0.9f}, kOrderFigures + 4);
-  m->rangeRing = SpriteNode(w, root, "rangeRing", "rangeRing", {5.0f, 5.0f}, kOrderMarks);
-  m->rangeRingSprite = m->rangeRing->GetComponent<Sprite>();
-  m->playerLaggingHolder = SpriteNode(w, root, "lagMarker", "lagMarker", {0.6f, 0.6f}, kOrderTexts);
-  m->playerLaggingHolder2 =
+  body.racket = SpriteNode(w, hands, "racket", "racket", {0.7f, 0.9f}, kOrderFigures + 3);
+  body.racket->localPosition = {0.75f, 0.3f};
+  body.head = SpriteNode(w, flip, "head", "figureHead", {0.9f, 0.9f}, kOrderFigures + 4);
+  body.rangeRing = SpriteNode(w, root, "rangeRing", "rangeRing", {5.0f, 5.0f}, kOrderMarks);
+  body.rangeRingSprite = body.rangeRing->GetComponent<Sprite>();
+  body.playerLaggingHolder =
+      SpriteNode(w, root, "lagMarker", "lagMarker", {0.6f, 0.6f}, kOrderTexts);
+  body.playerLaggingHolder2 =
       SpriteNode(w, root, "lagMarker2", "lagMarker2", {0.6f, 0.6f}, kOrderTexts);
-  m->trophy = SpriteNode(w, root, "trophy", "trophy", {1.2f, 1.2f}, kOrderTexts);
-  m->winEffect = SpriteNode(w, root, "winEffect", "spotlight", {4.0f, 4.0f}, kOrderMarks);
-  m->blockEffect = SpriteNode(w, root, "blockEffect", "blockEffect", {2.0f, 2.0f}, kOrderBall);
-  m->stunEffect = SpriteNode(w, root, "stunEffect", "stunStars", {1.2f, 1.2f}, kOrderBall);
-  for (Node* n : {m->playerLaggingHolder, m->playerLaggingHolder2, m->trophy, m->winEffect,
-                  m->blockEffect, m->stunEffect})
+  body.trophy = SpriteNode(w, root, "trophy", "trophy", {1.2f, 1.2f}, kOrderTexts);
+  body.winEffect = SpriteNode(w, root, "winEffect", "spotlight", {4.0f, 4.0f}, kOrderMarks);
+  body.blockEffect = SpriteNode(w, root, "blockEffect", "blockEffect", {2.0f, 2.0f}, kOrderBall);
+  body.stunEffect = SpriteNode(w, root, "stunEffect", "stunStars", {1.2f, 1.2f}, kOrderBall);
+  for (Node* n : {body.playerLaggingHolder, body.playerLaggingHolder2, body.trophy, body.winEffect,
+                  body.blockEffect, body.stunEffect})
     n->SetActive(false);
   if (local) {
-    m->moveMarker = SpriteNode(w, nullptr, "moveMarker", "moveMarker", {0.8f, 0.8f}, kOrderMarks);
-    m->moveMarker->localPosition = {0.0f, -7.5f};
-    m->moveMarkerAnimator = m->moveMarker->AddComponent<Animator>();
+    body.moveMarker = SpriteNode(w, nullptr, "moveMarker", "moveMarker", {0.8f, 0.8f}, kOrderMarks);
+    body.moveMarker->localPosition = {0.0f, -7.5f};
+    body.moveMarkerAnimator = body.moveMarker->AddComponent<Animator>();
     Node* line = w.CreateNode("gestureLine");
-    m->gestureLine = line->AddComponent<Line>();
-    m->gestureLine->worldSpace = true;
-    m->gestureLine->startWidth = 0.25f;
-    m->gestureLine->endWidth = 0.1f;
-    m->gestureLine->texture = "gestureLine";
-    m->gestureLine->order = kOrderTexts;
-    m->gestureLine->SetEnabled(false);
+    body.gestureLine = line->AddComponent<Line>();
+    body.gestureLine->worldSpace = true;
+    body.gestureLine->startWidth = 0.25f;
+    body.gestureLine->endWidth = 0.1f;
+    body.gestureLine->texture = "gestureLine";
+    body.gestureLine->order = kOrderTexts;
+    body.gestureLine->SetEnabled(false);
   }
   return m;
 }

@@ -78,11 +78,11 @@ Vec2 Movement::Position() const {
 void Movement::Start() {
   movementSpeed = 3.45f;
   curveSamples.assign(20, Vec2{});
-  if (gestureLine) gestureLine->points.assign(static_cast<size_t>(lrPoints), Vec2{});
+  if (nodes_.gestureLine) nodes_.gestureLine->points.assign(static_cast<size_t>(lrPoints), Vec2{});
 }
 
 void Movement::OnDisable() {
-  if (gestureLine) gestureLine->SetEnabled(false);
+  if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
 }
 
 void Movement::Update() {
@@ -92,9 +92,9 @@ void Movement::Update() {
   // Reach and its ring.
   range = CalculateRange();
   visualRange += (range - visualRange) * dt * 10.0f;
-  if (rangeRing) {
+  if (nodes_.rangeRing) {
     float s = visualRange * 0.85f / 2.5f;
-    rangeRing->localScale = {s, s};
+    nodes_.rangeRing->localScale = {s, s};
   }
 
   // The bot decides before its figure moves.
@@ -120,31 +120,32 @@ void Movement::Update() {
   // Animation.
   float remaining = Vec2::Distance(target, pos);
   SetLegsAndTorso(remaining >= 0.2f ? 1 : 0);
-  if (legs) {
+  if (nodes_.legs) {
     if (remaining > 0.05f) {
-      legs->localRotation = AngleDegrees(target - pos) - 90.0f;
-      if (legsAnimator) legsAnimator->speed = std::min(remaining + 0.1f, 1.0f);
-    } else if (legsAnimator) {
-      legsAnimator->speed = 0.0f;
+      nodes_.legs->localRotation = AngleDegrees(target - pos) - 90.0f;
+      if (nodes_.legsAnimator) nodes_.legsAnimator->speed = std::min(remaining + 0.1f, 1.0f);
+    } else if (nodes_.legsAnimator) {
+      nodes_.legsAnimator->speed = 0.0f;
     }
   }
-  if (torso) torso->localRotation = AngleDegrees(Vec2{0, myCharacter ? 2.1f : -2.1f} - pos) - 90.0f;
-  if (head && scoreHandler && scoreHandler->Nodes().ballHolder)
-    head->localRotation = AngleDegrees(scoreHandler->DrawnBallPosition() - pos) - 90.0f;
-  if (shadow) shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
+  if (nodes_.torso)
+    nodes_.torso->localRotation = AngleDegrees(Vec2{0, myCharacter ? 2.1f : -2.1f} - pos) - 90.0f;
+  if (nodes_.head && scoreHandler && scoreHandler->Nodes().ballHolder)
+    nodes_.head->localRotation = AngleDegrees(scoreHandler->DrawnBallPosition() - pos) - 90.0f;
+  if (nodes_.shadow) nodes_.shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
   if (celebrating && scoreHandler) scoreHandler->SetCameraWantedPos({pos.x * 0.5f, 0.0f});
 }
 
 void Movement::SetLegsAndTorso(int state) {
   if (state == legsState_) return;
   legsState_ = state;
-  if (legsAnimator) legsAnimator->SetInteger("State", state);
-  if (torsoAnimator) torsoAnimator->SetInteger("State", state);
+  if (nodes_.legsAnimator) nodes_.legsAnimator->SetInteger("State", state);
+  if (nodes_.torsoAnimator) nodes_.torsoAnimator->SetInteger("State", state);
 }
 
 void Movement::SetHands(int state) {
   handsState_ = state;
-  if (handsAnimator) handsAnimator->SetInteger("State", state);
+  if (nodes_.handsAnimator) nodes_.handsAnimator->SetInteger("State", state);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,12 +189,12 @@ float Movement::GetYbonus() const {
 void Movement::ChangeRangeRingColor() {
   bool yourTurn = scoreHandler && scoreHandler->IsItMyTurn();
   rangeRingWantedAlpha = yourTurn ? 0.2f : 0.07f;
-  if (rangeRingSprite)
-    rangeRingSprite->color = currentRangeRingColor.WithAlpha(rangeRingWantedAlpha);
+  if (nodes_.rangeRingSprite)
+    nodes_.rangeRingSprite->color = currentRangeRingColor.WithAlpha(rangeRingWantedAlpha);
 }
 
 void Movement::HideShowRangeRing(bool show) {
-  if (rangeRing) rangeRing->SetActive(show);
+  if (nodes_.rangeRing) nodes_.rangeRing->SetActive(show);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -219,29 +220,30 @@ Sequence Movement::HandsBackToRest(float after) {
 void Movement::ResetCharacter(bool bot) {
   isBot = bot;
   ChangeRangeRingColor();
-  for (Node* n : {playerLaggingHolder, playerLaggingHolder2, winEffect, trophy})
+  for (Node* n :
+       {nodes_.playerLaggingHolder, nodes_.playerLaggingHolder2, nodes_.winEffect, nodes_.trophy})
     if (n) n->SetActive(false);
   celebrating = false;
-  if (racket) racket->SetActive(true);
+  if (nodes_.racket) nodes_.racket->SetActive(true);
   SetHands(0);
   ClearFreeze(true);
   ClearStun(true);
   ClearShrink(true);
   ClearTitan(true);
   HandleHandParticles("All", false);
-  if (blockEffect) blockEffect->SetActive(false);
+  if (nodes_.blockEffect) nodes_.blockEffect->SetActive(false);
   if (bot) bot_.SetUp();
 }
 
 void Movement::Victory() {
   SetHands(3);
-  if (trophy) {
-    trophy->SetActive(true);
-    trophy->localScale = myCharacter ? Vec2{0.87f, 0.87f} : Vec2{0.87f, 0.77f};
+  if (nodes_.trophy) {
+    nodes_.trophy->SetActive(true);
+    nodes_.trophy->localScale = myCharacter ? Vec2{0.87f, 0.87f} : Vec2{0.87f, 0.77f};
   }
-  if (racket) racket->SetActive(false);
+  if (nodes_.racket) nodes_.racket->SetActive(false);
   celebrating = true;
-  if (winEffect) winEffect->SetActive(true);
+  if (nodes_.winEffect) nodes_.winEffect->SetActive(true);
   Sounds().PlayRequestedClip("spotlight", myCharacter ? 0.5f : 0.4f);
 }
 

@@ -8,6 +8,7 @@
 #include "common/Vec2.h"
 #include "game/GameModeRules.h"
 #include "match/BotPlayer.h"
+#include "match/FigureNodes.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSounds.h"
 #include "match/SwipeGesture.h"
@@ -164,6 +165,9 @@ class Movement : public Behaviour {
 
   // The figure's court position.
   Vec2 Position() const;
+  // The figure's scene parts, bound by the scene builder.
+  FigureNodes& Nodes() { return nodes_; }
+  const FigureNodes& Nodes() const { return nodes_; }
 
   // ---- The court ----
   // The match controller of the court this figure plays on (set by the scene builder); nullptr
@@ -215,33 +219,6 @@ class Movement : public Behaviour {
   float playerScale = 1.1f;
   Color frozenColor = Color::FromBytes(120, 200, 255);
 
-  // ---- Scene parts (set by the scene builder) ----
-  Node* flip = nullptr;
-  Node* legs = nullptr;
-  Animator* legsAnimator = nullptr;
-  Node* torso = nullptr;
-  Animator* torsoAnimator = nullptr;
-  Animator* handsAnimator = nullptr;
-  Node* head = nullptr;
-  Node* shadow = nullptr;
-  Node* racket = nullptr;
-  Node* rangeRing = nullptr;
-  Sprite* rangeRingSprite = nullptr;
-  Node* moveMarker = nullptr;
-  Animator* moveMarkerAnimator = nullptr;
-  Line* gestureLine = nullptr;
-  Node* playerLaggingHolder = nullptr;
-  Node* playerLaggingHolder2 = nullptr;
-  Node* trophy = nullptr;
-  Node* winEffect = nullptr;
-  Node* blockEffect = nullptr;
-  Node* stunEffect = nullptr;
-  // Special-move scene parts: the hand effect holders, the unfreeze and skin-change bursts.
-  Node* rightHandHolder = nullptr;
-  Node* leftHandHolder = nullptr;
-  Particles* unfreezeParticles = nullptr;
-  Particles* skinChangeParticles = nullptr;
-  Animator* figureAnimator = nullptr;
   // The 20 sample points of the last shot's bend, in the holder's local frame.
   std::vector<Vec2> curveSamples;
   Vec2 curveSampleHolderPosition;
@@ -254,6 +231,7 @@ class Movement : public Behaviour {
   void ShotAttempt(Vec2 rawRelease);
   void ReadTouches();
   Vec2 TouchToCourt(Vec2 screenPos) const;
+  FigureNodes nodes_;
   BotPlayer bot_{*this};
   // The ports and sounds of a figure without a court.
   MatchPorts noCourtPorts_;

@@ -63,7 +63,7 @@ void Movement::UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int 
   selectedMove = moveIndex;
   bot_.botSpecialBarMax = catalogue.MoveHitReq(moveIndex);
   // 2. The other figure changes its clothes with a puff.
-  if (!myCharacter && skinChangeParticles) skinChangeParticles->Emit(30);
+  if (!myCharacter && nodes_.skinChangeParticles) nodes_.skinChangeParticles->Emit(30);
   // 3–7. The skin and the racket.
   ApplySkinLooks(skinIndexi, racketIndex);
   // 8. Stats and place.
@@ -92,7 +92,7 @@ void Movement::ApplySkinLooks(int skin, int racketIndex) {
   // 3. Handedness: a left-handed skin is the mirror image and swings with the other hand.
   skinIndex = skin;
   leftHanded = catalogue.SkinLeftHanded(skin);
-  if (flip) flip->localScale = {leftHanded ? -playerScale : playerScale, playerScale};
+  if (nodes_.flip) nodes_.flip->localScale = {leftHanded ? -playerScale : playerScale, playerScale};
   rightSideHandState = leftHanded ? 2 : 1;
   leftSideHandState = leftHanded ? 1 : 2;
   // 4. Gender and colour.

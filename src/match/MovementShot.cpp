@@ -116,8 +116,8 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
   float stretch = gestureLength > 0.00001f ? Vec2::Distance(b, e) / gestureLength : 1.0f;
   Vec2 xs = e + (x - e) * stretch;
   // 5. The drawn gesture and the samples along the stretched bend.
-  if (!isBot && gestureLine) {
-    auto& pts = gestureLine->points;
+  if (!isBot && nodes_.gestureLine) {
+    auto& pts = nodes_.gestureLine->points;
     pts.resize(20);
     for (int i = 0; i < 20; ++i)
       pts[static_cast<size_t>(i)] =

@@ -39,12 +39,12 @@ void Movement::ChargeSpecial(bool ready) {
   gestureAlphaKeys = {{0.0f, Color::White(), 0.0f},
                       {0.225f, Color::White(), charge / 3.0f + 0.4f},
                       {1.0f, Color::White(), 0.0f}};
-  if (gestureLine) {
-    gestureLine->textureScroll = swipe_.offset;
+  if (nodes_.gestureLine) {
+    nodes_.gestureLine->textureScroll = swipe_.offset;
     // The drawn line runs between two colours: the charged colour at its start, white at its end.
-    gestureLine->startColor =
+    nodes_.gestureLine->startColor =
         (charge > 0.0f ? moveColor : Color::White()).WithAlpha(gestureAlphaKeys[1].alpha);
-    gestureLine->endColor = Color::White().WithAlpha(0.0f);
+    nodes_.gestureLine->endColor = Color::White().WithAlpha(0.0f);
   }
   if (specialActivationType == "SpecHoldDuration" && ready && swipe_.swipeDuration >= 0.4f &&
       shotType != "Super")
@@ -66,24 +66,24 @@ void Movement::ClearFreeze(bool force) {
   if (force) return;
   UpdateSkinColorToNormal();
   Sounds().PlayRequestedClip("unfreeze", myCharacter ? 0.8f : 0.4f);
-  if (unfreezeParticles) unfreezeParticles->Emit(24);
+  if (nodes_.unfreezeParticles) nodes_.unfreezeParticles->Emit(24);
 }
 
 void Movement::Stun() {
   characterStunned = true;
   Sounds().PlayRequestedClip("stun", myCharacter ? 0.8f : 0.4f);
-  if (stunEffect) stunEffect->SetActive(true);
+  if (nodes_.stunEffect) nodes_.stunEffect->SetActive(true);
 }
 
 void Movement::ClearStun(bool /*force*/) {
   characterStunned = false;
-  if (stunEffect) stunEffect->SetActive(false);
+  if (nodes_.stunEffect) nodes_.stunEffect->SetActive(false);
 }
 
 void Movement::Shrink() {
   characterShrunk = true;
   Sounds().PlayRequestedClip("shrink", myCharacter ? 0.6f : 0.25f);
-  if (figureAnimator) figureAnimator->Play("Shrink");
+  if (nodes_.figureAnimator) nodes_.figureAnimator->Play("Shrink");
 }
 
 void Movement::ClearShrink(bool force) {
@@ -93,7 +93,7 @@ void Movement::ClearShrink(bool force) {
     node()->localScale = {1, 1};
   } else {
     Sounds().PlayRequestedClip("unshrink", myCharacter ? 0.6f : 0.25f);
-    if (figureAnimator) figureAnimator->Play("Unshrink");
+    if (nodes_.figureAnimator) nodes_.figureAnimator->Play("Unshrink");
   }
 }
 
@@ -121,14 +121,14 @@ void Movement::TitanShotUsed() {
 }
 
 void Movement::HandleHandParticles(std::string_view particles, bool activate) {
-  if (!rightHandHolder) return;
+  if (!nodes_.rightHandHolder) return;
   // The left hand gets copies of the right hand's effects the first time.
-  if (!leftHandEffectsCopied_ && leftHandHolder) {
+  if (!leftHandEffectsCopied_ && nodes_.leftHandHolder) {
     leftHandEffectsCopied_ = true;
-    for (const auto& child : rightHandHolder->children()) {
+    for (const auto& child : nodes_.rightHandHolder->children()) {
       Particles* source = child->GetComponent<Particles>();
       if (!source) continue;
-      Node* copy = world()->CreateNode(child->name(), leftHandHolder);
+      Node* copy = world()->CreateNode(child->name(), nodes_.leftHandHolder);
       copy->localPosition = {};
       copy->localRotation = 0.0f;
       copy->localScale = {1, 1};
@@ -138,7 +138,7 @@ void Movement::HandleHandParticles(std::string_view particles, bool activate) {
     }
   }
   bool all = particles == "All";
-  for (Node* holder : {rightHandHolder, leftHandHolder}) {
+  for (Node* holder : {nodes_.rightHandHolder, nodes_.leftHandHolder}) {
     if (!holder) continue;
     for (const auto& child : holder->children()) {
       if (!all && child->name().find(particles) == std::string::npos) continue;

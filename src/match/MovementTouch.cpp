@@ -37,7 +37,7 @@ void Movement::ReadTouches() {
     } else {  // cancelled: the gesture is dropped
       swipe_.touchDown = false;
       swipe_.properSwipe = false;
-      if (gestureLine) gestureLine->SetEnabled(false);
+      if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
       Sounds().StopSwipingSuper();
       swipe_.swipeDuration = 0.0f;
       shotType = "Normal";
@@ -62,7 +62,7 @@ void Movement::OnTouchStart(Vec2 screenPos) {
   shotType = "Normal";
   swipe_.startedHittingAnim = false;
   swipe_.firstHeldFrame = true;
-  if (gestureLine) gestureLine->SetEnabled(false);
+  if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
   // 2. A special armed at the touch.
   if (specialActivationType == "SpecAcAuto" && scoreHandler && scoreHandler->IsSpecialReady())
     ArmSpecial(false);
@@ -78,9 +78,10 @@ void Movement::OnTouchStart(Vec2 screenPos) {
     RallySync::ShareMovement(yourTargetPos, 0);
     movementSpeed = 3.45f;
     swipe_.properSwipe = true;
-    if (moveMarker && Vec2::Distance(moveMarker->localPosition, yourTargetPos) > 1.0f) {
-      moveMarker->localPosition = yourTargetPos;
-      if (moveMarkerAnimator) moveMarkerAnimator->Play("MoveMarker");
+    if (nodes_.moveMarker &&
+        Vec2::Distance(nodes_.moveMarker->localPosition, yourTargetPos) > 1.0f) {
+      nodes_.moveMarker->localPosition = yourTargetPos;
+      if (nodes_.moveMarkerAnimator) nodes_.moveMarkerAnimator->Play("MoveMarker");
     }
   } else {
     swipe_.properSwipe = false;
@@ -113,7 +114,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
         swipe_.side = c.x > 0 ? "Right" : "Left";
       swipe_.upOrDown = c.y < swipe_.swipeStart.y - 0.8f ? "Down" : "Up";
     }
-    if (distance > 1.75f && gestureLine) gestureLine->SetEnabled(true);
+    if (distance > 1.75f && nodes_.gestureLine) nodes_.gestureLine->SetEnabled(true);
     if (!swipe_.startedHittingAnim && !celebrating) {
       swipe_.startedHittingAnim = true;
       SetHands(swipe_.side == "Left" ? leftSideHandState : rightSideHandState);
@@ -134,8 +135,8 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
   swipe_.swipeMostExtreme = {mathf::Clamp(swipe_.swipeMostExtremeX, -5.5f, 5.5f),
                              std::min(swipe_.swipeMostExtremeY, -2.5f)};
   // 7. The drawn gesture.
-  if (gestureLine) {
-    auto& pts = gestureLine->points;
+  if (nodes_.gestureLine) {
+    auto& pts = nodes_.gestureLine->points;
     pts.resize(static_cast<size_t>(lrPoints));
     for (int i = 0; i < lrPoints; ++i)
       pts[static_cast<size_t>(i)] = ScoreHandler::QuadraticCurve(
@@ -145,7 +146,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
 
 void Movement::OnTouchReleased(Vec2 screenPos) {
   if (swipe_.properSwipe && !Ports().Tutorial().ShotBlocker()) {
-    if (gestureLine) gestureLine->SetEnabled(false);
+    if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
     Vec2 raw = TouchToCourt(screenPos);
     swipe_.swipeEnd = FixEntryToPlayingBounds(raw);
     if (swipe_.swipeLengthLongest > 1.0f) {

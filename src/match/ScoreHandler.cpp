@@ -138,8 +138,10 @@ void ScoreHandler::RunMatchTimers(float dt) {
 void ScoreHandler::ShowLagMarkers(int which) {
   Movement* opponent = nodes_.opponentMovementScript;
   if (!opponent) return;
-  if (opponent->playerLaggingHolder) opponent->playerLaggingHolder->SetActive(which == 1);
-  if (opponent->playerLaggingHolder2) opponent->playerLaggingHolder2->SetActive(which == 2);
+  if (opponent->Nodes().playerLaggingHolder)
+    opponent->Nodes().playerLaggingHolder->SetActive(which == 1);
+  if (opponent->Nodes().playerLaggingHolder2)
+    opponent->Nodes().playerLaggingHolder2->SetActive(which == 2);
 }
 
 void ScoreHandler::CheckMisses(float dt) {

@@ -50,8 +50,8 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   timers_.lagTimer = 0.0f;
   timers_.fakeLagTimer =
       random().Chance(0.1f) ? random().Range(0.3f, 0.7f) : random().Range(0.2f, 0.4f);
-  if (nodes_.opponentMovementScript && nodes_.opponentMovementScript->playerLaggingHolder)
-    nodes_.opponentMovementScript->playerLaggingHolder->SetActive(false);
+  if (nodes_.opponentMovementScript && nodes_.opponentMovementScript->Nodes().playerLaggingHolder)
+    nodes_.opponentMovementScript->Nodes().playerLaggingHolder->SetActive(false);
 
   // 6. A serve.
   if (rally_.ballInHand) {

@@ -63,7 +63,7 @@ TEST_F(LooksTest, MissingPartsShowNothingAndAMissingHeadFallsBackToTheDefault) {
 TEST_F(LooksTest, ALeftHandedSkinMirrorsTheFigureAndSwapsTheHandStates) {
   you->UpdateCharacterSkinAndStats(2, 0, 0, 0, 0, 0, 0);
   EXPECT_TRUE(you->leftHanded);
-  EXPECT_EQ(you->flip->localScale, (Vec2{-1.1f, 1.1f}));
+  EXPECT_EQ(you->Nodes().flip->localScale, (Vec2{-1.1f, 1.1f}));
   EXPECT_EQ(you->rightSideHandState, 2);
   EXPECT_EQ(you->leftSideHandState, 1);
   // A swipe to the right swings with hand state 2.
@@ -71,12 +71,12 @@ TEST_F(LooksTest, ALeftHandedSkinMirrorsTheFigureAndSwapsTheHandStates) {
   gestures->Press({0, -7.5f}).DragTo({2.5f, -6.0f}, 0.1f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
   EXPECT_EQ(you->Swipe().side, "Right");
-  EXPECT_EQ(you->handsAnimator->GetInteger("State"), 2);
+  EXPECT_EQ(you->Nodes().handsAnimator->GetInteger("State"), 2);
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
   // A right-handed skin turns it back.
   you->UpdateCharacterSkinAndStats(1, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(you->flip->localScale, (Vec2{1.1f, 1.1f}));
+  EXPECT_EQ(you->Nodes().flip->localScale, (Vec2{1.1f, 1.1f}));
   EXPECT_EQ(you->rightSideHandState, 1);
   EXPECT_EQ(you->leftSideHandState, 2);
 }
@@ -105,8 +105,8 @@ TEST_F(LooksTest, TheOtherFigureKeepsItsShotStatsAndTakesItsPlace) {
   EXPECT_FLOAT_EQ(other->statsMovementBonus, 1.0f);  // agility's modifier, 1 for now
   EXPECT_EQ(other->Position(), (Vec2{0, 9}));
   EXPECT_EQ(other->opponentTargetPos, (Vec2{0, 9}));
-  EXPECT_FALSE(other->rangeRing->activeSelf());
-  EXPECT_GT(other->skinChangeParticles->totalEmitted, 0);
+  EXPECT_FALSE(other->Nodes().rangeRing->activeSelf());
+  EXPECT_GT(other->Nodes().skinChangeParticles->totalEmitted, 0);
   EXPECT_EQ(other->selectedMove, 5);
   EXPECT_EQ(other->Bot().botSpecialBarMax, 7);
   EXPECT_EQ(other->skinGender, "Female");

@@ -49,7 +49,7 @@ TEST_F(MovementTest, ATouchOnTheOwnHalfSendsTheFigureThereClampedToItsArea) {
   Play();
   EXPECT_EQ(you->yourTargetPos, (Vec2{5.25f, -10.5f}));
   EXPECT_TRUE(you->Swipe().properSwipe);
-  EXPECT_EQ(you->moveMarker->localPosition, (Vec2{5.25f, -10.5f}));
+  EXPECT_EQ(you->Nodes().moveMarker->localPosition, (Vec2{5.25f, -10.5f}));
   backend.RunFor(3.0);
   EXPECT_LT(Vec2::Distance(you->Position(), you->yourTargetPos), 0.05f);
 }
@@ -120,7 +120,7 @@ TEST_F(MovementTest, TheFigureSpeedsUpInItsLastUnitAndArrivesWithoutNonNumbers) 
   you->node()->localPosition = you->yourTargetPos;  // standing on the target
   backend.RunFrames(3);
   EXPECT_TRUE(you->Position().IsFinite());
-  EXPECT_EQ(you->legsAnimator->GetInteger("State"), 0);
+  EXPECT_EQ(you->Nodes().legsAnimator->GetInteger("State"), 0);
 }
 
 TEST_F(MovementTest, TheBendPointStaysOnTheOwnSideAndWithinTheCourt) {
@@ -132,13 +132,13 @@ TEST_F(MovementTest, TheBendPointStaysOnTheOwnSideAndWithinTheCourt) {
   EXPECT_GE(you->Swipe().swipeMostExtreme.x, -5.5f);
   EXPECT_FLOAT_EQ(you->Swipe().swipeMostExtreme.y, -2.5f);
   EXPECT_FLOAT_EQ(you->Swipe().swipeMostExtreme.x, -5.5f);
-  EXPECT_TRUE(you->gestureLine->enabled());
-  EXPECT_EQ(you->gestureLine->points.size(), 20u);
-  EXPECT_EQ(you->gestureLine->points.front(), you->Swipe().swipeStart);
+  EXPECT_TRUE(you->Nodes().gestureLine->enabled());
+  EXPECT_EQ(you->Nodes().gestureLine->points.size(), 20u);
+  EXPECT_EQ(you->Nodes().gestureLine->points.front(), you->Swipe().swipeStart);
   gestures->Release();
   Play();
   backend.RunFrames(1);
-  EXPECT_FALSE(you->gestureLine->enabled());
+  EXPECT_FALSE(you->Nodes().gestureLine->enabled());
 }
 
 TEST_F(MovementTest, TheGesturesSideAndDirection) {
@@ -175,18 +175,18 @@ TEST_F(MovementTest, TheOtherDevicesTargetsAndSwings) {
   EXPECT_FLOAT_EQ(other->movementSpeed, 3.45f);
   other->node()->localPosition = {0, 8};
   other->EnemyHitAnimations({-1, 7});
-  EXPECT_EQ(other->handsAnimator->GetInteger("State"), other->rightSideHandState);
+  EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), other->rightSideHandState);
   backend.RunFor(0.2);
-  EXPECT_EQ(other->handsAnimator->GetInteger("State"), 0);
+  EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), 0);
   other->Victory();
   EXPECT_TRUE(other->celebrating);
-  EXPECT_EQ(other->trophy->localScale, (Vec2{0.87f, 0.77f}));
+  EXPECT_EQ(other->Nodes().trophy->localScale, (Vec2{0.87f, 0.77f}));
   other->EnemyHitAnimations({1, 7});
-  EXPECT_EQ(other->handsAnimator->GetInteger("State"), 3);  // still cheering
+  EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), 3);  // still cheering
   other->ResetCharacter(true);
   EXPECT_TRUE(other->isBot);
   EXPECT_FALSE(other->celebrating);
-  EXPECT_FALSE(other->trophy->activeSelf());
+  EXPECT_FALSE(other->Nodes().trophy->activeSelf());
 }
 
 namespace {

@@ -50,7 +50,7 @@ TEST_F(ShotTest, AServeSwipeLaunchesTheBallWithPowerThree) {
   EXPECT_NEAR(score->GetMainContactPoint().y, 2.6f, 1e-4f);
   EXPECT_EQ(court.counters.Count("Serves"), 1);
   EXPECT_EQ(court.counters.Count("Shots"), 1);
-  EXPECT_EQ(you->handsAnimator->GetInteger("State"), 11);
+  EXPECT_EQ(you->Nodes().handsAnimator->GetInteger("State"), 11);
 }
 
 TEST_F(ShotTest, AServeIsPowerThreeAndEightyOnePercentOfTheSameNormalShot) {
@@ -196,7 +196,7 @@ TEST_F(ShotTest, AShortTapIsNoShot) {
   Play();
   backend.RunFrames(1);
   EXPECT_TRUE(score->IsBallInHand());
-  EXPECT_EQ(you->handsAnimator->GetInteger("State"), 0);
+  EXPECT_EQ(you->Nodes().handsAnimator->GetInteger("State"), 0);
 }
 
 TEST_F(ShotTest, TheHitFeedbackNamesASpecialsPowerAndASavedBall) {

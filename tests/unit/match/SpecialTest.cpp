@@ -113,7 +113,7 @@ TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   EXPECT_FALSE(you->characterFrozen);
   EXPECT_TRUE(score->sounds.WasRequested("clip:unfreeze"));
   EXPECT_EQ(HeadColor(you), Color::White());
-  EXPECT_GT(you->unfreezeParticles->totalEmitted, 0);
+  EXPECT_GT(you->Nodes().unfreezeParticles->totalEmitted, 0);
 }
 
 TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherwise) {
@@ -142,9 +142,10 @@ TEST_F(SpecialTest, TheTitansActivatingShotUsesOneOfItsTwoShots) {
   YouHit(-2.75f, 16);
   EXPECT_TRUE(you->characterTitan);
   EXPECT_EQ(you->titanShotsLeft, 1);
-  Particles* rage = you->rightHandHolder->Find("RageParticles")->GetComponent<Particles>();
+  Particles* rage = you->Nodes().rightHandHolder->Find("RageParticles")->GetComponent<Particles>();
   EXPECT_TRUE(rage->emitting);
-  EXPECT_TRUE(you->leftHandHolder->Find("RageParticles")->GetComponent<Particles>()->emitting);
+  EXPECT_TRUE(
+      you->Nodes().leftHandHolder->Find("RageParticles")->GetComponent<Particles>()->emitting);
   EXPECT_EQ(Requests("titanGrunt:Male"), 1);
   BotHit();
   EXPECT_TRUE(you->characterTitan);  // the other side's hits cost nothing
@@ -191,17 +192,17 @@ TEST_F(SpecialTest, StunAndShrinkStrikeTheReturnerAndEndAtItsNextHit) {
   YouHit(-2.1f, 8);
   BotHit();
   EXPECT_TRUE(other->characterStunned);
-  EXPECT_TRUE(other->stunEffect->activeSelf());
+  EXPECT_TRUE(other->Nodes().stunEffect->activeSelf());
   EXPECT_TRUE(score->sounds.WasRequested("clip:meteoriteBreak"));
   YouHit(-2.67f, 11);
   BotHit();
   EXPECT_FALSE(other->characterStunned);
   EXPECT_TRUE(other->characterShrunk);
-  EXPECT_EQ(other->figureAnimator->currentClip(), "Shrink");
+  EXPECT_EQ(other->Nodes().figureAnimator->currentClip(), "Shrink");
   YouHit();
   BotHit();
   EXPECT_FALSE(other->characterShrunk);
-  EXPECT_EQ(other->figureAnimator->currentClip(), "Unshrink");
+  EXPECT_EQ(other->Nodes().figureAnimator->currentClip(), "Unshrink");
 }
 
 // Every move, fired by the bot: its name on the ball, its head, its flags and its sound.
@@ -392,12 +393,12 @@ TEST_F(SpecialTest, HandEffectsAreChosenByNameAndCopiedToTheLeftHandOnce) {
   auto effect = [](Node* holder, const char* name) {
     return holder->Find(name)->GetComponent<Particles>();
   };
-  EXPECT_TRUE(effect(you->rightHandHolder, "SparkParticles")->emitting);
-  EXPECT_FALSE(effect(you->rightHandHolder, "RageParticles")->emitting);
-  EXPECT_TRUE(effect(you->leftHandHolder, "SparkParticles")->emitting);
-  size_t copies = you->leftHandHolder->children().size();
-  EXPECT_EQ(copies, you->rightHandHolder->children().size());
+  EXPECT_TRUE(effect(you->Nodes().rightHandHolder, "SparkParticles")->emitting);
+  EXPECT_FALSE(effect(you->Nodes().rightHandHolder, "RageParticles")->emitting);
+  EXPECT_TRUE(effect(you->Nodes().leftHandHolder, "SparkParticles")->emitting);
+  size_t copies = you->Nodes().leftHandHolder->children().size();
+  EXPECT_EQ(copies, you->Nodes().rightHandHolder->children().size());
   you->HandleHandParticles("All", false);
-  EXPECT_FALSE(effect(you->leftHandHolder, "SparkParticles")->emitting);
-  EXPECT_EQ(you->leftHandHolder->children().size(), copies);  // copied only the first time
+  EXPECT_FALSE(effect(you->Nodes().leftHandHolder, "SparkParticles")->emitting);
+  EXPECT_EQ(you->Nodes().leftHandHolder->children().size(), copies);  // copied only the first time
 }
