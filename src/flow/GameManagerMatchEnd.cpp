@@ -46,7 +46,7 @@ int EntryFee(int hall) {
 }
 
 int SelectedMove(const Movement* figure) {
-  return figure ? figure->selectedMove : 0;
+  return figure ? figure->Looks().selectedMove : 0;
 }
 
 void AddStat(std::string_view key, int amount) {

@@ -124,7 +124,7 @@ void AutoPlayer::Update() {
       if (swung_ || !score->HasHitMainContact()) return;
       // Swing as the ball comes into reach; a less skilled player swings a little off time.
       float early = 0.5f + (1.0f - skill) * rng.Range(-1.0f, 3.0f);
-      if (Vec2::Distance(ball, pos) < me->range + early) {
+      if (Vec2::Distance(ball, pos) < me->Stats().range + early) {
         swung_ = true;
         Swipe(pos, false);
       }

@@ -199,9 +199,9 @@ void BotPlayer::Shot() {
   float easer = static_cast<float>(figure_.Ports().RemoteNumber("botEaser", kEaserFallback));
   speed *= 1.0f - easer * NoobCurveAt();
   speed *= 1.0f - 0.1f * botStarterEaser;
-  figure_.StartSequence(
-      "DelayedBotHit", DelayedBotHit(score->CarrierPosition(), m, k, speed, figure_.selectedMove, 0,
-                                     std::string(words::kBot)));
+  figure_.StartSequence("DelayedBotHit",
+                        DelayedBotHit(score->CarrierPosition(), m, k, speed,
+                                      figure_.Looks().selectedMove, 0, std::string(words::kBot)));
   if (super)
     botSpecialBar = 0;
   else

@@ -76,7 +76,7 @@ Vec2 Movement::Position() const {
 }
 
 void Movement::Start() {
-  movementSpeed = 3.45f;
+  stats_.movementSpeed = 3.45f;
   curveSamples.assign(20, Vec2{});
   if (nodes_.gestureLine) nodes_.gestureLine->points.assign(static_cast<size_t>(lrPoints), Vec2{});
 }
@@ -90,10 +90,10 @@ void Movement::Update() {
   if (myCharacter) ReadTouches();
 
   // Reach and its ring.
-  range = CalculateRange();
-  visualRange += (range - visualRange) * dt * 10.0f;
+  stats_.range = CalculateRange();
+  stats_.visualRange += (stats_.range - stats_.visualRange) * dt * 10.0f;
   if (nodes_.rangeRing) {
-    float s = visualRange * 0.85f / 2.5f;
+    float s = stats_.visualRange * 0.85f / 2.5f;
     nodes_.rangeRing->localScale = {s, s};
   }
 
@@ -110,9 +110,9 @@ void Movement::Update() {
   float dist = Vec2::Distance(target, pos);
   if (dist > 1e-6f) {
     float boost = std::max((1.0f / dist - 1.0f) * 0.15f + 1.0f, 1.0f);
-    float t = mathf::Clamp(
-        dt * titan * frozen * glue * stunned * boost * movementSpeed * statsMovementBonus, 0.0f,
-        1.0f);
+    float t = mathf::Clamp(dt * titan * frozen * glue * stunned * boost * stats_.movementSpeed *
+                               stats_.statsMovementBonus,
+                           0.0f, 1.0f);
     pos += (target - pos) * t;
     node()->localPosition = pos;
   }
@@ -162,7 +162,7 @@ float Movement::CalculateRange() const {
     float d = Vec2::Distance(pos, Vec2{0.0f, -3.5f});
     r *= std::min(1.0f - 0.3f * (1.0f - d / 2.5f), 1.0f);
     r *= 1.0f + 0.03f * std::max(std::fabs(pos.y) - 4.5f, 0.0f);
-    r *= statsRangeBonus;
+    r *= stats_.statsRangeBonus;
   }
   if (isBot) r *= bot_.botRangeFactor;
   return r;
@@ -171,13 +171,13 @@ float Movement::CalculateRange() const {
 bool Movement::IsBallInRange() const {
   ScoreHandler* score = scoreHandler;
   if (!score) return false;
-  return Vec2::Distance(score->DrawnBallPosition(), Position()) < range;
+  return Vec2::Distance(score->DrawnBallPosition(), Position()) < stats_.range;
 }
 
 bool Movement::IsBallInTooEarlyRange() const {
   ScoreHandler* score = scoreHandler;
   if (!score) return false;
-  return Vec2::Distance(score->DrawnBallPosition(), Position()) < 1.5f * range;
+  return Vec2::Distance(score->DrawnBallPosition(), Position()) < 1.5f * stats_.range;
 }
 
 float Movement::GetYbonus() const {
@@ -190,7 +190,7 @@ void Movement::ChangeRangeRingColor() {
   bool yourTurn = scoreHandler && scoreHandler->IsItMyTurn();
   rangeRingWantedAlpha = yourTurn ? 0.2f : 0.07f;
   if (nodes_.rangeRingSprite)
-    nodes_.rangeRingSprite->color = currentRangeRingColor.WithAlpha(rangeRingWantedAlpha);
+    nodes_.rangeRingSprite->color = looks_.currentRangeRingColor.WithAlpha(rangeRingWantedAlpha);
 }
 
 void Movement::HideShowRangeRing(bool show) {
@@ -202,13 +202,13 @@ void Movement::HideShowRangeRing(bool show) {
 
 void Movement::ReceiveMovementPositionFromEnemy(Vec2 pos, int mode) {
   opponentTargetPos = pos;
-  if (mode == 0) movementSpeed = 3.45f;
-  if (mode == 1) movementSpeed = 6.0f;
+  if (mode == 0) stats_.movementSpeed = 3.45f;
+  if (mode == 1) stats_.movementSpeed = 6.0f;
 }
 
 void Movement::EnemyHitAnimations(Vec2 ballPos) {
   if (celebrating) return;
-  SetHands(ballPos.x < Position().x ? rightSideHandState : leftSideHandState);
+  SetHands(ballPos.x < Position().x ? looks_.rightSideHandState : looks_.leftSideHandState);
   StartSequence("Hands", HandsBackToRest(0.15f));
 }
 

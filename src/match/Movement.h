@@ -8,7 +8,9 @@
 #include "common/Vec2.h"
 #include "game/GameModeRules.h"
 #include "match/BotPlayer.h"
+#include "match/FigureLooks.h"
 #include "match/FigureNodes.h"
+#include "match/FigureStats.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSounds.h"
 #include "match/SwipeGesture.h"
@@ -118,21 +120,19 @@ class Movement : public Behaviour {
   void UpdateSkinColorToNormal();
   // Every skin sprite of the figure takes a colour (the frozen colour, for one).
   void SetSkinSpritesColor(Color color);
-  // A sprite slot of the figure: its sprite, the figure's default picture for that part, and
-  // the optional outline layer under it that mirrors it.
-  struct SpriteSlot {
-    std::string part;  // "Head", "Shirt0", "Glove", … as in the skins' sprite sets
-    Sprite* sprite = nullptr;
-    Sprite* layer = nullptr;
-    std::string defaultPicture;
-  };
+  // A sprite slot of the figure (its sprite, default picture and outline layer).
+  using SpriteSlot = FigureLooks::SpriteSlot;
   // Takes the figure's sprite slots from the nodes below a root by their names ("Head",
   // "Shirt0R", "Shirt0L", "Shirt1R", "Shirt1L", "GloveR", "GloveL", "Pants0", "Pants1", "ShoeR",
   // "ShoeL", "Hair", "Hat", "Back", "Beard", "Racket", "RacketStroke") and the skin extras from
   // the children of a node named "SkinExtras".
   void BindSpriteSlots(Node* root);
-  std::vector<SpriteSlot> spriteSlots;
-  std::vector<Node*> skinExtras;
+  // How the figure is dressed: the move, the skin, the hands, the tints, the sprite slots.
+  FigureLooks& Looks() { return looks_; }
+  const FigureLooks& Looks() const { return looks_; }
+  // How the figure plays from its items: the stat multipliers, its pace and its reach.
+  FigureStats& Stats() { return stats_; }
+  const FigureStats& Stats() const { return stats_; }
 
   // ---- Hooks the match calls ----
   void OnHit(bool special, int specialIndex, std::string_view sender);
@@ -183,20 +183,12 @@ class Movement : public Behaviour {
   // ---- Fields ----
   bool myCharacter = false;
   bool isBot = false;
-  float movementSpeed = 3.45f;
   Vec2 yourTargetPos{0.0f, -7.5f};
   Vec2 opponentTargetPos{0.0f, 7.5f};
   std::string shotType = "Normal";
   std::string specialActivationType = "SpecHoldDuration";
   int lrPoints = 20;
-  float range = 2.5f;
-  float visualRange = 2.5f;
   float rangeRingWantedAlpha = 0.07f;
-  Color currentRangeRingColor = Color::White();
-  float statsRangeBonus = 1.0f;
-  float statsMovementBonus = 1.0f;
-  float statsPowerBonus = 1.0f;
-  float statsCurveBonus = 1.0f;
   bool characterFrozen = false;
   bool characterShrunk = false;
   bool characterStunned = false;
@@ -206,18 +198,9 @@ class Movement : public Behaviour {
   float snappingBoundY = 100.0f;
   float lastGlueSoundTimer = 0.0f;
   bool celebrating = false;
-  int rightSideHandState = 1;
-  int leftSideHandState = 2;
   float swipeCurveIntensivity = 0.0f;
   float curveIntensivitySpeedDecreaserTest = 1.0f;
   int powerLevel = 1;
-  int selectedMove = 0;
-  std::string skinGender = "Male";
-  // Looks from the lineup (MovementLooks.cpp).
-  int skinIndex = 0;
-  bool leftHanded = false;
-  float playerScale = 1.1f;
-  Color frozenColor = Color::FromBytes(120, 200, 255);
 
   // The 20 sample points of the last shot's bend, in the holder's local frame.
   std::vector<Vec2> curveSamples;
@@ -232,6 +215,8 @@ class Movement : public Behaviour {
   void ReadTouches();
   Vec2 TouchToCourt(Vec2 screenPos) const;
   FigureNodes nodes_;
+  FigureLooks looks_;
+  FigureStats stats_;
   BotPlayer bot_{*this};
   // The ports and sounds of a figure without a court.
   MatchPorts noCourtPorts_;

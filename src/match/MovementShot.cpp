@@ -75,7 +75,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
       }
       if (serve) ports.AddToThisGamesData("Serves", 1);
       float speed = CalculateHitSpeed();
-      score->HandleBallHit(score->CarrierPosition(), m, k, speed, selectedMove, powerLevel,
+      score->HandleBallHit(score->CarrierPosition(), m, k, speed, looks_.selectedMove, powerLevel,
                            words::kYou);
       Sounds().HitSwoosh(false);
       ports.AddToThisGamesData("Shots", 1);
@@ -143,9 +143,9 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
   Vec2 local = curveSamples[static_cast<size_t>(pick)];
   // 7. Bend strength: the curve stat, the distance behind the table, the special's factor.
   float moveFactor = 1.0f;
-  if (super && selectedMove == 14) moveFactor = 1.35f;
-  if (super && selectedMove == 12) moveFactor = 1.75f;
-  local.x *= statsCurveBonus * (0.3f + 0.15f * GetYbonus()) * moveFactor;
+  if (super && looks_.selectedMove == 14) moveFactor = 1.35f;
+  if (super && looks_.selectedMove == 12) moveFactor = 1.75f;
+  local.x *= stats_.statsCurveBonus * (0.3f + 0.15f * GetYbonus()) * moveFactor;
   // 8. A nearly straight shot gets its control point on the line.
   if (std::fabs(local.x) < 0.5f) local.y = Vec2::Distance(e, b) / 1.7f;
   // 9. Strong bends cost speed.
@@ -167,11 +167,12 @@ float Movement::CalculateHitSpeed() {
   float a = kNormalBaseSpeed;
   if (super) {
     const MatchPorts& ports = Ports();
-    int maxLevel = ports.MoveMaxPotentialLevel(selectedMove);
-    float c = maxLevel < 1 ? 1.0f
-                           : 0.95f + 0.05f * static_cast<float>(ports.MoveLevel(selectedMove)) /
-                                         static_cast<float>(maxLevel);
-    a = -(c * MoveBaseSpeed(selectedMove));
+    int maxLevel = ports.MoveMaxPotentialLevel(looks_.selectedMove);
+    float c = maxLevel < 1
+                  ? 1.0f
+                  : 0.95f + 0.05f * static_cast<float>(ports.MoveLevel(looks_.selectedMove)) /
+                                static_cast<float>(maxLevel);
+    a = -(c * MoveBaseSpeed(looks_.selectedMove));
     if (!isBot) {
       if (score) score->UsedSpecial();
       ports.AddToThisGamesData("Specials", 1);
@@ -179,7 +180,7 @@ float Movement::CalculateHitSpeed() {
   }
   // 2. Power from how close to the body the ball is met.
   float carrierDistance = score ? Vec2::Distance(score->CarrierPosition(), Position()) : 0.0f;
-  float q = range > 0 ? 1.0f - carrierDistance / range : 0.0f;
+  float q = stats_.range > 0 ? 1.0f - carrierDistance / stats_.range : 0.0f;
   float d;
   if (serve) {
     powerLevel = 3;
@@ -198,7 +199,7 @@ float Movement::CalculateHitSpeed() {
     d = 0.25f;
   }
   // 3–4.
-  float g = statsPowerBonus * curveIntensivitySpeedDecreaserTest * (serve ? a * 0.9f : a) *
+  float g = stats_.statsPowerBonus * curveIntensivitySpeedDecreaserTest * (serve ? a * 0.9f : a) *
             (1.3f + 0.3f * d);
   float speed;
   if (super) {

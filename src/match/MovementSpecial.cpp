@@ -56,7 +56,7 @@ void Movement::ChargeSpecial(bool ready) {
 
 void Movement::Freeze() {
   characterFrozen = true;
-  SetSkinSpritesColor(frozenColor);
+  SetSkinSpritesColor(looks_.frozenColor);
   Sounds().PlayRequestedClip("freeze", myCharacter ? 0.8f : 0.4f);
 }
 
@@ -115,7 +115,7 @@ void Movement::ClearTitan(bool force) {
 void Movement::TitanShotUsed() {
   if (!characterTitan) return;
   --titanShotsLeft;
-  Sounds().TitanGrunt(skinGender, 0.5f);
+  Sounds().TitanGrunt(looks_.skinGender, 0.5f);
   Sounds().PlayRequestedClip("titanShot", 0.5f);
   if (titanShotsLeft <= 0) ClearTitan(false);
 }

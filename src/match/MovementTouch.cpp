@@ -76,7 +76,7 @@ void Movement::OnTouchStart(Vec2 screenPos) {
     yourTargetPos = FixEntryToPlayerArea(p, words::kYou);
     // The new target goes to the other device ("ShareMovement", mode 0).
     RallySync::ShareMovement(yourTargetPos, 0);
-    movementSpeed = 3.45f;
+    stats_.movementSpeed = 3.45f;
     swipe_.properSwipe = true;
     if (nodes_.moveMarker &&
         Vec2::Distance(nodes_.moveMarker->localPosition, yourTargetPos) > 1.0f) {
@@ -117,7 +117,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
     if (distance > 1.75f && nodes_.gestureLine) nodes_.gestureLine->SetEnabled(true);
     if (!swipe_.startedHittingAnim && !celebrating) {
       swipe_.startedHittingAnim = true;
-      SetHands(swipe_.side == "Left" ? leftSideHandState : rightSideHandState);
+      SetHands(swipe_.side == "Left" ? looks_.leftSideHandState : looks_.rightSideHandState);
     }
   }
   // 4.

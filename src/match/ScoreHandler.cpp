@@ -193,7 +193,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   StopSequence("PrizesFlashingLoop");
   int hall = ports_.CurrentHall();
   if (nodes_.yourMovementScript)
-    nodes_.yourMovementScript->currentRangeRingColor = ports_.HallRangeRingColor(hall);
+    nodes_.yourMovementScript->Looks().currentRangeRingColor = ports_.HallRangeRingColor(hall);
 
   // 2. The hall's frame rate, sound, camera and rules.
   world()->input().multiTouchEnabled = true;
@@ -595,12 +595,12 @@ Sequence ScoreHandler::ResumeScreenSequence() {
 // The court's dressing.
 
 void ScoreHandler::SetYourSelectedMove(int moveIndex) {
-  if (nodes_.yourMovementScript) nodes_.yourMovementScript->selectedMove = moveIndex;
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->Looks().selectedMove = moveIndex;
   UpdateSpecial();
 }
 
 void ScoreHandler::SetYourRangeRingColor(Color color) {
-  if (nodes_.yourMovementScript) nodes_.yourMovementScript->currentRangeRingColor = color;
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->Looks().currentRangeRingColor = color;
 }
 
 void ScoreHandler::ClearGlue() {

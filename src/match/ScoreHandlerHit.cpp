@@ -170,8 +170,9 @@ void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, floa
     sounds.PlayRequestedClip("racket2", 0.7f * v);
     sounds.PlayRequestedClip("racket3", 0.1f * power * v);
     Movement* hitter = you ? nodes_.yourMovementScript : nodes_.opponentMovementScript;
-    sounds.HitGrunt(hitter ? std::string_view(hitter->skinGender) : std::string_view("Male"),
-                    (0.03f * power + 0.1f) * v);
+    sounds.HitGrunt(
+        hitter ? std::string_view(hitter->Looks().skinGender) : std::string_view("Male"),
+        (0.03f * power + 0.1f) * v);
   }
   // 3. A ball dug out from far outside.
   if (you) {

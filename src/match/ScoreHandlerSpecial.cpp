@@ -55,7 +55,7 @@ void ScoreHandler::UsedSpecial() {
 
 void ScoreHandler::UpdateSpecial() {
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
-  int move = nodes_.yourMovementScript ? nodes_.yourMovementScript->selectedMove : 0;
+  int move = nodes_.yourMovementScript ? nodes_.yourMovementScript->Looks().selectedMove : 0;
   bar_.specialMaxBars = catalogue.MoveHitReq(move);
   bar_.specialBars = std::min(bar_.specialBars, bar_.specialMaxBars);
   bar_.specialBarColor = catalogue.SpecialBarColor(move);

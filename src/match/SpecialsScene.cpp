@@ -231,7 +231,7 @@ void ClearPlaceholder(Node* n) {
 void SpecialsScene::BuildFigureSlots(World& w, Movement* m) {
   FigureNodes& body = m->Nodes();
   m->BindSpriteSlots(m->node());
-  if (!m->spriteSlots.empty()) return;
+  if (!m->Looks().spriteSlots.empty()) return;
   // The figure's parts ride on the nodes that turn: legs, torso (with the hands) and head.
   Node* legs = BodyPart(w, body.legs ? body.legs : body.flip, "BodyLegs");
   Node* torso = BodyPart(w, body.torso ? body.torso : body.flip, "BodyTorso");

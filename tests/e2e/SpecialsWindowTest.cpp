@@ -139,7 +139,7 @@ TEST_F(SpecialsWindowTest, TheReturnerShowsWhatTheSpecialLeftOnTheBall) {
     const char* name;
     Color colour;  // what must show around the other figure once it has returned the ball
   };
-  const Case cases[] = {{2, "Frozen", parts.opponent->frozenColor},
+  const Case cases[] = {{2, "Frozen", parts.opponent->Looks().frozenColor},
                         {6, "Glued", Color::FromHex("#b6e34a")},
                         {8, "Stunned", Color::FromHex("#ffe14d")},
                         {11, "Shrunk", Color::Clear()},

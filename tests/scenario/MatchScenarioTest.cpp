@@ -134,7 +134,8 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   ASSERT_TRUE(backend.RunUntil(
       [&] {
         return score->HasHitMainContact() &&
-               Vec2::Distance(score->DrawnBallPosition(), you->Position()) < you->range + 1.0f;
+               Vec2::Distance(score->DrawnBallPosition(), you->Position()) <
+                   you->Stats().range + 1.0f;
       },
       4.0));
   gestures->DragTo(meet + Vec2{0.3f, 4}, 0.05f).DragTo({0.2f, 2.6f}, 0.05f).Release();

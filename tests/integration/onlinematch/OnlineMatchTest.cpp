@@ -115,7 +115,7 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
       {&alice, &bob},
       [&] {
         return alice.game->HasGotOpponentInfo() && bob.game->HasGotOpponentInfo() &&
-               alice.opponent->skinIndex == 3 && bob.opponent->skinIndex == 1;
+               alice.opponent->Looks().skinIndex == 3 && bob.opponent->Looks().skinIndex == 1;
       },
       10.0));
   EXPECT_TRUE(alice.game->AreBothPlayersConnected());
@@ -124,12 +124,12 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Trophy").ReadInt32(), 150);
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "TrophyMax").ReadInt32(), 200);
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "AvatarIndex").ReadInt32(), 5);
-  EXPECT_EQ(alice.opponent->selectedMove, 9);
+  EXPECT_EQ(alice.opponent->Looks().selectedMove, 9);
   EXPECT_EQ(bob.game->opponentId, "user-alice");
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "Name").ToText(), "Alice");
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "Trophy").ReadInt32(), 480);
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "AvatarIndex").ReadInt32(), 3);
-  EXPECT_EQ(bob.opponent->selectedMove, 5);
+  EXPECT_EQ(bob.opponent->Looks().selectedMove, 5);
   EXPECT_EQ(bob.game->GetPlayerInfo("You", "Name").ToText(), "Bob");
 
   // The room's master serves first and waits until the other phone has entered the hall.
@@ -270,7 +270,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, {inf, -100.0f}, 1.5f, 0, 3));
   EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, court::kNoCurve, nan, 0, 3));
   const Vec2 target = alice.opponent->opponentTargetPos;
-  const int skin = alice.opponent->skinIndex;
+  const int skin = alice.opponent->Looks().skinIndex;
   for (const Bad& b : bad) {
     const std::string refused = "Refused " + b.call + " from the ";
     const int before = log.Count(refused, b.reason);
@@ -278,7 +278,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
     ASSERT_TRUE(runUntil([&] { return log.Count(refused, b.reason) > before; }))
         << b.call << ": " << b.reason;
   }
-  EXPECT_EQ(alice.opponent->skinIndex, skin);
+  EXPECT_EQ(alice.opponent->Looks().skinIndex, skin);
   EXPECT_EQ(alice.opponent->opponentTargetPos, target);
   EXPECT_TRUE(alice.score->IsBallInHand());
   EXPECT_EQ(alice.score->Rally().yourScore + alice.score->Rally().opponentScore, 0);
@@ -294,7 +294,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Mallory");
   EXPECT_EQ(alice.game->opponentTrophyMaxAmount, 95);
   EXPECT_EQ(alice.game->opponentAvatarIndex, 0);  // past the avatar catalogue: avatar 0
-  EXPECT_EQ(alice.opponent->skinIndex, 2);
+  EXPECT_EQ(alice.opponent->Looks().skinIndex, 2);
   EXPECT_EQ(alice.opponent->opponentTargetPos, (Vec2{1.0f, 6.0f}));
   EXPECT_NEAR(GhostStart(*alice.score).x, 1.0f, 1e-5f);
   EXPECT_NEAR(GhostStart(*alice.score).y, 6.0f, 1e-5f);

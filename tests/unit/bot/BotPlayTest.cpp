@@ -64,7 +64,7 @@ TEST_F(BotPlay, ShotsLandAtThePlayersEndMostlyInTheCorners) {
 TEST_F(BotPlay, AFullBotBarFiresTheSpecial) {
   Record(20, 40, 500, 400);
   Enter();
-  bot->selectedMove = 4;
+  bot->Looks().selectedMove = 4;
   bool fired = false;
   for (int i = 0; i < 40 && !fired && score->IsGameOn(); ++i) {
     bot->Bot().botSpecialBar = bot->Bot().botSpecialBarMax;

@@ -62,7 +62,7 @@ TEST(FlowStartUp, CreationSetsUpTheMenusAndTheFirstFrameClearsTheTable) {
   // back to item 0, no hall entered.
   w.collection->currency.target = 500;
   w.collection->specialCurrency.target = 20;
-  w.game->enemyPlayerHolder->GetComponent<Movement>()->selectedMove = 7;
+  w.game->enemyPlayerHolder->GetComponent<Movement>()->Looks().selectedMove = 7;
   w.audio->EnterExitHall(true);
   w.Frames(1);
   EXPECT_EQ(w.collection->currency.target, 0);
@@ -70,7 +70,7 @@ TEST(FlowStartUp, CreationSetsUpTheMenusAndTheFirstFrameClearsTheTable) {
   EXPECT_FALSE(game.ballHolder->activeSelf());
   EXPECT_FALSE(w.game->yourPlayerHolder->activeSelf());
   EXPECT_FALSE(w.game->enemyPlayerHolder->activeSelf());
-  EXPECT_EQ(w.game->enemyPlayerHolder->GetComponent<Movement>()->selectedMove, 0);
+  EXPECT_EQ(w.game->enemyPlayerHolder->GetComponent<Movement>()->Looks().selectedMove, 0);
   EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);  // outside a hall
 }
 

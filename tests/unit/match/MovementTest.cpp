@@ -88,7 +88,7 @@ TEST_F(MovementTest, ReachShrinksRightAtTheTableAndGrowsFarFromIt) {
   you->characterShrunk = true;
   EXPECT_NEAR(you->CalculateRange(), 2.65f * 0.53f * 1.045f, 1e-4f);
   you->characterShrunk = false;
-  you->statsRangeBonus = 1.2f;
+  you->Stats().statsRangeBonus = 1.2f;
   EXPECT_NEAR(you->CalculateRange(), 2.65f * 1.2f * 1.045f, 1e-4f);
 }
 
@@ -168,14 +168,14 @@ TEST_F(MovementTest, TheOtherDevicesTargetsAndSwings) {
   Movement* other = parts.opponent;
   other->ReceiveMovementPositionFromEnemy({1, 6}, 1);
   EXPECT_EQ(other->opponentTargetPos, (Vec2{1, 6}));
-  EXPECT_FLOAT_EQ(other->movementSpeed, 6.0f);
+  EXPECT_FLOAT_EQ(other->Stats().movementSpeed, 6.0f);
   other->ReceiveMovementPositionFromEnemy({2, 6}, 7);
-  EXPECT_FLOAT_EQ(other->movementSpeed, 6.0f);
+  EXPECT_FLOAT_EQ(other->Stats().movementSpeed, 6.0f);
   other->ReceiveMovementPositionFromEnemy({2, 6}, 0);
-  EXPECT_FLOAT_EQ(other->movementSpeed, 3.45f);
+  EXPECT_FLOAT_EQ(other->Stats().movementSpeed, 3.45f);
   other->node()->localPosition = {0, 8};
   other->EnemyHitAnimations({-1, 7});
-  EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), other->rightSideHandState);
+  EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), other->Looks().rightSideHandState);
   backend.RunFor(0.2);
   EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), 0);
   other->Victory();

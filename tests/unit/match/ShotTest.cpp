@@ -57,12 +57,12 @@ TEST_F(ShotTest, AServeIsPowerThreeAndEightyOnePercentOfTheSameNormalShot) {
   // The same ball at (0, -7), once in the server's hand and once met in a rally at the same
   // height behind the table and with the same power.
   score->Nodes().ballHolder->localPosition = {0, -7};
-  you->range = you->CalculateRange();
+  you->Stats().range = you->CalculateRange();
   you->curveIntensivitySpeedDecreaserTest = 1;
   float serve = you->CalculateHitSpeed();
   EXPECT_EQ(you->powerLevel, 3);
   score->Rally().ballInHand = false;
-  you->node()->localPosition = {0, -7 - 0.4f * you->range};  // met at power 3
+  you->node()->localPosition = {0, -7 - 0.4f * you->Stats().range};  // met at power 3
   float normal = you->CalculateHitSpeed();
   EXPECT_EQ(you->powerLevel, 3);
   EXPECT_NEAR(serve / normal, 0.81f, 1e-5f);
@@ -70,7 +70,7 @@ TEST_F(ShotTest, AServeIsPowerThreeAndEightyOnePercentOfTheSameNormalShot) {
 
 TEST_F(ShotTest, PowerFollowsHowCloseTheBallIsMet) {
   score->Rally().ballInHand = false;
-  you->range = 2.0f;
+  you->Stats().range = 2.0f;
   struct Case {
     float distance;
     int power;
@@ -85,9 +85,9 @@ TEST_F(ShotTest, PowerFollowsHowCloseTheBallIsMet) {
 TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
   score->Rally().ballInHand = false;
   score->Nodes().ballHolder->localPosition = you->Position() + Vec2{0, 0.2f};
-  you->range = you->CalculateRange();
+  you->Stats().range = you->CalculateRange();
   you->shotType = "Super";
-  you->selectedMove = 5;
+  you->Looks().selectedMove = 5;
   court.items.moveMaxPotentialLevel = 10;
   court.items.moveLevel = 0;
   float low = you->CalculateHitSpeed();

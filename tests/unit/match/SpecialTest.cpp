@@ -41,7 +41,7 @@ struct SpecialTest : MatchFixture {
     return n;
   }
   Color HeadColor(Movement* m) {
-    for (const auto& slot : m->spriteSlots)
+    for (const auto& slot : m->Looks().spriteSlots)
       if (slot.part == "Head") return slot.sprite->color;
     return Color::Clear();
   }
@@ -49,7 +49,7 @@ struct SpecialTest : MatchFixture {
 }  // namespace
 
 TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
-  you->selectedMove = 0;  // a move that needs 5 hits
+  you->Looks().selectedMove = 0;  // a move that needs 5 hits
   score->UpdateSpecial();
   ASSERT_EQ(score->Bar().specialMaxBars, 5);
   for (int i = 1; i <= 5; ++i) {
@@ -72,7 +72,7 @@ TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
 }
 
 TEST_F(SpecialTest, TheBarFollowsTheEquippedMovesRequirementAndColour) {
-  you->selectedMove = 5;  // the laser needs 7
+  you->Looks().selectedMove = 5;  // the laser needs 7
   score->UpdateSpecial();
   EXPECT_EQ(score->Bar().specialMaxBars, 7);
   EXPECT_EQ(score->Nodes().specialBarFill->GetComponent<Sprite>()->color,
@@ -86,11 +86,11 @@ TEST_F(SpecialTest, TheBarFollowsTheEquippedMovesRequirementAndColour) {
 TEST_F(SpecialTest, TheCourtsDressingTakesTheMoveTheRingAndClearsTheGlue) {
   CourtDressing& dressing = *score;
   dressing.SetYourSelectedMove(5);  // the laser needs 7
-  EXPECT_EQ(you->selectedMove, 5);
+  EXPECT_EQ(you->Looks().selectedMove, 5);
   EXPECT_EQ(score->Bar().specialMaxBars, 7);
   EXPECT_EQ(score->SpecialBarColor(), Color::FromHex("#ff3b5c"));
   dressing.SetYourRangeRingColor(Color::FromHex("#40e0d0"));
-  EXPECT_EQ(you->currentRangeRingColor, Color::FromHex("#40e0d0"));
+  EXPECT_EQ(you->Looks().currentRangeRingColor, Color::FromHex("#40e0d0"));
   score->SpawnGlueSplat({1, -7});
   ASSERT_TRUE(score->IsInGlue({1, -7}));
   dressing.ClearGlue();
@@ -105,7 +105,7 @@ TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   YouHit();
   EXPECT_TRUE(you->characterFrozen);
   EXPECT_FALSE(score->Effects().ballIsFrozen);
-  EXPECT_EQ(HeadColor(you), you->frozenColor);
+  EXPECT_EQ(HeadColor(you), you->Looks().frozenColor);
   EXPECT_TRUE(score->sounds.WasRequested("clip:freeze"));
   BotHit();
   EXPECT_TRUE(you->characterFrozen);  // the bot's plain return leaves it as it is
@@ -119,7 +119,7 @@ TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
 TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherwise) {
   YouHit();
   score->Nodes().ballHolder->localPosition = you->Position() + Vec2{0.3f, 0.3f};
-  you->selectedMove = 4;
+  you->Looks().selectedMove = 4;
   auto speedOf = [&](bool super) {
     you->shotType = super ? "Super" : "Normal";
     float s = you->CalculateHitSpeed();

@@ -252,8 +252,8 @@ TEST(MatchEndTest, TheMatchIsKeptInBothHistoriesAndTheOldestOfTwentyGoes) {
   EXPECT_EQ(data::Int32(mine, "Score1"), 5);
   EXPECT_EQ(data::Int32(mine, "Score2"), 1);
   EXPECT_EQ(data::Int32(mine, "Hall"), 0);
-  EXPECT_EQ(data::Int32(mine, "Move1"), w.match.you->selectedMove);
-  EXPECT_EQ(data::Int32(mine, "Move2"), w.match.opponent->selectedMove);
+  EXPECT_EQ(data::Int32(mine, "Move1"), w.match.you->Looks().selectedMove);
+  EXPECT_EQ(data::Int32(mine, "Move2"), w.match.opponent->Looks().selectedMove);
   // The opponent's side of the same match.
   const DataList& theirs = w.game->botFakeMatchHistory;
   ASSERT_EQ(theirs.size(), 1u);
@@ -280,7 +280,7 @@ TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
   EXPECT_EQ(s.achievements, (std::vector<std::string>{"MatchWon", "FlawlessWin"}));
   EXPECT_EQ(s.analyticsEvents,
             (std::vector<std::string>{
-                "SpecialMovesTracking|You|" + std::to_string(w.match.you->selectedMove),
+                "SpecialMovesTracking|You|" + std::to_string(w.match.you->Looks().selectedMove),
                 "TotalGames|Normal|0", "HallGames||0", "BotGamesLow||0", "BotWinsLow||0",
                 "BotGames||0", "BotWins||0"}));
   w.game->ReturnToMenu(false);  // the won match asks for the rate prompt there

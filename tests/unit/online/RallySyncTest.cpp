@@ -149,7 +149,7 @@ TEST_F(RallySyncTest, TouchTargetsTravelWhileAnOnlineMatchIsInARoom) {
   // The other device's target arrives mirrored; minigames and rooms gone send nothing.
   ASSERT_TRUE(RallySync::ReceiveMovement({-2.0f, -7.0f}, 1));
   EXPECT_EQ(parts.opponent->opponentTargetPos, (Vec2{-2.0f, 7.0f}));
-  EXPECT_FLOAT_EQ(parts.opponent->movementSpeed, 6.0f);
+  EXPECT_FLOAT_EQ(parts.opponent->Stats().movementSpeed, 6.0f);
   link.inRoom = false;
   parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -6.0f}));
   link.inRoom = true;
