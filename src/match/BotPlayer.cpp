@@ -113,7 +113,9 @@ bool BotPlayer::IsBallInBotRange() const {
   ScoreHandler* score = figure_.scoreHandler;
   if (!score) return false;
   if (score->CarrierPosition().y > figure_.Position().y) return true;
-  if (figure_.characterStunned || figure_.characterFrozen || figure_.characterShrunk) return true;
+  if (figure_.States().characterStunned || figure_.States().characterFrozen ||
+      figure_.States().characterShrunk)
+    return true;
   return Vec2::Distance(score->DrawnBallPosition(), figure_.Position()) <= botPrecisionRange;
 }
 
@@ -163,10 +165,10 @@ void BotPlayer::Brain(float dt) {
   if (playable) botCooldownAfterTableHit -= dt;
   // 5. Whether to hit now, and with the special.
   if (botCooldownAfterTableHit > 0.0f || botSwipeTimer < botSwipeTimerTreshold) return;
-  figure_.shotType = "Normal";
+  figure_.Shot().shotType = "Normal";
   if (botSwipeTimer > botSwipeTimerTreshold + 0.36f && botSpecialBar >= botSpecialBarMax) {
     float chance = (botBehaviourSpecials * 25.0f + 60.0f) * (1.0f - botBlockSpecialMoveLikeliness);
-    if (figure_.random().Range(0.0f, 100.0f) < chance) figure_.shotType = "Super";
+    if (figure_.random().Range(0.0f, 100.0f) < chance) figure_.Shot().shotType = "Super";
   }
   bool hits = !score->Rally().botHitDelayed && score->IsBallInPlayingBounds() &&
               score->IsBallShown() && score->IsGameOn() && !score->IsItMyTurn() && playable &&
@@ -177,7 +179,7 @@ void BotPlayer::Brain(float dt) {
 void BotPlayer::Shot() {
   ScoreHandler* score = figure_.scoreHandler;
   Random& rng = figure_.random();
-  bool super = figure_.shotType == "Super";
+  bool super = figure_.Shot().shotType == "Super";
   // 6. Aim at the player's end of the table, most often into a corner.
   Vec2 s{0.0f, 5.0f};
   Vec2 aim{0.0f, -5.0f};
@@ -207,7 +209,7 @@ void BotPlayer::Shot() {
   else
     ++botSpecialBar;
   botPhase = "Idle";
-  figure_.shotType = "Normal";
+  figure_.Shot().shotType = "Normal";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,7 +223,8 @@ void BotPlayer::OnHit(bool special, int specialIndex, std::string_view sender) {
   if (sender == words::kBot) {
     if (rng.Chance(botBehaviourCentering * 0.5f)) BotMovement("AfterHit");
     if (rng.Chance(botBehaviourCornerCamper * 0.5f)) BotMovement("CornerCamp");
-    if (figure_.characterStunned || figure_.characterShrunk || figure_.characterFrozen)
+    if (figure_.States().characterStunned || figure_.States().characterShrunk ||
+        figure_.States().characterFrozen)
       BotMovement("Cc");
     return;
   }

@@ -103,9 +103,9 @@ void Movement::Update() {
   // Movement toward the target.
   Vec2 pos = Position();
   Vec2 target = myCharacter ? yourTargetPos : opponentTargetPos;
-  float frozen = characterFrozen ? (isBot ? 0.35f : 0.30f) : 1.0f;
-  float stunned = characterStunned ? (isBot ? 0.20f : 0.16f) : 1.0f;
-  float titan = characterTitan ? 0.8f : 1.0f;
+  float frozen = states_.characterFrozen ? (isBot ? 0.35f : 0.30f) : 1.0f;
+  float stunned = states_.characterStunned ? (isBot ? 0.20f : 0.16f) : 1.0f;
+  float titan = states_.characterTitan ? 0.8f : 1.0f;
   float glue = GlueFactor(dt);
   float dist = Vec2::Distance(target, pos);
   if (dist > 1e-6f) {
@@ -133,7 +133,7 @@ void Movement::Update() {
   if (nodes_.head && scoreHandler && scoreHandler->Nodes().ballHolder)
     nodes_.head->localRotation = AngleDegrees(scoreHandler->DrawnBallPosition() - pos) - 90.0f;
   if (nodes_.shadow) nodes_.shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
-  if (celebrating && scoreHandler) scoreHandler->SetCameraWantedPos({pos.x * 0.5f, 0.0f});
+  if (states_.celebrating && scoreHandler) scoreHandler->SetCameraWantedPos({pos.x * 0.5f, 0.0f});
 }
 
 void Movement::SetLegsAndTorso(int state) {
@@ -153,10 +153,10 @@ void Movement::SetHands(int state) {
 
 float Movement::CalculateRange() const {
   bool tutorial = scoreHandler && scoreHandler->Setup().currentGameMode == words::kModeTutorial;
-  float r = shotType == "Super" ? 3.2f : 2.65f;
+  float r = shot_.shotType == "Super" ? 3.2f : 2.65f;
   if (tutorial) r *= 1.2f;
-  if (characterShrunk) r *= 0.53f;
-  if (characterTitan) r *= 1.2f;
+  if (states_.characterShrunk) r *= 0.53f;
+  if (states_.characterTitan) r *= 1.2f;
   if (!tutorial) {
     Vec2 pos = Position();
     float d = Vec2::Distance(pos, Vec2{0.0f, -3.5f});
@@ -207,7 +207,7 @@ void Movement::ReceiveMovementPositionFromEnemy(Vec2 pos, int mode) {
 }
 
 void Movement::EnemyHitAnimations(Vec2 ballPos) {
-  if (celebrating) return;
+  if (states_.celebrating) return;
   SetHands(ballPos.x < Position().x ? looks_.rightSideHandState : looks_.leftSideHandState);
   StartSequence("Hands", HandsBackToRest(0.15f));
 }
@@ -223,7 +223,7 @@ void Movement::ResetCharacter(bool bot) {
   for (Node* n :
        {nodes_.playerLaggingHolder, nodes_.playerLaggingHolder2, nodes_.winEffect, nodes_.trophy})
     if (n) n->SetActive(false);
-  celebrating = false;
+  states_.celebrating = false;
   if (nodes_.racket) nodes_.racket->SetActive(true);
   SetHands(0);
   ClearFreeze(true);
@@ -242,7 +242,7 @@ void Movement::Victory() {
     nodes_.trophy->localScale = myCharacter ? Vec2{0.87f, 0.87f} : Vec2{0.87f, 0.77f};
   }
   if (nodes_.racket) nodes_.racket->SetActive(false);
-  celebrating = true;
+  states_.celebrating = true;
   if (nodes_.winEffect) nodes_.winEffect->SetActive(true);
   Sounds().PlayRequestedClip("spotlight", myCharacter ? 0.5f : 0.4f);
 }

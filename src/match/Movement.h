@@ -10,6 +10,8 @@
 #include "match/BotPlayer.h"
 #include "match/FigureLooks.h"
 #include "match/FigureNodes.h"
+#include "match/FigureShot.h"
+#include "match/FigureStates.h"
 #include "match/FigureStats.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSounds.h"
@@ -133,6 +135,12 @@ class Movement : public Behaviour {
   // How the figure plays from its items: the stat multipliers, its pace and its reach.
   FigureStats& Stats() { return stats_; }
   const FigureStats& Stats() const { return stats_; }
+  // What special moves and the match's end have done to the figure (frozen, titan, ...).
+  FigureStates& States() { return states_; }
+  const FigureStates& States() const { return states_; }
+  // The shot about to be struck: normal or special, its power level, its bend's strength.
+  FigureShot& Shot() { return shot_; }
+  const FigureShot& Shot() const { return shot_; }
 
   // ---- Hooks the match calls ----
   void OnHit(bool special, int specialIndex, std::string_view sender);
@@ -185,22 +193,10 @@ class Movement : public Behaviour {
   bool isBot = false;
   Vec2 yourTargetPos{0.0f, -7.5f};
   Vec2 opponentTargetPos{0.0f, 7.5f};
-  std::string shotType = "Normal";
-  std::string specialActivationType = "SpecHoldDuration";
   int lrPoints = 20;
   float rangeRingWantedAlpha = 0.07f;
-  bool characterFrozen = false;
-  bool characterShrunk = false;
-  bool characterStunned = false;
-  bool characterTitan = false;
-  int titanShotsLeft = 0;
   float snappingBoundX = 100.0f;
   float snappingBoundY = 100.0f;
-  float lastGlueSoundTimer = 0.0f;
-  bool celebrating = false;
-  float swipeCurveIntensivity = 0.0f;
-  float curveIntensivitySpeedDecreaserTest = 1.0f;
-  int powerLevel = 1;
 
   // The 20 sample points of the last shot's bend, in the holder's local frame.
   std::vector<Vec2> curveSamples;
@@ -217,6 +213,8 @@ class Movement : public Behaviour {
   FigureNodes nodes_;
   FigureLooks looks_;
   FigureStats stats_;
+  FigureStates states_;
+  FigureShot shot_;
   BotPlayer bot_{*this};
   // The ports and sounds of a figure without a court.
   MatchPorts noCourtPorts_;

@@ -31,7 +31,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   ScoreHandler* score = scoreHandler;
   if (!score) return;
   bool tutorial = score->Setup().currentGameMode == words::kModeTutorial;
-  bool super = shotType == "Super";
+  bool super = shot_.shotType == "Super";
   // 1. The swing follows the gesture's side.
   if (handsState_ == 1) SetHands(11);
   if (handsState_ == 2) SetHands(22);
@@ -52,7 +52,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   if (tutorial) {
     const std::string& phase = lessons.Phase();
     if (lessons.ShotBlocker()) return;
-    if (phase == "Curve1" && swipeCurveIntensivity <= 1.25f) {
+    if (phase == "Curve1" && shot_.swipeCurveIntensivity <= 1.25f) {
       lessons.OnShotFailed(IsBallInRange() ? "NotEnoughCurve" : "OutOfRange");
       return;
     }
@@ -75,11 +75,11 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
       }
       if (serve) ports.AddToThisGamesData("Serves", 1);
       float speed = CalculateHitSpeed();
-      score->HandleBallHit(score->CarrierPosition(), m, k, speed, looks_.selectedMove, powerLevel,
-                           words::kYou);
+      score->HandleBallHit(score->CarrierPosition(), m, k, speed, looks_.selectedMove,
+                           shot_.powerLevel, words::kYou);
       Sounds().HitSwoosh(false);
       ports.AddToThisGamesData("Shots", 1);
-      if (swipeCurveIntensivity > 1.75f) ports.AddToThisGamesData("Curve", 1);
+      if (shot_.swipeCurveIntensivity > 1.75f) ports.AddToThisGamesData("Curve", 1);
       if (IsMinigame(score->Setup().currentGameMode)) ports.MinigameShotMade();
     } else {
       Sounds().HitSwoosh(true);
@@ -149,9 +149,9 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
   // 8. A nearly straight shot gets its control point on the line.
   if (std::fabs(local.x) < 0.5f) local.y = Vec2::Distance(e, b) / 1.7f;
   // 9. Strong bends cost speed.
-  swipeCurveIntensivity = std::fabs(local.x);
-  curveIntensivitySpeedDecreaserTest =
-      std::max(1.0f - 0.8f * std::max(swipeCurveIntensivity - 2.0f, 0.0f) / 5.0f, 0.91f);
+  shot_.swipeCurveIntensivity = std::fabs(local.x);
+  shot_.curveIntensivitySpeedDecreaserTest =
+      std::max(1.0f - 0.8f * std::max(shot_.swipeCurveIntensivity - 2.0f, 0.0f) / 5.0f, 0.91f);
   // 10. Back onto the court; a serve's bend point stays on the hitter's half.
   Vec2 result = b + xAxis * local.x + yAxis * local.y;
   if (score && score->IsBallInHand() && rules.allowServes && rules.fixToTable)
@@ -161,7 +161,7 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
 
 float Movement::CalculateHitSpeed() {
   ScoreHandler* score = scoreHandler;
-  bool super = shotType == "Super";
+  bool super = shot_.shotType == "Super";
   bool serve = score && score->IsBallInHand();
   // 1. The base: the special move's own speed, negative to mark a special.
   float a = kNormalBaseSpeed;
@@ -183,30 +183,30 @@ float Movement::CalculateHitSpeed() {
   float q = stats_.range > 0 ? 1.0f - carrierDistance / stats_.range : 0.0f;
   float d;
   if (serve) {
-    powerLevel = 3;
+    shot_.powerLevel = 3;
     d = 0.75f;
   } else if (q >= 0.75f) {
-    powerLevel = 4;
+    shot_.powerLevel = 4;
     d = 0.98f;
   } else if (q >= 0.5f) {
-    powerLevel = 3;
+    shot_.powerLevel = 3;
     d = 0.75f;
   } else if (q >= 0.25f) {
-    powerLevel = 2;
+    shot_.powerLevel = 2;
     d = 0.5f;
   } else {
-    powerLevel = 1;
+    shot_.powerLevel = 1;
     d = 0.25f;
   }
   // 3–4.
-  float g = stats_.statsPowerBonus * curveIntensivitySpeedDecreaserTest * (serve ? a * 0.9f : a) *
-            (1.3f + 0.3f * d);
+  float g = stats_.statsPowerBonus * shot_.curveIntensivitySpeedDecreaserTest *
+            (serve ? a * 0.9f : a) * (1.3f + 0.3f * d);
   float speed;
   if (super) {
     speed = 0.9f * g * (0.9f + 0.03f * GetYbonus());
   } else {
     if (serve) g *= 0.9f;
-    if (characterTitan) g *= 1.5f;
+    if (states_.characterTitan) g *= 1.5f;
     speed = 0.9f * g * (1.0f + 0.017f * GetYbonus());
   }
   // 5. The bot's easing is applied by the bot itself once it plays.

@@ -16,7 +16,7 @@
 // Arming and charging.
 
 void Movement::ArmSpecial(bool byHolding) {
-  shotType = "Super";
+  shot_.shotType = "Super";
   Ports().Tutorial().OnSpecialLoaded();
   Sounds().PlayRequestedClip("specialActivated", 0.5f);
   if (byHolding && scoreHandler && scoreHandler->Nodes().specialBarAnimator)
@@ -46,8 +46,8 @@ void Movement::ChargeSpecial(bool ready) {
         (charge > 0.0f ? moveColor : Color::White()).WithAlpha(gestureAlphaKeys[1].alpha);
     nodes_.gestureLine->endColor = Color::White().WithAlpha(0.0f);
   }
-  if (specialActivationType == "SpecHoldDuration" && ready && swipe_.swipeDuration >= 0.4f &&
-      shotType != "Super")
+  if (shot_.specialActivationType == "SpecHoldDuration" && ready && swipe_.swipeDuration >= 0.4f &&
+      shot_.shotType != "Super")
     ArmSpecial(true);
 }
 
@@ -55,14 +55,14 @@ void Movement::ChargeSpecial(bool ready) {
 // States.
 
 void Movement::Freeze() {
-  characterFrozen = true;
+  states_.characterFrozen = true;
   SetSkinSpritesColor(looks_.frozenColor);
   Sounds().PlayRequestedClip("freeze", myCharacter ? 0.8f : 0.4f);
 }
 
 void Movement::ClearFreeze(bool force) {
-  if (!characterFrozen) return;
-  characterFrozen = false;
+  if (!states_.characterFrozen) return;
+  states_.characterFrozen = false;
   if (force) return;
   UpdateSkinColorToNormal();
   Sounds().PlayRequestedClip("unfreeze", myCharacter ? 0.8f : 0.4f);
@@ -70,25 +70,25 @@ void Movement::ClearFreeze(bool force) {
 }
 
 void Movement::Stun() {
-  characterStunned = true;
+  states_.characterStunned = true;
   Sounds().PlayRequestedClip("stun", myCharacter ? 0.8f : 0.4f);
   if (nodes_.stunEffect) nodes_.stunEffect->SetActive(true);
 }
 
 void Movement::ClearStun(bool /*force*/) {
-  characterStunned = false;
+  states_.characterStunned = false;
   if (nodes_.stunEffect) nodes_.stunEffect->SetActive(false);
 }
 
 void Movement::Shrink() {
-  characterShrunk = true;
+  states_.characterShrunk = true;
   Sounds().PlayRequestedClip("shrink", myCharacter ? 0.6f : 0.25f);
   if (nodes_.figureAnimator) nodes_.figureAnimator->Play("Shrink");
 }
 
 void Movement::ClearShrink(bool force) {
-  if (!characterShrunk) return;
-  characterShrunk = false;
+  if (!states_.characterShrunk) return;
+  states_.characterShrunk = false;
   if (force) {
     node()->localScale = {1, 1};
   } else {
@@ -98,26 +98,26 @@ void Movement::ClearShrink(bool force) {
 }
 
 void Movement::Titan() {
-  characterTitan = true;
-  titanShotsLeft = 2;
+  states_.characterTitan = true;
+  states_.titanShotsLeft = 2;
   HandleHandParticles("Rage", true);
   Sounds().PlayRequestedClip("titan", myCharacter ? 0.4f : 0.3f);
 }
 
 void Movement::ClearTitan(bool force) {
-  bool was = characterTitan;
-  characterTitan = false;
-  titanShotsLeft = 0;
+  bool was = states_.characterTitan;
+  states_.characterTitan = false;
+  states_.titanShotsLeft = 0;
   HandleHandParticles("Rage", false);
   if (was && !force) Sounds().PlayRequestedClip("titanEnd", myCharacter ? 0.4f : 0.3f);
 }
 
 void Movement::TitanShotUsed() {
-  if (!characterTitan) return;
-  --titanShotsLeft;
+  if (!states_.characterTitan) return;
+  --states_.titanShotsLeft;
   Sounds().TitanGrunt(looks_.skinGender, 0.5f);
   Sounds().PlayRequestedClip("titanShot", 0.5f);
-  if (titanShotsLeft <= 0) ClearTitan(false);
+  if (states_.titanShotsLeft <= 0) ClearTitan(false);
 }
 
 void Movement::HandleHandParticles(std::string_view particles, bool activate) {
@@ -159,9 +159,9 @@ float Movement::GlueFactor(float dt) {
   ScoreHandler* score = scoreHandler;
   if (!score || !score->IsInGlue(Position())) return 1.0f;
   // Sticky steps, every 0.1 to 0.3 s.
-  lastGlueSoundTimer -= dt;
-  if (lastGlueSoundTimer <= 0.0f) {
-    lastGlueSoundTimer = random().Range(0.1f, 0.3f);
+  states_.lastGlueSoundTimer -= dt;
+  if (states_.lastGlueSoundTimer <= 0.0f) {
+    states_.lastGlueSoundTimer = random().Range(0.1f, 0.3f);
     Sounds().GlueStep(myCharacter ? 0.3f : 0.15f);
   }
   return 0.28f;

@@ -40,7 +40,7 @@ void Movement::ReadTouches() {
       if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
       Sounds().StopSwipingSuper();
       swipe_.swipeDuration = 0.0f;
-      shotType = "Normal";
+      shot_.shotType = "Normal";
     }
   }
   // Focus lost or the finger gone without an end: no gesture is left hanging.
@@ -59,12 +59,12 @@ void Movement::OnTouchStart(Vec2 screenPos) {
   swipe_.swipeDuration = 0.0f;
   swipe_.side = "None";
   swipe_.upOrDown = "None";
-  shotType = "Normal";
+  shot_.shotType = "Normal";
   swipe_.startedHittingAnim = false;
   swipe_.firstHeldFrame = true;
   if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
   // 2. A special armed at the touch.
-  if (specialActivationType == "SpecAcAuto" && scoreHandler && scoreHandler->IsSpecialReady())
+  if (shot_.specialActivationType == "SpecAcAuto" && scoreHandler && scoreHandler->IsSpecialReady())
     ArmSpecial(false);
   // 3. The touch on the court; the bend starts there.
   Vec2 p = FixEntryToPlayingBounds(TouchToCourt(screenPos));
@@ -115,7 +115,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
       swipe_.upOrDown = c.y < swipe_.swipeStart.y - 0.8f ? "Down" : "Up";
     }
     if (distance > 1.75f && nodes_.gestureLine) nodes_.gestureLine->SetEnabled(true);
-    if (!swipe_.startedHittingAnim && !celebrating) {
+    if (!swipe_.startedHittingAnim && !states_.celebrating) {
       swipe_.startedHittingAnim = true;
       SetHands(swipe_.side == "Left" ? looks_.leftSideHandState : looks_.rightSideHandState);
     }
@@ -151,7 +151,7 @@ void Movement::OnTouchReleased(Vec2 screenPos) {
     swipe_.swipeEnd = FixEntryToPlayingBounds(raw);
     if (swipe_.swipeLengthLongest > 1.0f) {
       ShotAttempt(raw);
-    } else if (!celebrating) {
+    } else if (!states_.celebrating) {
       SetHands(0);
     }
   }
@@ -161,5 +161,5 @@ void Movement::OnTouchReleased(Vec2 screenPos) {
   if (score && score->IsSpecialReady() && score->Nodes().specialBarAnimator)
     score->Nodes().specialBarAnimator->SetInteger("State", 1);
   swipe_.swipeDuration = 0.0f;
-  shotType = "Normal";
+  shot_.shotType = "Normal";
 }

@@ -108,7 +108,7 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   // The serve: from behind the ball, up the screen, a little to the right.
   gestures->Press({0, -7.5f}).DragTo({0.6f, -3}, 0.08f).DragTo({1.2f, 2.7f}, 0.08f).Release();
   ASSERT_TRUE(backend.RunUntil([&] { return !score->IsBallInHand(); }, 2.0));
-  EXPECT_EQ(you->powerLevel, 3);
+  EXPECT_EQ(you->Shot().powerLevel, 3);
   Vec2 m = score->GetMainContactPoint();
   EXPECT_GE(m.x, -2.0f);
   EXPECT_LE(m.x, 2.0f);

@@ -151,7 +151,8 @@ TEST_F(BotSetUp, BotRangeFollowsPrecisionUnlessDisabled) {
   bot->Bot().botPrecisionRange = 100.0f;
   EXPECT_TRUE(bot->IsBallInBotRange());
   bot->Bot().botPrecisionRange = 1.0f;
-  for (bool* state : {&bot->characterFrozen, &bot->characterStunned, &bot->characterShrunk}) {
+  for (bool* state : {&bot->States().characterFrozen, &bot->States().characterStunned,
+                      &bot->States().characterShrunk}) {
     *state = true;
     EXPECT_TRUE(bot->IsBallInBotRange());
     *state = false;

@@ -82,12 +82,12 @@ TEST_F(MovementTest, ReachShrinksRightAtTheTableAndGrowsFarFromIt) {
     EXPECT_NEAR(you->CalculateRange(), 2.65f * c.share, 1e-4f) << c.at.y;
   }
   you->node()->localPosition = {0, -6};
-  you->shotType = "Super";
+  you->Shot().shotType = "Super";
   EXPECT_NEAR(you->CalculateRange(), 3.2f * 1.045f, 1e-4f);
-  you->shotType = "Normal";
-  you->characterShrunk = true;
+  you->Shot().shotType = "Normal";
+  you->States().characterShrunk = true;
   EXPECT_NEAR(you->CalculateRange(), 2.65f * 0.53f * 1.045f, 1e-4f);
-  you->characterShrunk = false;
+  you->States().characterShrunk = false;
   you->Stats().statsRangeBonus = 1.2f;
   EXPECT_NEAR(you->CalculateRange(), 2.65f * 1.2f * 1.045f, 1e-4f);
 }
@@ -97,15 +97,15 @@ TEST_F(MovementTest, FrozenStunnedAndTitanPaces) {
   bot->isBot = true;
   float personFree = StepShare(you);
   float botFree = StepShare(bot);
-  you->characterFrozen = bot->characterFrozen = true;
+  you->States().characterFrozen = bot->States().characterFrozen = true;
   EXPECT_NEAR(StepShare(you) / personFree, 0.30f, 1e-4f);
   EXPECT_NEAR(StepShare(bot) / botFree, 0.35f, 1e-4f);
-  you->characterFrozen = bot->characterFrozen = false;
-  you->characterStunned = bot->characterStunned = true;
+  you->States().characterFrozen = bot->States().characterFrozen = false;
+  you->States().characterStunned = bot->States().characterStunned = true;
   EXPECT_NEAR(StepShare(you) / personFree, 0.16f, 1e-4f);
   EXPECT_NEAR(StepShare(bot) / botFree, 0.20f, 1e-4f);
-  you->characterStunned = false;
-  you->characterTitan = true;
+  you->States().characterStunned = false;
+  you->States().characterTitan = true;
   EXPECT_NEAR(StepShare(you) / personFree, 0.8f, 1e-4f);
 }
 
@@ -179,13 +179,13 @@ TEST_F(MovementTest, TheOtherDevicesTargetsAndSwings) {
   backend.RunFor(0.2);
   EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), 0);
   other->Victory();
-  EXPECT_TRUE(other->celebrating);
+  EXPECT_TRUE(other->States().celebrating);
   EXPECT_EQ(other->Nodes().trophy->localScale, (Vec2{0.87f, 0.77f}));
   other->EnemyHitAnimations({1, 7});
   EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), 3);  // still cheering
   other->ResetCharacter(true);
   EXPECT_TRUE(other->isBot);
-  EXPECT_FALSE(other->celebrating);
+  EXPECT_FALSE(other->States().celebrating);
   EXPECT_FALSE(other->Nodes().trophy->activeSelf());
 }
 

@@ -41,7 +41,7 @@ TEST_F(ShotTest, AServeSwipeLaunchesTheBallWithPowerThree) {
   backend.RunFrames(1);
   EXPECT_FALSE(score->IsBallInHand());
   EXPECT_FALSE(score->IsItMyTurn());
-  EXPECT_EQ(you->powerLevel, 3);
+  EXPECT_EQ(you->Shot().powerLevel, 3);
   EXPECT_EQ(score->Path().contactPoints.size(), 7u);  // own-half bounce first
   Vec2 k = score->Path().contactPoints.front();
   EXPECT_GE(k.y, -3.0f);
@@ -58,13 +58,13 @@ TEST_F(ShotTest, AServeIsPowerThreeAndEightyOnePercentOfTheSameNormalShot) {
   // height behind the table and with the same power.
   score->Nodes().ballHolder->localPosition = {0, -7};
   you->Stats().range = you->CalculateRange();
-  you->curveIntensivitySpeedDecreaserTest = 1;
+  you->Shot().curveIntensivitySpeedDecreaserTest = 1;
   float serve = you->CalculateHitSpeed();
-  EXPECT_EQ(you->powerLevel, 3);
+  EXPECT_EQ(you->Shot().powerLevel, 3);
   score->Rally().ballInHand = false;
   you->node()->localPosition = {0, -7 - 0.4f * you->Stats().range};  // met at power 3
   float normal = you->CalculateHitSpeed();
-  EXPECT_EQ(you->powerLevel, 3);
+  EXPECT_EQ(you->Shot().powerLevel, 3);
   EXPECT_NEAR(serve / normal, 0.81f, 1e-5f);
 }
 
@@ -78,7 +78,7 @@ TEST_F(ShotTest, PowerFollowsHowCloseTheBallIsMet) {
   for (const Case& c : cases) {
     score->Nodes().ballHolder->localPosition = you->Position() + Vec2{c.distance, 0};
     you->CalculateHitSpeed();
-    EXPECT_EQ(you->powerLevel, c.power) << c.distance;
+    EXPECT_EQ(you->Shot().powerLevel, c.power) << c.distance;
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
   score->Rally().ballInHand = false;
   score->Nodes().ballHolder->localPosition = you->Position() + Vec2{0, 0.2f};
   you->Stats().range = you->CalculateRange();
-  you->shotType = "Super";
+  you->Shot().shotType = "Super";
   you->Looks().selectedMove = 5;
   court.items.moveMaxPotentialLevel = 10;
   court.items.moveLevel = 0;
@@ -97,7 +97,7 @@ TEST_F(ShotTest, ASpecialIsNegativeAndGrowsWithTheMovesLevel) {
   EXPECT_NEAR(low / high, 0.95f, 1e-5f);
   score->Effects().ballIsCursed = true;
   EXPECT_NEAR(you->CalculateHitSpeed() / high, 0.65f, 1e-5f);
-  you->shotType = "Normal";
+  you->Shot().shotType = "Normal";
   float cursedNormal = you->CalculateHitSpeed();
   score->Effects().ballIsCursed = false;
   EXPECT_NEAR(cursedNormal / you->CalculateHitSpeed(), 0.8f, 1e-5f);
@@ -110,8 +110,8 @@ TEST_F(ShotTest, AStraightSwipePutsTheCurvePointOnTheLineAFifthOfTheWayPastHalf)
   Vec2 k = you->CalculateCurvePoint(false, {0, -8}, {0, 2.8f}, {0, -3});
   EXPECT_NEAR(k.x, 0.0f, 1e-4f);
   EXPECT_NEAR(k.y, ball.y + (2.8f - ball.y) / 1.7f, 1e-4f);
-  EXPECT_LT(you->swipeCurveIntensivity, 0.5f);
-  EXPECT_FLOAT_EQ(you->curveIntensivitySpeedDecreaserTest, 1.0f);
+  EXPECT_LT(you->Shot().swipeCurveIntensivity, 0.5f);
+  EXPECT_FLOAT_EQ(you->Shot().curveIntensivitySpeedDecreaserTest, 1.0f);
 }
 
 TEST_F(ShotTest, ABentSwipeBendsToItsSideAndCostsSpeedWhenStrong) {
@@ -124,9 +124,9 @@ TEST_F(ShotTest, ABentSwipeBendsToItsSideAndCostsSpeedWhenStrong) {
   // Far behind the table the bend is stronger and slows the shot.
   score->Nodes().ballHolder->localPosition = {0, -12};
   you->CalculateCurvePoint(false, {0, -12}, {0, 2.8f}, {5.5f, -6});
-  EXPECT_GT(you->swipeCurveIntensivity, 2.0f);
-  EXPECT_LT(you->curveIntensivitySpeedDecreaserTest, 1.0f);
-  EXPECT_GE(you->curveIntensivitySpeedDecreaserTest, 0.91f);
+  EXPECT_GT(you->Shot().swipeCurveIntensivity, 2.0f);
+  EXPECT_LT(you->Shot().curveIntensivitySpeedDecreaserTest, 1.0f);
+  EXPECT_GE(you->Shot().curveIntensivitySpeedDecreaserTest, 0.91f);
   // A gesture that ends where it started cannot be stretched: no non-numbers.
   Vec2 k = you->CalculateCurvePoint(false, {1, 2.8f}, {1, 2.8f}, {2, -4});
   EXPECT_TRUE(k.IsFinite());
@@ -139,7 +139,7 @@ TEST_F(ShotTest, ADownwardSwipeNeverHitsWithANormalShotButAnArmedSpecialDoes) {
   backend.RunFrames(1);
   EXPECT_TRUE(score->IsItMyTurn());  // no hit
   score->Bar().specialBars = score->Bar().specialMaxBars;
-  you->specialActivationType = "SpecAcAuto";
+  you->Shot().specialActivationType = "SpecAcAuto";
   gestures->Press({0, -6}).DragTo({0.3f, -9}, 0.1f).Release();
   Play();
   backend.RunFrames(1);
@@ -154,13 +154,13 @@ TEST_F(ShotTest, HoldingStillArmsTheSpecialWhenTheBarIsFull) {
   score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.5f).DragTo({0, 2.8f}, 0.1f);
   Play();
-  EXPECT_EQ(you->shotType, "Super");
+  EXPECT_EQ(you->Shot().shotType, "Super");
   EXPECT_EQ(score->Nodes().specialBarAnimator->GetInteger("State"), 2);
   gestures->Release();
   Play();
   backend.RunFrames(1);
   EXPECT_TRUE(score->Effects().ballIsSpecial);
-  EXPECT_EQ(you->shotType, "Normal");
+  EXPECT_EQ(you->Shot().shotType, "Normal");
 }
 
 TEST_F(ShotTest, ASwingBeforeTheBounceIsTooEarlyWhenTheBallIsNear) {

@@ -101,16 +101,16 @@ TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   YouHit();
   BotHit(-2.6f, 2);
   EXPECT_TRUE(score->Effects().ballIsFrozen);
-  EXPECT_FALSE(you->characterFrozen);  // nothing happens until the ball is returned
+  EXPECT_FALSE(you->States().characterFrozen);  // nothing happens until the ball is returned
   YouHit();
-  EXPECT_TRUE(you->characterFrozen);
+  EXPECT_TRUE(you->States().characterFrozen);
   EXPECT_FALSE(score->Effects().ballIsFrozen);
   EXPECT_EQ(HeadColor(you), you->Looks().frozenColor);
   EXPECT_TRUE(score->sounds.WasRequested("clip:freeze"));
   BotHit();
-  EXPECT_TRUE(you->characterFrozen);  // the bot's plain return leaves it as it is
+  EXPECT_TRUE(you->States().characterFrozen);  // the bot's plain return leaves it as it is
   YouHit();
-  EXPECT_FALSE(you->characterFrozen);
+  EXPECT_FALSE(you->States().characterFrozen);
   EXPECT_TRUE(score->sounds.WasRequested("clip:unfreeze"));
   EXPECT_EQ(HeadColor(you), Color::White());
   EXPECT_GT(you->Nodes().unfreezeParticles->totalEmitted, 0);
@@ -121,9 +121,9 @@ TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherw
   score->Nodes().ballHolder->localPosition = you->Position() + Vec2{0.3f, 0.3f};
   you->Looks().selectedMove = 4;
   auto speedOf = [&](bool super) {
-    you->shotType = super ? "Super" : "Normal";
+    you->Shot().shotType = super ? "Super" : "Normal";
     float s = you->CalculateHitSpeed();
-    you->shotType = "Normal";
+    you->Shot().shotType = "Normal";
     return s;
   };
   float super = speedOf(true), normal = speedOf(false);
@@ -140,28 +140,28 @@ TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherw
 
 TEST_F(SpecialTest, TheTitansActivatingShotUsesOneOfItsTwoShots) {
   YouHit(-2.75f, 16);
-  EXPECT_TRUE(you->characterTitan);
-  EXPECT_EQ(you->titanShotsLeft, 1);
+  EXPECT_TRUE(you->States().characterTitan);
+  EXPECT_EQ(you->States().titanShotsLeft, 1);
   Particles* rage = you->Nodes().rightHandHolder->Find("RageParticles")->GetComponent<Particles>();
   EXPECT_TRUE(rage->emitting);
   EXPECT_TRUE(
       you->Nodes().leftHandHolder->Find("RageParticles")->GetComponent<Particles>()->emitting);
   EXPECT_EQ(Requests("titanGrunt:Male"), 1);
   BotHit();
-  EXPECT_TRUE(you->characterTitan);  // the other side's hits cost nothing
-  YouHit();                          // the one powered shot
-  EXPECT_FALSE(you->characterTitan);
-  EXPECT_EQ(you->titanShotsLeft, 0);
+  EXPECT_TRUE(you->States().characterTitan);  // the other side's hits cost nothing
+  YouHit();                                   // the one powered shot
+  EXPECT_FALSE(you->States().characterTitan);
+  EXPECT_EQ(you->States().titanShotsLeft, 0);
   EXPECT_FALSE(rage->emitting);
   EXPECT_TRUE(score->sounds.WasRequested("clip:titanEnd"));
 }
 
 TEST_F(SpecialTest, APointEndsTheTitanSilently) {
   YouHit(-2.75f, 16);
-  ASSERT_TRUE(you->characterTitan);
+  ASSERT_TRUE(you->States().characterTitan);
   score->Score(score->LocalRole());
-  EXPECT_FALSE(you->characterTitan);
-  EXPECT_EQ(you->titanShotsLeft, 0);
+  EXPECT_FALSE(you->States().characterTitan);
+  EXPECT_EQ(you->States().titanShotsLeft, 0);
   EXPECT_FALSE(score->sounds.WasRequested("clip:titanEnd"));
 }
 
@@ -191,17 +191,17 @@ TEST_F(SpecialTest, TwoGlueSplatsSlowTheFigureOnlyOnce) {
 TEST_F(SpecialTest, StunAndShrinkStrikeTheReturnerAndEndAtItsNextHit) {
   YouHit(-2.1f, 8);
   BotHit();
-  EXPECT_TRUE(other->characterStunned);
+  EXPECT_TRUE(other->States().characterStunned);
   EXPECT_TRUE(other->Nodes().stunEffect->activeSelf());
   EXPECT_TRUE(score->sounds.WasRequested("clip:meteoriteBreak"));
   YouHit(-2.67f, 11);
   BotHit();
-  EXPECT_FALSE(other->characterStunned);
-  EXPECT_TRUE(other->characterShrunk);
+  EXPECT_FALSE(other->States().characterStunned);
+  EXPECT_TRUE(other->States().characterShrunk);
   EXPECT_EQ(other->Nodes().figureAnimator->currentClip(), "Shrink");
   YouHit();
   BotHit();
-  EXPECT_FALSE(other->characterShrunk);
+  EXPECT_FALSE(other->States().characterShrunk);
   EXPECT_EQ(other->Nodes().figureAnimator->currentClip(), "Unshrink");
 }
 
@@ -248,10 +248,10 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
     EXPECT_EQ(ball->shurikenEffect->activeSelf(), c.move == 12);
     EXPECT_EQ(ball->decoy1->activeSelf(), c.move == 3);
     EXPECT_EQ(ball->laserLine->enabled(), c.move == 5);
-    EXPECT_EQ(other->characterTitan, c.move == 16);
+    EXPECT_EQ(other->States().characterTitan, c.move == 16);
   }
   // The titan shot spent its first shot at once.
-  EXPECT_EQ(other->titanShotsLeft, 1);
+  EXPECT_EQ(other->States().titanShotsLeft, 1);
   // A normal shot clears the look.
   YouHit();
   EXPECT_EQ(score->Effects().currentSpecialMove, "Default");
@@ -348,7 +348,7 @@ TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
   EXPECT_EQ(you->gestureColorKeys[0].color, score->SpecialBarColor());
   EXPECT_FLOAT_EQ(you->gestureColorKeys[1].time, s + 0.005f);
   EXPECT_FLOAT_EQ(you->gestureAlphaKeys[1].alpha, s / 3.0f + 0.4f);
-  EXPECT_EQ(you->shotType, "Normal");  // not yet held for 0.4 s
+  EXPECT_EQ(you->Shot().shotType, "Normal");  // not yet held for 0.4 s
   EXPECT_TRUE(score->sounds.WasRequested("swipingSuper:start"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
@@ -356,11 +356,11 @@ TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
 
 TEST_F(SpecialTest, AutomaticArmingArmsAtTheTouch) {
   GestureScript* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
-  you->specialActivationType = "SpecAcAuto";
+  you->Shot().specialActivationType = "SpecAcAuto";
   score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.05f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
-  EXPECT_EQ(you->shotType, "Super");
+  EXPECT_EQ(you->Shot().shotType, "Super");
   EXPECT_TRUE(score->sounds.WasRequested("clip:specialActivated"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
