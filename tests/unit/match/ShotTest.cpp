@@ -181,7 +181,7 @@ TEST_F(ShotTest, ASwingOutOfReachIsAMissAndThreeMissesBringTheGuide) {
   }
   EXPECT_TRUE(score->IsItMyTurn());
   EXPECT_EQ(score->Rally().missesAmount, 3);
-  EXPECT_TRUE(score->sounds.WasRequested("swoosh:miss"));
+  EXPECT_TRUE(sounds.WasRequested("swoosh:miss"));
   // The next serve of the local player shows the guide.
   score->Rally().servingTurn = "Opponent";
   score->Score(score->LocalRole());  // the serve comes back to the local player

@@ -35,11 +35,7 @@ struct SpecialTest : MatchFixture {
     score->HandleBallHit(score->CarrierPosition(), {-0.5f, -2.7f}, {-1.5f, -0.5f}, speed, move, 0,
                          "Bot");
   }
-  int Requests(std::string_view what) {
-    int n = 0;
-    for (const auto& r : score->sounds.requests()) n += r.what == what;
-    return n;
-  }
+  int Requests(std::string_view what) { return sounds.Count(what); }
   Color HeadColor(Movement* m) {
     for (const auto& slot : m->Looks().spriteSlots)
       if (slot.part == "Head") return slot.sprite->color;
@@ -59,7 +55,7 @@ TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
   }
   EXPECT_TRUE(score->IsSpecialReady());
   EXPECT_EQ(score->Nodes().specialBarAnimator->GetInteger("State"), 1);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:specialBarFull"));
+  EXPECT_TRUE(sounds.WasRequested("clip:specialBarFull"));
   // Firing empties the bar; the special hit itself adds nothing.
   score->UsedSpecial();
   YouHit(-2.9f, 0);
@@ -106,12 +102,12 @@ TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   EXPECT_TRUE(you->States().characterFrozen);
   EXPECT_FALSE(score->Effects().ballIsFrozen);
   EXPECT_EQ(HeadColor(you), you->Looks().frozenColor);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:freeze"));
+  EXPECT_TRUE(sounds.WasRequested("clip:freeze"));
   BotHit();
   EXPECT_TRUE(you->States().characterFrozen);  // the bot's plain return leaves it as it is
   YouHit();
   EXPECT_FALSE(you->States().characterFrozen);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:unfreeze"));
+  EXPECT_TRUE(sounds.WasRequested("clip:unfreeze"));
   EXPECT_EQ(HeadColor(you), Color::White());
   EXPECT_GT(you->Nodes().unfreezeParticles->totalEmitted, 0);
 }
@@ -134,7 +130,7 @@ TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherw
   // The curse breaks on the return and is gone from the ball.
   YouHit();
   EXPECT_FALSE(score->Effects().ballIsCursed);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:curseHit"));
+  EXPECT_TRUE(sounds.WasRequested("clip:curseHit"));
   EXPECT_GT(score->Nodes().ballScript->curseBreak->totalEmitted, 0);
 }
 
@@ -153,7 +149,7 @@ TEST_F(SpecialTest, TheTitansActivatingShotUsesOneOfItsTwoShots) {
   EXPECT_FALSE(you->States().characterTitan);
   EXPECT_EQ(you->States().titanShotsLeft, 0);
   EXPECT_FALSE(rage->emitting);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:titanEnd"));
+  EXPECT_TRUE(sounds.WasRequested("clip:titanEnd"));
 }
 
 TEST_F(SpecialTest, APointEndsTheTitanSilently) {
@@ -162,7 +158,7 @@ TEST_F(SpecialTest, APointEndsTheTitanSilently) {
   score->Score(score->LocalRole());
   EXPECT_FALSE(you->States().characterTitan);
   EXPECT_EQ(you->States().titanShotsLeft, 0);
-  EXPECT_FALSE(score->sounds.WasRequested("clip:titanEnd"));
+  EXPECT_FALSE(sounds.WasRequested("clip:titanEnd"));
 }
 
 TEST_F(SpecialTest, TwoGlueSplatsSlowTheFigureOnlyOnce) {
@@ -193,7 +189,7 @@ TEST_F(SpecialTest, StunAndShrinkStrikeTheReturnerAndEndAtItsNextHit) {
   BotHit();
   EXPECT_TRUE(other->States().characterStunned);
   EXPECT_TRUE(other->Nodes().stunEffect->activeSelf());
-  EXPECT_TRUE(score->sounds.WasRequested("clip:meteoriteBreak"));
+  EXPECT_TRUE(sounds.WasRequested("clip:meteoriteBreak"));
   YouHit(-2.67f, 11);
   BotHit();
   EXPECT_FALSE(other->States().characterStunned);
@@ -228,13 +224,13 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YouHit();
-    score->sounds.SetRecording(true);
+    sounds.Clear();
     BotHit(-2.5f, c.move);
     EXPECT_TRUE(score->Effects().ballIsSpecial);
     EXPECT_EQ(score->Effects().currentSpecialMove, c.name);
     EXPECT_EQ(score->Effects().currentSpeedEffect, c.speedEffect);
     EXPECT_EQ(score->Effects().currentCurveEffect, c.curveEffect);
-    EXPECT_TRUE(score->sounds.WasRequested("super:" + std::to_string(c.move)));
+    EXPECT_TRUE(sounds.WasRequested("super:" + std::to_string(c.move)));
     EXPECT_EQ(ball->trail->emitting, c.move == 16);  // the plain trail only without an effect
     for (int i = 0; i < BallScript::kEffectCount; ++i) {
       const auto& effect = ball->moveEffects[static_cast<size_t>(i)];
@@ -330,7 +326,7 @@ TEST_F(SpecialTest, TriShotDecoysFollowOneOfThreeLayouts) {
 
 TEST_F(SpecialTest, TheShurikenSpinsWithItsOwnSoundUntilTheBounce) {
   YouHit(-2.36f, 12);
-  EXPECT_TRUE(score->sounds.WasRequested("spin:shuriken"));
+  EXPECT_TRUE(sounds.WasRequested("spin:shuriken"));
   EXPECT_TRUE(score->Nodes().ballScript->shurikenEffect->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_FALSE(score->Nodes().ballScript->shurikenEffect->activeSelf());
@@ -349,7 +345,7 @@ TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
   EXPECT_FLOAT_EQ(you->gestureColorKeys[1].time, s + 0.005f);
   EXPECT_FLOAT_EQ(you->gestureAlphaKeys[1].alpha, s / 3.0f + 0.4f);
   EXPECT_EQ(you->Shot().shotType, "Normal");  // not yet held for 0.4 s
-  EXPECT_TRUE(score->sounds.WasRequested("swipingSuper:start"));
+  EXPECT_TRUE(sounds.WasRequested("swipingSuper:start"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
 }
@@ -361,7 +357,7 @@ TEST_F(SpecialTest, AutomaticArmingArmsAtTheTouch) {
   gestures->Press({0, -7.5f}).Hold(0.05f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
   EXPECT_EQ(you->Shot().shotType, "Super");
-  EXPECT_TRUE(score->sounds.WasRequested("clip:specialActivated"));
+  EXPECT_TRUE(sounds.WasRequested("clip:specialActivated"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
 }

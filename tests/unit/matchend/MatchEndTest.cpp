@@ -85,7 +85,7 @@ TEST(MatchEndTest, ABotMatchSettlesCoinsTrophiesStatisticsAndStreak) {
               won ? w.game->results.addTrophyColorGreen : w.game->results.addTrophyColorRed);
     EXPECT_EQ(w.game->results.resultDescText, won ? "You won!" : "You lost");
     EXPECT_EQ(w.score->Rally().lastWinner, won);
-    EXPECT_TRUE(w.score->sounds.WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
+    EXPECT_TRUE(w.sounds.WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
     // The pot has flowed into the coins, and the counters run again.
     EXPECT_EQ(w.collection->prize.target, 0);
     EXPECT_TRUE(w.collection->currency.permitted);

@@ -7,6 +7,7 @@
 #include "ItemsWorld.h"
 #include "RecordingFlowPorts.h"
 #include "SignedInAuth.h"
+#include "SoundLog.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
@@ -15,7 +16,6 @@
 #include "flow/GameManager.h"
 #include "game/ManagerPorts.h"
 #include "match/MatchScene.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -38,6 +38,7 @@ struct MatchEndWorld {
   MatchScene::Parts match;
   GameManager* game = nullptr;
   ScoreHandler* score = nullptr;
+  SoundLog sounds;  // what the court asked for its sounds
   CollectionManager* collection = nullptr;
   BagsManager* bags = nullptr;
   HallManager* halls = nullptr;
@@ -52,7 +53,7 @@ struct MatchEndWorld {
     match =
         MatchScene::Build(*world, game->node()->AddComponent<CourtPortsOfManagers>(*game)->Ports());
     score = match.score;
-    score->sounds.SetRecording(true);
+    sounds.Listen(score->sounds);
     ports.flow = game;
     Node* managers = world->CreateNode("Managers");
     collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
