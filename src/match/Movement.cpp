@@ -77,7 +77,6 @@ Vec2 Movement::Position() const {
 
 void Movement::Start() {
   stats_.movementSpeed = 3.45f;
-  curveSamples.assign(20, Vec2{});
   if (nodes_.gestureLine) nodes_.gestureLine->points.assign(static_cast<size_t>(lrPoints), Vec2{});
 }
 
@@ -188,9 +187,9 @@ float Movement::GetYbonus() const {
 
 void Movement::ChangeRangeRingColor() {
   bool yourTurn = scoreHandler && scoreHandler->IsItMyTurn();
-  rangeRingWantedAlpha = yourTurn ? 0.2f : 0.07f;
+  float alpha = yourTurn ? 0.2f : 0.07f;
   if (nodes_.rangeRingSprite)
-    nodes_.rangeRingSprite->color = looks_.currentRangeRingColor.WithAlpha(rangeRingWantedAlpha);
+    nodes_.rangeRingSprite->color = looks_.currentRangeRingColor.WithAlpha(alpha);
 }
 
 void Movement::HideShowRangeRing(bool show) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "common/Vec2.h"
 #include "game/GameModeRules.h"
@@ -19,12 +18,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
-class Animator;
-class Line;
 class Node;
-class Particles;
 class ScoreHandler;
-class Sprite;
 
 // The character controller of one figure on the court. For the local figure it reads the touch:
 // touching the own half sends the figure running there, and the drag that follows is the shot
@@ -101,15 +96,6 @@ class Movement : public Behaviour {
   // The pace factor of glue under the figure (0.28 within reach of a shown splat, else 1), with
   // the glue step sounds.
   float GlueFactor(float dt);
-  // One key of the gesture line's colour gradient (time, colour, alpha).
-  struct GradientKey {
-    float time = 0.0f;
-    Color color = Color::White();
-    float alpha = 1.0f;
-  };
-  // The gesture line's colour keys and alpha keys of this frame.
-  std::vector<GradientKey> gestureColorKeys;
-  std::vector<GradientKey> gestureAlphaKeys;
 
   // ---- Looks and stats from the equipped items (MovementLooks.cpp) ----
   // Dresses and tunes the figure from its lineup (the training, shoe and ball indices are
@@ -194,14 +180,8 @@ class Movement : public Behaviour {
   Vec2 yourTargetPos{0.0f, -7.5f};
   Vec2 opponentTargetPos{0.0f, 7.5f};
   int lrPoints = 20;
-  float rangeRingWantedAlpha = 0.07f;
   float snappingBoundX = 100.0f;
   float snappingBoundY = 100.0f;
-
-  // The 20 sample points of the last shot's bend, in the holder's local frame.
-  std::vector<Vec2> curveSamples;
-  Vec2 curveSampleHolderPosition;
-  float curveSampleHolderRotation = 0.0f;
 
  private:
   Sequence HandsBackToRest(float after);

@@ -1,5 +1,6 @@
 // Turning a released gesture into a shot: whether the swing counts, where the ball lands, how it
 // bends and how fast it flies.
+#include <array>
 #include <cmath>
 
 #include "common/Mathf.h"
@@ -108,8 +109,6 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
   float r = rotation * mathf::kDeg2Rad;
   Vec2 xAxis{std::cos(r), std::sin(r)};
   Vec2 yAxis{-std::sin(r), std::cos(r)};
-  curveSampleHolderPosition = b;
-  curveSampleHolderRotation = rotation;
   // 4. The gesture's shape, stretched to start at the ball instead of at the finger. A gesture
   // that ends where it began has no length to stretch by: its shape is kept as drawn.
   float gestureLength = Vec2::Distance(s, e);
@@ -123,7 +122,7 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
       pts[static_cast<size_t>(i)] =
           ScoreHandler::QuadraticCurve(s, x, e, 0.05f * static_cast<float>(i));
   }
-  curveSamples.resize(20);
+  std::array<Vec2, 20> curveSamples;
   for (int i = 0; i < 20; ++i) {
     Vec2 w = ScoreHandler::QuadraticCurve(b, xs, e, 0.05f * static_cast<float>(i));
     Vec2 d = w - b;

@@ -33,17 +33,12 @@ void Movement::ChargeSpecial(bool ready) {
   swipe_.offset += (5.0f * charge + 1.5f) * deltaTime();
   // The line fills with the move's colour from its start up to the charge.
   Color moveColor = ready && scoreHandler ? scoreHandler->SpecialBarColor() : Color::White();
-  gestureColorKeys = {{charge, moveColor, 1.0f},
-                      {charge + 0.005f, Color::White(), 1.0f},
-                      {1.0f, Color::White(), 1.0f}};
-  gestureAlphaKeys = {{0.0f, Color::White(), 0.0f},
-                      {0.225f, Color::White(), charge / 3.0f + 0.4f},
-                      {1.0f, Color::White(), 0.0f}};
+  float lineAlpha = charge / 3.0f + 0.4f;
   if (nodes_.gestureLine) {
     nodes_.gestureLine->textureScroll = swipe_.offset;
     // The drawn line runs between two colours: the charged colour at its start, white at its end.
     nodes_.gestureLine->startColor =
-        (charge > 0.0f ? moveColor : Color::White()).WithAlpha(gestureAlphaKeys[1].alpha);
+        (charge > 0.0f ? moveColor : Color::White()).WithAlpha(lineAlpha);
     nodes_.gestureLine->endColor = Color::White().WithAlpha(0.0f);
   }
   if (shot_.specialActivationType == "SpecHoldDuration" && ready && swipe_.swipeDuration >= 0.4f &&

@@ -337,13 +337,13 @@ TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
   score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.35f).DragTo({0, -6.5f}, 0.02f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
-  ASSERT_EQ(you->gestureColorKeys.size(), 3u);
-  float s = you->gestureColorKeys[0].time;
-  EXPECT_GT(s, 0.3f);
-  EXPECT_LT(s, 0.99f);
-  EXPECT_EQ(you->gestureColorKeys[0].color, score->SpecialBarColor());
-  EXPECT_FLOAT_EQ(you->gestureColorKeys[1].time, s + 0.005f);
-  EXPECT_FLOAT_EQ(you->gestureAlphaKeys[1].alpha, s / 3.0f + 0.4f);
+  // The line starts in the move's colour, as opaque as the charge (0.4 and a third of the
+  // charge, which is partway between 0.3 s and 0.4 s of holding), and fades out at its end.
+  const Line* line = you->Nodes().gestureLine;
+  EXPECT_EQ(line->startColor, score->SpecialBarColor().WithAlpha(line->startColor.a));
+  EXPECT_GT(line->startColor.a, 0.4f + 0.3f / 3.0f);
+  EXPECT_LT(line->startColor.a, 0.4f + 0.99f / 3.0f);
+  EXPECT_EQ(line->endColor.a, 0.0f);
   EXPECT_EQ(you->Shot().shotType, "Normal");  // not yet held for 0.4 s
   EXPECT_TRUE(sounds.WasRequested("swipingSuper:start"));
   gestures->Release();
