@@ -22,7 +22,6 @@ void AutoPlayer::Start() {
 
 void AutoPlayer::Tap(Vec2 court) {
   gestures_->Press(court).Release();
-  ++taps;
 }
 
 void AutoPlayer::Swipe(Vec2 from, bool serve) {
@@ -39,7 +38,6 @@ void AutoPlayer::Swipe(Vec2 from, bool serve) {
     gestures_->DragTo(to, seconds);
   }
   gestures_->Release();
-  ++swipes;
 }
 
 Vec2 AutoPlayer::InterceptPoint() const {
