@@ -17,5 +17,4 @@ struct MatchSetup {
   bool master = true;
   float hallSpeedDecreaser = 1.0f;
   bool opponentHasEnteredHall = false;
-  bool minigameOn = false;
 };

@@ -53,7 +53,6 @@ void Movement::OnTouchStart(Vec2 screenPos) {
     return;
   }
   // 1. A new gesture.
-  swipe_.startedBuildingSpecial = false;
   swipe_.offset = 0.0f;
   swipe_.swipeLengthLongest = 0.0f;
   swipe_.swipeDuration = 0.0f;

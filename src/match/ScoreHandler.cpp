@@ -219,7 +219,6 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   bar_.specialBarsVisual = 0;
   UpdateSpecial();
   ClearBallEffects();
-  setup_.minigameOn = false;
   SetScoreTexts();
   if (nodes_.yourMovementScript) nodes_.yourMovementScript->node()->SetActive(true);
   view_.cameraWantedPos = {};
@@ -539,7 +538,6 @@ void ScoreHandler::ClearBallEffects() {
 }
 
 void ScoreHandler::OnMinigameEnd() {
-  setup_.minigameOn = false;
   rally_.gameOn = false;
   nodes_.ballHolder->SetActive(false);
 }
