@@ -106,7 +106,8 @@ void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int spec
       if (score->IsBallInHand())
         target = {rng.Range(-4.0f, 4.0f), rng.Range(-4.0f, 4.0f) + 3.0f};
       else
-        target = figure_.opponentTargetPos + Vec2{rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
+        target = figure_.Motion().opponentTargetPos +
+                 Vec2{rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
       if (rng.Chance(botBehaviourFidget * 0.4f)) {
         botZikZaks = rng.Range(2, static_cast<int>(std::floor(botBehaviourFidget * 10.0f)) + 3);
         botZikZakX = rng.Range(2.0f, 4.0f);
@@ -142,7 +143,7 @@ Sequence BotPlayer::BotMoveOrder() {
   while (!botNextMoves.empty()) {
     co_await Wait(botNextMoveDelay);
     if (botNextMoves.empty()) co_return;
-    figure_.opponentTargetPos =
+    figure_.Motion().opponentTargetPos =
         Movement::FixEntryToPlayerArea(botNextMoves.front(), words::kOpponent);
     botSwipeTimer = 0.0f;
     botSwipeTimerTreshold = figure_.random().Range(0.0f, (1.0f - botDifficulty) * 0.2f) + 0.05f;

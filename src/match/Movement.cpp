@@ -57,8 +57,8 @@ bool Movement::IsEntryInPlayerArea(Vec2 entry, std::string_view side) {
 }
 
 Vec2 Movement::FixEntryToTable(Vec2 entry, std::string_view side, bool /*ray*/) const {
-  bool inside = entry.y > -snappingBoundY && entry.y < snappingBoundY + 1.5f &&
-                entry.x > -snappingBoundX && entry.x < snappingBoundX;
+  bool inside = entry.y > -motion_.snappingBoundY && entry.y < motion_.snappingBoundY + 1.5f &&
+                entry.x > -motion_.snappingBoundX && entry.x < motion_.snappingBoundX;
   if (!inside) return entry;
   if (side == words::kOpponent)
     entry.y = mathf::Clamp(entry.y, 2.3f, 3.0f);
@@ -77,7 +77,7 @@ Vec2 Movement::Position() const {
 
 void Movement::Start() {
   stats_.movementSpeed = 3.45f;
-  if (nodes_.gestureLine) nodes_.gestureLine->points.assign(static_cast<size_t>(lrPoints), Vec2{});
+  if (nodes_.gestureLine) nodes_.gestureLine->points.assign(static_cast<size_t>(kLrPoints), Vec2{});
 }
 
 void Movement::OnDisable() {
@@ -101,7 +101,7 @@ void Movement::Update() {
 
   // Movement toward the target.
   Vec2 pos = Position();
-  Vec2 target = myCharacter ? yourTargetPos : opponentTargetPos;
+  Vec2 target = myCharacter ? motion_.yourTargetPos : motion_.opponentTargetPos;
   float frozen = states_.characterFrozen ? (isBot ? 0.35f : 0.30f) : 1.0f;
   float stunned = states_.characterStunned ? (isBot ? 0.20f : 0.16f) : 1.0f;
   float titan = states_.characterTitan ? 0.8f : 1.0f;
@@ -200,7 +200,7 @@ void Movement::HideShowRangeRing(bool show) {
 // The other device's figure and animations.
 
 void Movement::ReceiveMovementPositionFromEnemy(Vec2 pos, int mode) {
-  opponentTargetPos = pos;
+  motion_.opponentTargetPos = pos;
   if (mode == 0) stats_.movementSpeed = 3.45f;
   if (mode == 1) stats_.movementSpeed = 6.0f;
 }

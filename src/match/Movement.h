@@ -8,6 +8,7 @@
 #include "game/GameModeRules.h"
 #include "match/BotPlayer.h"
 #include "match/FigureLooks.h"
+#include "match/FigureMotion.h"
 #include "match/FigureNodes.h"
 #include "match/FigureShot.h"
 #include "match/FigureStates.h"
@@ -127,6 +128,9 @@ class Movement : public Behaviour {
   // The shot about to be struck: normal or special, its power level, its bend's strength.
   FigureShot& Shot() { return shot_; }
   const FigureShot& Shot() const { return shot_; }
+  // Where the figure runs to, and where a shot's points snap onto the table.
+  FigureMotion& Motion() { return motion_; }
+  const FigureMotion& Motion() const { return motion_; }
 
   // ---- Hooks the match calls ----
   void OnHit(bool special, int specialIndex, std::string_view sender);
@@ -177,13 +181,11 @@ class Movement : public Behaviour {
   // ---- Fields ----
   bool myCharacter = false;
   bool isBot = false;
-  Vec2 yourTargetPos{0.0f, -7.5f};
-  Vec2 opponentTargetPos{0.0f, 7.5f};
-  int lrPoints = 20;
-  float snappingBoundX = 100.0f;
-  float snappingBoundY = 100.0f;
 
  private:
+  // The points of the drawn gesture line.
+  static constexpr int kLrPoints = 20;
+
   Sequence HandsBackToRest(float after);
   void SetHands(int state);
   void SetLegsAndTorso(int state);
@@ -195,6 +197,7 @@ class Movement : public Behaviour {
   FigureStats stats_;
   FigureStates states_;
   FigureShot shot_;
+  FigureMotion motion_;
   BotPlayer bot_{*this};
   // The ports and sounds of a figure without a court.
   MatchPorts noCourtPorts_;

@@ -75,12 +75,12 @@ void Movement::UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int 
     stats_.statsMovementBonus = modifier(stats::kAgility, ports.TotalStats(stats::kAgility));
     stats_.statsRangeBonus = modifier(stats::kReach, ports.TotalStats(stats::kReach));
     node()->localPosition = {0.0f, -9.0f};
-    yourTargetPos = {0.0f, -9.0f};
+    motion_.yourTargetPos = {0.0f, -9.0f};
     if (GameVersion::IsFilming()) HideShowRangeRing(false);
   } else {
     // The other figure's shots are computed on its own device: only its pace matters here.
     node()->localPosition = {0.0f, 9.0f};
-    opponentTargetPos = {0.0f, 9.0f};
+    motion_.opponentTargetPos = {0.0f, 9.0f};
     HideShowRangeRing(false);
     if (isBot) stats_.statsCurveBonus = modifier(stats::kCurve, 15);
     stats_.statsMovementBonus = modifier(stats::kAgility, agility);

@@ -72,14 +72,14 @@ void Movement::OnTouchStart(Vec2 screenPos) {
   swipe_.swipeMostExtreme = p;
   // 4. Only the own half moves the figure and counts as a shot.
   if (p.y < 0) {
-    yourTargetPos = FixEntryToPlayerArea(p, words::kYou);
+    motion_.yourTargetPos = FixEntryToPlayerArea(p, words::kYou);
     // The new target goes to the other device ("ShareMovement", mode 0).
-    RallySync::ShareMovement(yourTargetPos, 0);
+    RallySync::ShareMovement(motion_.yourTargetPos, 0);
     stats_.movementSpeed = 3.45f;
     swipe_.properSwipe = true;
     if (nodes_.moveMarker &&
-        Vec2::Distance(nodes_.moveMarker->localPosition, yourTargetPos) > 1.0f) {
-      nodes_.moveMarker->localPosition = yourTargetPos;
+        Vec2::Distance(nodes_.moveMarker->localPosition, motion_.yourTargetPos) > 1.0f) {
+      nodes_.moveMarker->localPosition = motion_.yourTargetPos;
       if (nodes_.moveMarkerAnimator) nodes_.moveMarkerAnimator->Play("MoveMarker");
     }
   } else {
@@ -136,8 +136,8 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
   // 7. The drawn gesture.
   if (nodes_.gestureLine) {
     auto& pts = nodes_.gestureLine->points;
-    pts.resize(static_cast<size_t>(lrPoints));
-    for (int i = 0; i < lrPoints; ++i)
+    pts.resize(static_cast<size_t>(kLrPoints));
+    for (int i = 0; i < kLrPoints; ++i)
       pts[static_cast<size_t>(i)] = ScoreHandler::QuadraticCurve(
           swipe_.swipeStart, swipe_.swipeMostExtreme, c, 0.05f * static_cast<float>(i));
   }

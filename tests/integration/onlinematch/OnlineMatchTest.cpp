@@ -269,7 +269,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   EXPECT_FALSE(RallySync::ReceiveMovement({nan, -6.0f}, 0));
   EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, {inf, -100.0f}, 1.5f, 0, 3));
   EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, court::kNoCurve, nan, 0, 3));
-  const Vec2 target = alice.opponent->opponentTargetPos;
+  const Vec2 target = alice.opponent->Motion().opponentTargetPos;
   const int skin = alice.opponent->Looks().skinIndex;
   for (const Bad& b : bad) {
     const std::string refused = "Refused " + b.call + " from the ";
@@ -279,7 +279,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
         << b.call << ": " << b.reason;
   }
   EXPECT_EQ(alice.opponent->Looks().skinIndex, skin);
-  EXPECT_EQ(alice.opponent->opponentTargetPos, target);
+  EXPECT_EQ(alice.opponent->Motion().opponentTargetPos, target);
   EXPECT_TRUE(alice.score->IsBallInHand());
   EXPECT_EQ(alice.score->Rally().yourScore + alice.score->Rally().opponentScore, 0);
 
@@ -295,7 +295,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   EXPECT_EQ(alice.game->opponentTrophyMaxAmount, 95);
   EXPECT_EQ(alice.game->opponentAvatarIndex, 0);  // past the avatar catalogue: avatar 0
   EXPECT_EQ(alice.opponent->Looks().skinIndex, 2);
-  EXPECT_EQ(alice.opponent->opponentTargetPos, (Vec2{1.0f, 6.0f}));
+  EXPECT_EQ(alice.opponent->Motion().opponentTargetPos, (Vec2{1.0f, 6.0f}));
   EXPECT_NEAR(GhostStart(*alice.score).x, 1.0f, 1e-5f);
   EXPECT_NEAR(GhostStart(*alice.score).y, 6.0f, 1e-5f);
   EXPECT_EQ(alice.score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));

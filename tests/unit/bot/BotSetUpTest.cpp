@@ -174,13 +174,13 @@ TEST_F(BotSetUp, MovesRunInOrderInsideTheBotsArea) {
   ASSERT_EQ(bot->Bot().botNextMoves.size(), 1u);
   EXPECT_FLOAT_EQ(bot->Bot().botNextMoves[0].y, 10.0f);
   ASSERT_TRUE(backend.RunUntil([&] { return bot->Bot().botNextMoves.empty(); }, 2.0));
-  EXPECT_FLOAT_EQ(bot->opponentTargetPos.y, 10.0f);
+  EXPECT_FLOAT_EQ(bot->Motion().opponentTargetPos.y, 10.0f);
   bot->BotMovement("Cc");
   EXPECT_EQ(bot->Bot().botPhase, "Cc");
   ASSERT_TRUE(backend.RunUntil([&] { return bot->Bot().botNextMoves.empty(); }, 2.0));
-  EXPECT_FLOAT_EQ(bot->opponentTargetPos.y, 4.5f);  // near the net, clamped to the area
-  EXPECT_GE(std::fabs(bot->opponentTargetPos.x), 1.0f);
-  EXPECT_LE(std::fabs(bot->opponentTargetPos.x), 2.0f);
+  EXPECT_FLOAT_EQ(bot->Motion().opponentTargetPos.y, 4.5f);  // near the net, clamped to the area
+  EXPECT_GE(std::fabs(bot->Motion().opponentTargetPos.x), 1.0f);
+  EXPECT_LE(std::fabs(bot->Motion().opponentTargetPos.x), 2.0f);
   bot->BotMovement("PlayerScored");
   EXPECT_TRUE(bot->Bot().botNextMoves.empty());
 }

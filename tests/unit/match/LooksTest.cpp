@@ -105,7 +105,7 @@ TEST_F(LooksTest, TheOtherFigureKeepsItsShotStatsAndTakesItsPlace) {
   EXPECT_FLOAT_EQ(other->Stats().statsRangeBonus, 1.2f);
   EXPECT_FLOAT_EQ(other->Stats().statsMovementBonus, 1.0f);  // agility's modifier, 1 for now
   EXPECT_EQ(other->Position(), (Vec2{0, 9}));
-  EXPECT_EQ(other->opponentTargetPos, (Vec2{0, 9}));
+  EXPECT_EQ(other->Motion().opponentTargetPos, (Vec2{0, 9}));
   EXPECT_FALSE(other->Nodes().rangeRing->activeSelf());
   EXPECT_GT(other->Nodes().skinChangeParticles->totalEmitted, 0);
   EXPECT_EQ(other->Looks().selectedMove, 5);
@@ -117,7 +117,7 @@ TEST_F(LooksTest, TheOtherFigureKeepsItsShotStatsAndTakesItsPlace) {
   you->UpdateCharacterSkinAndStats(0, 0, 0, 0, 0, 0, 0);
   EXPECT_FLOAT_EQ(you->Stats().statsPowerBonus, 1.0f);
   EXPECT_EQ(you->Position(), (Vec2{0, -9}));
-  EXPECT_EQ(you->yourTargetPos, (Vec2{0, -9}));
+  EXPECT_EQ(you->Motion().yourTargetPos, (Vec2{0, -9}));
 }
 
 TEST(CourtCatalogueFile, ABadFileIsRefusedWithAReasonAndTheDefaultsStand) {

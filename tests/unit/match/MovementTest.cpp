@@ -21,7 +21,7 @@ struct MovementTest : MatchFixture {
   // The figure's step this frame toward a far target, as a share of the distance.
   float StepShare(Movement* m) {
     m->node()->localPosition = {0, -8};
-    m->yourTargetPos = m->opponentTargetPos = {4, -8};
+    m->Motion().yourTargetPos = m->Motion().opponentTargetPos = {4, -8};
     Vec2 before = m->Position();
     backend.RunFrames(1);
     return Vec2::Distance(before, m->Position()) / 4.0f;
@@ -40,28 +40,28 @@ TEST(MovementClamps, AreasTablesAndBounds) {
   Movement m;
   EXPECT_EQ(m.FixEntryToTable({4, 9}, "Opponent"), (Vec2{2, 3}));
   EXPECT_EQ(m.FixEntryToTable({-4, -1}, "You"), (Vec2{-2, -2.3f}));
-  m.snappingBoundY = 5;
+  m.Motion().snappingBoundY = 5;
   EXPECT_EQ(m.FixEntryToTable({4, 9}, "Opponent"), (Vec2{4, 9}));  // outside the snapping bounds
 }
 
 TEST_F(MovementTest, ATouchOnTheOwnHalfSendsTheFigureThereClampedToItsArea) {
   gestures->Press({6, -12}).Release();
   Play();
-  EXPECT_EQ(you->yourTargetPos, (Vec2{5.25f, -10.5f}));
+  EXPECT_EQ(you->Motion().yourTargetPos, (Vec2{5.25f, -10.5f}));
   EXPECT_TRUE(you->Swipe().properSwipe);
   EXPECT_EQ(you->Nodes().moveMarker->localPosition, (Vec2{5.25f, -10.5f}));
   backend.RunFor(3.0);
-  EXPECT_LT(Vec2::Distance(you->Position(), you->yourTargetPos), 0.05f);
+  EXPECT_LT(Vec2::Distance(you->Position(), you->Motion().yourTargetPos), 0.05f);
 }
 
 TEST_F(MovementTest, ATouchOnTheOpponentsHalfNeitherMovesNorShoots) {
   EnterBotMatch();
-  Vec2 target = you->yourTargetPos;
+  Vec2 target = you->Motion().yourTargetPos;
   gestures->Press({0, 1}).DragTo({0, 6}, 0.2f).Release();
   Play();
   backend.RunFrames(2);
   EXPECT_FALSE(you->Swipe().properSwipe);
-  EXPECT_EQ(you->yourTargetPos, target);
+  EXPECT_EQ(you->Motion().yourTargetPos, target);
   EXPECT_TRUE(score->IsBallInHand());
   EXPECT_TRUE(court.counters.added.empty());
 }
@@ -111,13 +111,13 @@ TEST_F(MovementTest, FrozenStunnedAndTitanPaces) {
 
 TEST_F(MovementTest, TheFigureSpeedsUpInItsLastUnitAndArrivesWithoutNonNumbers) {
   you->node()->localPosition = {0, -8};
-  you->yourTargetPos = {0.5f, -8};
+  you->Motion().yourTargetPos = {0.5f, -8};
   Vec2 before = you->Position();
   backend.RunFrames(1);
   float share = Vec2::Distance(before, you->Position()) / 0.5f;
   float expected = (1.0f / 60.0f) * ((1.0f / 0.5f - 1.0f) * 0.15f + 1.0f) * 3.45f;
   EXPECT_NEAR(share, expected, 1e-4f);
-  you->node()->localPosition = you->yourTargetPos;  // standing on the target
+  you->node()->localPosition = you->Motion().yourTargetPos;  // standing on the target
   backend.RunFrames(3);
   EXPECT_TRUE(you->Position().IsFinite());
   EXPECT_EQ(you->Nodes().legsAnimator->GetInteger("State"), 0);
@@ -167,7 +167,7 @@ TEST_F(MovementTest, TheGesturesSideAndDirection) {
 TEST_F(MovementTest, TheOtherDevicesTargetsAndSwings) {
   Movement* other = parts.opponent;
   other->ReceiveMovementPositionFromEnemy({1, 6}, 1);
-  EXPECT_EQ(other->opponentTargetPos, (Vec2{1, 6}));
+  EXPECT_EQ(other->Motion().opponentTargetPos, (Vec2{1, 6}));
   EXPECT_FLOAT_EQ(other->Stats().movementSpeed, 6.0f);
   other->ReceiveMovementPositionFromEnemy({2, 6}, 7);
   EXPECT_FLOAT_EQ(other->Stats().movementSpeed, 6.0f);

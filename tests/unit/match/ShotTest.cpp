@@ -15,7 +15,7 @@ struct ShotTest : MatchFixture {
     you = parts.you;
     gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
     EnterBotMatch();
-    you->node()->localPosition = you->yourTargetPos = {0, -7.5f};
+    you->node()->localPosition = you->Motion().yourTargetPos = {0, -7.5f};
   }
   void Play() {
     ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 5.0));

@@ -144,11 +144,11 @@ TEST_F(RallySyncTest, TouchTargetsTravelWhileAnOnlineMatchIsInARoom) {
   EnterPersonMatch();
   parts.you->OnTouchStart(world.CourtToScreen({1.0f, -6.0f}));
   ASSERT_EQ(link.Count("ShareMovement"), 1);
-  EXPECT_EQ(link.target, parts.you->yourTargetPos);
+  EXPECT_EQ(link.target, parts.you->Motion().yourTargetPos);
   EXPECT_EQ(link.mode, 0);
   // The other device's target arrives mirrored; minigames and rooms gone send nothing.
   ASSERT_TRUE(RallySync::ReceiveMovement({-2.0f, -7.0f}, 1));
-  EXPECT_EQ(parts.opponent->opponentTargetPos, (Vec2{-2.0f, 7.0f}));
+  EXPECT_EQ(parts.opponent->Motion().opponentTargetPos, (Vec2{-2.0f, 7.0f}));
   EXPECT_FLOAT_EQ(parts.opponent->Stats().movementSpeed, 6.0f);
   link.inRoom = false;
   parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -6.0f}));
