@@ -178,8 +178,10 @@ class Movement : public Behaviour {
   // Where the figure's sounds go: its court's.
   MatchSounds& Sounds();
 
-  // ---- Fields ----
+  // ---- Who plays the figure ----
+  // The local player's figure: it reads the touch.
   bool myCharacter = false;
+  // The bot plays the figure.
   bool isBot = false;
 
  private:

@@ -177,8 +177,10 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   void TableShake(Vec2 direction, float speed);
   // True while the carrier is within the ball's playing bounds.
   bool IsBallInPlayingBounds() const;
+  // Where the shot in flight lands, and its bend point (the no-curve marker once it landed).
   Vec2 GetMainContactPoint() const { return path_.mainContacti; }
   Vec2 GetCurrentCurvePoint() const { return path_.currentCurvePoint; }
+  // The shot in flight has bounced on its landing point.
   bool HasHitMainContact() const { return rally_.hasHitMainContact; }
   // The flight's own numbers, and the table's jolt.
   const BallFlight& Flight() const { return flight_; }
@@ -193,13 +195,17 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   void SetCameraWantedPos(Vec2 position) { view_.cameraWantedPos = position; }
 
   // ---- Queries ----
+  // The ball is the local player's to play (or to serve).
   bool IsItMyTurn() const { return rally_.yourTurn; }
+  // A match or minigame attempt is being played.
   bool IsGameOn() const { return rally_.gameOn; }
   // Whether a match is being played (MatchProgress).
   bool GameOn() const override { return rally_.gameOn; }
+  // The ball waits in the server's hand.
   bool IsBallInHand() const { return rally_.ballInHand; }
   // How long the opponent has been silent, in seconds.
   float EnemyForfeit() const { return timers_.enemyForfeit; }
+  // The hits of this rally (online matches).
   int GetHitCount() const { return rally_.onlineCurrentRoundHitCount; }
   // The carrier's court position.
   Vec2 CarrierPosition() const;

@@ -16,6 +16,10 @@ class SoundLog {
     float volume = 0.0f;
   };
 
+  SoundLog() = default;
+  SoundLog(const SoundLog&) = delete;
+  SoundLog& operator=(const SoundLog&) = delete;
+
   // Listens to a court's sounds from now on, until the log goes (or listens to another's).
   void Listen(MatchSounds& sounds) {
     connection_ = sounds.requested.Connect([this](std::string_view what, float volume) {
