@@ -194,12 +194,12 @@ class Movement : public Behaviour {
   void ShotAttempt(Vec2 rawRelease);
   void ReadTouches();
   Vec2 TouchToCourt(Vec2 screenPos) const;
+  FigureMotion motion_;
   FigureNodes nodes_;
   FigureLooks looks_;
   FigureStats stats_;
   FigureStates states_;
   FigureShot shot_;
-  FigureMotion motion_;
   BotPlayer bot_{*this};
   // The ports and sounds of a figure without a court.
   MatchPorts noCourtPorts_;
