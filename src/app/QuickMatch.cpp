@@ -82,10 +82,10 @@ void QuickMatch::Start() {
   onPlayersJoined_ = game_->playersJoined.Connect([this](bool) { playersJoined_ = true; });
   onDisconnectShown_ = game_->disconnectShown.Connect([this] { disconnectShown_ = true; });
   ScoreHandler* s = score_;
-  AddFade(s->pointTextAnimator, s->pointText, nullptr, 1.0f, 1.8f);
-  AddFade(s->announcementAnimator, s->announcementText, nullptr, 1.0f, 1.8f);
-  AddFade(s->hitFeedbackAnimator, s->hitFeedbackText, nullptr, 1.0f, 1.0f);
-  for (Animator* flash : {s->tableFlashYou, s->tableFlashOpponent})
+  AddFade(s->Nodes().pointTextAnimator, s->Nodes().pointText, nullptr, 1.0f, 1.8f);
+  AddFade(s->Nodes().announcementAnimator, s->Nodes().announcementText, nullptr, 1.0f, 1.8f);
+  AddFade(s->Nodes().hitFeedbackAnimator, s->Nodes().hitFeedbackText, nullptr, 1.0f, 1.0f);
+  for (Animator* flash : {s->Nodes().tableFlashYou, s->Nodes().tableFlashOpponent})
     if (flash) AddFade(flash, nullptr, flash->node()->GetComponent<Sprite>(), 0.35f, 0.35f);
   RunFades(0.0f);
   BuildEndCard();
@@ -246,8 +246,9 @@ void QuickMatch::Update() {
   statusText_->text = searching_      ? game_->matchmakingView().matchmakingStatus
                       : searchWanted_ ? "Signing in.."
                                       : "";
-  if (score_->guideText && score_->guideAnimator)
-    score_->guideText->color.a = score_->guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
+  if (score_->Nodes().guideText && score_->Nodes().guideAnimator)
+    score_->Nodes().guideText->color.a =
+        score_->Nodes().guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
   if (gameEndSeen_) {
     gameEndSeen_ = false;
     endCardDue_ = time() + kLongestRewardWait;

@@ -87,9 +87,10 @@ void FlowScene::Build(World& w, GameManager& game) {
 
   // The match's own parts, when there is a match controller.
   if (ScoreHandler* score = ScoreHandler::instance) {
-    screens.ballHolder = score->ballHolder;
-    screens.cameraAnimator = score->cameraAnimator;
-    screens.specialBarUI = score->specialBarUI;
-    if (score->yourScoreText) screens.ingameUi = score->yourScoreText->node()->parent();
+    screens.ballHolder = score->Nodes().ballHolder;
+    screens.cameraAnimator = score->Nodes().cameraAnimator;
+    screens.specialBarUI = score->Nodes().specialBarUI;
+    if (score->Nodes().yourScoreText)
+      screens.ingameUi = score->Nodes().yourScoreText->node()->parent();
   }
 }

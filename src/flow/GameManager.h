@@ -13,9 +13,9 @@
 #include "flow/FlowScreens.h"
 #include "flow/GameEnd.h"
 #include "flow/HandshakeState.h"
+#include "flow/MatchChoice.h"
 #include "flow/MatchEndState.h"
 #include "flow/MatchResultsView.h"
-#include "flow/MatchSetup.h"
 #include "flow/MatchmakingState.h"
 #include "flow/MatchmakingView.h"
 #include "flow/QuickMessagesState.h"
@@ -35,7 +35,7 @@ class Node;
 
 // The game's top-level flow controller: the screens, the search for an opponent, the exchange
 // before a match, the quick messages of a match, and the match end with its rewards. Each
-// concern keeps its state in a part of its own (MatchSetup, MatchmakingState, HandshakeState,
+// concern keeps its state in a part of its own (MatchChoice, MatchmakingState, HandshakeState,
 // MatchEndState); the scene binds the screens' parts, and the views hold what the scene draws.
 class GameManager : public Behaviour, public CourtHost, public FlowControls {
  public:
@@ -58,8 +58,8 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
 
   // ---- The parts ----
   // What the next match is: the hall and the mode (the menus choose it).
-  MatchSetup& setup() { return setup_; }
-  const MatchSetup& setup() const { return setup_; }
+  MatchChoice& setup() { return setup_; }
+  const MatchChoice& setup() const { return setup_; }
   // The screens, bound by the scene before the controller wakes.
   FlowScreens& screens() { return screens_; }
   const FlowScreens& screens() const { return screens_; }
@@ -372,7 +372,7 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
                               int hall);
 
   FlowPorts ports_;
-  MatchSetup setup_;
+  MatchChoice setup_;
   FlowScreens screens_;
   WaitingScreenParts waitingParts_;
   MatchmakingState matchmaking_;

@@ -336,7 +336,7 @@ Sequence GameManager::HallTransition(bool enter, std::string source, std::string
 }
 
 std::string GameManager::CurrentGameMode() const {
-  return ScoreHandler::instance ? ScoreHandler::instance->currentGameMode
+  return ScoreHandler::instance ? ScoreHandler::instance->Setup().currentGameMode
                                 : std::string(words::kModeNormal);
 }
 

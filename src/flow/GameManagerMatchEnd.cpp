@@ -46,7 +46,7 @@ int EntryFee(int hall) {
 }
 
 int SelectedMove(const Movement* figure) {
-  return figure ? figure->selectedMove : 0;
+  return figure ? figure->Looks().selectedMove : 0;
 }
 
 void AddStat(std::string_view key, int amount) {
@@ -131,11 +131,11 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   results_.resultText = std::to_string(yourScore) + "-" + std::to_string(opponentScore);
   if (score) score->sounds.EnterExitHall(false);
 
-  Animator* camera =
-      screens_.cameraAnimator ? screens_.cameraAnimator : (score ? score->cameraAnimator : nullptr);
+  Animator* camera = screens_.cameraAnimator ? screens_.cameraAnimator
+                                             : (score ? score->Nodes().cameraAnimator : nullptr);
   if (won) {
     matchEnd_.askForRateWhenReturingToMenu = true;
-    if (score) score->lastWinner = true;
+    if (score) score->Rally().lastWinner = true;
     results_.resultDescText = "You won!";
     results_.resultDescColor = results_.waitingScreenResultGreen;
     results_.yourAvatarWinnerShown = true;
@@ -153,7 +153,7 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
     }
   } else {
     if (collection) collection->ConsumeBall();
-    if (score) score->lastWinner = false;
+    if (score) score->Rally().lastWinner = false;
     results_.resultDescText = "You lost";
     results_.resultDescColor = results_.waitingScreenResultRed;
     results_.yourAvatarWinnerShown = false;
@@ -359,7 +359,7 @@ void GameManager::UpdateGameHistory(std::string_view action) {
 void GameManager::OnPlayerLeftRoom(const RoomPlayer& /*other*/) {
   matchEnd_.opponentLeft = true;
   ScoreHandler* score = ScoreHandler::instance;
-  if (score && score->gameOn) {
+  if (score && score->IsGameOn()) {
     results_.opponentLeftShown = true;
     // The pre-match sequence decides the match itself when it ends.
     if (handshake_.gameStartingPhase) return;
@@ -392,7 +392,8 @@ void GameManager::LeaveGame() {
   StopSequence(kOpponentLeftLobbySequence);
   // Leaving a match against the bot without a connection ends it here, so it cannot go on
   // unseen and pay out.
-  if (ScoreHandler* score = ScoreHandler::instance; score && score->gameOn) score->ForceEndGame();
+  if (ScoreHandler* score = ScoreHandler::instance; score && score->IsGameOn())
+    score->ForceEndGame();
   if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected())
     matchmaking_.roomClient->Disconnect();
   if (screens_.waitingScreen) screens_.waitingScreen->SetActive(false);
@@ -418,8 +419,8 @@ void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
   if (cause == DisconnectCause::ServerTimeout || cause == DisconnectCause::ClientDisconnect) return;
   if (matchEnd_.openBet <= 0) return;
   ScoreHandler* score = ScoreHandler::instance;
-  const int you = score ? score->yourScore : 0;
-  const int opponent = score ? score->opponentScore : 0;
+  const int you = score ? score->Rally().yourScore : 0;
+  const int opponent = score ? score->Rally().opponentScore : 0;
   const bool notBehind = (you == 0 && opponent == 0) || you > opponent;
   CollectionManager* collection = CollectionManager::instance;
   if (notBehind && matchEnd_.betsTakenForMatch && !matchEnd_.betsRewardedForMatch && collection)

@@ -31,8 +31,8 @@ std::vector<std::string> PlayAWhile(uint64_t seed) {
   Connection counted = g.game.game()->gameEnded.Connect([&](const GameEnd&) { ++gameEnds; });
   g.backend->RunFrames(900, 1.0f / 60.0f);
   ScoreHandler& score = *g.game.score();
-  return {g.game.game()->opponent().opponentName, score.servingTurn,
-          std::to_string(score.yourScore), std::to_string(score.opponentScore),
+  return {g.game.game()->opponent().opponentName, score.Rally().servingTurn,
+          std::to_string(score.Rally().yourScore), std::to_string(score.Rally().opponentScore),
           std::to_string(gameEnds)};
 }
 
@@ -71,12 +71,12 @@ TEST(GameWorld, AgainstTheBotAPlayerWhoHasWonBeforeDoesNotAlwaysServeFirst) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     OfflineGame winner(seed, 3);
     winner.backend->RunFrames(2, 1.0f / 60.0f);
-    if (winner.game.score()->servingTurn == words::kOpponent) ++botServes;
+    if (winner.game.score()->Rally().servingTurn == words::kOpponent) ++botServes;
   }
   for (uint64_t seed = 1; seed <= 4; ++seed) {
     OfflineGame newcomer(seed, 0);
     newcomer.backend->RunFrames(2, 1.0f / 60.0f);
-    if (newcomer.game.score()->servingTurn == words::kOpponent) ++botServesToNewcomer;
+    if (newcomer.game.score()->Rally().servingTurn == words::kOpponent) ++botServesToNewcomer;
   }
   EXPECT_GT(botServes, 0);
   EXPECT_LT(botServes, 12);

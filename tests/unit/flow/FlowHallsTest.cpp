@@ -96,9 +96,9 @@ TEST(FlowHalls, PlayEntersTheMatchControllerWithTheCameraAndLeavingReturnsToTheM
   ASSERT_NE(camera, nullptr);
   game.EnterExitHallTransitions(true, "Play", "Robots");
   Finish(w);
-  EXPECT_EQ(w.score->currentGameMode, "Robots");
+  EXPECT_EQ(w.score->Setup().currentGameMode, "Robots");
   EXPECT_TRUE(w.score->IsGameOn());
-  EXPECT_FALSE(w.score->playingOnline);
+  EXPECT_FALSE(w.score->Setup().playingOnline);
   EXPECT_EQ(game.CurrentGameMode(), "Robots");
   EXPECT_EQ(w.world->app().targetFrameRate, 60);
   EXPECT_EQ(camera->currentClip(), "CameraEnterHall");

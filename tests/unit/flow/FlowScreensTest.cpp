@@ -203,7 +203,7 @@ TEST(FlowScreens, FocusLossDuringAnOnlineMatchShowsTheResumeScreen) {
   options.withMatch = true;
   FlowWorld w(options);
   w.Frames(1);
-  Node* resume = w.score->resumeScreen;
+  Node* resume = w.score->Nodes().resumeScreen;
   w.score->OnEnterHall("Normal", false, true, true, false);
   w.world->PostFocus(false);
   w.Frames(1);

@@ -60,7 +60,7 @@ TEST(FlowStartUp, CreationSetsUpTheMenusAndTheFirstFrameClearsTheTable) {
   // back to item 0, no hall entered.
   w.collection->currency.target = 500;
   w.collection->specialCurrency.target = 20;
-  w.game->screens().enemyPlayerHolder->GetComponent<Movement>()->selectedMove = 7;
+  w.game->screens().enemyPlayerHolder->GetComponent<Movement>()->Looks().selectedMove = 7;
   w.audio->EnterExitHall(true);
   w.Frames(1);
   EXPECT_EQ(w.collection->currency.target, 0);
@@ -68,7 +68,7 @@ TEST(FlowStartUp, CreationSetsUpTheMenusAndTheFirstFrameClearsTheTable) {
   EXPECT_FALSE(game.screens().ballHolder->activeSelf());
   EXPECT_FALSE(w.game->screens().yourPlayerHolder->activeSelf());
   EXPECT_FALSE(w.game->screens().enemyPlayerHolder->activeSelf());
-  EXPECT_EQ(w.game->screens().enemyPlayerHolder->GetComponent<Movement>()->selectedMove, 0);
+  EXPECT_EQ(w.game->screens().enemyPlayerHolder->GetComponent<Movement>()->Looks().selectedMove, 0);
   EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);  // outside a hall
 }
 

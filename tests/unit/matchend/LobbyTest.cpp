@@ -84,7 +84,7 @@ TEST(LobbyTest, TheOpponentLeavingDuringTheMatchLetsThePlayerWin) {
   early.game->HandleStartGame(true, false, "Normal", true);
   early.backend->RunFor(1.0);
   ASSERT_TRUE(early.game->handshake().gameStartingPhase);
-  ASSERT_TRUE(early.score->gameOn);
+  ASSERT_TRUE(early.score->IsGameOn());
   early.game->OnPlayerLeftRoom(RoomPlayer{2, "Rival", "user-2"});
   EXPECT_TRUE(early.game->matchEnd().opponentLeft);
   EXPECT_TRUE(early.gameEnds.empty());

@@ -84,8 +84,8 @@ TEST(MatchEndTest, ABotMatchSettlesCoinsTrophiesStatisticsAndStreak) {
     EXPECT_EQ(w.game->results().addTrophyColor,
               won ? w.game->results().addTrophyColorGreen : w.game->results().addTrophyColorRed);
     EXPECT_EQ(w.game->results().resultDescText, won ? "You won!" : "You lost");
-    EXPECT_EQ(w.score->lastWinner, won);
-    EXPECT_TRUE(w.score->sounds.WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
+    EXPECT_EQ(w.score->Rally().lastWinner, won);
+    EXPECT_TRUE(w.sounds.WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
     // The pot has flowed into the coins, and the counters run again.
     EXPECT_EQ(w.collection->prize.target, 0);
     EXPECT_TRUE(w.collection->currency.permitted);
@@ -132,7 +132,7 @@ TEST(MatchEndTest, LeavingEarlyCostsWhatALossCosts) {
   w.Play("YYY");
   w.game->LeaveGame();
   // The match against the bot does not go on unseen and pay out later.
-  EXPECT_FALSE(w.score->gameOn);
+  EXPECT_FALSE(w.score->IsGameOn());
   w.backend->RunFor(120.0);
   EXPECT_TRUE(w.gameEnds.empty());
   EXPECT_EQ(w.Coins(), 200);
@@ -261,8 +261,8 @@ TEST(MatchEndTest, TheMatchIsKeptInBothHistoriesAndTheOldestOfTwentyGoes) {
   EXPECT_EQ(data::Int32(mine, "Score1"), 5);
   EXPECT_EQ(data::Int32(mine, "Score2"), 1);
   EXPECT_EQ(data::Int32(mine, "Hall"), 0);
-  EXPECT_EQ(data::Int32(mine, "Move1"), w.match.you->selectedMove);
-  EXPECT_EQ(data::Int32(mine, "Move2"), w.match.opponent->selectedMove);
+  EXPECT_EQ(data::Int32(mine, "Move1"), w.match.you->Looks().selectedMove);
+  EXPECT_EQ(data::Int32(mine, "Move2"), w.match.opponent->Looks().selectedMove);
   // The opponent's side of the same match.
   const DataList& theirs = w.game->handshake().botFakeMatchHistory;
   ASSERT_EQ(theirs.size(), 1u);
@@ -289,7 +289,7 @@ TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
   EXPECT_EQ(s.achievements, (std::vector<std::string>{"MatchWon", "FlawlessWin"}));
   EXPECT_EQ(s.analyticsEvents,
             (std::vector<std::string>{
-                "SpecialMovesTracking|You|" + std::to_string(w.match.you->selectedMove),
+                "SpecialMovesTracking|You|" + std::to_string(w.match.you->Looks().selectedMove),
                 "TotalGames|Normal|0", "HallGames||0", "BotGamesLow||0", "BotWinsLow||0",
                 "BotGames||0", "BotWins||0"}));
   w.game->ReturnToMenu(false);  // the won match asks for the rate prompt there

@@ -8,6 +8,7 @@
 #include "ItemsWorld.h"
 #include "RecordingFlowPorts.h"
 #include "SignedInAuth.h"
+#include "SoundLog.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
@@ -16,7 +17,6 @@
 #include "flow/GameManager.h"
 #include "game/ManagerPorts.h"
 #include "match/MatchScene.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -39,6 +39,7 @@ struct MatchEndWorld {
   MatchScene::Parts match;
   GameManager* game = nullptr;
   ScoreHandler* score = nullptr;
+  SoundLog sounds;  // what the court asked for its sounds
   CollectionManager* collection = nullptr;
   BagsManager* bags = nullptr;
   HallManager* halls = nullptr;
@@ -57,7 +58,7 @@ struct MatchEndWorld {
     match =
         MatchScene::Build(*world, game->node()->AddComponent<CourtPortsOfManagers>(*game)->Ports());
     score = match.score;
-    score->sounds.SetRecording(true);
+    sounds.Listen(score->sounds);
     ports.flow = game;
     Node* managers = world->CreateNode("Managers");
     collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
@@ -120,7 +121,7 @@ struct MatchEndWorld {
   // Scores the points in order ('Y' the local player, 'O' the opponent) until the match ends.
   void Play(std::string_view points) {
     for (char p : points) {
-      if (!score->gameOn) break;
+      if (!score->IsGameOn()) break;
       score->Score(p == 'Y' ? score->LocalRole() : score->OpponentRole());
     }
   }

@@ -159,10 +159,10 @@ TEST(QuickMessages, OptionsFollowTheSlotsAndOpenOnlyWithTheBallInHand) {
   EXPECT_EQ(m.OptionAt(2).messageText->text, "Sorry!");
   EXPECT_EQ(m.OptionAt(4).linkedMessage, "Well played!");
 
-  m.w.score->ballInHand = false;
+  m.w.score->Rally().ballInHand = false;
   m.w.game->OpenMessageOptions();
   EXPECT_FALSE(m.w.game->messages().messageOptionsHolder->activeSelf());
-  m.w.score->ballInHand = true;
+  m.w.score->Rally().ballInHand = true;
   m.w.game->OpenMessageOptions();
   EXPECT_TRUE(m.w.game->messages().messageOptionsHolder->activeSelf());
   EXPECT_FALSE(m.w.game->messages().yourInfoHolder->activeSelf());
