@@ -39,7 +39,9 @@ bool ListenerGuard::InstallFilter() {
       BPF_STMT(BPF_RET | BPF_K, 0),
   };
   sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
-  return setsockopt(host_->socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
+  filtered_ =
+      setsockopt(host_->socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
+  return filtered_;
 }
 
 int ListenerGuard::Service(ENetEvent* event) {
@@ -58,7 +60,7 @@ uint64_t ListenerGuard::ArrivalOf(const ENetPeer* peer) const {
 int ListenerGuard::Intercept(ENetHost* host, ENetEvent*) {
   ListenerGuard* guard = current;
   if (!guard || guard->host_ != host) return 0;
-  if (host->receivedDataLength <= kCutBytes) {
+  if (guard->filtered_ && host->receivedDataLength == kCutBytes) {
     ++guard->oversized_;
     return 1;  // taken: ENet never reads it
   }

@@ -40,6 +40,7 @@ class ListenerGuard {
   ENetPeer* FirstFreePeer() const;
 
   ENetHost* host_;
+  bool filtered_ = false;  // the kernel cuts datagrams too large for ENet
   std::atomic<uint64_t>& oversized_;
   MakeRoom makeRoom_;
   std::vector<uint64_t> arrivals_;  // by peer index

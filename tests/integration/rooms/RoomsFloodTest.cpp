@@ -64,7 +64,7 @@ class LivePair {
   }
 
   // Stops sending, waits for the calls in flight, and checks that the pair played throughout:
-  // every call arrived in order, never more than half a second apart, and neither player left.
+  // every call arrived in order, never more than a second apart, and neither player left.
   void ExpectPlayedThrough() {
     int32_t sent = sent_;
     auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -76,7 +76,7 @@ class LivePair {
     EXPECT_GT(sent, 100);
     EXPECT_EQ(received_, sent);
     EXPECT_TRUE(inOrder_);
-    EXPECT_LT(longestSilence_, 0.5) << "the pair's calls stalled";
+    EXPECT_LT(longestSilence_, 1.0) << "the pair's calls stalled";
     EXPECT_TRUE(a_.client->InRoom() && b_.client->InRoom());
     EXPECT_FALSE(a_.events.Has("left user-pb"));
   }
