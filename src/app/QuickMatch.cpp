@@ -38,9 +38,8 @@ Text* AddText(World& w, Node* parent, const char* name, Vec2 at, float size, Col
 }
 }  // namespace
 
-bool QuickMatch::waitForRoomService = false;
-
-QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord) {
+QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord,
+                              bool waitForRoomService) {
   // The hall behind the court, then the court the match plays on.
   Node* hall = world.CreateNode("Hall");
   hall->AddComponent<Sprite>("hallBackground", Vec2{24.0f, 34.0f}, -100);
@@ -49,8 +48,8 @@ QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord&
   GameManager* game = world.CreateBehaviour<GameManager>("GameManager", nullptr);
   ports.host = game;
   MatchScene::Parts parts = MatchScene::Build(world, ports);
-  return world.CreateBehaviour<QuickMatch>("QuickMatch", nullptr, game, parts.score,
-                                           &offlineRecord);
+  return world.CreateBehaviour<QuickMatch>("QuickMatch", nullptr, game, parts.score, &offlineRecord,
+                                           waitForRoomService);
 }
 
 void QuickMatch::AddFade(Animator* animator, Text* text, Sprite* sprite, float peak,
@@ -110,7 +109,7 @@ void QuickMatch::BuildEndCard() {
 void QuickMatch::SearchOpponent() {
   if (endCard_) endCard_->SetActive(false);
   RoomClient* client = game_->roomClient();
-  if (!client && !waitForRoomService) {
+  if (!client && !waitForRoomService_) {
     PlayMatch();
     return;
   }
