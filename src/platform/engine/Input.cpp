@@ -12,7 +12,30 @@ Input::Finger* Input::FindFinger(int id) {
   return nullptr;
 }
 
+void Input::PushKey(Key key) {
+  queuedKeys_.push_back(key);
+}
+
+void Input::PushText(std::string utf8) {
+  queuedText_ += utf8;
+}
+
+bool Input::KeyPressed(Key key) const {
+  for (Key k : keys_)
+    if (k == key) return true;
+  return false;
+}
+
+void Input::SetTextInputWanted(bool wanted, PixelRect field) {
+  textInputWanted_ = wanted;
+  textInputField_ = wanted ? field : PixelRect{};
+}
+
 void Input::BeginFrame() {
+  keys_.swap(queuedKeys_);
+  queuedKeys_.clear();
+  typed_.swap(queuedText_);
+  queuedText_.clear();
   touches_.clear();
   // Fingers that ended last frame are gone now.
   std::erase_if(fingers_, [](const Finger& f) { return f.endReported; });
@@ -74,4 +97,8 @@ void Input::Reset() {
   queue_.clear();
   fingers_.clear();
   touches_.clear();
+  queuedKeys_.clear();
+  keys_.clear();
+  queuedText_.clear();
+  typed_.clear();
 }

@@ -184,6 +184,12 @@ bool ArtLibrary::Has(const std::string& name) {
   return Load(name) != nullptr;
 }
 
+Vec2 ArtLibrary::IntrinsicSize(const std::string& name) {
+  Document* doc = Load(name);
+  if (!doc) return {};
+  return {static_cast<float>(doc->width), static_cast<float>(doc->height)};
+}
+
 ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, bool exact) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);

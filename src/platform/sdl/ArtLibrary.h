@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "common/Vec2.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -39,6 +41,9 @@ class ArtLibrary {
   SDL_Surface* RasteriseSurface(const std::string& name, int size);
   // True when the art folder holds the picture.
   bool Has(const std::string& name);
+  // The picture's own size (its SVG's), or zero when it has no file; nine-slice borders are
+  // given in these units.
+  Vec2 IntrinsicSize(const std::string& name);
   // True when textures hold premultiplied alpha (false on renderers without custom blending).
   bool premultiplied() const { return premultiplied_; }
   // Seconds spent rasterising so far, and how many pictures were rasterised.
