@@ -13,11 +13,11 @@ Input::Finger* Input::FindFinger(int id) {
 }
 
 void Input::PushKey(Key key) {
-  queuedKeys_.push_back(key);
+  queuedTyping_.push_back({true, key, {}});
 }
 
 void Input::PushText(std::string utf8) {
-  queuedText_ += utf8;
+  if (!utf8.empty()) queuedTyping_.push_back({false, Key::Back, std::move(utf8)});
 }
 
 bool Input::KeyPressed(Key key) const {
@@ -32,10 +32,17 @@ void Input::SetTextInputWanted(bool wanted, PixelRect field) {
 }
 
 void Input::BeginFrame() {
-  keys_.swap(queuedKeys_);
-  queuedKeys_.clear();
-  typed_.swap(queuedText_);
-  queuedText_.clear();
+  typing_.swap(queuedTyping_);
+  queuedTyping_.clear();
+  keys_.clear();
+  typed_.clear();
+  for (const KeyOrText& k : typing_) {
+    if (k.isKey) {
+      keys_.push_back(k.key);
+    } else {
+      typed_ += k.text;
+    }
+  }
   touches_.clear();
   // Fingers that ended last frame are gone now.
   std::erase_if(fingers_, [](const Finger& f) { return f.endReported; });
@@ -97,8 +104,8 @@ void Input::Reset() {
   queue_.clear();
   fingers_.clear();
   touches_.clear();
-  queuedKeys_.clear();
+  queuedTyping_.clear();
+  typing_.clear();
   keys_.clear();
-  queuedText_.clear();
   typed_.clear();
 }

@@ -25,6 +25,13 @@ enum class PointerAction { Down, Move, Up, Cancel };
 // text field. Everything else a keyboard gives arrives as typed text.
 enum class Key { Back, Enter, Backspace, Delete, Left, Right, Home, End, Paste };
 
+// A key press or a piece of typed text, in the order they came.
+struct KeyOrText {
+  bool isKey = false;
+  Key key = Key::Back;
+  std::string text;  // UTF-8, when not a key
+};
+
 // The touches of the current frame, built from the pointer events queued since the last frame.
 // Mouse and touch screens both arrive here; so do scripted gestures in tests. Keys and typed text
 // are queued the same way and seen for one frame.
@@ -53,6 +60,8 @@ class Input {
   bool KeyPressed(Key key) const;
   // The text typed this frame (UTF-8).
   const std::string& typedText() const { return typed_; }
+  // This frame's keys and typed text in the order they came (a text field needs the order).
+  const std::vector<KeyOrText>& typing() const { return typing_; }
   // Asks the backend for typed text (a text field has the focus), with the field's place in
   // screen pixels (origin bottom-left) so an on-screen keyboard can keep it in view.
   void SetTextInputWanted(bool wanted, PixelRect field = {});
@@ -84,9 +93,9 @@ class Input {
   std::deque<Event> later_;  // contacts held for the next frame, reused to avoid allocation
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
-  std::vector<Key> queuedKeys_;
+  std::vector<KeyOrText> queuedTyping_;
+  std::vector<KeyOrText> typing_;
   std::vector<Key> keys_;
-  std::string queuedText_;
   std::string typed_;
   bool textInputWanted_ = false;
   PixelRect textInputField_;

@@ -323,14 +323,17 @@ void UiCanvas::Dispatch() {
 
 void UiCanvas::DispatchKeys() {
   Input& input = world()->input();
-  for (Key key : input.keys()) {
+  for (const KeyOrText& k : input.typing()) {
     if (focused_) {
-      focused_->HandleKey(key);
-    } else if (key == Key::Back) {
+      if (k.isKey) {
+        focused_->HandleKey(k.key);
+      } else {
+        focused_->Type(k.text);
+      }
+    } else if (k.isKey && k.key == Key::Back) {
       navigator_.Back();
     }
   }
-  if (focused_ && !input.typedText().empty()) focused_->Type(input.typedText());
   PixelRect field;
   if (UiRect* r = focused_ ? RectOf(focused_->node()) : nullptr) {
     // The field's box on the screen, for an on-screen keyboard to keep in view.
