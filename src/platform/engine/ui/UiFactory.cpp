@@ -177,12 +177,12 @@ UiPopup* UiFactory::Popup(UiCanvas& canvas, std::string name, Vec2 panelSize, st
 
 UiBadge* UiFactory::Badge(Node* parent, std::string name) {
   Node* n = parent->CreateChild(std::move(name));
-  n->AddComponent<UiRect>()->Place(UiAnchor::TopRight, {16, 16}, {84, 68});
+  n->AddComponent<UiRect>()->Place(UiAnchor::TopRight, {22, 22}, {64, 56});
   AddPicture(n, "uiBadge", Color::White(), true);
   n->GetComponent<Sprite>()->slice = {30, 30, 30, 30};
   auto* badge = n->AddComponent<UiBadge>();
   badge->label = Label(n, "Count", "0", UiStyle::kSmall, Text::Font::Display);
-  RectOf(badge->label->node())->Fill(10, 6, 10, 8);
+  RectOf(badge->label->node())->Fill(8, 4, 8, 6);
   badge->label->wrap = false;
   badge->SetCount(0);
   return badge;

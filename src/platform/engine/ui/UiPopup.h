@@ -20,7 +20,7 @@ class UiPopup : public UiWidget {
   bool closeOnBackdrop = false;  // a tap on the dimmed back closes it
   Node* panel = nullptr;         // eases in; the content lives here
   Sprite* dim = nullptr;         // the dimmed back, faded in
-  float dimAlpha = 0.66f;
+  float dimAlpha = 0.75f;
 
   Signal<> opened;
   Signal<> closed;

@@ -21,7 +21,7 @@ void UiTabs::SetTabs(const std::vector<std::string>& labels) {
     r->anchorMin = {static_cast<float>(i) / n, 0};
     r->anchorMax = {static_cast<float>(i + 1) / n, 1};
     r->size = {-UiStyle::kGap * 0.5f, 0};
-    UiFactory::AddPicture(t, "uiRound", UiStyle::kNavy, true);
+    UiFactory::AddPicture(t, "uiRound", UiStyle::kNavyDark, true);
     UiLabel* label = UiFactory::Label(t, "Label", labels[i], UiStyle::kBody, Text::Font::Display);
     RectOf(label->node())->Fill(12, 8, 12, 8);
     label->wrap = false;
@@ -63,7 +63,7 @@ void UiTabs::Paint() {
   for (int i = 0; i < tabCount(); ++i) {
     bool on = i == selected_;
     Node* t = tabs_[static_cast<size_t>(i)];
-    if (auto* s = t->GetComponent<Sprite>()) s->color = on ? UiStyle::kYellow : UiStyle::kNavy;
+    if (auto* s = t->GetComponent<Sprite>()) s->color = on ? UiStyle::kYellow : UiStyle::kNavyDark;
     if (Node* l = t->Find("Label"))
       if (auto* text = l->GetComponent<Text>()) {
         text->color = on ? UiStyle::kTextDark : Color::White();
