@@ -215,8 +215,19 @@ ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, 
         break;
       }
   }
+  // The middle half each way, where a nine-slice panel's stretched centre lies.
+  bool middle = true;
+  for (int y = height / 4; y < height * 3 / 4 && middle; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+    for (int x = width / 4; x < width * 3 / 4; ++x)
+      if ((row[x] >> 24) != 255) {
+        middle = false;
+        break;
+      }
+  }
   Picture picture;
   picture.opaque = opaque;
+  picture.opaqueMiddle = middle;
   if (!blendChecked_) SDL_DestroyTexture(NewTexture(1, 1));
   if (!premultiplied_) {
     // Cairo keeps colours multiplied by alpha; this renderer wants them straight.

@@ -24,7 +24,8 @@ class ArtLibrary {
   struct Picture {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
+    bool opaque = false;        // every pixel fully covered: drawn without blending when untinted
+    bool opaqueMiddle = false;  // the middle half each way fully covered (a panel's centre)
     explicit operator bool() const { return texture != nullptr; }
   };
 

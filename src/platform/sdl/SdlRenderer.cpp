@@ -358,12 +358,24 @@ void SdlRenderer::DrawSliced(const Item& item, const SpriteQuad& q) {
   float us[4] = {0.0f, s.slice.left / intrinsic.x, 1.0f - s.slice.right / intrinsic.x, 1.0f};
   // Picture rows run down from its top: v is 1 at the bottom edge.
   float vs[4] = {1.0f, 1.0f - s.slice.bottom / intrinsic.y, s.slice.top / intrinsic.y, 0.0f};
+  // The centre cell lies inside the picture's middle half when every border is a quarter or more.
+  bool solidMiddle = q.picture.opaqueMiddle && q.tint.a >= 1.0f && us[1] >= 0.25f &&
+                     us[2] <= 0.75f && vs[2] >= 0.25f && vs[1] <= 0.75f;
   for (int j = 0; j < 3; ++j) {
     if (ys[j + 1] - ys[j] <= 1e-4f) continue;
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] - xs[i] <= 1e-4f) continue;
       SDL_FPoint corners[4] = {Apply(m, {xs[i], ys[j]}), Apply(m, {xs[i + 1], ys[j]}),
                                Apply(m, {xs[i + 1], ys[j + 1]}), Apply(m, {xs[i], ys[j + 1]})};
+      if (i == 1 && j == 1 && solidMiddle) {
+        // The stretched centre covers all it draws: no blending, the cheapest fill.
+        const ArtLibrary::Picture& p = q.picture;
+        auto u = [&](float f) { return p.u0 + (p.u1 - p.u0) * f; };
+        auto v = [&](float f) { return p.v0 + (p.v1 - p.v0) * f; };
+        Quad(p.texture, corners, u(us[1]), u(us[2]), v(vs[2]), v(vs[1]), q.tint, SDL_BLENDMODE_NONE,
+             art_.premultiplied());
+        continue;
+      }
       ArtQuad(corners, us[i], us[i + 1], vs[j + 1], vs[j], &q.picture, q.tint);
     }
   }
