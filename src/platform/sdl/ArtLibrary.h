@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "common/Vec2.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -23,7 +25,8 @@ class ArtLibrary {
   struct Picture {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
+    bool opaque = false;        // every pixel fully covered: drawn without blending when untinted
+    bool opaqueMiddle = false;  // the middle half each way fully covered (a panel's centre)
     explicit operator bool() const { return texture != nullptr; }
   };
 
@@ -40,6 +43,9 @@ class ArtLibrary {
   SDL_Surface* RasteriseSurface(const std::string& name, int size);
   // True when the art folder holds the picture.
   bool Has(const std::string& name);
+  // The picture's own size (its SVG's), or zero when it has no file; nine-slice borders are
+  // given in these units.
+  Vec2 IntrinsicSize(const std::string& name);
   // True when textures hold premultiplied alpha (false on renderers without custom blending).
   bool premultiplied() const { return premultiplied_; }
   // Seconds spent rasterising so far, and how many pictures were rasterised.
