@@ -21,6 +21,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "platform/engine/ui/UiCanvas.h"
 #include "platform/settings/DeviceSettings.h"
 #include "services/DataManager.h"
 
@@ -236,12 +237,15 @@ void GameManager::CloseDisconnectScreen() {
 
 bool GameManager::IsTouchOverUIObject(Vec2 touchPos) const {
   const Vec2 point = world()->screen().PixelToLayout(touchPos);
-  return AnyActive(world()->uiRoot(), [point](const Node& node) {
+  return AnyActive(world()->uiRoot(), [point, touchPos](const Node& node) {
     for (const auto& component : node.components()) {
       auto* control = dynamic_cast<const InterfaceControl*>(component.get());
       if (control && control->enabled() && control->layer == interfaceLayer &&
           control->Contains(point))
         return true;
+      // A screen built with the interface toolkit answers for what it drew.
+      auto* canvas = dynamic_cast<const UiCanvas*>(component.get());
+      if (canvas && canvas->enabled() && canvas->IsOverInterface(touchPos)) return true;
     }
     return false;
   });
