@@ -40,7 +40,10 @@ function(tt_sanitizers)
   if("undefined" IN_LIST wanted)
     list(APPEND flags -fno-sanitize-recover=undefined)
   endif()
-  add_compile_options(${flags} -O1 -g1)
+  # At -O1 the sanitizers' instrumentation makes g++ 12 warn that the standard library's own
+  # std::function and std::regex state "may be used uninitialized"; the normal build keeps the
+  # warning.
+  add_compile_options(${flags} -O1 -g1 -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=${TT_SANITIZE})
   message(STATUS "Sanitizers: ${TT_SANITIZE}")
 endfunction()

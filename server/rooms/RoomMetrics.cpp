@@ -21,5 +21,13 @@ std::string RoomMetrics::PrometheusText() const {
       "Peers dropped for unreadable messages or flooding.", drops.load());
   Add(out, "tabletide_rooms_refusals_total", "counter",
       "Connections refused for game version, a full service or a refused token.", refusals.load());
+  Add(out, "tabletide_rooms_unidentified_aged_out_total", "counter",
+      "Connections closed before they said hello: past the hello deadline, or the oldest such "
+      "when a connection request found no free slot.",
+      unidentifiedAgedOut.load());
+  Add(out, "tabletide_rooms_oversized_datagrams_total", "counter",
+      "UDP datagrams over 4096 bytes dropped before ENet read them.", oversizedDatagrams.load());
+  Add(out, "tabletide_rooms_receive_errors_total", "counter",
+      "Datagrams ENet failed to read (the rest of the turn goes on).", receiveErrors.load());
   return out;
 }

@@ -98,7 +98,14 @@ bool RoomServer::Start() {
       // One address cannot take every connection slot of a listener.
       host->duplicatePeers = static_cast<size_t>(std::max(1, config_.peersPerAddress));
       host->maximumWaitingData = 4 * kReceiveLimitBytes;
+      size_t index = listeners_.size();
       listeners_.push_back({region.region, host});
+      listeners_.back().guard = std::make_unique<ListenerGuard>(
+          host, metrics_.oversizedDatagrams, [this, index] { return MakeRoom(index); });
+      if (!listeners_.back().guard->InstallFilter()) {
+        Log::Warning("Rooms: no datagram filter on port " + std::to_string(host->address.port) +
+                     ": every datagram too large for ENet costs a failed receive");
+      }
       std::string shown = config_.bindHost == "0.0.0.0" ? "127.0.0.1" : config_.bindHost;
       endpoints_.push_back({region.region, shown, host->address.port});
       Log::Info("Rooms: region " + region.region + " listening on port " +
@@ -140,6 +147,7 @@ void RoomServer::Poll(int timeoutMs) {
   if (now - lastHandshakeCheck_ >= 0.25) {
     lastHandshakeCheck_ = now;
     CheckHandshakes();
+    LogLeftOut();
   }
   for (size_t i = 0; i < listeners_.size(); ++i) {
     if (dirty_[i]) enet_host_flush(listeners_[i].host);
@@ -157,10 +165,14 @@ void RoomServer::Service(size_t listener) {
       pollfd more{host->socket, POLLIN, 0};
       if (poll(&more, 1, 0) <= 0) return;
     }
-    int result = enet_host_service(host, &event, 0);
+    int result = listeners_[listener].guard->Service(&event);
     if (result < 0) {
-      Log::Warning("Rooms: socket error on region " + listeners_[listener].region);
-      return;
+      // ENet could not read a datagram (one too large, where the filter is missing): the
+      // datagram is gone, the rest of the turn goes on.
+      ++metrics_.receiveErrors;
+      LogPeer(true,
+              "Rooms: a datagram ENet could not read on region " + listeners_[listener].region);
+      continue;
     }
     if (result == 0) continue;
     do {
@@ -198,6 +210,7 @@ void RoomServer::OnConnect(size_t listener, ENetPeer* peer) {
   session->flood = FloodGuard(config_.flood, session->connectedAt);
   peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(session->id));
   enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kTimeoutMinMs, kTimeoutMaxMs);
+  listeners_[listener].unidentified.push_back(session->id);
   sessions_.emplace(session->id, std::move(session));
   ++livePeers_;
 }
@@ -381,25 +394,89 @@ void RoomServer::LeaveRoom(Session& session) {
 
 void RoomServer::CheckHandshakes() {
   double now = Now();
+  std::vector<ENetPeer*> late;
   for (auto& [id, session] : sessions_) {
     if (session->phase == Phase::AwaitHello &&
         now - session->connectedAt > config_.handshakeSeconds) {
-      Drop(*session, DropCode::HandshakeTimeout, "no hello in time");
+      late.push_back(session->peer);
     }
   }
+  for (ENetPeer* peer : late) Evict(peer, "no hello in time");
+  // Forget the sessions that have moved on from the front of each waiting line.
+  for (Listener& listener : listeners_) {
+    while (!listener.unidentified.empty()) {
+      Session* session = Find(listener.unidentified.front());
+      if (session && (session->phase == Phase::AwaitHello || session->phase == Phase::Dropped))
+        break;
+      listener.unidentified.pop_front();
+    }
+  }
+}
+
+bool RoomServer::MakeRoom(size_t index) {
+  Listener& listener = listeners_[index];
+  ENetPeer* oldest = nullptr;
+  // The longest waiting of the sessions without a hello or being closed...
+  while (!listener.unidentified.empty()) {
+    Session* session = Find(listener.unidentified.front());
+    if (session && (session->phase == Phase::AwaitHello || session->phase == Phase::Dropped)) {
+      oldest = session->peer;
+      break;
+    }
+    listener.unidentified.pop_front();
+  }
+  // ...or an ENet handshake not finished yet, whichever took its slot first.
+  ENetHost* host = listener.host;
+  for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+    bool halfOpen = peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
+                    peer->state == ENET_PEER_STATE_CONNECTION_PENDING ||
+                    peer->state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+    if (halfOpen &&
+        (!oldest || listener.guard->ArrivalOf(peer) < listener.guard->ArrivalOf(oldest))) {
+      oldest = peer;
+    }
+  }
+  if (!oldest) return false;  // every slot holds a player: the listener is full
+  Evict(oldest, "the oldest without a hello, to make room");
+  return true;
+}
+
+void RoomServer::Evict(ENetPeer* peer, const std::string& why) {
+  Session* session = Find(SessionOf(peer));
+  bool unidentified = !session || session->phase == Phase::AwaitHello;
+  uint64_t id = session ? session->id : 0;
+  // A connection being closed keeps the cause it was closed for.
+  DropCode code =
+      session && session->phase == Phase::Dropped ? session->closeCode : DropCode::HandshakeTimeout;
+  if (session) {
+    if (session->phase != Phase::Dropped) {
+      LeaveRoom(*session);
+      Forget(*session);
+    }
+    sessions_.erase(id);
+    --livePeers_;
+  }
+  peer->data = nullptr;
+  // At once rather than gracefully: the slot is free again now, whether or not the other side
+  // answers.
+  enet_peer_disconnect_now(peer, static_cast<enet_uint32>(code));
+  if (!unidentified) return;
+  ++metrics_.unidentifiedAgedOut;
+  LogPeer(false, "Rooms: closed " +
+                     (id ? "peer " + std::to_string(id) : std::string("a handshake")) + ": " + why);
 }
 
 void RoomServer::Drop(Session& session, DropCode code, const std::string& why) {
   if (session.phase == Phase::Dropped) return;
   ++metrics_.drops;
-  Log::Warning("Rooms: dropped peer " + std::to_string(session.id) + ": " + why);
+  LogPeer(true, "Rooms: dropped peer " + std::to_string(session.id) + ": " + why);
   Close(session, code);
 }
 
 void RoomServer::Refuse(Session& session, DropCode code, const std::string& why) {
   if (session.phase == Phase::Dropped) return;
   ++metrics_.refusals;
-  Log::Info("Rooms: refused peer " + std::to_string(session.id) + ": " + why);
+  LogPeer(false, "Rooms: refused peer " + std::to_string(session.id) + ": " + why);
   Close(session, code);
 }
 
@@ -407,8 +484,28 @@ void RoomServer::Close(Session& session, DropCode code) {
   LeaveRoom(session);
   Forget(session);
   session.phase = Phase::Dropped;
+  session.closeCode = code;
   enet_peer_disconnect(session.peer, static_cast<enet_uint32>(code));
   dirty_[session.listener] = 1;
+  // Until the other side answers, the slot may go to a newcomer.
+  listeners_[session.listener].unidentified.push_back(session.id);
+}
+
+void RoomServer::LogPeer(bool warning, const std::string& line) {
+  LogLeftOut();
+  if (!peerLog_.Allow(Now())) return;
+  if (warning)
+    Log::Warning(line);
+  else
+    Log::Info(line);
+}
+
+void RoomServer::LogLeftOut(bool all) {
+  uint64_t leftOut = all ? peerLog_.TakeAllLeftOut() : peerLog_.TakeLeftOut(Now());
+  if (leftOut > 0) {
+    Log::Warning("Rooms: " + std::to_string(leftOut) +
+                 " more lines about single peers left out of the log (the counters have them)");
+  }
 }
 
 void RoomServer::Forget(Session& session) {
@@ -462,9 +559,13 @@ void RoomServer::Shutdown() {
       enet_peer_disconnect(session->peer, static_cast<enet_uint32>(DropCode::Shutdown));
   }
   for (Listener& listener : listeners_) enet_host_flush(listener.host);
-  for (Listener& listener : listeners_) enet_host_destroy(listener.host);
+  for (Listener& listener : listeners_) {
+    listener.guard.reset();
+    enet_host_destroy(listener.host);
+  }
   listeners_.clear();
   sessions_.clear();
+  LogLeftOut(true);
   readyPlayers_ = verifying_ = 0;
   metrics_.players = 0;
   metrics_.rooms = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "protocol/RoomMessages.h"
 #include "protocol/RoomTypes.h"
 #include "server/rooms/FloodGuard.h"
+#include "server/rooms/ListenerGuard.h"
+#include "server/rooms/LogThrottle.h"
 #include "server/rooms/RoomMetrics.h"
 #include "server/rooms/RoomRegistry.h"
 #include "server/rooms/RoomServerConfig.h"
@@ -23,9 +26,13 @@ typedef struct _ENetPacket ENetPacket;
 // The room service: ENet listeners per region, the players' sessions (hello, token check,
 // requests) and the rooms. Single-threaded: Poll runs one turn of the network loop; token checks
 // run on their own worker. Every incoming message is decoded and checked before use; a peer that
-// sends anything malformed, oversized or too much is dropped alone. Every deadline and rate reads
-// the time from the injected clock (a steady clock unless one is given), called on the thread
-// that polls.
+// sends anything malformed, oversized or too much is dropped alone. Datagrams too large for ENet
+// are dropped and counted before ENet reads them. A connection holds a slot before it has said
+// who it is, so those connections are closed at once when their hello deadline passes, and the
+// oldest of them makes room whenever a connection request finds a listener without a free slot:
+// a flood of connections that never say hello cannot lock players out. Lines about bad peers are
+// limited in the log. Every deadline and rate reads the time from the injected clock (a steady
+// clock unless one is given), called on the thread that polls.
 class RoomServer {
  public:
   // Seconds on a steady clock.
@@ -58,6 +65,7 @@ class RoomServer {
     ENetPeer* peer = nullptr;
     size_t listener = 0;
     Phase phase = Phase::AwaitHello;
+    RoomMessages::DropCode closeCode = RoomMessages::DropCode::HandshakeTimeout;  // once Dropped
     double connectedAt = 0.0;
     std::string nickname;
     std::string userId;
@@ -66,6 +74,10 @@ class RoomServer {
   struct Listener {
     std::string region;
     ENetHost* host = nullptr;
+    std::unique_ptr<ListenerGuard> guard;
+    // Sessions in the order they came to wait for their hello or to be closed; some may have
+    // moved on since (skipped when met).
+    std::deque<uint64_t> unidentified;
   };
 
   double Now() const;
@@ -81,6 +93,10 @@ class RoomServer {
   void AnswerJoin(Session& session, JoinRequest request, const RoomRegistry::JoinResult& result);
   void LeaveRoom(Session& session);
   void CheckHandshakes();
+  bool MakeRoom(size_t listener);
+  void Evict(ENetPeer* peer, const std::string& why);
+  void LogPeer(bool warning, const std::string& line);
+  void LogLeftOut(bool all = false);
   void Drop(Session& session, RoomMessages::DropCode code, const std::string& why);
   void Refuse(Session& session, RoomMessages::DropCode code, const std::string& why);
   void Close(Session& session, RoomMessages::DropCode code);
@@ -110,5 +126,6 @@ class RoomServer {
   double lastTurn_ = 0.0;
   int wakeFds_[2] = {-1, -1};
   std::vector<TokenCheckWorker::Answer> answers_;
-  std::vector<uint8_t> dirty_;  // listeners with something to send this turn
+  std::vector<uint8_t> dirty_;     // listeners with something to send this turn
+  LogThrottle peerLog_{20, 10.0};  // lines about single peers: at most 20 in 10 s
 };

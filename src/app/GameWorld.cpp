@@ -121,8 +121,7 @@ void GameWorld::BuildSharedManagers() {
 
 void GameWorld::BuildCourt() {
   // Until the menus are in the game, the window opens straight into a match against the bot.
-  QuickMatch::waitForRoomService = online_ != nullptr;
-  quickMatch_ = QuickMatch::Build(world_, courtPorts_, offlineRecord_);
+  quickMatch_ = QuickMatch::Build(world_, courtPorts_, offlineRecord_, online_ != nullptr);
   game_ = GameManager::instance;
   score_ = ScoreHandler::instance;
   courtPorts_.host = game_;

@@ -39,9 +39,8 @@ Text* AddText(World& w, Node* parent, const char* name, Vec2 at, float size, Col
 }
 }  // namespace
 
-bool QuickMatch::waitForRoomService = false;
-
-QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord) {
+QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord,
+                              bool waitForRoomService) {
   // The hall behind the court, then the court the match plays on.
   Node* hall = world.CreateNode("Hall");
   hall->AddComponent<Sprite>("hallBackground", Vec2{24.0f, 34.0f}, -100);
@@ -50,8 +49,8 @@ QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord&
   GameManager* game = world.CreateBehaviour<GameManager>("GameManager", nullptr);
   ports.host = game;
   MatchScene::Parts parts = MatchScene::Build(world, ports);
-  return world.CreateBehaviour<QuickMatch>("QuickMatch", nullptr, game, parts.score,
-                                           &offlineRecord);
+  return world.CreateBehaviour<QuickMatch>("QuickMatch", nullptr, game, parts.score, &offlineRecord,
+                                           waitForRoomService);
 }
 
 void QuickMatch::AddFade(Animator* animator, Text* text, Sprite* sprite, float peak,
@@ -76,11 +75,17 @@ void QuickMatch::RunFades(float dt) {
 }
 
 void QuickMatch::Start() {
+  onGameEnded_ = game_->gameEnded.Connect([this](const GameEnd& end) {
+    lastGameEnd_ = end;
+    gameEndSeen_ = true;
+  });
+  onPlayersJoined_ = game_->playersJoined.Connect([this](bool) { playersJoined_ = true; });
+  onDisconnectShown_ = game_->disconnectShown.Connect([this] { disconnectShown_ = true; });
   ScoreHandler* s = score_;
-  AddFade(s->pointTextAnimator, s->pointText, nullptr, 1.0f, 1.8f);
-  AddFade(s->announcementAnimator, s->announcementText, nullptr, 1.0f, 1.8f);
-  AddFade(s->hitFeedbackAnimator, s->hitFeedbackText, nullptr, 1.0f, 1.0f);
-  for (Animator* flash : {s->tableFlashYou, s->tableFlashOpponent})
+  AddFade(s->Nodes().pointTextAnimator, s->Nodes().pointText, nullptr, 1.0f, 1.8f);
+  AddFade(s->Nodes().announcementAnimator, s->Nodes().announcementText, nullptr, 1.0f, 1.8f);
+  AddFade(s->Nodes().hitFeedbackAnimator, s->Nodes().hitFeedbackText, nullptr, 1.0f, 1.0f);
+  for (Animator* flash : {s->Nodes().tableFlashYou, s->Nodes().tableFlashOpponent})
     if (flash) AddFade(flash, nullptr, flash->node()->GetComponent<Sprite>(), 0.35f, 0.35f);
   RunFades(0.0f);
   BuildEndCard();
@@ -104,13 +109,14 @@ void QuickMatch::BuildEndCard() {
 
 void QuickMatch::SearchOpponent() {
   if (endCard_) endCard_->SetActive(false);
-  if (!game_->roomClient && !waitForRoomService) {
+  RoomClient* client = game_->roomClient();
+  if (!client && !waitForRoomService_) {
     PlayMatch();
     return;
   }
   // After a match against a player the room is left (the connection closes) before the next
   // search; after a bot match the connection is kept for it.
-  if (game_->roomClient && game_->roomClient->InRoom()) game_->roomClient->Disconnect();
+  if (client && client->InRoom()) client->Disconnect();
   searchWanted_ = true;
   StartWantedSearch();
 }
@@ -126,49 +132,47 @@ void QuickMatch::StartWantedSearch() {
     PlayMatch();
     return;
   }
-  if (!game_->roomClient) return;  // the online side is not attached yet
+  if (!game_->roomClient()) return;  // the online side is not attached yet
   if (CloudManager* cloud = CloudManager::instance;
       cloud && cloud->enteredFromLoginScreen == 0 && !cloud->newVersionScreenShown)
     return;  // still signing in and reading the settings
   if (!game_->ClientIsReadyForMatchmaking()) return;
   searchWanted_ = false;
-  seenJoins_ = game_->bothPlayersJoinedCount;
-  seenDisconnectScreens_ = game_->disconnectScreensShown;
+  playersJoined_ = false;
+  disconnectShown_ = false;
   game_->SetCurrentLevel(0);
   game_->FindOpponent(false);
-  if (!game_->isConnecting) {
+  if (!game_->IsConnecting()) {
     Log::Info("Quick match: the search did not start; playing the bot");
     PlayMatch();
     return;
   }
   searching_ = true;
-  ++searchesStarted;
 }
 
 void QuickMatch::WatchSearch() {
-  if (game_->bothPlayersJoinedCount != seenJoins_) {
+  if (playersJoined_) {
     searching_ = false;  // the game controller starts the match
     return;
   }
-  if (!game_->isConnecting) {
+  if (!game_->IsConnecting()) {
     searching_ = false;
     ShowSearchEnded();
   }
 }
 
 void QuickMatch::ShowSearchEnded() {
-  bool told = game_->disconnectScreensShown != seenDisconnectScreens_;
-  resultText_->text = told ? game_->disconnectScreenReason : "No match";
+  const MatchmakingView& view = game_->matchmakingView();
+  resultText_->text = disconnectShown_ ? view.disconnectScreenReason : "No match";
   resultText_->color = Color::FromBytes(255, 200, 90);
-  scoreText_->text = told ? game_->disconnectScreenReason2 : "";
+  scoreText_->text = disconnectShown_ ? view.disconnectScreenReason2 : "";
   endCard_->SetActive(true);
 }
 
 void QuickMatch::PlayMatch() {
   if (endCard_) endCard_->SetActive(false);
-  game_->results.leaveButtonShown = false;
-  game_->currentHallIndex = 0;
-  ++matchesStarted;
+  game_->results().leaveButtonShown = false;
+  game_->setup().currentHallIndex = 0;
   DressFigures();
   // The game controller starts the bot match as after a search: the stake is taken, the bot
   // gets its profile, and the match end settles it.
@@ -216,11 +220,11 @@ bool QuickMatch::EndCardShown() const {
 }
 
 void QuickMatch::ShowEndCard() {
-  bool won = game_->lastGameEnd.winner == words::kYou;
+  bool won = lastGameEnd_.winner == words::kYou;
   resultText_->text = won ? "You won!" : "You lost";
   resultText_->color = won ? Color::FromBytes(120, 230, 120) : Color::FromBytes(255, 110, 110);
-  scoreText_->text = std::to_string(game_->lastGameEnd.yourScore) + " - " +
-                     std::to_string(game_->lastGameEnd.opponentScore);
+  scoreText_->text =
+      std::to_string(lastGameEnd_.yourScore) + " - " + std::to_string(lastGameEnd_.opponentScore);
   // The match end writes the player's statistics; with no player data (playing offline) the
   // quick match keeps the record the next bot is drawn for.
   if (!DataManager::instance) {
@@ -249,16 +253,19 @@ void QuickMatch::Update() {
   RunFades(deltaTime());
   if (searchWanted_) StartWantedSearch();
   if (searching_) WatchSearch();
-  statusText_->text = searching_ ? game_->matchmakingStatus : searchWanted_ ? "Signing in.." : "";
-  if (score_->guideText && score_->guideAnimator)
-    score_->guideText->color.a = score_->guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
-  if (game_->gameEndCount != seenGameEnds_) {
-    seenGameEnds_ = game_->gameEndCount;
+  statusText_->text = searching_      ? game_->matchmakingView().matchmakingStatus
+                      : searchWanted_ ? "Signing in.."
+                                      : "";
+  if (score_->Nodes().guideText && score_->Nodes().guideAnimator)
+    score_->Nodes().guideText->color.a =
+        score_->Nodes().guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
+  if (gameEndSeen_) {
+    gameEndSeen_ = false;
     endCardDue_ = time() + kLongestRewardWait;
   }
   // The end card waits for the match's rewards to be paid (the lobby's controls show), so the
   // next match cannot start while the last one is still being settled.
-  if (endCardDue_ > 0.0 && (game_->results.leaveButtonShown || time() >= endCardDue_)) {
+  if (endCardDue_ > 0.0 && (game_->results().leaveButtonShown || time() >= endCardDue_)) {
     endCardDue_ = 0.0;
     ShowEndCard();
     return;

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "flow/GameEnd.h"
 #include "game/CourtPorts.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Connection.h"
 
 class Animator;
 class Sprite;
@@ -24,13 +26,20 @@ class DataManager;
 
 class QuickMatch : public Behaviour {
  public:
-  QuickMatch(GameManager* game, ScoreHandler* score, LocalPlayerRecord* offlineRecord)
-      : game_(game), score_(score), offlineRecord_(offlineRecord) {}
+  QuickMatch(GameManager* game, ScoreHandler* score, LocalPlayerRecord* offlineRecord,
+             bool waitForRoomService)
+      : game_(game),
+        score_(score),
+        offlineRecord_(offlineRecord),
+        waitForRoomService_(waitForRoomService) {}
 
   // Builds the hall's dressing and the match scene into the world and starts the quick match.
   // The court asks the rest of the game through the ports (the flow controller built here is
   // their host); without player data the match ends are added to the offline record.
-  static QuickMatch* Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord);
+  // With a room service the first search waits for the room client to be handed over instead of
+  // playing the bot at once.
+  static QuickMatch* Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord,
+                           bool waitForRoomService);
 
   void Start() override;
   void Update() override;
@@ -44,12 +53,6 @@ class QuickMatch : public Behaviour {
   bool EndCardShown() const;
   // True from asking for a search until an opponent (or the bot) is found or the search ends.
   bool Searching() const { return searchWanted_ || searching_; }
-  // Set by the window game when it has a room service: the first search waits for the room
-  // client to be handed over instead of playing the bot at once.
-  static bool waitForRoomService;
-  // Matches started here without the game controller, and searches started.
-  int matchesStarted = 0;
-  int searchesStarted = 0;
 
  private:
   void BuildEndCard();
@@ -82,7 +85,14 @@ class QuickMatch : public Behaviour {
   GameManager* game_ = nullptr;
   ScoreHandler* score_ = nullptr;
   LocalPlayerRecord* offlineRecord_ = nullptr;  // added to when there is no player data
-  int seenGameEnds_ = 0;
+  bool waitForRoomService_ = false;
+  // What the flow controller announces: a match end (the end card follows it), an opponent or
+  // the bot found for the running search, the lost-connection notice shown during it.
+  Connection onGameEnded_;
+  Connection onPlayersJoined_;
+  Connection onDisconnectShown_;
+  GameEnd lastGameEnd_;
+  bool gameEndSeen_ = false;
   double endCardDue_ = 0.0;  // game time by which the end card shows even if rewards still run
   static constexpr double kLongestRewardWait = 12.0;
   Node* endCard_ = nullptr;
@@ -92,6 +102,6 @@ class QuickMatch : public Behaviour {
   Text* statusText_ = nullptr;
   bool searchWanted_ = false;
   bool searching_ = false;
-  int seenJoins_ = 0;
-  int seenDisconnectScreens_ = 0;
+  bool playersJoined_ = false;
+  bool disconnectShown_ = false;
 };

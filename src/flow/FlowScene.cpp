@@ -58,37 +58,39 @@ Node* BuildToolTip(World& w, Node* ui) {
 }  // namespace
 
 void FlowScene::Build(World& w, GameManager& game) {
+  FlowScreens& screens = game.screens();
   Node* ui = &w.uiRoot();
-  game.menuUi = HiddenNode(w, ui, "MenuUi");
-  game.mainMenuScrollMenu = w.CreateNode("MainMenuScrollMenu", game.menuUi);
-  game.normalPlayListContentHolder = w.CreateNode("NormalPlayList", game.mainMenuScrollMenu);
-  game.hallWorld = HiddenNode(w, nullptr, "HallWorld");
-  game.minigameUI = HiddenNode(w, ui, "MinigameUi");
-  game.robotScoreText = AddText(w, game.minigameUI, "RobotScore", 90.0f, kOrderPanels);
-  game.minigameResultsScreen = HiddenNode(w, ui, "MinigameResultsScreen");
-  game.minigameResultsScreen->AddComponent<Animator>();
-  game.waitingScreen = HiddenNode(w, ui, "WaitingScreen");
-  game.statusTexts = {AddText(w, game.waitingScreen, "StatusText", 50.0f, kOrderPanels)};
-  game.disconnectScreen = HiddenNode(w, ui, "DisconnectScreen");
-  game.leaveGameScreen = HiddenNode(w, ui, "LeaveGameScreen");
-  game.quitAppScreen = HiddenNode(w, ui, "QuitAppScreen");
-  game.tournamentScreen = HiddenNode(w, ui, "TournamentScreen");
-  game.tutorialUI = HiddenNode(w, ui, "TutorialUi");
+  screens.menuUi = HiddenNode(w, ui, "MenuUi");
+  screens.mainMenuScrollMenu = w.CreateNode("MainMenuScrollMenu", screens.menuUi);
+  screens.normalPlayListContentHolder = w.CreateNode("NormalPlayList", screens.mainMenuScrollMenu);
+  screens.hallWorld = HiddenNode(w, nullptr, "HallWorld");
+  screens.minigameUI = HiddenNode(w, ui, "MinigameUi");
+  screens.robotScoreText = AddText(w, screens.minigameUI, "RobotScore", 90.0f, kOrderPanels);
+  screens.minigameResultsScreen = HiddenNode(w, ui, "MinigameResultsScreen");
+  screens.minigameResultsScreen->AddComponent<Animator>();
+  screens.waitingScreen = HiddenNode(w, ui, "WaitingScreen");
+  screens.statusTexts = {AddText(w, screens.waitingScreen, "StatusText", 50.0f, kOrderPanels)};
+  screens.disconnectScreen = HiddenNode(w, ui, "DisconnectScreen");
+  screens.leaveGameScreen = HiddenNode(w, ui, "LeaveGameScreen");
+  screens.quitAppScreen = HiddenNode(w, ui, "QuitAppScreen");
+  screens.tournamentScreen = HiddenNode(w, ui, "TournamentScreen");
+  screens.tutorialUI = HiddenNode(w, ui, "TutorialUi");
   Node* topBar = w.CreateNode("TopBar", ui);
-  game.topBarCash = HiddenNode(w, topBar, "TopBarCash");
-  game.topBarPlayer = HiddenNode(w, topBar, "TopBarPlayer");
-  game.topBarCoins = HiddenNode(w, topBar, "TopBarCoins");
-  game.topBarTrophies = HiddenNode(w, topBar, "TopBarTrophies");
+  screens.topBarCash = HiddenNode(w, topBar, "TopBarCash");
+  screens.topBarPlayer = HiddenNode(w, topBar, "TopBarPlayer");
+  screens.topBarCoins = HiddenNode(w, topBar, "TopBarCoins");
+  screens.topBarTrophies = HiddenNode(w, topBar, "TopBarTrophies");
   Node* curtain = w.CreateNode("TransitionCurtain", ui);
-  game.transitionAnimator = curtain->AddComponent<Animator>();
-  game.popUpHolder = BuildPopUp(w, ui);
-  game.toolTip = BuildToolTip(w, ui);
+  screens.transitionAnimator = curtain->AddComponent<Animator>();
+  screens.popUpHolder = BuildPopUp(w, ui);
+  screens.toolTip = BuildToolTip(w, ui);
 
   // The match's own parts, when there is a match controller.
   if (ScoreHandler* score = ScoreHandler::instance) {
-    game.ballHolder = score->ballHolder;
-    game.cameraAnimator = score->cameraAnimator;
-    game.specialBarUI = score->specialBarUI;
-    if (score->yourScoreText) game.ingameUi = score->yourScoreText->node()->parent();
+    screens.ballHolder = score->Nodes().ballHolder;
+    screens.cameraAnimator = score->Nodes().cameraAnimator;
+    screens.specialBarUI = score->Nodes().specialBarUI;
+    if (score->Nodes().yourScoreText)
+      screens.ingameUi = score->Nodes().yourScoreText->node()->parent();
   }
 }

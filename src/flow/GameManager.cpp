@@ -10,19 +10,21 @@
 
 DataValue GameManager::GetPlayerInfo(std::string_view player, std::string_view wantedInfo) const {
   bool you = player == words::kYou;
+  const OpponentInfo& opponent = handshake_.opponent;
   CollectionManager* collection = CollectionManager::instance;
   auto amount = [&](std::string_view type) {
     return collection ? collection->RequestAmount(type) : 0;
   };
-  if (wantedInfo == words::kInfoStats) return player == words::kBot ? botFakeStats : DataValue();
+  if (wantedInfo == words::kInfoStats)
+    return player == words::kBot ? handshake_.botFakeStats : DataValue();
   if (wantedInfo == words::kInfoAvatarIndex) {
-    if (!you) return DataValue(opponentAvatarIndex);
+    if (!you) return DataValue(opponent.opponentAvatarIndex);
     return DataValue(collection ? collection->GetSelectedItemIndex(words::kItemAvatar) : 0);
   }
   if (wantedInfo == words::kInfoTrophyMax)
-    return DataValue(you ? amount(words::kAmountTrophyMax) : opponentTrophyMaxAmount);
+    return DataValue(you ? amount(words::kAmountTrophyMax) : opponent.opponentTrophyMaxAmount);
   if (wantedInfo == words::kInfoTrophy)
-    return DataValue(you ? amount(words::kAmountTrophy) : opponentTrophyAmount);
+    return DataValue(you ? amount(words::kAmountTrophy) : opponent.opponentTrophyAmount);
   if (wantedInfo == words::kInfoName) {
     if (you) {
       CloudManager* cloud = CloudManager::instance;
@@ -32,20 +34,25 @@ DataValue GameManager::GetPlayerInfo(std::string_view player, std::string_view w
     if (player != words::kOpponent) return DataValue(std::string());
     // The opponent's name as it arrived is shown only when it is clean.
     UtilitiesManager* utilities = UtilitiesManager::instance;
-    bool bad = opponentName.empty() || UtilitiesManager::ContainsBadSymbols(opponentName) ||
-               (utilities && utilities->ContainsBad(opponentName));
-    return DataValue(bad ? std::string(words::kOpponent) : opponentName);
+    bool bad = opponent.opponentName.empty() ||
+               UtilitiesManager::ContainsBadSymbols(opponent.opponentName) ||
+               (utilities && utilities->ContainsBad(opponent.opponentName));
+    return DataValue(bad ? std::string(words::kOpponent) : opponent.opponentName);
   }
   Log::Error("Getting unknown player info with: " + std::string(wantedInfo));
   return DataValue();
 }
 
-void GameManager::EndMinigame(std::string_view reason, int win) {
-  lastMinigameEndReason = std::string(reason);
-  lastMinigameWin = win;
+void GameManager::EndMinigame(std::string_view /*reason*/, int /*win*/) {
+  // The minigames keep their own score once they are in the game; the court ends the attempt.
   if (ScoreHandler::instance) ScoreHandler::instance->OnMinigameEnd();
 }
 
 void GameManager::MinigameShotMade() {
-  ++minigameShots;
+  // Counted by the minigames once they are in the game.
+}
+
+void GameManager::SetRoomStatus(bool inRoom, bool masterClient) {
+  matchmaking_.inRoom = inRoom;
+  matchmaking_.isMasterClient = masterClient;
 }

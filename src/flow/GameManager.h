@@ -4,30 +4,39 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/DataValue.h"
 #include "common/Vec2.h"
 #include "flow/FlowPorts.h"
+#include "flow/FlowScreens.h"
+#include "flow/GameEnd.h"
+#include "flow/HandshakeState.h"
+#include "flow/MatchChoice.h"
+#include "flow/MatchEndState.h"
 #include "flow/MatchResultsView.h"
+#include "flow/MatchmakingState.h"
+#include "flow/MatchmakingView.h"
+#include "flow/QuickMessagesState.h"
+#include "flow/WaitingScreenParts.h"
 #include "game/CourtHost.h"
 #include "game/FlowControls.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Signal.h"
 #include "protocol/RoomTypes.h"
 
 enum class DisconnectCause;
 struct RoomPlayer;
 
-class MatchmakingListener;
 class RoomClient;
 
-class Animator;
 class Node;
-class Text;
 
-// The game's top-level flow controller. This form holds the game-mode rules the court reads, the
-// current hall, the room state the match asks about, and the match-end hand-over; the menus,
-// matchmaking and rewards join it as they are built.
+// The game's top-level flow controller: the screens, the search for an opponent, the exchange
+// before a match, the quick messages of a match, and the match end with its rewards. Each
+// concern keeps its state in a part of its own (MatchChoice, MatchmakingState, HandshakeState,
+// MatchEndState); the scene binds the screens' parts, and the views hold what the scene draws.
 class GameManager : public Behaviour, public CourtHost, public FlowControls {
  public:
   // The controller of the running game, or nullptr.
@@ -47,8 +56,41 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   void SetPorts(const FlowPorts& ports) { ports_ = ports; }
   const FlowPorts& ports() const { return ports_; }
 
+  // ---- The parts ----
+  // What the next match is: the hall and the mode (the menus choose it).
+  MatchChoice& setup() { return setup_; }
+  const MatchChoice& setup() const { return setup_; }
+  // The screens, bound by the scene before the controller wakes.
+  FlowScreens& screens() { return screens_; }
+  const FlowScreens& screens() const { return screens_; }
+  // The players' names and pictures and the waiting screen's animated parts, bound by the scene.
+  WaitingScreenParts& waitingParts() { return waitingParts_; }
+  // The quick messages' panel and bubbles (bound by the scene) and the bubbles' sizes.
+  QuickMessagesState& messages() { return messages_; }
+  const QuickMessagesState& messages() const { return messages_; }
+  // What the waiting screen and the private match screen show of a search.
+  MatchmakingView& matchmakingView() { return matchmakingView_; }
+  const MatchmakingView& matchmakingView() const { return matchmakingView_; }
+  // What the waiting screen shows of the result and the lobby.
+  MatchResultsView& results() { return results_; }
+  const MatchResultsView& results() const { return results_; }
+  // The search's state, the exchange's and the match end's, to read.
+  const MatchmakingState& matchmaking() const { return matchmaking_; }
+  const HandshakeState& handshake() const { return handshake_; }
+  const MatchEndState& matchEnd() const { return matchEnd_; }
+  // Who the opponent of the running meeting is.
+  const OpponentInfo& opponent() const { return handshake_.opponent; }
+
+  // ---- Announcements ----
+  // A match ended (after the controller took the result in).
+  Signal<const GameEnd&> gameEnded;
+  // The room is full or the bot was taken (true): the match set-up takes over.
+  Signal<bool> playersJoined;
+  // The lost-connection notice was shown (its reasons are in the matchmaking view).
+  Signal<> disconnectShown;
+
   // The selected hall (index into the hall table).
-  int GetCurrentHall() const override { return currentHallIndex; }
+  int GetCurrentHall() const override { return setup_.currentHallIndex; }
   // The build flavour ("Production"; "Filming" for recording footage).
   std::string RequestVersionType() const { return std::string(versionType); }
   // The multiplayer game version.
@@ -70,38 +112,15 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   void ShowPopUpMessage(std::string_view message) override;
 
   // Room state: whether this device is in a multiplayer room, and whether it is its master.
-  bool IsInRoom() const { return inRoom; }
+  bool IsInRoom() const { return matchmaking_.inRoom; }
   // A device alone (no room) counts as its own master.
-  bool IsMasterClient() const { return !inRoom || isMasterClient; }
+  bool IsMasterClient() const { return !matchmaking_.inRoom || matchmaking_.isMasterClient; }
+  // What the room events report of this device's room: in one or not, and whether its master.
+  void SetRoomStatus(bool inRoom, bool masterClient);
 
   // App focus changes handed to the match.
   void LeaveApplication();
   void ResumeApplication();
-
-  int currentHallIndex = 0;
-  bool privateMode = false;
-  bool tournamentMode = false;
-  std::string opponentName;
-  int opponentTrophyAmount = 0;
-  int opponentTrophyMaxAmount = 0;
-  int opponentAvatarIndex = 0;
-  bool inRoom = false;
-  bool isMasterClient = true;
-
-  // What the last match end handed over (read by the reward flow and tests).
-  struct GameEnd {
-    std::string winner;
-    int yourScore = 0;
-    int opponentScore = 0;
-    int scoreLimit = 0;
-    bool playingAgainstBot = false;
-  };
-  GameEnd lastGameEnd;
-  int gameEndCount = 0;
-  std::string lastPopUpMessage;
-  std::string lastMinigameEndReason;
-  int lastMinigameWin = 0;
-  int minigameShots = 0;
 
   // ---- Screens, pop-ups, halls and app state (GameManagerFlow.cpp) ----
   static constexpr int maxPlayerPerRoom = 2;
@@ -117,15 +136,6 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // Games played before the daily free Targets minigame and the spinner are offered.
   static constexpr int targetsGamesRequirement = 7;
   static constexpr int spinnerGamesRequirement = 3;
-
-  // The two figures on the table: children 0 and 1 of playerPool.
-  Node* yourPlayerHolder = nullptr;
-  Node* enemyPlayerHolder = nullptr;
-  // Width of one full-screen menu section in layout units.
-  float universalSectionWidth = 0.0f;
-  bool phasedInMinigame = false;
-  bool freeMinigame = false;
-  std::string testingKey;
 
   void Start() override;
   void Update() override;
@@ -155,41 +165,7 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // Hides the lost-connection notice.
   void CloseDisconnectScreen();
   // Whether the current match is a private one.
-  bool IsPrivateMatch() const { return privateMode; }
-
-  bool isConnecting = false;
-  std::string isConnectingType;  // "Normal", "Private" or "Tournament"
-
-  // Screens and screen parts, shown and hidden as wholes (bound by the scene).
-  Node* menuUi = nullptr;
-  Node* mainMenuScrollMenu = nullptr;
-  Node* hallWorld = nullptr;  // the hall with table and characters
-  Node* ingameUi = nullptr;
-  Node* specialBarUI = nullptr;
-  Node* minigameUI = nullptr;
-  Node* minigameResultsScreen = nullptr;
-  Node* waitingScreen = nullptr;
-  Node* disconnectScreen = nullptr;
-  Node* leaveGameScreen = nullptr;
-  Node* quitAppScreen = nullptr;
-  Node* popUpHolder = nullptr;  // child 0 holds the message text as its child 1
-  Node* toolTip = nullptr;      // child 0 is placed; its child 1 holds the text as its child 1
-  Node* topBarCash = nullptr;
-  Node* topBarPlayer = nullptr;
-  Node* topBarCoins = nullptr;
-  Node* topBarTrophies = nullptr;
-  std::vector<Text*> statusTexts;
-  Animator* transitionAnimator = nullptr;  // the hall-change curtain
-  Node* tournamentScreen = nullptr;
-  Node* tutorialUI = nullptr;
-  Node* playerPool = nullptr;  // its children 0 and 1 are the two figures
-  Node* ballHolder = nullptr;
-  Animator* cameraAnimator = nullptr;
-  Text* robotScoreText = nullptr;
-  Node* normalPlayListContentHolder = nullptr;  // the hall cards of the normal play list
-  // Multiplayer rates set at creation, read by the room link.
-  int sendRate = 0;
-  int serializationRate = 0;
+  bool IsPrivateMatch() const { return setup_.privateMode; }
 
  private:
   Sequence HallTransition(bool enter, std::string source, std::string destination);
@@ -204,7 +180,9 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // controller answers its events from then on.
   void SetRoomClient(RoomClient* client);
   // The room service client in use, or nullptr (no service: searches cannot start).
-  RoomClient* roomClient = nullptr;
+  RoomClient* roomClient() const { return matchmaking_.roomClient; }
+  // Whether a search is connecting or joining a room.
+  bool IsConnecting() const { return matchmaking_.isConnecting; }
 
   // Starts a public search in the current hall (the argument has no effect).
   void FindOpponent(bool privateLobby);
@@ -264,44 +242,6 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   void OnJoinRoomFailed(JoinFailure failure, const std::string& message);
   void OnDisconnected(DisconnectCause cause);
 
-  // The search (isConnecting and isConnectingType are the flow's).
-  bool isCreatingPrivateLobby = false;
-  bool cancellingSearch = false;
-  float matchBotTimer = 10.0f;
-  float matchBotTimerMax = 10.0f;
-  bool matchingBot = false;
-  bool botAllowed = false;
-  bool forcedBot = false;
-  int64_t playerCount = 0;
-  std::string extraStatusText;
-  // The private room's code and its reveal effect.
-  std::string codeGeneratingWantedCode;
-  std::string codeGeneratingRandomCode;
-  int codeGeneratingCurrentCharIndex = 0;
-  int codeGeneratingCurrentCharChangesDone = 0;
-  bool codeGeneratingConnectingPhase = false;
-
-  // What the waiting screen and the private match screen show (the scene draws it).
-  std::string matchmakingStatus;   // the status line
-  std::string codeInput;           // the private code input field
-  std::string codeText;            // the code on the code holder
-  std::string codeTextPlayerSlot;  // the code on the player's slot
-  int codeHolderState = 0;
-  bool codeHolderShown = false;
-  bool privateGameHolderShown = false;
-  bool joiningHolderShown = false;
-  bool versusHolderShown = false;
-  bool cancelSearchShown = false;
-  bool waitingScreenLoadingShown = false;
-  std::string disconnectScreenReason;
-  std::string disconnectScreenReason2;
-  std::string playerCountText;
-  bool playerCountHolderShown = false;
-  // Times the search handed a full room or a chosen bot on to the match set-up, and times the
-  // disconnect screen was shown.
-  int bothPlayersJoinedCount = 0;
-  int disconnectScreensShown = 0;
-
  private:
   // Connects to the best region (or a fixed one) with the game version and the nickname.
   void ConnectToService(const std::string& region);
@@ -315,14 +255,13 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   void HandBothPlayersJoined(bool bot);
   Sequence CancelSearchOrder();
   Sequence PlayerCountDrift();
-  MatchmakingListener* matchmakingListener_ = nullptr;
 
  public:
   // ---- Match handshake (GameManagerHandshake.cpp) ----
   // Hands the room client to the exchange before a match and to the court's rally link: the
   // remote calls of both are registered on it; nullptr takes them off again (before the client
   // is destroyed).
-  void AttachMatchCalls(class RoomClient* client);
+  void AttachMatchCalls(RoomClient* client);
   // The room is full, or a bot was taken: who each side is gets exchanged and the match starts.
   void OnBothPlayersJoined(bool bot);
   // The opponent's profile arrived ("SharePlayerInformation"; a bot's is applied the same way).
@@ -342,51 +281,19 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // Forgets everything known about the opponent.
   void ResetOpponentInformation();
   // Whether both players are in the room (or a bot was taken).
-  bool AreBothPlayersConnected() const { return bothPlayersJoined; }
+  bool AreBothPlayersConnected() const { return handshake_.bothPlayersJoined; }
   // Whether the opponent's profile has arrived.
-  bool HasGotOpponentInfo() const { return gotInfoFromOpponent; }
+  bool HasGotOpponentInfo() const { return handshake_.gotInfoFromOpponent; }
   // The waiting screen's scrolling avatars, until the opponent is known.
   Sequence WaitingScreenAvatarScroll();
   // Hides one scrolling avatar again after its half second.
-  Sequence DisableRandomScroll(class Node* obj);
+  Sequence DisableRandomScroll(Node* obj);
   // A press on a player's slot in the lobby opens that player's profile.
   void PressPlayerSlotInLobby(std::string_view player);
   // Makes up the bot's match history (at most 20 records) to fit its made-up statistics.
   void MakeBotMatchHistory(const std::string& botName, int botAvatar, int botMove);
-
-  std::string opponentId;
-  bool bothPlayersJoined = false;
-  bool gotInfoFromOpponent = false;
-  // The opponent of the running exchange is a bot.
-  bool opponentIsBot = false;
-  // The statistics and match history made up for a bot opponent.
-  DataValue botFakeStats = DataValue(DataMap{});
-  DataList botFakeMatchHistory;
-  bool spawnRandom = true;
-  bool gameStartingPhase = false;
-  bool isFirstMatchInLobby = false;
-  // Scene parts: names and pictures on the match overlay and the waiting screen.
-  class Text* ingameYourName = nullptr;
-  class Text* ingameEnemyName = nullptr;
-  class Sprite* ingameYourAvatar = nullptr;
-  class Sprite* ingameEnemyAvatar = nullptr;
-  class Text* waitingScreenYourName = nullptr;
-  class Text* waitingScreenEnemyName = nullptr;
-  class Sprite* waitingScreenYourAvatar = nullptr;
-  class Sprite* waitingScreenEnemyAvatar = nullptr;
-  class Sprite* waitingScreenOpponentConstantAvatar = nullptr;
-  class Sprite* waitingScreenOpponentPrivateMatchAvatar = nullptr;
-  class Text* waitingScreenOpponentTrophiesAmount = nullptr;
-  class Node* waitingScreenWaitingForFriendAvatar = nullptr;
-  class Node* randomScrollingAvatars = nullptr;
-  std::vector<std::string> randomAvatars;
-  class Node* finalScrollingAvatar = nullptr;
-  class Animator* scrollingAvatarEffectAnim = nullptr;
-  class Animator* waitingScreenWaitingAnimator = nullptr;
-  class Animator* waitingScreenTopAnimator = nullptr;
-  // The room client the exchange and the rally calls go through (not owned), and the rally link.
-  class RoomClient* matchCallsClient = nullptr;
-  std::shared_ptr<class RoomMatchNetwork> rallyLink;
+  // Gives a bot opponent these statistics (OnBothPlayersJoined makes them up by its trophies).
+  void SetBotStats(DataValue stats) { handshake_.botFakeStats = std::move(stats); }
 
   // ---- In-match quick messages (GameManagerMessages.cpp) ----
   // The remote call that carries a quick message to the other player.
@@ -414,25 +321,6 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // "ReceiveIngameMessage" as it arrives: only a line of the chat catalogue is shown.
   static void ReceiveIngameMessageCall(const RoomPlayer& sender, const NetArgs& args);
 
-  // Seconds a bubble stays after its latest line.
-  float ingameMessageTime = 1.5f;
-  // Scene parts: the options panel (its content holds the five options), the player's own name
-  // and avatar, both bubbles with their texts and box sizes, and the message button.
-  class Node* messageOptionsHolder = nullptr;
-  class Node* messageOptionsContentHolder = nullptr;
-  class Node* yourInfoHolder = nullptr;
-  class Animator* yourIngameMessageAnimator = nullptr;
-  class Animator* opponentsIngameMessageAnimator = nullptr;
-  class Text* yourMessageText = nullptr;
-  class Text* opponentMessageText = nullptr;
-  Vec2 yourMessageBoxRect{0.0f, 0.0f};
-  Vec2 opponentMessageBoxRect{0.0f, 0.0f};
-  class Sprite* messageButtonImage = nullptr;
-  class Node* messageSymbol = nullptr;
-  // Lines sent to the other player and lines refused from it.
-  int ingameMessagesSent = 0;
-  int ingameMessagesRefused = 0;
-
   // ---- Match end and rewards (GameManagerMatchEnd.cpp) ----
   // Takes the stakes of a match that starts in a game mode (part of HandleStartGame): in a
   // normal match the entry fee, a game played, the win streak held back and, in a public
@@ -457,42 +345,17 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // not behind, unless the cause is a server time-out or this client's own disconnect.
   void RefundBetOnDisconnect(DisconnectCause cause);
   // The win streak before this match, incremented on a win.
-  int GetCurrentWinStreak() const { return currentWinstreak; }
-
-  bool betsTakenForMatch = false;     // the entry fee was taken at the start of this match
-  bool betsGivenForMatch = false;     // the pot was shown on the waiting screen
-  bool betsRewardedForMatch = false;  // the payout was done (it is never done twice)
-  int openBet = 0;                    // the fee taken for the running match
-  int trophiesTakenPrematch = 0;      // trophies taken at the start of a public match
-  int currentWinstreak = 0;
-  bool opponentLeft = false;
-  // Results of this meeting, newest first ("You" or "Opponent"), and each side's wins.
-  std::vector<std::string> gameHistory;
-  int gameHistoryYourWinCount = 0;
-  int gameHistoryOpponentWintCount = 0;
-  // "GameEnd" while the reward sequence closes a public match's connection.
-  std::string customDisconnectCause;
-  // What the waiting screen shows of the result and the lobby.
-  MatchResultsView results;
-  // The last reward sequence: the trophy change and whether the won bag found no slot.
-  int trophyChange = 0;
-  bool bagSlotsFull = false;
+  int GetCurrentWinStreak() const { return matchEnd_.currentWinstreak; }
 
  private:
+  // The coins a won match pays: both stakes, when this match took the player's stake.
+  int Pot() const;
   Sequence OnGameEndOrder(bool won);
-
- public:
- private:
+  // The opponent-left sequence of a private lobby: the notice, then the lobby closes.
+  Sequence CloseLobbyAfterFriendLeft();
   // Ids of the two platform achievements.
   static constexpr std::string_view kAchievementMatchWon = "MatchWon";
   static constexpr std::string_view kAchievementFlawlessWin = "FlawlessWin";
-  // What carries from one match end to the next return to the menu.
-  struct MatchEndState {
-    // Set by a won match: the rate-the-game prompt comes with the next return to the menu.
-    bool askForRateWhenReturingToMenu = false;
-    // Seconds since the last interstitial video.
-    float timeSinceLastMidroll = 0.0f;
-  };
   // Reports an achievement as complete to the platform game services.
   void CompleteAchievement(std::string_view id);
   // Sends one analytics event.
@@ -509,5 +372,13 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
                               int hall);
 
   FlowPorts ports_;
+  MatchChoice setup_;
+  FlowScreens screens_;
+  WaitingScreenParts waitingParts_;
+  MatchmakingState matchmaking_;
+  MatchmakingView matchmakingView_;
+  HandshakeState handshake_;
+  QuickMessagesState messages_;
   MatchEndState matchEnd_;
+  MatchResultsView results_;
 };

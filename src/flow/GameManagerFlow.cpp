@@ -21,6 +21,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "platform/engine/ui/UiCanvas.h"
 #include "platform/settings/DeviceSettings.h"
 #include "services/DataManager.h"
 
@@ -70,9 +71,7 @@ bool AnyActive(const Node& node, const std::function<bool(const Node&)>& visit) 
 
 void GameManager::Awake() {
   World& w = *world();
-  // The room link's rates, and the device settings brought to this build's layout.
-  sendRate = multiplayerSendRate;
-  serializationRate = multiplayerSendRate;
+  // The device settings brought to this build's layout.
   if (DeviceSettings* settings = w.settings()) DataManager::ClearOutdatedDeviceSettings(*settings);
   // The menus run with one finger at the menu frame rate.
   w.input().multiTouchEnabled = false;
@@ -80,24 +79,25 @@ void GameManager::Awake() {
   // One menu section spans the screen.
   const Screen& screen = w.screen();
   if (screen.height > 0)
-    universalSectionWidth = Screen::kLayoutHeight / static_cast<float>(screen.height) *
-                            static_cast<float>(screen.width);
-  ShowScreen(menuUi, true);
+    screens_.universalSectionWidth = Screen::kLayoutHeight / static_cast<float>(screen.height) *
+                                     static_cast<float>(screen.width);
+  ShowScreen(screens_.menuUi, true);
   instance = this;
   // The two figures of the table; the first is the local player's.
-  yourPlayerHolder = ChildAt(playerPool, 0);
-  enemyPlayerHolder = ChildAt(playerPool, 1);
-  if (yourPlayerHolder && enemyPlayerHolder) {
-    if (auto* movement = yourPlayerHolder->GetComponent<Movement>()) movement->myCharacter = true;
-  } else if (playerPool) {
+  screens_.yourPlayerHolder = ChildAt(screens_.playerPool, 0);
+  screens_.enemyPlayerHolder = ChildAt(screens_.playerPool, 1);
+  if (screens_.yourPlayerHolder && screens_.enemyPlayerHolder) {
+    if (auto* movement = screens_.yourPlayerHolder->GetComponent<Movement>())
+      movement->myCharacter = true;
+  } else if (screens_.playerPool) {
     Log::Warning("the player pool holds fewer than two figures");
   }
 }
 
 void GameManager::Start() {
   if (CollectionManager::instance) CollectionManager::instance->OnStart();
-  ShowScreen(ballHolder, false);
-  for (Node* holder : {yourPlayerHolder, enemyPlayerHolder}) {
+  ShowScreen(screens_.ballHolder, false);
+  for (Node* holder : {screens_.yourPlayerHolder, screens_.enemyPlayerHolder}) {
     if (!holder) continue;
     holder->SetActive(false);
     // Item 0 of every kind, agility 0, until a match dresses the figure.
@@ -111,8 +111,8 @@ void GameManager::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
   // The figures go with this game's scene.
-  yourPlayerHolder = nullptr;
-  enemyPlayerHolder = nullptr;
+  screens_.yourPlayerHolder = nullptr;
+  screens_.enemyPlayerHolder = nullptr;
 }
 
 void GameManager::Update() {
@@ -155,8 +155,8 @@ void GameManager::ReturnToMenu(bool /*checkForNews*/) {
   World& w = *world();
   w.input().multiTouchEnabled = false;
   w.app().targetFrameRate = menuFrameRate;
-  privateMode = false;
-  tournamentMode = false;
+  setup_.privateMode = false;
+  setup_.tournamentMode = false;
   if (CollectionManager* collection = CollectionManager::instance) {
     collection->currency.permitted = true;
     collection->specialCurrency.permitted = true;
@@ -166,10 +166,11 @@ void GameManager::ReturnToMenu(bool /*checkForNews*/) {
   }
   if (ports_.settings) ports_.settings->UpdateSettings(true);
   HandleTopBar(1, 1, 1, 1);
-  for (Node* hidden : {ballHolder, yourPlayerHolder, enemyPlayerHolder, hallWorld, ingameUi,
-                       minigameUI, specialBarUI})
+  for (Node* hidden :
+       {screens_.ballHolder, screens_.yourPlayerHolder, screens_.enemyPlayerHolder,
+        screens_.hallWorld, screens_.ingameUi, screens_.minigameUI, screens_.specialBarUI})
     ShowScreen(hidden, false);
-  ShowScreen(menuUi, true);
+  ShowScreen(screens_.menuUi, true);
   if (AudioManager::instance) AudioManager::instance->EnterExitHall(false);
   if (ports_.settings) ports_.settings->UpdateSettings(true);
   if (HallManager::instance) HallManager::instance->UpdatePlaylistVisuals();
@@ -189,7 +190,7 @@ void GameManager::ReturnToMenu(bool /*checkForNews*/) {
 
 void GameManager::HandleTopBar(float cash, float player, float coins, float trophies) {
   // The waiting screen keeps only the coins.
-  const bool waiting = waitingScreen && waitingScreen->activeSelf();
+  const bool waiting = screens_.waitingScreen && screens_.waitingScreen->activeSelf();
   auto apply = [](Node* counter, float request, bool forcedHidden) {
     if (!counter) return;
     if (forcedHidden) {
@@ -198,23 +199,23 @@ void GameManager::HandleTopBar(float cash, float player, float coins, float trop
       counter->SetActive(request == 1.0f);
     }
   };
-  apply(topBarCash, cash, waiting);
-  apply(topBarPlayer, player, waiting);
-  apply(topBarCoins, coins, false);
-  apply(topBarTrophies, trophies, waiting);
+  apply(screens_.topBarCash, cash, waiting);
+  apply(screens_.topBarPlayer, player, waiting);
+  apply(screens_.topBarCoins, coins, false);
+  apply(screens_.topBarTrophies, trophies, waiting);
 }
 
 void GameManager::UpdateStatusTexts(std::string_view status) {
-  for (Text* text : statusTexts)
+  for (Text* text : screens_.statusTexts)
     if (text) text->text = std::string(status);
 }
 
 void GameManager::OpenQuitScreen() {
-  ShowScreen(quitAppScreen, true);
+  ShowScreen(screens_.quitAppScreen, true);
 }
 
 void GameManager::CloseQuitScreen() {
-  ShowScreen(quitAppScreen, false);
+  ShowScreen(screens_.quitAppScreen, false);
 }
 
 void GameManager::QuitFromQuitScreen() {
@@ -223,25 +224,28 @@ void GameManager::QuitFromQuitScreen() {
 }
 
 void GameManager::OpenLeaveGameMenu() {
-  ShowScreen(leaveGameScreen, true);
+  ShowScreen(screens_.leaveGameScreen, true);
 }
 
 void GameManager::CloseLeaveGameMenu() {
-  ShowScreen(leaveGameScreen, false);
+  ShowScreen(screens_.leaveGameScreen, false);
 }
 
 void GameManager::CloseDisconnectScreen() {
-  ShowScreen(disconnectScreen, false);
+  ShowScreen(screens_.disconnectScreen, false);
 }
 
 bool GameManager::IsTouchOverUIObject(Vec2 touchPos) const {
   const Vec2 point = world()->screen().PixelToLayout(touchPos);
-  return AnyActive(world()->uiRoot(), [point](const Node& node) {
+  return AnyActive(world()->uiRoot(), [point, touchPos](const Node& node) {
     for (const auto& component : node.components()) {
       auto* control = dynamic_cast<const InterfaceControl*>(component.get());
       if (control && control->enabled() && control->layer == interfaceLayer &&
           control->Contains(point))
         return true;
+      // A screen built with the interface toolkit answers for what it drew.
+      auto* canvas = dynamic_cast<const UiCanvas*>(component.get());
+      if (canvas && canvas->enabled() && canvas->IsOverInterface(touchPos)) return true;
     }
     return false;
   });
@@ -252,24 +256,24 @@ bool GameManager::IsTouchOverUIObject(Vec2 touchPos) const {
 
 void GameManager::ShowPopUpMessage(std::string_view message) {
   if (message.empty()) return;
-  lastPopUpMessage = std::string(message);
-  if (!popUpHolder) return;
-  popUpHolder->SetActive(true);
-  if (Text* text = TextOf(ChildAt(ChildAt(popUpHolder, 0), 1))) text->text = lastPopUpMessage;
+  if (!screens_.popUpHolder) return;
+  screens_.popUpHolder->SetActive(true);
+  if (Text* text = TextOf(ChildAt(ChildAt(screens_.popUpHolder, 0), 1)))
+    text->text = std::string(message);
   StartSequence(kPopUpTimer, HidePopUpLater());
-  PlayClip(popUpHolder->GetComponent<Animator>(), "PopUpShow");
+  PlayClip(screens_.popUpHolder->GetComponent<Animator>(), "PopUpShow");
   if (AudioManager::instance) AudioManager::instance->PlayRequestedClip("popUp", 1.0f);
 }
 
 Sequence GameManager::HidePopUpLater() {
   co_await Wait(popUpSeconds);
-  ShowScreen(popUpHolder, false);
+  ShowScreen(screens_.popUpHolder, false);
 }
 
 void GameManager::ShowToolTip(std::string_view message, Vec2 position) {
-  if (message.empty() || !toolTip) return;
-  toolTip->SetActive(true);
-  if (Node* bubble = ChildAt(toolTip, 0)) {
+  if (message.empty() || !screens_.toolTip) return;
+  screens_.toolTip->SetActive(true);
+  if (Node* bubble = ChildAt(screens_.toolTip, 0)) {
     bubble->SetWorldPosition(world()->screen().PixelToLayout({position.x, position.y + 25.0f}));
     if (Text* text = TextOf(ChildAt(ChildAt(bubble, 1), 1))) text->text = std::string(message);
   }
@@ -278,12 +282,12 @@ void GameManager::ShowToolTip(std::string_view message, Vec2 position) {
 
 Sequence GameManager::HideToolTipLater() {
   co_await Wait(popUpSeconds);
-  ShowScreen(toolTip, false);
+  ShowScreen(screens_.toolTip, false);
 }
 
 void GameManager::ForceHideTooltip() {
-  if (!toolTip || !toolTip->activeSelf()) return;
-  toolTip->SetActive(false);
+  if (!screens_.toolTip || !screens_.toolTip->activeSelf()) return;
+  screens_.toolTip->SetActive(false);
   StopSequence(kToolTipTimer);
 }
 
@@ -299,24 +303,25 @@ void GameManager::EnterExitHallTransitions(bool enter, std::string_view source,
 Sequence GameManager::HallTransition(bool enter, std::string source, std::string destination) {
   Log::Info(std::string(BoolWord(enter)) + " " + source + " " + destination);
   // A free minigame chosen in the menu opens at once, without the curtain.
-  const bool freeFromMenu = enter && freeMinigame && source == kSourceMenu;
-  SetState(transitionAnimator, freeFromMenu ? 0 : 1);
-  if (!enter) PlayClip(cameraAnimator, "CameraExitHall");
+  const bool freeFromMenu = enter && setup_.freeMinigame && source == kSourceMenu;
+  SetState(screens_.transitionAnimator, freeFromMenu ? 0 : 1);
+  if (!enter) PlayClip(screens_.cameraAnimator, "CameraExitHall");
   if (!freeFromMenu) co_await Wait(1.0f);
 
   if (AudioManager::instance) AudioManager::instance->EnterExitHall(enter);
-  if (robotScoreText) robotScoreText->text.clear();
+  if (screens_.robotScoreText) screens_.robotScoreText->text.clear();
   if (enter) {
-    ShowScreen(menuUi, false);
-    if (destination != words::kModeTutorial) ShowScreen(minigameUI, true);
-    PlayClip(cameraAnimator, "CameraEnterHall");
+    ShowScreen(screens_.menuUi, false);
+    if (destination != words::kModeTutorial) ShowScreen(screens_.minigameUI, true);
+    PlayClip(screens_.cameraAnimator, "CameraEnterHall");
     if (HallManager::instance) HallManager::instance->ActivateHall(destination, 0);
     HandleTopBar(1, 0, 1, 0);
     if (source == kSourceMenu) {
       // The minigame's entry card.
-      ShowScreen(minigameResultsScreen, true);
-      if (minigameResultsScreen) SetState(minigameResultsScreen->GetComponent<Animator>(), 2);
-      if (freeMinigame) HandleTopBar(0, 0, 0, 0);
+      ShowScreen(screens_.minigameResultsScreen, true);
+      if (screens_.minigameResultsScreen)
+        SetState(screens_.minigameResultsScreen->GetComponent<Animator>(), 2);
+      if (setup_.freeMinigame) HandleTopBar(0, 0, 0, 0);
     }
     if (source == kSourcePlay) {
       if (ScoreHandler::instance) {
@@ -325,17 +330,17 @@ Sequence GameManager::HallTransition(bool enter, std::string source, std::string
       HandleTopBar(0, 0, 0, 0);
     }
   } else {
-    ShowScreen(menuUi, true);
-    ShowScreen(minigameUI, false);
-    ShowScreen(tutorialUI, false);
+    ShowScreen(screens_.menuUi, true);
+    ShowScreen(screens_.minigameUI, false);
+    ShowScreen(screens_.tutorialUI, false);
     ReturnToMenu(true);
-    ShowScreen(minigameResultsScreen, false);
+    ShowScreen(screens_.minigameResultsScreen, false);
   }
-  SetState(transitionAnimator, 0);
+  SetState(screens_.transitionAnimator, 0);
 }
 
 std::string GameManager::CurrentGameMode() const {
-  return ScoreHandler::instance ? ScoreHandler::instance->currentGameMode
+  return ScoreHandler::instance ? ScoreHandler::instance->Setup().currentGameMode
                                 : std::string(words::kModeNormal);
 }
 

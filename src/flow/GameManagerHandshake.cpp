@@ -144,18 +144,18 @@ std::string BotName() {
 // The room link.
 
 void GameManager::AttachMatchCalls(RoomClient* client) {
-  if (matchCallsClient) {
-    matchCallsClient->SetRemoteCallHandler(kSharePlayerInformation, {});
-    matchCallsClient->SetRemoteCallHandler(kShareCharacterInformation, {});
-    matchCallsClient->SetRemoteCallHandler(ingameMessageCall, {});
+  if (handshake_.matchCallsClient) {
+    handshake_.matchCallsClient->SetRemoteCallHandler(kSharePlayerInformation, {});
+    handshake_.matchCallsClient->SetRemoteCallHandler(kShareCharacterInformation, {});
+    handshake_.matchCallsClient->SetRemoteCallHandler(ingameMessageCall, {});
   }
-  rallyLink.reset();
-  matchCallsClient = client;
+  handshake_.rallyLink.reset();
+  handshake_.matchCallsClient = client;
   if (!client) return;
   client->SetRemoteCallHandler(kSharePlayerInformation, ReceivePlayerInformation);
   client->SetRemoteCallHandler(kShareCharacterInformation, ReceiveCharacterInformation);
   client->SetRemoteCallHandler(ingameMessageCall, ReceiveIngameMessageCall);
-  rallyLink = std::make_shared<RoomMatchNetwork>(*client);
+  handshake_.rallyLink = std::make_shared<RoomMatchNetwork>(*client);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,26 +163,26 @@ void GameManager::AttachMatchCalls(RoomClient* client) {
 
 void GameManager::OnBothPlayersJoined(bool bot) {
   // 1.
-  if (privateMode) {
-    results.leaveButtonShown = true;
-    results.opponentProfileAccessShown = true;
+  if (setup_.privateMode) {
+    results_.leaveButtonShown = true;
+    results_.opponentProfileAccessShown = true;
   }
-  isFirstMatchInLobby = true;
-  bothPlayersJoined = true;
+  handshake_.isFirstMatchInLobby = true;
+  handshake_.bothPlayersJoined = true;
   ResetOpponentInformation();
-  opponentIsBot = bot;
+  handshake_.opponentIsBot = bot;
 
   if (!bot) {
     // 2. Who this side is, to the other player.
     CloudManager* cloud = CloudManager::instance;
-    NetArgs args{int32_t{currentHallIndex},
+    NetArgs args{int32_t{setup_.currentHallIndex},
                  cloud ? cloud->GetUserId() : std::string("None"),
                  GetPlayerInfo(words::kYou, words::kInfoName).ToText(),
                  int32_t{Amount(words::kAmountTrophy)},
                  int32_t{Amount(words::kAmountTrophyMax)},
                  int32_t{SelectedItem(words::kItemAvatar)}};
-    if (!matchCallsClient ||
-        !matchCallsClient->SendRemoteCall(RpcTarget::Others, kSharePlayerInformation, args))
+    if (!handshake_.matchCallsClient || !handshake_.matchCallsClient->SendRemoteCall(
+                                            RpcTarget::Others, kSharePlayerInformation, args))
       Log::Warning("****** Could not send the player information");
   } else {
     // 3. A bot gets a profile of its own.
@@ -198,14 +198,15 @@ void GameManager::OnBothPlayersJoined(bool bot) {
       rankFloor = ranks->GetRankFloor(ranks->GetRankWithTrophies(Amount(words::kAmountTrophyMax)));
     int32_t unlockReq = 0;
     HallManager* halls = HallManager::instance;
-    if (halls && currentHallIndex >= 0 && currentHallIndex < static_cast<int>(halls->halls.size()))
-      unlockReq = halls->halls[static_cast<size_t>(currentHallIndex)].unlockReq;
+    if (halls && setup_.currentHallIndex >= 0 &&
+        setup_.currentHallIndex < static_cast<int>(halls->halls.size()))
+      unlockReq = halls->halls[static_cast<size_t>(setup_.currentHallIndex)].unlockReq;
     int32_t botTrophies = std::max({start, rankFloor, unlockReq, int32_t{2}});
     // 3.3
     DataManager* data = DataManager::instance;
-    botFakeStats = DataValue(data ? data->GetFakeStatsForBot(botTrophies) : DataMap{});
+    handshake_.botFakeStats = DataValue(data ? data->GetFakeStatsForBot(botTrophies) : DataMap{});
     // 3.4
-    std::vector<int> avatars = BotAvatarCandidates(botFakeStats);
+    std::vector<int> avatars = BotAvatarCandidates(handshake_.botFakeStats);
     auto pickAvatar = [&] {
       return avatars[static_cast<size_t>(random().Range(0, static_cast<int>(avatars.size())))];
     };
@@ -215,16 +216,16 @@ void GameManager::OnBothPlayersJoined(bool bot) {
     // 3.6
     MakeBotMatchHistory(name, botAvatar, botMove);
     // 3.7 Applied as if it had arrived.
-    SharePlayerInformation(currentHallIndex, id, name, botTrophies, botTrophies, botAvatar);
+    SharePlayerInformation(setup_.currentHallIndex, id, name, botTrophies, botTrophies, botAvatar);
   }
 
   // 4.
-  if (privateMode) {
+  if (setup_.privateMode) {
     // The first match of a lobby starts once both are ready.
-    results.rematchButtonShown = true;
-    results.rematchText = "Ready";
-    results.rematchButtonYourRequest = false;
-    results.rematchButtonOpponentRequest = false;
+    results_.rematchButtonShown = true;
+    results_.rematchText = "Ready";
+    results_.rematchButtonYourRequest = false;
+    results_.rematchButtonOpponentRequest = false;
     if (AudioManager* audio = AudioManager::instance)
       audio->PlayRequestedClip(audio->messageSound, 0.5f);
   } else {
@@ -235,13 +236,14 @@ void GameManager::OnBothPlayersJoined(bool bot) {
 
 void GameManager::MakeBotMatchHistory(const std::string& botName, int botAvatar, int botMove) {
   DataManager* data = DataManager::instance;
-  std::vector<int> avatars = BotAvatarCandidates(botFakeStats);
+  std::vector<int> avatars = BotAvatarCandidates(handshake_.botFakeStats);
   auto pickAvatar = [&] {
     return avatars[static_cast<size_t>(random().Range(0, static_cast<int>(avatars.size())))];
   };
-  botFakeMatchHistory.clear();
-  int64_t played = data ? data->GetStat(&botFakeStats, DataManager::statsTotalGamesKey) : 0;
-  int64_t won = data ? data->GetStat(&botFakeStats, DataManager::statsWinsKey) : 0;
+  handshake_.botFakeMatchHistory.clear();
+  int64_t played =
+      data ? data->GetStat(&handshake_.botFakeStats, DataManager::statsTotalGamesKey) : 0;
+  int64_t won = data ? data->GetStat(&handshake_.botFakeStats, DataManager::statsWinsKey) : 0;
   for (int64_t i = 0; i < std::min<int64_t>(played, kBotHistoryLength); ++i) {
     bool botWon = random().Range(0, 2) == 1 && won > 0;
     if (botWon) --won;
@@ -255,10 +257,10 @@ void GameManager::MakeBotMatchHistory(const std::string& botName, int botAvatar,
     }
     int move1 = random().Range(0, 3) < 2 ? botMove : ItemForBot(words::kItemMove);
     int move2 = ItemForBot(words::kItemMove);
-    int hall = currentHallIndex;
+    int hall = setup_.currentHallIndex;
     if (random().Range(0, 3) == 0) hall -= 1;
     if (random().Range(0, 5) == 0) hall -= 2;
-    DataMap& record = *botFakeMatchHistory.emplace_back(DataMap{}).AsMap();
+    DataMap& record = *handshake_.botFakeMatchHistory.emplace_back(DataMap{}).AsMap();
     record["Name1"] = botName;
     record["Name2"] = BotName();
     record["Avatar1"] = botAvatar;
@@ -286,24 +288,26 @@ void GameManager::SharePlayerInformation(int hallIndex, const std::string& userI
     return;
   }
   // 2.
-  opponentName = nickname;
-  opponentId = userId;
-  opponentTrophyAmount = trophy;
-  opponentTrophyMaxAmount = trophyMax;
-  opponentAvatarIndex = avatarIndex >= 0 && avatarIndex < AvatarCount() ? avatarIndex : 0;
+  handshake_.opponent.opponentName = nickname;
+  handshake_.opponent.opponentId = userId;
+  handshake_.opponent.opponentTrophyAmount = trophy;
+  handshake_.opponent.opponentTrophyMaxAmount = trophyMax;
+  handshake_.opponent.opponentAvatarIndex =
+      avatarIndex >= 0 && avatarIndex < AvatarCount() ? avatarIndex : 0;
   // 3.
   UpdatePlayerInformation(words::kOpponent);
-  gotInfoFromOpponent = true;
+  handshake_.gotInfoFromOpponent = true;
   // 4. In a private lobby both sides settle on a hall either may play.
-  if (privateMode) {
+  if (setup_.privateMode) {
     HallManager* halls = HallManager::instance;
     auto opens = [&](int hall, int32_t record) {
       return halls && halls->EntryTrophiesHasAccessToHall(hall, record);
     };
     if (IsMasterClient()) {
-      if (!opens(currentHallIndex, opponentTrophyMaxAmount)) currentHallIndex = 0;
+      if (!opens(setup_.currentHallIndex, handshake_.opponent.opponentTrophyMaxAmount))
+        setup_.currentHallIndex = 0;
     } else {
-      currentHallIndex = opens(hallIndex, Amount(words::kAmountTrophyMax)) ? hallIndex : 0;
+      setup_.currentHallIndex = opens(hallIndex, Amount(words::kAmountTrophyMax)) ? hallIndex : 0;
     }
   }
 }
@@ -319,12 +323,12 @@ void GameManager::ShareLineUp() {
   int agility = collection ? collection->GetTotalStats(stats::kAgility) : 0;
   if (Movement* you = ScoreHandler::YourMovementScript())
     you->UpdateCharacterSkinAndStats(skin, racket, training, shoe, move, ball, agility);
-  if (opponentIsBot) {
+  if (handshake_.opponentIsBot) {
     ShareCharacterInformation(ItemForBot(words::kItemSkin), ItemForBot(words::kItemRacket),
                               ItemForBot(words::kItemTraining), ItemForBot(words::kItemShoe),
                               ItemForBot(words::kItemMove), ItemForBot(words::kItemBall), 1);
-  } else if (matchCallsClient && matchCallsClient->InRoom()) {
-    matchCallsClient->SendRemoteCall(
+  } else if (handshake_.matchCallsClient && handshake_.matchCallsClient->InRoom()) {
+    handshake_.matchCallsClient->SendRemoteCall(
         RpcTarget::Others, kShareCharacterInformation,
         {int32_t{skin}, int32_t{racket}, int32_t{training}, int32_t{shoe}, int32_t{move},
          int32_t{ball}, int32_t{agility}});
@@ -343,22 +347,22 @@ void GameManager::ShareCharacterInformation(int skinIndex, int racketIndex, int 
 // Starting.
 
 void GameManager::HandleStartGame(bool online, bool rematch, std::string_view gameMode, bool bot) {
-  opponentIsBot = bot;
+  handshake_.opponentIsBot = bot;
   // 1.
-  results.hallChangeArrowsShown = false;
-  results.opponentProfileAccessShown = false;
-  results.lobbyItemChangingShown = false;
+  results_.hallChangeArrowsShown = false;
+  results_.opponentProfileAccessShown = false;
+  results_.lobbyItemChangingShown = false;
   // 2. The quick-message options follow the player's slots; their panel starts hidden.
   UpdateMessageOptions();
   HideShowMessageOptions(false);
   UpdatePlayerInformation(words::kYou);
   UpdatePlayerInformation(words::kOpponent);
   // 3.
-  if (hallWorld) hallWorld->SetActive(true);
-  if (ingameUi) ingameUi->SetActive(false);
+  if (screens_.hallWorld) screens_.hallWorld->SetActive(true);
+  if (screens_.ingameUi) screens_.ingameUi->SetActive(false);
   HallManager* halls = HallManager::instance;
   if (halls) halls->ResetWorld();
-  if (ballHolder) ballHolder->SetActive(false);
+  if (screens_.ballHolder) screens_.ballHolder->SetActive(false);
   HandleTopBar(0, 0, 0, 0);
   // 4.
   ShareLineUp();
@@ -372,22 +376,23 @@ void GameManager::HandleStartGame(bool online, bool rematch, std::string_view ga
   for (Movement* figure :
        {ScoreHandler::YourMovementScript(), ScoreHandler::OpponentMovementScript()})
     if (figure) figure->node()->SetActive(true);
-  if (menuUi) menuUi->SetActive(false);
-  if (minigameUI) minigameUI->SetActive(false);
-  if (halls) halls->ActivateHall(gameMode, currentHallIndex);
+  if (screens_.menuUi) screens_.menuUi->SetActive(false);
+  if (screens_.minigameUI) screens_.minigameUI->SetActive(false);
+  if (halls) halls->ActivateHall(gameMode, setup_.currentHallIndex);
   if (ChallengeManager* challenges = ChallengeManager::instance)
     challenges->ChallengesOnGameStart();
-  opponentLeft = false;
-  results.opponentLeftShown = false;
+  matchEnd_.opponentLeft = false;
+  results_.opponentLeftShown = false;
   if (AudioManager* audio = AudioManager::instance) {
     audio->PlayRequestedClip("reelStop", 0.5f);
     audio->StartStopReelSpin(false);
   }
-  if (scrollingAvatarEffectAnim) scrollingAvatarEffectAnim->SetInteger("State", 0);
+  if (waitingParts_.scrollingAvatarEffectAnim)
+    waitingParts_.scrollingAvatarEffectAnim->SetInteger("State", 0);
   // 7.
   TakeBetsForMatch(gameMode);
   // 8.
-  if (ingameUi) ingameUi->SetActive(true);
+  if (screens_.ingameUi) screens_.ingameUi->SetActive(true);
   // 9.
   if (online)
     StartSequence("WaitingScreenPhasing",
@@ -396,41 +401,44 @@ void GameManager::HandleStartGame(bool online, bool rematch, std::string_view ga
 
 Sequence GameManager::WaitingScreenPhasing(bool rematch, bool bot, std::string gameMode) {
   // 1.
-  gameStartingPhase = true;
-  results.ingameLeaveButtonShown = false;
+  handshake_.gameStartingPhase = true;
+  results_.ingameLeaveButtonShown = false;
   if (ScoreHandler* score = ScoreHandler::instance) {
-    score->OnEnterHall(gameMode, rematch, isFirstMatchInLobby, true, bot);
+    score->OnEnterHall(gameMode, rematch, handshake_.isFirstMatchInLobby, true, bot);
   }
   if (!rematch) {
     // 2–3. The avatar scroll stops on the opponent.
     co_await Wait(0.5f);
-    spawnRandom = false;
+    handshake_.spawnRandom = false;
     co_await Wait(1.25f);
   }
   // 4.
-  if (waitingScreenWaitingAnimator) waitingScreenWaitingAnimator->SetInteger("State", 1);
-  if (waitingScreenTopAnimator) waitingScreenTopAnimator->SetInteger("State", 1);
+  if (waitingParts_.waitingScreenWaitingAnimator)
+    waitingParts_.waitingScreenWaitingAnimator->SetInteger("State", 1);
+  if (waitingParts_.waitingScreenTopAnimator)
+    waitingParts_.waitingScreenTopAnimator->SetInteger("State", 1);
   co_await Wait(0.15f);
   // 5. The pot: both stakes.
-  if (!betsGivenForMatch) {
-    betsGivenForMatch = true;
+  if (!matchEnd_.betsGivenForMatch) {
+    matchEnd_.betsGivenForMatch = true;
     if (CollectionManager* collection = CollectionManager::instance)
-      collection->ModifyAmount(words::kAmountPrize, 2 * openBet,
+      collection->ModifyAmount(words::kAmountPrize, 2 * matchEnd_.openBet,
                                collection->waitingScreenYourSource);
   }
   co_await Wait(1.5f);
   // 6.
-  if (waitingScreenWaitingAnimator) waitingScreenWaitingAnimator->SetInteger("State", 2);
-  for (Node* screen : {waitingScreen, tournamentScreen})
+  if (waitingParts_.waitingScreenWaitingAnimator)
+    waitingParts_.waitingScreenWaitingAnimator->SetInteger("State", 2);
+  for (Node* screen : {screens_.waitingScreen, screens_.tournamentScreen})
     if (Animator* animator = screen ? screen->GetComponent<Animator>() : nullptr)
       animator->SetInteger("State", 1);
   co_await Wait(1.0f);
   // 7.
-  if (waitingScreen) waitingScreen->SetActive(false);
-  if (tournamentScreen) tournamentScreen->SetActive(false);
-  results.ingameLeaveButtonShown = true;
-  gameStartingPhase = false;
-  if (opponentLeft) HandleOpponentLeftMidGame();
+  if (screens_.waitingScreen) screens_.waitingScreen->SetActive(false);
+  if (screens_.tournamentScreen) screens_.tournamentScreen->SetActive(false);
+  results_.ingameLeaveButtonShown = true;
+  handshake_.gameStartingPhase = false;
+  if (matchEnd_.opponentLeft) HandleOpponentLeftMidGame();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,10 +446,10 @@ Sequence GameManager::WaitingScreenPhasing(bool rematch, bool bot, std::string g
 
 Sequence GameManager::WaitingScreenAvatarScroll() {
   int shown = 0;
-  while (spawnRandom) {
+  while (handshake_.spawnRandom) {
     Node* hidden = nullptr;
-    if (randomScrollingAvatars) {
-      for (const auto& child : randomScrollingAvatars->children()) {
+    if (waitingParts_.randomScrollingAvatars) {
+      for (const auto& child : waitingParts_.randomScrollingAvatars->children()) {
         if (!child->activeSelf()) {
           hidden = child.get();
           break;
@@ -449,18 +457,19 @@ Sequence GameManager::WaitingScreenAvatarScroll() {
       }
     }
     if (hidden) {
-      if (Sprite* sprite = hidden->GetComponent<Sprite>(); sprite && !randomAvatars.empty())
-        sprite->picture = randomAvatars[static_cast<size_t>(
-            random().Range(0, static_cast<int>(randomAvatars.size())))];
+      if (Sprite* sprite = hidden->GetComponent<Sprite>();
+          sprite && !waitingParts_.randomAvatars.empty())
+        sprite->picture = waitingParts_.randomAvatars[static_cast<size_t>(
+            random().Range(0, static_cast<int>(waitingParts_.randomAvatars.size())))];
       hidden->SetActive(true);
       StartSequence("DisableRandomScroll" + std::to_string(shown++), DisableRandomScroll(hidden));
     }
     co_await Wait(kAvatarScrollStep);
   }
-  if (finalScrollingAvatar) finalScrollingAvatar->SetActive(true);
-  std::string picture = AvatarPicture(opponentAvatarIndex);
-  SetPicture(waitingScreenEnemyAvatar, picture);
-  SetPicture(waitingScreenOpponentConstantAvatar, picture);
+  if (waitingParts_.finalScrollingAvatar) waitingParts_.finalScrollingAvatar->SetActive(true);
+  std::string picture = AvatarPicture(handshake_.opponent.opponentAvatarIndex);
+  SetPicture(waitingParts_.waitingScreenEnemyAvatar, picture);
+  SetPicture(waitingParts_.waitingScreenOpponentConstantAvatar, picture);
 }
 
 Sequence GameManager::DisableRandomScroll(Node* obj) {
@@ -474,49 +483,53 @@ Sequence GameManager::DisableRandomScroll(Node* obj) {
 void GameManager::UpdatePlayerInformation(std::string_view player) {
   if (player == words::kYou) {
     std::string name = GetPlayerInfo(words::kYou, words::kInfoName).ToText();
-    if (ingameYourName) ingameYourName->node()->localPosition = {80.0f, 0.0f};
-    SetName(ingameYourName, name);
-    SetName(waitingScreenYourName, name);
+    if (waitingParts_.ingameYourName)
+      waitingParts_.ingameYourName->node()->localPosition = {80.0f, 0.0f};
+    SetName(waitingParts_.ingameYourName, name);
+    SetName(waitingParts_.waitingScreenYourName, name);
     std::string picture = AvatarPicture(SelectedItem(words::kItemAvatar));
-    SetPicture(ingameYourAvatar, picture);
-    SetPicture(waitingScreenYourAvatar, picture);
+    SetPicture(waitingParts_.ingameYourAvatar, picture);
+    SetPicture(waitingParts_.waitingScreenYourAvatar, picture);
   } else if (player == words::kOpponent) {
     std::string name = GetPlayerInfo(words::kOpponent, words::kInfoName).ToText();
-    if (ingameEnemyName) ingameEnemyName->node()->localPosition = {-80.0f, 0.0f};
-    SetName(ingameEnemyName, name);
-    SetName(waitingScreenEnemyName, name);
-    std::string picture = AvatarPicture(opponentAvatarIndex);
-    SetPicture(ingameEnemyAvatar, picture);
-    SetPicture(waitingScreenEnemyAvatar, picture);
-    if (waitingScreenWaitingForFriendAvatar) waitingScreenWaitingForFriendAvatar->SetActive(false);
-    if (waitingScreenOpponentTrophiesAmount)
-      waitingScreenOpponentTrophiesAmount->text = std::to_string(opponentTrophyAmount);
-    if (privateMode && waitingScreenOpponentPrivateMatchAvatar) {
-      waitingScreenOpponentPrivateMatchAvatar->node()->SetActive(true);
-      waitingScreenOpponentPrivateMatchAvatar->picture = picture;
+    if (waitingParts_.ingameEnemyName)
+      waitingParts_.ingameEnemyName->node()->localPosition = {-80.0f, 0.0f};
+    SetName(waitingParts_.ingameEnemyName, name);
+    SetName(waitingParts_.waitingScreenEnemyName, name);
+    std::string picture = AvatarPicture(handshake_.opponent.opponentAvatarIndex);
+    SetPicture(waitingParts_.ingameEnemyAvatar, picture);
+    SetPicture(waitingParts_.waitingScreenEnemyAvatar, picture);
+    if (waitingParts_.waitingScreenWaitingForFriendAvatar)
+      waitingParts_.waitingScreenWaitingForFriendAvatar->SetActive(false);
+    if (waitingParts_.waitingScreenOpponentTrophiesAmount)
+      waitingParts_.waitingScreenOpponentTrophiesAmount->text =
+          std::to_string(handshake_.opponent.opponentTrophyAmount);
+    if (setup_.privateMode && waitingParts_.waitingScreenOpponentPrivateMatchAvatar) {
+      waitingParts_.waitingScreenOpponentPrivateMatchAvatar->node()->SetActive(true);
+      waitingParts_.waitingScreenOpponentPrivateMatchAvatar->picture = picture;
     }
   } else if (player == "Blank") {
-    for (Text* text :
-         {ingameYourName, ingameEnemyName, waitingScreenYourName, waitingScreenEnemyName})
+    for (Text* text : {waitingParts_.ingameYourName, waitingParts_.ingameEnemyName,
+                       waitingParts_.waitingScreenYourName, waitingParts_.waitingScreenEnemyName})
       if (text) text->text.clear();
   }
 }
 
 void GameManager::ResetOpponentInformation() {
-  opponentName.clear();
-  opponentId.clear();
-  opponentTrophyAmount = 0;
-  opponentTrophyMaxAmount = 0;
-  opponentAvatarIndex = 0;
+  handshake_.opponent.opponentName.clear();
+  handshake_.opponent.opponentId.clear();
+  handshake_.opponent.opponentTrophyAmount = 0;
+  handshake_.opponent.opponentTrophyMaxAmount = 0;
+  handshake_.opponent.opponentAvatarIndex = 0;
 }
 
 void GameManager::PressPlayerSlotInLobby(std::string_view player) {
-  if (!results.opponentProfileAccessShown) return;
+  if (!results_.opponentProfileAccessShown) return;
   // The profile screen is not part of the game yet: the press names whose profile it would open.
   if (player == words::kYou) {
     Log::Info("Profile of this player asked for");
-  } else if (!opponentId.empty()) {
-    Log::Info("Profile of the opponent " + opponentId + " asked for" +
-              (opponentIsBot ? " (a bot)" : ""));
+  } else if (!handshake_.opponent.opponentId.empty()) {
+    Log::Info("Profile of the opponent " + handshake_.opponent.opponentId + " asked for" +
+              (handshake_.opponentIsBot ? " (a bot)" : ""));
   }
 }

@@ -46,7 +46,7 @@ int EntryFee(int hall) {
 }
 
 int SelectedMove(const Movement* figure) {
-  return figure ? figure->selectedMove : 0;
+  return figure ? figure->Looks().selectedMove : 0;
 }
 
 void AddStat(std::string_view key, int amount) {
@@ -58,52 +58,44 @@ int64_t Stat(std::string_view key) {
   return data ? data->GetStat(nullptr, key) : 0;
 }
 
-// The opponent-left sequence of a private lobby: the notice, then the lobby closes.
-Sequence CloseLobbyAfterFriendLeft(GameManager* game) {
-  game->results.opponentLeftShown = true;
-  co_await Wait(1.0f);
-  game->results.messageFromYouShown = false;
-  game->results.messageFromOpponentShown = false;
-  co_await Wait(1.0f);
-  game->LeaveGame();
-}
 }  // namespace
 
 void GameManager::TakeBetsForMatch(std::string_view gameMode) {
-  betsTakenForMatch = false;
-  betsGivenForMatch = false;
-  betsRewardedForMatch = false;
-  openBet = 0;
-  trophiesTakenPrematch = 0;
+  matchEnd_.betsTakenForMatch = false;
+  matchEnd_.betsGivenForMatch = false;
+  matchEnd_.betsRewardedForMatch = false;
+  matchEnd_.openBet = 0;
+  matchEnd_.trophiesTakenPrematch = 0;
   if (gameMode != words::kModeNormal) return;
   CollectionManager* collection = CollectionManager::instance;
-  betsTakenForMatch = true;
-  openBet = EntryFee(currentHallIndex);
-  if (openBet > 0 && collection &&
-      !collection->ModifyAmount(words::kAmountCurrency, -openBet, nullptr)) {
+  matchEnd_.betsTakenForMatch = true;
+  matchEnd_.openBet = EntryFee(setup_.currentHallIndex);
+  if (matchEnd_.openBet > 0 && collection &&
+      !collection->ModifyAmount(words::kAmountCurrency, -matchEnd_.openBet, nullptr)) {
     // A fee that could not be taken is no stake: nothing can be given back for it.
-    Log::Warning("Entry fee " + std::to_string(openBet) + " not taken: too few coins");
-    betsTakenForMatch = false;
-    openBet = 0;
+    Log::Warning("Entry fee " + std::to_string(matchEnd_.openBet) + " not taken: too few coins");
+    matchEnd_.betsTakenForMatch = false;
+    matchEnd_.openBet = 0;
   }
   AddStat(DataManager::statsTotalGamesKey, 1);
-  currentWinstreak = static_cast<int>(Stat(DataManager::statsCurrentWinStreakKey));
+  matchEnd_.currentWinstreak = static_cast<int>(Stat(DataManager::statsCurrentWinStreakKey));
   // Stored as 0 until the match is decided, so an abandoned match ends the streak.
   if (DataManager* data = DataManager::instance)
     data->SetStats(DataManager::statsCurrentWinStreakKey, 0, false);
-  if (privateMode) return;
+  if (setup_.privateMode) return;
   RankManager* ranks = RankManager::instance;
-  trophiesTakenPrematch = ranks ? std::abs(ranks->GetTrophyLossAmountForHall(currentHallIndex)) : 0;
+  matchEnd_.trophiesTakenPrematch =
+      ranks ? std::abs(ranks->GetTrophyLossAmountForHall(setup_.currentHallIndex)) : 0;
   if (collection) {
     collection->trophy.permitted = false;
-    collection->ModifyAmount(words::kAmountTrophy, -trophiesTakenPrematch, nullptr);
+    collection->ModifyAmount(words::kAmountTrophy, -matchEnd_.trophiesTakenPrematch, nullptr);
   }
 }
 
 void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponentScore,
                             int scoreLimit, bool playingAgainstBot) {
-  lastGameEnd = {std::string(winner), yourScore, opponentScore, scoreLimit, playingAgainstBot};
-  ++gameEndCount;
+  matchEnd_.lastGameEnd = {std::string(winner), yourScore, opponentScore, scoreLimit,
+                           playingAgainstBot};
   Log::Info("Game ended, winner: " + std::string(winner) + " " + std::to_string(yourScore) + "-" +
             std::to_string(opponentScore));
   const bool won = winner == words::kYou;
@@ -112,13 +104,13 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   const std::string gameMode = CurrentGameMode();
 
   // The match overlay and the lobby's controls go; the ball leaves the court.
-  results.lobbyItemChangingShown = false;
-  results.opponentProfileAccessShown = false;
+  results_.lobbyItemChangingShown = false;
+  results_.opponentProfileAccessShown = false;
   UpdateStatusTexts("--");
-  results.ingameLeaveButtonShown = false;
-  if (leaveGameScreen) leaveGameScreen->SetActive(false);
-  results.rematchButtonShown = false;
-  isFirstMatchInLobby = false;
+  results_.ingameLeaveButtonShown = false;
+  if (screens_.leaveGameScreen) screens_.leaveGameScreen->SetActive(false);
+  results_.rematchButtonShown = false;
+  handshake_.isFirstMatchInLobby = false;
   if (collection) {
     collection->pauseAllTextUpdates = false;
     collection->lastMatchWon = won;
@@ -128,30 +120,31 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
     w->input().multiTouchEnabled = false;
     w->app().targetFrameRate = menuFrameRate;
   }
-  if (ballHolder) ballHolder->SetActive(false);
+  if (screens_.ballHolder) screens_.ballHolder->SetActive(false);
 
   UpdateGameHistory(winner);
 
-  if (waitingScreenOpponentConstantAvatar)
-    waitingScreenOpponentConstantAvatar->node()->SetActive(true);
-  results.resultsShown = true;
-  results.globeShown = false;
-  results.resultText = std::to_string(yourScore) + "-" + std::to_string(opponentScore);
+  if (waitingParts_.waitingScreenOpponentConstantAvatar)
+    waitingParts_.waitingScreenOpponentConstantAvatar->node()->SetActive(true);
+  results_.resultsShown = true;
+  results_.globeShown = false;
+  results_.resultText = std::to_string(yourScore) + "-" + std::to_string(opponentScore);
   if (score) score->sounds.EnterExitHall(false);
 
-  Animator* camera = cameraAnimator ? cameraAnimator : (score ? score->cameraAnimator : nullptr);
+  Animator* camera = screens_.cameraAnimator ? screens_.cameraAnimator
+                                             : (score ? score->Nodes().cameraAnimator : nullptr);
   if (won) {
     matchEnd_.askForRateWhenReturingToMenu = true;
-    if (score) score->lastWinner = true;
-    results.resultDescText = "You won!";
-    results.resultDescColor = results.waitingScreenResultGreen;
-    results.yourAvatarWinnerShown = true;
-    results.opponentAvatarWinnerShown = false;
+    if (score) score->Rally().lastWinner = true;
+    results_.resultDescText = "You won!";
+    results_.resultDescColor = results_.waitingScreenResultGreen;
+    results_.yourAvatarWinnerShown = true;
+    results_.opponentAvatarWinnerShown = false;
     if (score) score->sounds.PlayRequestedClip("win", 1.0f);
     if (camera) camera->Play("CameraZoomToYou");
     if (Movement* you = ScoreHandler::YourMovementScript()) you->Victory();
-    ++currentWinstreak;
-    AddStat(DataManager::HallWinsKey(currentHallIndex), 1);
+    ++matchEnd_.currentWinstreak;
+    AddStat(DataManager::HallWinsKey(setup_.currentHallIndex), 1);
     CompleteAchievement(kAchievementMatchWon);
     if (ports_.leaderboards) ports_.leaderboards->ResetLeaderboardCooldown();
     if (yourScore >= scoreLimit && opponentScore == 0) {
@@ -160,18 +153,18 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
     }
   } else {
     if (collection) collection->ConsumeBall();
-    if (score) score->lastWinner = false;
-    results.resultDescText = "You lost";
-    results.resultDescColor = results.waitingScreenResultRed;
-    results.yourAvatarWinnerShown = false;
-    results.opponentAvatarWinnerShown = true;
+    if (score) score->Rally().lastWinner = false;
+    results_.resultDescText = "You lost";
+    results_.resultDescColor = results_.waitingScreenResultRed;
+    results_.yourAvatarWinnerShown = false;
+    results_.opponentAvatarWinnerShown = true;
     if (score) score->sounds.PlayRequestedClip("lose", 0.4f);
     if (score) score->sounds.PlayRequestedClip("win", 0.25f);
     if (camera) camera->Play("CameraZoomToOpponent");
     if (Movement* opponent = ScoreHandler::OpponentMovementScript()) opponent->Victory();
-    currentWinstreak = 0;
+    matchEnd_.currentWinstreak = 0;
   }
-  results.avatarLevelHoldersShown = true;
+  results_.avatarLevelHoldersShown = true;
 
   if (gameMode == words::kModeNormal) {
     StartSequence(std::string(kRewardSequence), OnGameEndOrder(won));
@@ -180,19 +173,19 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
       ports_.tournaments->OnTournamentMatchEnd(winner, yourScore, opponentScore);
   }
 
-  ReportProgressOnGameEnd(won, true, 2 * EntryFee(currentHallIndex), gameMode);
+  ReportProgressOnGameEnd(won, true, Pot(), gameMode);
 
   if (DataManager* data = DataManager::instance) {
-    data->SetStats(DataManager::statsCurrentWinStreakKey, currentWinstreak, false);
-    if (data->GetStat(nullptr, DataManager::statsBestWinStreakKey) < currentWinstreak)
-      data->SetStats(DataManager::statsBestWinStreakKey, currentWinstreak, false);
+    data->SetStats(DataManager::statsCurrentWinStreakKey, matchEnd_.currentWinstreak, false);
+    if (data->GetStat(nullptr, DataManager::statsBestWinStreakKey) < matchEnd_.currentWinstreak)
+      data->SetStats(DataManager::statsBestWinStreakKey, matchEnd_.currentWinstreak, false);
   }
 
   const int yourMove = SelectedMove(ScoreHandler::YourMovementScript());
   const int opponentMove = SelectedMove(ScoreHandler::OpponentMovementScript());
   AnalyticsEvent("SpecialMovesTracking", winner, yourMove);
   AnalyticsEvent("TotalGames", gameMode, 0);
-  AnalyticsEvent("HallGames", "", currentHallIndex);
+  AnalyticsEvent("HallGames", "", setup_.currentHallIndex);
   if (playingAgainstBot) {
     if (Stat(DataManager::statsWinsKey) <= 5) {
       AnalyticsEvent("BotGamesLow", "", 0);
@@ -203,7 +196,7 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   } else {
     AnalyticsEvent("PublicMatch", "", 0);
   }
-  if (privateMode) {
+  if (setup_.privateMode) {
     AnalyticsEvent("PrivateMatch", "", 0);
     AddStat(DataManager::statsTotalPrivateMatches, 1);
     if (Stat(DataManager::statsTotalPrivateMatches) == 1 && collection)
@@ -216,50 +209,57 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   const int yourAvatar = GetPlayerInfo(words::kYou, words::kInfoAvatarIndex).ReadInt32();
   const int opponentAvatar = GetPlayerInfo(words::kOpponent, words::kInfoAvatarIndex).ReadInt32();
   AddMatchToMatchHistory(false, yourName, opponentName, yourAvatar, opponentAvatar, winner,
-                         yourScore, opponentScore, yourMove, opponentMove, currentHallIndex);
+                         yourScore, opponentScore, yourMove, opponentMove, setup_.currentHallIndex);
   AddMatchToMatchHistory(true, opponentName, yourName, opponentAvatar, yourAvatar,
                          won ? words::kOpponent : words::kYou, opponentScore, yourScore,
-                         opponentMove, yourMove, currentHallIndex);
+                         opponentMove, yourMove, setup_.currentHallIndex);
+  gameEnded.Emit(matchEnd_.lastGameEnd);
 }
 
 Sequence GameManager::OnGameEndOrder(bool won) {
   CollectionManager* collection = CollectionManager::instance;
   BagsManager* bags = BagsManager::instance;
-  Node* topAnimation = waitingScreenTopAnimator ? waitingScreenTopAnimator->node() : nullptr;
+  Node* topAnimation = waitingParts_.waitingScreenTopAnimator
+                           ? waitingParts_.waitingScreenTopAnimator->node()
+                           : nullptr;
   if (topAnimation) topAnimation->SetActive(false);
   if (collection) {
     collection->currency.permitted = false;
     collection->trophy.permitted = false;
   }
-  const int tier = bags ? bags->GetBagTierForHall(currentHallIndex) : 0;
-  bagSlotsFull = false;
-  if (won && !betsRewardedForMatch) {
-    const int pot = 2 * EntryFee(currentHallIndex);
-    if (collection) collection->ModifyAmount(words::kAmountCurrency, pot, nullptr);
+  const int tier = bags ? bags->GetBagTierForHall(setup_.currentHallIndex) : 0;
+  matchEnd_.bagSlotsFull = false;
+  if (won && !matchEnd_.betsRewardedForMatch) {
+    // Only a match that took the stake pays the pot (both stakes).
+    const int pot = Pot();
+    if (collection && pot > 0) collection->ModifyAmount(words::kAmountCurrency, pot, nullptr);
     // The weekly winnings count each opponent once a week.
-    if (!opponentId.empty()) {
+    if (!handshake_.opponent.opponentId.empty()) {
       if (Leaderboards* boards = ports_.leaderboards) {
-        if (!boards->HasPlayedAgainstUserThisWeek(opponentId)) boards->AddWinnings(pot);
-        boards->AddUserToWinningsHistory(opponentId);
+        if (!boards->HasPlayedAgainstUserThisWeek(handshake_.opponent.opponentId))
+          boards->AddWinnings(pot);
+        boards->AddUserToWinningsHistory(handshake_.opponent.opponentId);
       }
     }
-    if (bags && !bags->ObtainBag(tier)) bagSlotsFull = true;
+    if (bags && !bags->ObtainBag(tier)) matchEnd_.bagSlotsFull = true;
   }
   if (collection) {
-    collection->ModifyAmount(words::kAmountTrophy, trophiesTakenPrematch, nullptr);
+    collection->ModifyAmount(words::kAmountTrophy, matchEnd_.trophiesTakenPrematch, nullptr);
     collection->ForceUpdateAmount(words::kAmountTrophy);
   }
   RankManager* ranks = RankManager::instance;
-  trophyChange = ranks ? ranks->HandleRankAfterGame(currentHallIndex, won, privateMode) : 0;
-  betsRewardedForMatch = true;
+  matchEnd_.trophyChange =
+      ranks ? ranks->HandleRankAfterGame(setup_.currentHallIndex, won, setup_.privateMode) : 0;
+  matchEnd_.betsRewardedForMatch = true;
   co_await Wait(1.5f);
 
-  if (!privateMode && roomClient && roomClient->IsConnected()) {
-    customDisconnectCause = std::string(kGameEndCause);
-    roomClient->Disconnect();
+  if (!setup_.privateMode && matchmaking_.roomClient && matchmaking_.roomClient->IsConnected()) {
+    matchEnd_.customDisconnectCause = std::string(kGameEndCause);
+    matchmaking_.roomClient->Disconnect();
   }
-  if (waitingScreen) waitingScreen->SetActive(true);
-  if (waitingScreenWaitingAnimator) waitingScreenWaitingAnimator->SetInteger("State", won ? 3 : 4);
+  if (screens_.waitingScreen) screens_.waitingScreen->SetActive(true);
+  if (waitingParts_.waitingScreenWaitingAnimator)
+    waitingParts_.waitingScreenWaitingAnimator->SetInteger("State", won ? 3 : 4);
   HandleTopBar(0, 0, 1, 0);
   co_await Wait(1.0f);
 
@@ -274,14 +274,15 @@ Sequence GameManager::OnGameEndOrder(bool won) {
   co_await Wait(0.34f);
 
   if ((collection = CollectionManager::instance)) collection->trophy.permitted = true;
-  if (!privateMode && trophyChange != 0) {
-    results.addTrophyShown = true;
-    results.addTrophyAmount = (trophyChange > 0 ? "+" : "") + std::to_string(trophyChange) +
-                              UtilitiesManager::GetSymbolToText(words::kAmountTrophy);
-    results.addTrophyColor =
-        trophyChange >= 0 ? results.addTrophyColorGreen : results.addTrophyColorRed;
+  if (!setup_.privateMode && matchEnd_.trophyChange != 0) {
+    results_.addTrophyShown = true;
+    results_.addTrophyAmount = (matchEnd_.trophyChange > 0 ? "+" : "") +
+                               std::to_string(matchEnd_.trophyChange) +
+                               UtilitiesManager::GetSymbolToText(words::kAmountTrophy);
+    results_.addTrophyColor =
+        matchEnd_.trophyChange >= 0 ? results_.addTrophyColorGreen : results_.addTrophyColorRed;
     co_await Wait(0.2f);
-    if (trophyChange > 0) {
+    if (matchEnd_.trophyChange > 0) {
       if (ScoreHandler* court = ScoreHandler::instance)
         court->sounds.PlayRequestedClip("trophyWin", 0.5f);
     } else {
@@ -291,9 +292,9 @@ Sequence GameManager::OnGameEndOrder(bool won) {
     co_await Wait(1.55f);
   }
 
-  results.addTrophyShown = false;
+  results_.addTrophyShown = false;
   bags = BagsManager::instance;
-  if (bagSlotsFull) {
+  if (matchEnd_.bagSlotsFull) {
     if (bags) bags->BagSlotsFullOffer(tier);
   } else if (won) {
     if (bags) bags->EndGameAddBagVisuals(tier);
@@ -306,68 +307,81 @@ Sequence GameManager::OnGameEndOrder(bool won) {
 }
 
 void GameManager::ShowRematchAndLeave() {
-  results.opponentProfileAccessShown = true;
-  const RoomState* room = roomClient ? roomClient->room() : nullptr;
-  results.rematchButtonShown = room && privateMode && room->playerCount() == maxPlayerPerRoom;
-  if (!privateMode) {
+  results_.opponentProfileAccessShown = true;
+  const RoomState* room = matchmaking_.roomClient ? matchmaking_.roomClient->room() : nullptr;
+  results_.rematchButtonShown =
+      room && setup_.privateMode && room->playerCount() == maxPlayerPerRoom;
+  if (!setup_.privateMode) {
     // After a win the store may show an interstitial between matches.
-    if (lastGameEnd.winner == words::kYou && StoreManager::instance)
+    if (matchEnd_.lastGameEnd.winner == words::kYou && StoreManager::instance)
       StoreManager::instance->ShowMidroll();
   } else if (IsMasterClient()) {
-    results.hallChangeArrowsShown = true;
+    results_.hallChangeArrowsShown = true;
   }
-  results.continueButtonShown = !privateMode;
-  results.lobbyItemChangingShown = privateMode;
-  results.rematchText = "Rematch";
-  results.rematchButtonYourRequest = false;
-  results.rematchButtonOpponentRequest = false;
-  results.leaveButtonShown = true;
+  results_.continueButtonShown = !setup_.privateMode;
+  results_.lobbyItemChangingShown = setup_.privateMode;
+  results_.rematchText = "Rematch";
+  results_.rematchButtonYourRequest = false;
+  results_.rematchButtonOpponentRequest = false;
+  results_.leaveButtonShown = true;
 }
 
 void GameManager::UpdateGameHistory(std::string_view action) {
   if (action == kWipe) {
-    gameHistory.clear();
-    gameHistoryYourWinCount = 0;
-    gameHistoryOpponentWintCount = 0;
+    matchEnd_.gameHistory.clear();
+    matchEnd_.gameHistoryYourWinCount = 0;
+    matchEnd_.gameHistoryOpponentWintCount = 0;
   } else if (action == words::kYou || action == words::kOpponent) {
-    gameHistory.insert(gameHistory.begin(), std::string(action));
-    ++(action == words::kYou ? gameHistoryYourWinCount : gameHistoryOpponentWintCount);
+    matchEnd_.gameHistory.insert(matchEnd_.gameHistory.begin(), std::string(action));
+    ++(action == words::kYou ? matchEnd_.gameHistoryYourWinCount
+                             : matchEnd_.gameHistoryOpponentWintCount);
   }
-  results.gameHistoryYourScores.clear();
-  results.gameHistoryOpponentScores.clear();
-  for (MatchResultsView::Dot& dot : results.gameHistoryDots) dot.shown = false;
-  const int shown = std::min(static_cast<int>(gameHistory.size()), MatchResultsView::kDots);
+  results_.gameHistoryYourScores.clear();
+  results_.gameHistoryOpponentScores.clear();
+  for (MatchResultsView::Dot& dot : results_.gameHistoryDots) dot.shown = false;
+  const int shown =
+      std::min(static_cast<int>(matchEnd_.gameHistory.size()), MatchResultsView::kDots);
   for (int i = 0; i < shown; ++i) {
-    MatchResultsView::Dot& dot = results.gameHistoryDots[MatchResultsView::kDots - 1 - i];
+    MatchResultsView::Dot& dot = results_.gameHistoryDots[MatchResultsView::kDots - 1 - i];
     dot.shown = true;
     dot.size = i == 0 ? MatchResultsView::kNewestDotSize : MatchResultsView::kDotSize;
-    dot.color = gameHistory[static_cast<size_t>(i)] == words::kYou ? results.gameHistoryBlueColor
-                                                                   : results.gameHistoryRedColor;
+    dot.color = matchEnd_.gameHistory[static_cast<size_t>(i)] == words::kYou
+                    ? results_.gameHistoryBlueColor
+                    : results_.gameHistoryRedColor;
   }
-  results.gameHistoryShown = gameHistory.size() >= 2;
-  if (gameHistory.size() >= static_cast<size_t>(MatchResultsView::kDots)) {
-    results.gameHistoryYourScores = std::to_string(gameHistoryYourWinCount);
-    results.gameHistoryOpponentScores = std::to_string(gameHistoryOpponentWintCount);
+  results_.gameHistoryShown = matchEnd_.gameHistory.size() >= 2;
+  if (matchEnd_.gameHistory.size() >= static_cast<size_t>(MatchResultsView::kDots)) {
+    results_.gameHistoryYourScores = std::to_string(matchEnd_.gameHistoryYourWinCount);
+    results_.gameHistoryOpponentScores = std::to_string(matchEnd_.gameHistoryOpponentWintCount);
   }
 }
 
 void GameManager::OnPlayerLeftRoom(const RoomPlayer& /*other*/) {
-  opponentLeft = true;
+  matchEnd_.opponentLeft = true;
   ScoreHandler* score = ScoreHandler::instance;
-  if (score && score->gameOn) {
-    results.opponentLeftShown = true;
+  if (score && score->IsGameOn()) {
+    results_.opponentLeftShown = true;
     // The pre-match sequence decides the match itself when it ends.
-    if (gameStartingPhase) return;
+    if (handshake_.gameStartingPhase) return;
     HandleOpponentLeftMidGame();
     return;
   }
-  results.rematchButtonShown = false;
-  if (results.rematchButtonYourRequest) {
-    results.messageFromOpponentShown = true;
-    results.messageFromOpponentText = "No thanks!";
+  results_.rematchButtonShown = false;
+  if (results_.rematchButtonYourRequest) {
+    results_.messageFromOpponentShown = true;
+    results_.messageFromOpponentText = "No thanks!";
   }
-  if (privateMode)
-    StartSequence(std::string(kOpponentLeftLobbySequence), CloseLobbyAfterFriendLeft(this));
+  if (setup_.privateMode)
+    StartSequence(std::string(kOpponentLeftLobbySequence), CloseLobbyAfterFriendLeft());
+}
+
+Sequence GameManager::CloseLobbyAfterFriendLeft() {
+  results_.opponentLeftShown = true;
+  co_await Wait(1.0f);
+  results_.messageFromYouShown = false;
+  results_.messageFromOpponentShown = false;
+  co_await Wait(1.0f);
+  LeaveGame();
 }
 
 void GameManager::HandleOpponentLeftMidGame() {
@@ -378,37 +392,40 @@ void GameManager::LeaveGame() {
   StopSequence(kOpponentLeftLobbySequence);
   // Leaving a match against the bot without a connection ends it here, so it cannot go on
   // unseen and pay out.
-  if (ScoreHandler* score = ScoreHandler::instance; score && score->gameOn) score->ForceEndGame();
-  if (roomClient && roomClient->IsConnected()) roomClient->Disconnect();
-  if (waitingScreen) waitingScreen->SetActive(false);
+  if (ScoreHandler* score = ScoreHandler::instance; score && score->IsGameOn())
+    score->ForceEndGame();
+  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected())
+    matchmaking_.roomClient->Disconnect();
+  if (screens_.waitingScreen) screens_.waitingScreen->SetActive(false);
   ReturnToMenu(false);
-  if (leaveGameScreen) leaveGameScreen->SetActive(false);
+  if (screens_.leaveGameScreen) screens_.leaveGameScreen->SetActive(false);
   UpdateGameHistory(kWipe);
 }
 
 void GameManager::ContinueFromLobby() {
-  if (waitingScreen) waitingScreen->SetActive(false);
+  if (screens_.waitingScreen) screens_.waitingScreen->SetActive(false);
   ReturnToMenu(false);
   UpdateGameHistory(kWipe);
 }
 
 void GameManager::LeaveTournamentRoom() {
-  bothPlayersJoined = false;
-  if (roomClient && roomClient->IsConnected()) roomClient->Disconnect();
+  handshake_.bothPlayersJoined = false;
+  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected())
+    matchmaking_.roomClient->Disconnect();
 }
 
 void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
-  if (customDisconnectCause == kGameEndCause) return;
+  if (matchEnd_.customDisconnectCause == kGameEndCause) return;
   if (cause == DisconnectCause::ServerTimeout || cause == DisconnectCause::ClientDisconnect) return;
-  if (openBet <= 0) return;
+  if (matchEnd_.openBet <= 0) return;
   ScoreHandler* score = ScoreHandler::instance;
-  const int you = score ? score->yourScore : 0;
-  const int opponent = score ? score->opponentScore : 0;
+  const int you = score ? score->Rally().yourScore : 0;
+  const int opponent = score ? score->Rally().opponentScore : 0;
   const bool notBehind = (you == 0 && opponent == 0) || you > opponent;
   CollectionManager* collection = CollectionManager::instance;
-  if (notBehind && betsTakenForMatch && !betsRewardedForMatch && collection)
-    collection->ModifyAmount(words::kAmountCurrency, openBet, nullptr);
-  openBet = 0;
+  if (notBehind && matchEnd_.betsTakenForMatch && !matchEnd_.betsRewardedForMatch && collection)
+    collection->ModifyAmount(words::kAmountCurrency, matchEnd_.openBet, nullptr);
+  matchEnd_.openBet = 0;
 }
 
 void GameManager::CompleteAchievement(std::string_view id) {
@@ -443,7 +460,7 @@ void GameManager::AddMatchToMatchHistory(bool bot, std::string_view yourName,
       MatchHistory::MakeMatchRecord(yourName, opponentName, yourAvatar, opponentAvatar, winner,
                                     yourScore, opponentScore, yourMove, opponentMove, hall);
   if (bot) {
-    MatchHistory::AppendMatchRecord(botFakeMatchHistory, std::move(record));
+    MatchHistory::AppendMatchRecord(handshake_.botFakeMatchHistory, std::move(record));
     return;
   }
   CloudManager* cloud = CloudManager::instance;
@@ -452,4 +469,8 @@ void GameManager::AddMatchToMatchHistory(bool bot, std::string_view yourName,
   DataList history = stored.AsList() ? *stored.AsList() : DataList{};
   MatchHistory::AppendMatchRecord(history, std::move(record));
   cloud->Write(DataManager::matchHistoryKey, DataValue(std::move(history)));
+}
+
+int GameManager::Pot() const {
+  return matchEnd_.betsTakenForMatch ? 2 * matchEnd_.openBet : 0;
 }

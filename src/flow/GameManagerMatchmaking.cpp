@@ -16,12 +16,12 @@
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/ScoreHandler.h"
-#include "platform/ports/AuthService.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
+#include "platform/ports/AuthService.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -52,19 +52,19 @@ void ReelSpin(bool on) {
 }  // namespace
 
 void GameManager::SetRoomClient(RoomClient* client) {
-  roomClient = client;
+  matchmaking_.roomClient = client;
   AttachMatchCalls(client);  // the exchange before a match and the rally go through it too
-  if (!matchmakingListener_ && client) {
-    matchmakingListener_ = node()->AddComponent<MatchmakingListener>(this);
+  if (!matchmaking_.listener && client) {
+    matchmaking_.listener = node()->AddComponent<MatchmakingListener>(this);
   }
-  if (matchmakingListener_) matchmakingListener_->Listen(client);
+  if (matchmaking_.listener) matchmaking_.listener->Listen(client);
 }
 
 // ---- Readiness and the level ----
 
 bool GameManager::ClientIsReadyForMatchmaking() const {
-  if (!roomClient) return false;
-  ClientState state = roomClient->state();
+  if (!matchmaking_.roomClient) return false;
+  ClientState state = matchmaking_.roomClient->state();
   return state != ClientState::Disconnecting && state != ClientState::Leaving;
 }
 
@@ -83,8 +83,9 @@ std::string GameManager::GetMatchmakingLevel() const {
   int ballSpeed = 0;
   int group = 0;
   if (HallManager* halls = HallManager::instance;
-      halls && currentHallIndex >= 0 && currentHallIndex < static_cast<int>(halls->halls.size())) {
-    const HallManager::Hall& hall = halls->halls[static_cast<size_t>(currentHallIndex)];
+      halls && setup_.currentHallIndex >= 0 &&
+      setup_.currentHallIndex < static_cast<int>(halls->halls.size())) {
+    const HallManager::Hall& hall = halls->halls[static_cast<size_t>(setup_.currentHallIndex)];
     ballSpeed = hall.ballSpeed;
     group = hall.matchmakingGroup;
   }
@@ -93,7 +94,8 @@ std::string GameManager::GetMatchmakingLevel() const {
     rank = RankManager::instance->GetRankWithTrophies(
         CollectionManager::instance->RequestAmount(words::kAmountTrophy));
   }
-  std::string level = MatchmakingRules::Level(tournamentMode, privateMode, ballSpeed, group, rank);
+  std::string level =
+      MatchmakingRules::Level(setup_.tournamentMode, setup_.privateMode, ballSpeed, group, rank);
   Log::Info("Got.. " + level);
   return level;
 }
@@ -103,9 +105,9 @@ DataValue GameManager::MatchmakingSetting(std::string_view key) const {
 }
 
 void GameManager::SetCurrentLevel(int entryHall) {
-  currentHallIndex = entryHall;
+  setup_.currentHallIndex = entryHall;
   int fee = DataManager::instance ? DataManager::instance->GetEntryFee(entryHall) : 0;
-  results.rematchCostText =
+  results_.rematchCostText =
       std::to_string(fee) + UtilitiesManager::GetSymbolToText(words::kAmountCurrency);
   if (HallManager::instance) HallManager::instance->UpdateWaitingScreen(entryHall, false);
 }
@@ -113,45 +115,46 @@ void GameManager::SetCurrentLevel(int entryHall) {
 // ---- Connecting and joining ----
 
 void GameManager::ConnectToService(const std::string& region) {
-  if (!roomClient) return;
+  if (!matchmaking_.roomClient) return;
   if (CloudManager* cloud = CloudManager::instance; cloud && cloud->mAuth) {
-    roomClient->SetAuthToken(cloud->mAuth->AccessToken());
+    matchmaking_.roomClient->SetAuthToken(cloud->mAuth->AccessToken());
   }
-  roomClient->SetNickname(StoredUsername());
+  matchmaking_.roomClient->SetNickname(StoredUsername());
   std::string version = RequestGameVersion();
   if (region.empty()) {
-    roomClient->ConnectToBestRegion(version);
+    matchmaking_.roomClient->ConnectToBestRegion(version);
   } else {
-    roomClient->ConnectToRegion(region, version);
+    matchmaking_.roomClient->ConnectToRegion(region, version);
   }
 }
 
 void GameManager::JoinRandomRoomByLevel() {
-  if (!roomClient) return;
-  roomClient->JoinRandomRoom({{std::string(kLevelKey), GetMatchmakingLevel()}}, maxPlayerPerRoom);
+  if (!matchmaking_.roomClient) return;
+  matchmaking_.roomClient->JoinRandomRoom({{std::string(kLevelKey), GetMatchmakingLevel()}},
+                                          maxPlayerPerRoom);
 }
 
 void GameManager::ShowMatchmakingStatus(std::string_view status) {
-  matchmakingStatus = std::string(status);
+  matchmakingView_.matchmakingStatus = std::string(status);
   UpdateStatusTexts(status);
 }
 
 void GameManager::FindOpponent(bool /*privateLobby*/) {
   Log::Info("Find opponent");
-  extraStatusText.clear();
   if (!ClientIsReadyForMatchmaking()) {
     Log::Info("Not ready for matchmaking");
     return;
   }
   if (!IsOnlineServiceActive()) return;
-  privateMode = tournamentMode = isCreatingPrivateLobby = matchingBot = botAllowed = false;
+  setup_.privateMode = setup_.tournamentMode = matchmaking_.isCreatingPrivateLobby =
+      matchmaking_.matchingBot = matchmaking_.botAllowed = false;
 
   DataValue allowed = MatchmakingSetting("botsAllowed");
   if (const DataList* list = allowed.AsList()) {
-    if (currentHallIndex >= 0 && currentHallIndex < static_cast<int>(list->size())) {
-      const DataValue& entry = (*list)[static_cast<size_t>(currentHallIndex)];
-      botAllowed = entry.AsBool().value_or(entry.ToText() == "True");
-      Log::Info("Found " + std::string(botAllowed ? "True" : "False"));
+    if (setup_.currentHallIndex >= 0 && setup_.currentHallIndex < static_cast<int>(list->size())) {
+      const DataValue& entry = (*list)[static_cast<size_t>(setup_.currentHallIndex)];
+      matchmaking_.botAllowed = entry.AsBool().value_or(entry.ToText() == "True");
+      Log::Info("Found " + std::string(matchmaking_.botAllowed ? "True" : "False"));
     } else {
       Log::Info("No found");
     }
@@ -159,17 +162,18 @@ void GameManager::FindOpponent(bool /*privateLobby*/) {
   int64_t gamesWon = DataManager::instance
                          ? DataManager::instance->GetStat(nullptr, DataManager::statsWinsKey)
                          : 0;
-  forcedBot = gamesWon < 2 ? botAllowed : false;
-  if (MatchmakingSetting("botsForce").ToText() == "on") forcedBot = true;
-  Log::Info("F: " + std::string(forcedBot ? "True" : "False"));
+  matchmaking_.forcedBot = gamesWon < 2 ? matchmaking_.botAllowed : false;
+  if (MatchmakingSetting("botsForce").ToText() == "on") matchmaking_.forcedBot = true;
+  Log::Info("F: " + std::string(matchmaking_.forcedBot ? "True" : "False"));
 
   DataValue timerSecs = MatchmakingSetting("botsTimerSecs");
   std::optional<int> base;
   if (!timerSecs.IsNull()) base = timerSecs.ReadInt32();
-  matchBotTimerMax = MatchmakingRules::BotTimer(random(), base, currentHallIndex);
-  matchBotTimer = matchBotTimerMax;
+  matchmaking_.matchBotTimerMax =
+      MatchmakingRules::BotTimer(random(), base, setup_.currentHallIndex);
+  matchmaking_.matchBotTimer = matchmaking_.matchBotTimerMax;
 
-  int fee = DataManager::instance ? DataManager::instance->GetEntryFee(currentHallIndex) : 0;
+  int fee = DataManager::instance ? DataManager::instance->GetEntryFee(setup_.currentHallIndex) : 0;
   if (fee == 0) return;
   int32_t coins = CollectionManager::instance
                       ? CollectionManager::instance->RequestAmount(words::kAmountCurrency)
@@ -180,17 +184,18 @@ void GameManager::FindOpponent(bool /*privateLobby*/) {
     return;
   }
 
-  waitingScreenLoadingShown = true;
-  isConnecting = true;
-  isConnectingType = std::string(kTypeNormal);
+  matchmakingView_.waitingScreenLoadingShown = true;
+  matchmaking_.isConnecting = true;
+  matchmaking_.isConnectingType = std::string(kTypeNormal);
   OnEnterWaitingScreen();
-  ShowScreen(waitingScreen, true);
-  if (scrollingAvatarEffectAnim) scrollingAvatarEffectAnim->SetInteger("State", 1);
+  ShowScreen(screens_.waitingScreen, true);
+  if (waitingParts_.scrollingAvatarEffectAnim)
+    waitingParts_.scrollingAvatarEffectAnim->SetInteger("State", 1);
   ShowMatchmakingStatus("Searching..");
-  if (roomClient->IsConnected()) {
+  if (matchmaking_.roomClient->IsConnected()) {
     Log::Info("Public match joining random room with level " + GetMatchmakingLevel());
     ShowMatchmakingStatus("Joining..");
-    if (!forcedBot) JoinRandomRoomByLevel();
+    if (!matchmaking_.forcedBot) JoinRandomRoomByLevel();
   } else {
     Log::Info("Public match not connected.. trying to connect");
     ShowMatchmakingStatus("Connecting..");
@@ -206,11 +211,11 @@ void GameManager::FindTournament() {
   }
   if (!IsOnlineServiceActive()) return;
   OnStartAnyMatchmaking();
-  tournamentMode = true;
-  isConnecting = true;
-  isConnectingType = std::string(kTypeTournament);
+  setup_.tournamentMode = true;
+  matchmaking_.isConnecting = true;
+  matchmaking_.isConnectingType = std::string(kTypeTournament);
   HideShowCancelSearch(true);
-  if (roomClient->IsConnected()) {
+  if (matchmaking_.roomClient->IsConnected()) {
     Log::Info("Joining tournament room with level " + GetMatchmakingLevel());
     JoinRandomRoomByLevel();
   } else {
@@ -219,9 +224,9 @@ void GameManager::FindTournament() {
 }
 
 void GameManager::JoinFailedCreateOwn(std::string_view source) {
-  if (privateMode) {
-    customDisconnectCause = std::string(kPrivateGameNotFound);
-    if (roomClient) roomClient->Disconnect();
+  if (setup_.privateMode) {
+    matchEnd_.customDisconnectCause = std::string(kPrivateGameNotFound);
+    if (matchmaking_.roomClient) matchmaking_.roomClient->Disconnect();
     return;
   }
   std::string level = GetMatchmakingLevel();
@@ -232,17 +237,17 @@ void GameManager::JoinFailedCreateOwn(std::string_view source) {
   options.open = true;
   options.customProperties[std::string(kLevelKey)] = level;
   options.propertiesForMatchmaking = {std::string(kLevelKey)};
-  if (roomClient) roomClient->CreateRoom("", options);
+  if (matchmaking_.roomClient) matchmaking_.roomClient->CreateRoom("", options);
 }
 
 // ---- Private rooms ----
 
 void GameManager::OpenPrivateGameScreen() {
   SetCurrentLevel(0);
-  privateMode = true;
-  ShowScreen(waitingScreen, true);
+  setup_.privateMode = true;
+  ShowScreen(screens_.waitingScreen, true);
   ShowMatchmakingStatus("Private match");
-  codeInput.clear();
+  matchmakingView_.codeInput.clear();
   OnEnterWaitingScreen();
   HandleTopBar(0, 0, 1, 0);
 }
@@ -250,62 +255,64 @@ void GameManager::OpenPrivateGameScreen() {
 void GameManager::CreatePrivateRoom() {
   if (!ClientIsReadyForMatchmaking() || !IsOnlineServiceActive()) return;
   Log::Info("Attempting to create private room");
-  privateGameHolderShown = false;
-  codeText.clear();
-  codeTextPlayerSlot.clear();
-  isCreatingPrivateLobby = true;
-  privateMode = true;
-  matchingBot = false;
-  std::string code =
-      UtilitiesManager::instance
-          ? UtilitiesManager::instance->GenerateRandomRoomName(codeLength, roomClient->region())
-          : std::string();
+  matchmakingView_.privateGameHolderShown = false;
+  matchmakingView_.codeText.clear();
+  matchmakingView_.codeTextPlayerSlot.clear();
+  matchmaking_.isCreatingPrivateLobby = true;
+  setup_.privateMode = true;
+  matchmaking_.matchingBot = false;
+  std::string code = UtilitiesManager::instance
+                         ? UtilitiesManager::instance->GenerateRandomRoomName(
+                               codeLength, matchmaking_.roomClient->region())
+                         : std::string();
   StartSequence("CodeGeneratingEffect", CodeGeneratingEffect(code));
-  codeGeneratingConnectingPhase = true;
-  codeHolderShown = true;
-  if (!roomClient->IsConnected()) {
+  matchmaking_.codeGeneratingConnectingPhase = true;
+  matchmakingView_.codeHolderShown = true;
+  if (!matchmaking_.roomClient->IsConnected()) {
     Log::Info("Not connected");
     ShowMatchmakingStatus("Connecting..");
     ConnectToService("");
     return;
   }
   Log::Info("Connected");
-  codeGeneratingConnectingPhase = false;
+  matchmaking_.codeGeneratingConnectingPhase = false;
   ShowMatchmakingStatus("Creating room..");
   Log::Info("Creating private room name " + code);
   RoomOptions options;
   options.maxPlayers = maxPlayerPerRoom;
   options.visible = false;
-  roomClient->CreateRoom(code, options);
-  isCreatingPrivateLobby = false;
+  matchmaking_.roomClient->CreateRoom(code, options);
+  matchmaking_.isCreatingPrivateLobby = false;
 }
 
 Sequence GameManager::CodeGeneratingEffect(std::string realCode) {
-  codeGeneratingWantedCode = realCode;
-  codeGeneratingRandomCode = UtilitiesManager::instance
-                                 ? UtilitiesManager::instance->GenerateRandomRoomName(
-                                       static_cast<int>(realCode.size()), "")
-                                 : realCode;
-  codeText = codeTextPlayerSlot = codeGeneratingRandomCode;
-  codeGeneratingCurrentCharIndex = 0;
-  codeGeneratingCurrentCharChangesDone = 0;
+  matchmaking_.codeGeneratingWantedCode = realCode;
+  const std::string randomCode = UtilitiesManager::instance
+                                     ? UtilitiesManager::instance->GenerateRandomRoomName(
+                                           static_cast<int>(realCode.size()), "")
+                                     : realCode;
+  matchmakingView_.codeText = matchmakingView_.codeTextPlayerSlot = randomCode;
+  matchmaking_.codeGeneratingCurrentCharIndex = 0;
+  matchmaking_.codeGeneratingCurrentCharChangesDone = 0;
   const int length = static_cast<int>(realCode.size());
-  while (codeGeneratingCurrentCharIndex <= length || codeGeneratingConnectingPhase) {
+  while (matchmaking_.codeGeneratingCurrentCharIndex <= length ||
+         matchmaking_.codeGeneratingConnectingPhase) {
     std::string shown;
     for (int i = 0; i < length; ++i) {
-      if (i >= codeGeneratingCurrentCharIndex || codeGeneratingConnectingPhase) {
+      if (i >= matchmaking_.codeGeneratingCurrentCharIndex ||
+          matchmaking_.codeGeneratingConnectingPhase) {
         shown.push_back(static_cast<char>('0' + random().Range(0, 10)));
       } else {
         shown.push_back(realCode[static_cast<size_t>(i)]);
       }
     }
-    codeText = codeTextPlayerSlot = shown;
+    matchmakingView_.codeText = matchmakingView_.codeTextPlayerSlot = shown;
     co_await Wait(0.07f);
-    if (++codeGeneratingCurrentCharChangesDone % 4 == 0) {
-      codeGeneratingCurrentCharChangesDone = 0;
-      ++codeGeneratingCurrentCharIndex;
-      if (!codeGeneratingConnectingPhase && codeGeneratingCurrentCharIndex <= length &&
-          AudioManager::instance)
+    if (++matchmaking_.codeGeneratingCurrentCharChangesDone % 4 == 0) {
+      matchmaking_.codeGeneratingCurrentCharChangesDone = 0;
+      ++matchmaking_.codeGeneratingCurrentCharIndex;
+      if (!matchmaking_.codeGeneratingConnectingPhase &&
+          matchmaking_.codeGeneratingCurrentCharIndex <= length && AudioManager::instance)
         AudioManager::instance->PlayRequestedClip("digitFinal", 1.0f);
     }
     if (AudioManager::instance) AudioManager::instance->PlayRequestedClip("digitRandom", 0.5f);
@@ -313,8 +320,8 @@ Sequence GameManager::CodeGeneratingEffect(std::string realCode) {
 }
 
 void GameManager::CopyRoomNameToClipboard() {
-  world()->app().SetClipboard(codeGeneratingWantedCode);
-  ShowPopUpMessage(codeGeneratingWantedCode + " copied to clipboard");
+  world()->app().SetClipboard(matchmaking_.codeGeneratingWantedCode);
+  ShowPopUpMessage(matchmaking_.codeGeneratingWantedCode + " copied to clipboard");
 }
 
 void GameManager::ShareRoomNameWithFriend() {
@@ -324,21 +331,21 @@ void GameManager::ShareRoomNameWithFriend() {
 
 void GameManager::JoinPrivateGame() {
   if (!ClientIsReadyForMatchmaking() || !IsOnlineServiceActive()) return;
-  isCreatingPrivateLobby = false;
-  matchingBot = false;
-  std::string code = Upper(codeInput);
+  matchmaking_.isCreatingPrivateLobby = false;
+  matchmaking_.matchingBot = false;
+  std::string code = Upper(matchmakingView_.codeInput);
   ShowMatchmakingStatus("Joining " + code + "..");
   std::string region = MatchmakingRules::RegionOfCode(code);
   if (region.empty()) {
-    codeInput.clear();
+    matchmakingView_.codeInput.clear();
     return;
   }
-  isConnecting = true;
-  isConnectingType = std::string(kTypePrivate);
-  privateGameHolderShown = false;
-  joiningHolderShown = true;
-  if (roomClient->IsConnected()) {
-    roomClient->JoinRoom(code);
+  matchmaking_.isConnecting = true;
+  matchmaking_.isConnectingType = std::string(kTypePrivate);
+  matchmakingView_.privateGameHolderShown = false;
+  matchmakingView_.joiningHolderShown = true;
+  if (matchmaking_.roomClient->IsConnected()) {
+    matchmaking_.roomClient->JoinRoom(code);
   } else {
     Log::Info("Connecting to " + region);
     ConnectToService(region);
@@ -348,13 +355,13 @@ void GameManager::JoinPrivateGame() {
 // ---- Waiting screen ----
 
 void GameManager::HideShowCancelSearch(bool show) {
-  cancelSearchShown = show;
+  matchmakingView_.cancelSearchShown = show;
 }
 
 void GameManager::OnStartAnyMatchmaking() {
   ResetOpponentInformation();
-  bothPlayersJoined = false;
-  gotInfoFromOpponent = false;
+  handshake_.bothPlayersJoined = false;
+  handshake_.gotInfoFromOpponent = false;
   if (CollectionManager::instance) CollectionManager::instance->ResetAmount(words::kAmountPrize);
 }
 
@@ -362,33 +369,33 @@ void GameManager::OnEnterWaitingScreen() {
   OnStartAnyMatchmaking();
   if (CollectionManager::instance) CollectionManager::instance->UpdateLobbyItemChangingButtons();
   // What the last match left on the waiting screen goes.
-  results.opponentProfileAccessShown = false;
-  results.continueButtonShown = false;
-  results.hallChangeArrowsShown = false;
-  results.resultsShown = false;
-  results.yourAvatarWinnerShown = results.opponentAvatarWinnerShown = false;
-  results.rematchButtonShown = false;
-  results.addTrophyShown = false;
-  results.leaveButtonShown = false;
-  results.opponentLeftShown = false;
-  results.globeShown = true;
-  results.lobbyItemChangingShown = !privateMode;
+  results_.opponentProfileAccessShown = false;
+  results_.continueButtonShown = false;
+  results_.hallChangeArrowsShown = false;
+  results_.resultsShown = false;
+  results_.yourAvatarWinnerShown = results_.opponentAvatarWinnerShown = false;
+  results_.rematchButtonShown = false;
+  results_.addTrophyShown = false;
+  results_.leaveButtonShown = false;
+  results_.opponentLeftShown = false;
+  results_.globeShown = true;
+  results_.lobbyItemChangingShown = !setup_.privateMode;
   HandleTopBar(0, 0, 0, 0);
   HideShowCancelSearch(true);
-  codeText.clear();
-  codeTextPlayerSlot.clear();
-  codeHolderShown = false;
-  codeHolderState = 0;
-  joiningHolderShown = false;
+  matchmakingView_.codeText.clear();
+  matchmakingView_.codeTextPlayerSlot.clear();
+  matchmakingView_.codeHolderShown = false;
+  matchmakingView_.codeHolderState = 0;
+  matchmakingView_.joiningHolderShown = false;
   if (HallManager::instance)
-    HallManager::instance->UpdateWaitingScreen(currentHallIndex, privateMode);
-  spawnRandom = true;
-  if (privateMode) {
-    privateGameHolderShown = true;
-    versusHolderShown = false;
+    HallManager::instance->UpdateWaitingScreen(setup_.currentHallIndex, setup_.privateMode);
+  handshake_.spawnRandom = true;
+  if (setup_.privateMode) {
+    matchmakingView_.privateGameHolderShown = true;
+    matchmakingView_.versusHolderShown = false;
   } else {
-    privateGameHolderShown = false;
-    versusHolderShown = true;
+    matchmakingView_.privateGameHolderShown = false;
+    matchmakingView_.versusHolderShown = true;
     if (AudioManager::instance) AudioManager::instance->ChangeMusic("Waiting");
     ReelSpin(true);
     StartSequence("WaitingScreenAvatarScroll", WaitingScreenAvatarScroll());
@@ -399,162 +406,169 @@ void GameManager::OnEnterWaitingScreen() {
 // ---- Bot fallback ----
 
 void GameManager::UpdateBotTimer(float dt) {
-  if (!botAllowed || isConnectingType != kTypeNormal || !isConnecting || cancellingSearch ||
-      bothPlayersJoined)
+  if (!matchmaking_.botAllowed || matchmaking_.isConnectingType != kTypeNormal ||
+      !matchmaking_.isConnecting || matchmaking_.cancellingSearch || handshake_.bothPlayersJoined)
     return;
-  bool inARoom = roomClient && roomClient->InRoom();
-  if (!inARoom && !forcedBot) return;
-  if (matchBotTimer <= 0.0f) return;
-  matchBotTimer -= dt;
+  bool inARoom = matchmaking_.roomClient && matchmaking_.roomClient->InRoom();
+  if (!inARoom && !matchmaking_.forcedBot) return;
+  if (matchmaking_.matchBotTimer <= 0.0f) return;
+  matchmaking_.matchBotTimer -= dt;
   // The fallback starts once, when the countdown runs out; restarting it every frame would keep
   // its wait for a late opponent from ever ending.
-  if (matchBotTimer <= 0.0f) StartSequence("MatchBotOrder", MatchBotOrder());
+  if (matchmaking_.matchBotTimer <= 0.0f) StartSequence("MatchBotOrder", MatchBotOrder());
 }
 
 Sequence GameManager::MatchBotOrder() {
-  if (privateMode) co_return;
+  if (setup_.privateMode) co_return;
   ShowMatchmakingStatus("Starting soon..");
-  if (roomClient && roomClient->InRoom() && roomClient->IsMasterClient()) {
-    roomClient->SetRoomVisible(false);
-    roomClient->SetRoomOpen(false);
+  if (matchmaking_.roomClient && matchmaking_.roomClient->InRoom() &&
+      matchmaking_.roomClient->IsMasterClient()) {
+    matchmaking_.roomClient->SetRoomVisible(false);
+    matchmaking_.roomClient->SetRoomOpen(false);
     co_await Wait(1.5f);
-    const RoomState* room = roomClient->room();
+    const RoomState* room = matchmaking_.roomClient->room();
     if (room && room->playerCount() == 1) MatchBot();
     co_return;
   }
-  ClientState state = roomClient ? roomClient->state() : ClientState::Disconnected;
+  ClientState state =
+      matchmaking_.roomClient ? matchmaking_.roomClient->state() : ClientState::Disconnected;
   if (state != ClientState::Joining && state != ClientState::Joined) MatchBot();
 }
 
 void GameManager::MatchBot() {
-  matchingBot = true;
-  isConnecting = false;
-  if (roomClient && roomClient->InRoom()) roomClient->LeaveRoom();
+  matchmaking_.matchingBot = true;
+  matchmaking_.isConnecting = false;
+  if (matchmaking_.roomClient && matchmaking_.roomClient->InRoom())
+    matchmaking_.roomClient->LeaveRoom();
   HandBothPlayersJoined(true);
 }
 
 void GameManager::HandBothPlayersJoined(bool bot) {
-  ++bothPlayersJoinedCount;
+  playersJoined.Emit(bot);
   OnBothPlayersJoined(bot);
 }
 
 // ---- Cancelling ----
 
 void GameManager::CancelSearch() {
-  if (cancellingSearch) return;
-  cancellingSearch = true;
+  if (matchmaking_.cancellingSearch) return;
+  matchmaking_.cancellingSearch = true;
   StartSequence("CancelSearch", CancelSearchOrder());
 }
 
 Sequence GameManager::CancelSearchOrder() {
   StopSequence("MatchBotOrder");
   bool done = false;
-  if (roomClient && roomClient->InRoom() && roomClient->IsMasterClient()) {
-    roomClient->SetRoomVisible(false);
-    roomClient->SetRoomOpen(false);
+  if (matchmaking_.roomClient && matchmaking_.roomClient->InRoom() &&
+      matchmaking_.roomClient->IsMasterClient()) {
+    matchmaking_.roomClient->SetRoomVisible(false);
+    matchmaking_.roomClient->SetRoomOpen(false);
     co_await Wait(1.0f);
-    const RoomState* room = roomClient->room();
-    done = (room && room->playerCount() == 1) || privateMode;
+    const RoomState* room = matchmaking_.roomClient->room();
+    done = (room && room->playerCount() == 1) || setup_.privateMode;
   } else {
-    ClientState state = roomClient ? roomClient->state() : ClientState::Disconnected;
-    done = (state != ClientState::Joining && state != ClientState::Joined) || privateMode;
+    ClientState state =
+        matchmaking_.roomClient ? matchmaking_.roomClient->state() : ClientState::Disconnected;
+    done = (state != ClientState::Joining && state != ClientState::Joined) || setup_.privateMode;
   }
   if (done) {
     // (A tournament left here is the tournament screen's once it is in the game.)
-    ShowScreen(waitingScreen, false);
+    ShowScreen(screens_.waitingScreen, false);
     ReelSpin(false);
-    if (roomClient && roomClient->InRoom()) {
+    if (matchmaking_.roomClient && matchmaking_.roomClient->InRoom()) {
       Log::Info("Cancelled by leaving room");
-      roomClient->LeaveRoom();
-    } else if (roomClient && roomClient->state() != ClientState::Disconnected) {
+      matchmaking_.roomClient->LeaveRoom();
+    } else if (matchmaking_.roomClient &&
+               matchmaking_.roomClient->state() != ClientState::Disconnected) {
       Log::Info("Cancelled by disconnecting");
-      roomClient->Disconnect();
+      matchmaking_.roomClient->Disconnect();
     } else {
       Log::Info("Cancelled by disconnecting");
       ReturnToMenu(true);
     }
   }
   co_await EndOfFrame();
-  cancellingSearch = false;
+  matchmaking_.cancellingSearch = false;
 }
 
 // ---- Events of the room service ----
 
 void GameManager::OnConnectedToMaster() {
-  roomClient->SetNickname(StoredUsername());
-  if (isConnecting) {
-    if (isConnectingType == kTypeNormal) {
+  matchmaking_.roomClient->SetNickname(StoredUsername());
+  if (matchmaking_.isConnecting) {
+    if (matchmaking_.isConnectingType == kTypeNormal) {
       Log::Info("Join random from OnConnectedToMaster");
-      if (!forcedBot) JoinRandomRoomByLevel();
-    } else if (isConnectingType == kTypePrivate) {
+      if (!matchmaking_.forcedBot) JoinRandomRoomByLevel();
+    } else if (matchmaking_.isConnectingType == kTypePrivate) {
       JoinPrivateGame();
-    } else if (isConnectingType == kTypeTournament) {
+    } else if (matchmaking_.isConnectingType == kTypeTournament) {
       JoinRandomRoomByLevel();
     }
   }
-  if (isCreatingPrivateLobby) CreatePrivateRoom();
-  if (waitingScreenYourName && UtilitiesManager::instance)
-    UtilitiesManager::instance->ShowName(*waitingScreenYourName, StoredUsername(), false);
+  if (matchmaking_.isCreatingPrivateLobby) CreatePrivateRoom();
+  if (waitingParts_.waitingScreenYourName && UtilitiesManager::instance)
+    UtilitiesManager::instance->ShowName(*waitingParts_.waitingScreenYourName, StoredUsername(),
+                                         false);
 }
 
 void GameManager::OnJoinedRoom() {
-  results.lobbyItemChangingShown = true;
+  results_.lobbyItemChangingShown = true;
   if (CollectionManager::instance) CollectionManager::instance->UpdateLobbyItemChangingButtons();
   Log::Info("Client successfully joined a room");
-  inRoom = true;
-  isMasterClient = roomClient->IsMasterClient();
-  if (isMasterClient && privateMode) results.hallChangeArrowsShown = true;
-  const RoomState* room = roomClient->room();
+  matchmaking_.inRoom = true;
+  matchmaking_.isMasterClient = matchmaking_.roomClient->IsMasterClient();
+  if (matchmaking_.isMasterClient && setup_.privateMode) results_.hallChangeArrowsShown = true;
+  const RoomState* room = matchmaking_.roomClient->room();
   if (room && room->playerCount() == maxPlayerPerRoom) {
-    ShowMatchmakingStatus(privateMode ? "Friend found" : "Opponent found");
+    ShowMatchmakingStatus(setup_.privateMode ? "Friend found" : "Opponent found");
     HandBothPlayersJoined(false);
   } else {
-    ShowMatchmakingStatus(privateMode ? "Waiting for friend.." : "Waiting for opponent..");
-    codeHolderState = 1;
+    ShowMatchmakingStatus(setup_.privateMode ? "Waiting for friend.." : "Waiting for opponent..");
+    matchmakingView_.codeHolderState = 1;
   }
-  if (privateMode) versusHolderShown = true;
+  if (setup_.privateMode) matchmakingView_.versusHolderShown = true;
 }
 
 void GameManager::OnPlayerEnteredRoom(const RoomPlayer& player) {
   Log::Info("Player entered the room: " + player.nickname);
-  const RoomState* room = roomClient->room();
+  const RoomState* room = matchmaking_.roomClient->room();
   if (!room || room->playerCount() != maxPlayerPerRoom) return;
-  roomClient->SetRoomOpen(false);
+  matchmaking_.roomClient->SetRoomOpen(false);
   ShowMatchmakingStatus("Opponent found");
   HandBothPlayersJoined(false);
 }
 
 void GameManager::OnMasterClientSwitched(const RoomPlayer& newMaster) {
   Log::Info("Master client is now " + newMaster.nickname);
-  isMasterClient = roomClient->IsMasterClient();
+  matchmaking_.isMasterClient = matchmaking_.roomClient->IsMasterClient();
 }
 
 void GameManager::OnLeftRoom() {
   Log::Info("On left room");
-  inRoom = false;
-  isMasterClient = true;
-  if (!matchingBot) {
-    isConnecting = false;
-    roomClient->Disconnect();
+  matchmaking_.inRoom = false;
+  matchmaking_.isMasterClient = true;
+  if (!matchmaking_.matchingBot) {
+    matchmaking_.isConnecting = false;
+    matchmaking_.roomClient->Disconnect();
   }
 }
 
 void GameManager::OnJoinRandomFailed(JoinFailure /*failure*/, const std::string& message) {
-  if (privateMode) {
+  if (setup_.privateMode) {
     Log::Info("Failed to join private lobby " + message);
     return;
   }
   Log::Info("Failed to join public lobby " + message);
-  codeText.clear();
-  codeTextPlayerSlot.clear();
+  matchmakingView_.codeText.clear();
+  matchmakingView_.codeTextPlayerSlot.clear();
   JoinFailedCreateOwn("No games available");
 }
 
 void GameManager::OnCreateRoomFailed(JoinFailure failure, const std::string& message) {
   Log::Info("Room creation failed: " + message);
-  if (failure == JoinFailure::NameTaken && roomClient->IsConnected()) {
+  if (failure == JoinFailure::NameTaken && matchmaking_.roomClient->IsConnected()) {
     ShowPopUpMessage("Oops.. Something went wrong");
-    roomClient->Disconnect();
+    matchmaking_.roomClient->Disconnect();
   }
 }
 
@@ -563,17 +577,17 @@ void GameManager::OnJoinRoomFailed(JoinFailure failure, const std::string& messa
   if (failure == JoinFailure::RoomNotFound || failure == JoinFailure::RoomClosed) {
     JoinFailedCreateOwn("Game does not exists, making a new room");
   } else {
-    ShowScreen(waitingScreen, false);
+    ShowScreen(screens_.waitingScreen, false);
   }
 }
 
 void GameManager::OnDisconnected(DisconnectCause cause) {
   // The room is still readable during this call.
-  bool wasInRoom = roomClient && roomClient->InRoom();
-  inRoom = false;
-  isMasterClient = true;
-  if (customDisconnectCause == kGameEnd) {
-    customDisconnectCause.clear();
+  bool wasInRoom = matchmaking_.roomClient && matchmaking_.roomClient->InRoom();
+  matchmaking_.inRoom = false;
+  matchmaking_.isMasterClient = true;
+  if (matchEnd_.customDisconnectCause == kGameEnd) {
+    matchEnd_.customDisconnectCause.clear();
     return;
   }
   StopSequence("MatchBotOrder");
@@ -582,50 +596,51 @@ void GameManager::OnDisconnected(DisconnectCause cause) {
   if (ScoreHandler::instance) ScoreHandler::instance->ForceEndGame();
   MatchmakingRules::DisconnectTexts texts = MatchmakingRules::TextsForCause(cause, wasInRoom);
   if (texts.shown) {
-    disconnectScreenReason = texts.reason;
-    disconnectScreenReason2 = texts.reason2;
-    ShowScreen(disconnectScreen, true);
-    ++disconnectScreensShown;
+    matchmakingView_.disconnectScreenReason = texts.reason;
+    matchmakingView_.disconnectScreenReason2 = texts.reason2;
+    ShowScreen(screens_.disconnectScreen, true);
+    disconnectShown.Emit();
   }
-  isConnecting = false;
+  matchmaking_.isConnecting = false;
   ReelSpin(false);
   RefundBetOnDisconnect(cause);
-  if (customDisconnectCause == kPrivateGameNotFound) {
-    privateGameHolderShown = true;
-    joiningHolderShown = false;
+  if (matchEnd_.customDisconnectCause == kPrivateGameNotFound) {
+    matchmakingView_.privateGameHolderShown = true;
+    matchmakingView_.joiningHolderShown = false;
     ShowPopUpMessage("Game not found");
     ShowMatchmakingStatus("Game not found");
-    codeInput.clear();
+    matchmakingView_.codeInput.clear();
   } else {
-    ShowScreen(waitingScreen, false);
+    ShowScreen(screens_.waitingScreen, false);
     ReturnToMenu(true);
     HideShowCancelSearch(false);
   }
-  customDisconnectCause.clear();
+  matchEnd_.customDisconnectCause.clear();
 }
 
 void GameManager::OnLoggedOut() {
-  if (roomClient && roomClient->IsConnected()) roomClient->Disconnect();
+  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected())
+    matchmaking_.roomClient->Disconnect();
 }
 
 // ---- Player count ----
 
 void GameManager::ReceiveOnlinePlayersCount(int64_t count) {
   if (count <= 0) return;
-  playerCount = count;
+  matchmaking_.playerCount = count;
   StartSequence("PlayerCountDrift", PlayerCountDrift());
 }
 
 void GameManager::UpdateOnlinePlayersCount() {
   int64_t fake = MatchmakingSetting("playerCountFakePlayers").ReadInt64();
-  playerCountText = std::to_string(playerCount + fake);
-  playerCountHolderShown = playerCount > 0;
+  matchmakingView_.playerCountText = std::to_string(matchmaking_.playerCount + fake);
+  matchmakingView_.playerCountHolderShown = matchmaking_.playerCount > 0;
 }
 
 Sequence GameManager::PlayerCountDrift() {
   while (true) {
     UpdateOnlinePlayersCount();
-    co_await Wait(MatchmakingRules::DriftWait(random(), playerCount));
-    playerCount = MatchmakingRules::DriftStep(random(), playerCount);
+    co_await Wait(MatchmakingRules::DriftWait(random(), matchmaking_.playerCount));
+    matchmaking_.playerCount = MatchmakingRules::DriftStep(random(), matchmaking_.playerCount);
   }
 }

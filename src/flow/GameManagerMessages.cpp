@@ -66,8 +66,8 @@ void ShowBubble(Animator* animator, Text* text, Vec2& box, const std::string& me
 }  // namespace
 
 void GameManager::UpdateMessageOptions() {
-  if (!messageOptionsContentHolder) return;
-  const auto& options = messageOptionsContentHolder->children();
+  if (!messages_.messageOptionsContentHolder) return;
+  const auto& options = messages_.messageOptionsContentHolder->children();
   for (int i = 0; i < kMessageOptions && i < static_cast<int>(options.size()); ++i) {
     if (auto* option = options[static_cast<size_t>(i)]->GetComponent<IngameChatElement>())
       option->UpdateElement(SlotLine(i));
@@ -81,25 +81,26 @@ void GameManager::OpenMessageOptions() {
 }
 
 void GameManager::HideShowMessageOptions(bool show) {
-  if (messageOptionsHolder) messageOptionsHolder->SetActive(show);
-  if (yourInfoHolder) yourInfoHolder->SetActive(!show);
+  if (messages_.messageOptionsHolder) messages_.messageOptionsHolder->SetActive(show);
+  if (messages_.yourInfoHolder) messages_.yourInfoHolder->SetActive(!show);
 }
 
 void GameManager::SendIngameMessage(const std::string& message) {
   HideShowMessageOptions(false);
-  ShowBubble(yourIngameMessageAnimator, yourMessageText, yourMessageBoxRect, message);
+  ShowBubble(messages_.yourIngameMessageAnimator, messages_.yourMessageText,
+             messages_.yourMessageBoxRect, message);
   StartSequence(kYourMessageTimer, DisableYourIngameMessage());
-  if (matchCallsClient && matchCallsClient->InRoom()) {
-    if (matchCallsClient->SendRemoteCall(RpcTarget::Others, ingameMessageCall, NetArgs{message}))
-      ++ingameMessagesSent;
-    else
+  if (handshake_.matchCallsClient && handshake_.matchCallsClient->InRoom()) {
+    if (!handshake_.matchCallsClient->SendRemoteCall(RpcTarget::Others, ingameMessageCall,
+                                                     NetArgs{message}))
       Log::Warning("****** Could not send the quick message");
   }
   if (AudioManager* audio = AudioManager::instance) audio->MessageSound(true);
 }
 
 void GameManager::ReceiveIngameMessage(const std::string& message) {
-  ShowBubble(opponentsIngameMessageAnimator, opponentMessageText, opponentMessageBoxRect, message);
+  ShowBubble(messages_.opponentsIngameMessageAnimator, messages_.opponentMessageText,
+             messages_.opponentMessageBoxRect, message);
   StartSequence(kOpponentMessageTimer, DisableOpponentsIngameMessage());
   if (AudioManager* audio = AudioManager::instance) audio->MessageSound(false);
 }
@@ -128,13 +129,15 @@ Sequence GameManager::MessageFromBotOrder(std::string message) {
 }
 
 Sequence GameManager::DisableYourIngameMessage() {
-  co_await Wait(ingameMessageTime);
-  if (yourIngameMessageAnimator) yourIngameMessageAnimator->SetInteger("State", 0);
+  co_await Wait(messages_.ingameMessageTime);
+  if (messages_.yourIngameMessageAnimator)
+    messages_.yourIngameMessageAnimator->SetInteger("State", 0);
 }
 
 Sequence GameManager::DisableOpponentsIngameMessage() {
-  co_await Wait(ingameMessageTime);
-  if (opponentsIngameMessageAnimator) opponentsIngameMessageAnimator->SetInteger("State", 0);
+  co_await Wait(messages_.ingameMessageTime);
+  if (messages_.opponentsIngameMessageAnimator)
+    messages_.opponentsIngameMessageAnimator->SetInteger("State", 0);
 }
 
 void GameManager::ReceiveIngameMessageCall(const RoomPlayer& /*sender*/, const NetArgs& args) {
@@ -142,7 +145,6 @@ void GameManager::ReceiveIngameMessageCall(const RoomPlayer& /*sender*/, const N
   if (!game) return;
   auto a = UnpackArgs<std::string>(args);
   if (!a || !IsCatalogueLine(std::get<0>(*a))) {
-    ++game->ingameMessagesRefused;
     Log::Warning(std::string("****** Refused ") + ingameMessageCall +
                  " from the opponent: not a line of the chat catalogue");
     return;

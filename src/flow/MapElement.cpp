@@ -49,8 +49,8 @@ void MapElement::SelectMap() {
   if (ticketGuideHand) ticketGuideHand->SetActive(false);
   // Only one card of the normal list is selected.
   GameManager* game = GameManager::instance;
-  if (game && game->normalPlayListContentHolder) {
-    for (const auto& child : game->normalPlayListContentHolder->children()) {
+  if (game && game->screens().normalPlayListContentHolder) {
+    for (const auto& child : game->screens().normalPlayListContentHolder->children()) {
       auto* other = child->GetComponent<MapElement>();
       if (!other || other == this || !other->ticketAnimator) continue;
       if (other->ticketAnimator->GetInteger(kState) != 0)

@@ -22,7 +22,6 @@ void AutoPlayer::Start() {
 
 void AutoPlayer::Tap(Vec2 court) {
   gestures_->Press(court).Release();
-  ++taps;
 }
 
 void AutoPlayer::Swipe(Vec2 from, bool serve) {
@@ -39,16 +38,15 @@ void AutoPlayer::Swipe(Vec2 from, bool serve) {
     gestures_->DragTo(to, seconds);
   }
   gestures_->Release();
-  ++swipes;
 }
 
 Vec2 AutoPlayer::InterceptPoint() const {
   // After its bounce the ball runs on along the line from the bend (or the launch) through the
   // bounce; meet it on that line a few steps behind the table.
   ScoreHandler* score = ScoreHandler::instance;
-  Vec2 m = score->mainContacti;
-  Vec2 from =
-      score->currentCurvePoint.x == -100.0f ? score->currentLaunchPoint : score->currentCurvePoint;
+  Vec2 m = score->Path().mainContacti;
+  Vec2 from = score->Path().currentCurvePoint.x == -100.0f ? score->Path().currentLaunchPoint
+                                                           : score->Path().currentCurvePoint;
   Vec2 u = (m - from).Normalized();
   Vec2 p = m + u * 4.0f;
   if (u.y < -0.1f) p = m + u * ((-6.8f - m.y) / u.y);
@@ -57,7 +55,7 @@ Vec2 AutoPlayer::InterceptPoint() const {
 
 void AutoPlayer::Update() {
   ScoreHandler* score = ScoreHandler::instance;
-  Movement* me = score ? score->yourMovementScript : nullptr;
+  Movement* me = score ? score->Nodes().yourMovementScript : nullptr;
   if (!score || !me || !gestures_ || !score->IsGameOn()) {
     plan_ = Plan::Idle;
     return;
@@ -66,7 +64,8 @@ void AutoPlayer::Update() {
   bool turn = score->IsItMyTurn();
   bool inHand = score->IsBallInHand();
   // A new moment: the serve is ours, or the opponent has just struck.
-  if (turn && inHand && score->IsBallShown() && score->ballResetDone && plan_ != Plan::Serve) {
+  if (turn && inHand && score->IsBallShown() && score->Rally().ballResetDone &&
+      plan_ != Plan::Serve) {
     plan_ = Plan::Serve;
     wait_ = rng.Range(0.2f, 0.9f);
     moved_ = swung_ = false;
@@ -123,7 +122,7 @@ void AutoPlayer::Update() {
       if (swung_ || !score->HasHitMainContact()) return;
       // Swing as the ball comes into reach; a less skilled player swings a little off time.
       float early = 0.5f + (1.0f - skill) * rng.Range(-1.0f, 3.0f);
-      if (Vec2::Distance(ball, pos) < me->range + early) {
+      if (Vec2::Distance(ball, pos) < me->Stats().range + early) {
         swung_ = true;
         Swipe(pos, false);
       }

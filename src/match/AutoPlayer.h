@@ -19,9 +19,6 @@ class AutoPlayer : public Behaviour {
   float skill = 0.7f;
   // Where its finger's events go; the world's input when unset (see GestureScript::sink).
   std::function<void(int fingerId, PointerAction action, Vec2 screenPosition)> pointerSink;
-  // Swipes made, taps made.
-  int swipes = 0;
-  int taps = 0;
 
   void Start() override;
   void Update() override;

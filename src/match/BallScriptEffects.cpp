@@ -41,12 +41,12 @@ void BallScript::HandleEffects(int effectIndex) {
     laserLine->SetEnabled(false);
     laserLine->startWidth = laserLine->endWidth = 0.0f;
   }
-  if (score) score->laserWidth = 0.0f;
+  if (score) score->Effects().laserWidth = 0.0f;
   if (score) score->sounds.SetShurikenSpin(false);
   if (score) {
-    score->currentCurveEffect = "Default";
-    score->currentSpeedEffect = "Default";
-    score->currentSpecialMove = "Default";
+    score->Effects().currentCurveEffect = "Default";
+    score->Effects().currentSpeedEffect = "Default";
+    score->Effects().currentSpecialMove = "Default";
   }
   if (name.empty() || !score) return;
 
@@ -57,10 +57,10 @@ void BallScript::HandleEffects(int effectIndex) {
     for (Particles* p : effect.particles) p->Play();
     if (effect.trail) effect.trail->emitting = true;
   }
-  score->currentSpecialMove = std::string(name);
-  if (name == "Snake") score->currentCurveEffect = "Snake";
+  score->Effects().currentSpecialMove = std::string(name);
+  if (name == "Snake") score->Effects().currentCurveEffect = "Snake";
   if (name == "Laser" || name == "Eagle" || name == "AimedShot" || name == "Rocket")
-    score->currentSpeedEffect = std::string(name);
+    score->Effects().currentSpeedEffect = std::string(name);
   if (name == "Shuriken") {
     if (shurikenEffect) shurikenEffect->SetActive(true);
     score->sounds.SetShurikenSpin(true);

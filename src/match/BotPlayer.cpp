@@ -26,11 +26,11 @@ int NearestInt(float v) {
 // The match controller's weak-bot and miss curves; both fall from a weak, error-prone bot at 0
 // to a strong one at 1.
 const AnimationCurve& NoobBotCurve(const ScoreHandler* score) {
-  if (score && score->noobBotCurve) return *score->noobBotCurve;
+  if (score && score->Curves().noobBotCurve) return *score->Curves().noobBotCurve;
   return CurveLibrary::Shared().Get("noobBotCurve", 0.5f);
 }
 const AnimationCurve& BotMissCurve(const ScoreHandler* score) {
-  if (score && score->botMissCurve) return *score->botMissCurve;
+  if (score && score->Curves().botMissCurve) return *score->Curves().botMissCurve;
   return CurveLibrary::Shared().Get("botMissCurve", 0.5f);
 }
 }  // namespace
@@ -95,7 +95,7 @@ void BotPlayer::UpdateBotBehaviour() {
 
 void BotPlayer::SetUp() {
   UpdateBotBehaviour();
-  if (ScoreHandler* score = figure_.scoreHandler) score->botHitDelayed = false;
+  if (ScoreHandler* score = figure_.scoreHandler) score->Rally().botHitDelayed = false;
   figure_.StopSequence("DelayedBotHit");
   botSwipeTimer = 0.0f;
   botSwipeTimerTreshold = 0.0f;
@@ -113,7 +113,9 @@ bool BotPlayer::IsBallInBotRange() const {
   ScoreHandler* score = figure_.scoreHandler;
   if (!score) return false;
   if (score->CarrierPosition().y > figure_.Position().y) return true;
-  if (figure_.characterStunned || figure_.characterFrozen || figure_.characterShrunk) return true;
+  if (figure_.States().characterStunned || figure_.States().characterFrozen ||
+      figure_.States().characterShrunk)
+    return true;
   return Vec2::Distance(score->DrawnBallPosition(), figure_.Position()) <= botPrecisionRange;
 }
 
@@ -127,7 +129,7 @@ Sequence BotPlayer::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, fl
                                   int specialMove, int powerLevel, std::string sender) {
   ScoreHandler* score = figure_.scoreHandler;
   if (!score) co_return;
-  score->botHitDelayed = true;
+  score->Rally().botHitDelayed = true;
   Random& rng = figure_.random();
   float wait = rng.Range(0.05f, 0.2f);
   if (rng.Chance(0.05f)) {
@@ -135,7 +137,7 @@ Sequence BotPlayer::DelayedBotHit(Vec2 ballPos, Vec2 mainContact, Vec2 curve, fl
     if (rng.Chance(0.05f)) wait *= rng.Range(1.0f, 2.0f);
   }
   co_await Wait(wait);
-  score->botHitDelayed = false;
+  score->Rally().botHitDelayed = false;
   // A point or the end of the match in between takes the ball away from the bot.
   if (!score->IsGameOn() || score->IsItMyTurn()) co_return;
   score->HandleBallHit(ballPos, mainContact, curve, speed, specialMove, powerLevel, sender);
@@ -163,21 +165,21 @@ void BotPlayer::Brain(float dt) {
   if (playable) botCooldownAfterTableHit -= dt;
   // 5. Whether to hit now, and with the special.
   if (botCooldownAfterTableHit > 0.0f || botSwipeTimer < botSwipeTimerTreshold) return;
-  figure_.shotType = "Normal";
+  figure_.Shot().shotType = "Normal";
   if (botSwipeTimer > botSwipeTimerTreshold + 0.36f && botSpecialBar >= botSpecialBarMax) {
     float chance = (botBehaviourSpecials * 25.0f + 60.0f) * (1.0f - botBlockSpecialMoveLikeliness);
-    if (figure_.random().Range(0.0f, 100.0f) < chance) figure_.shotType = "Super";
+    if (figure_.random().Range(0.0f, 100.0f) < chance) figure_.Shot().shotType = "Super";
   }
-  bool hits = !score->botHitDelayed && score->IsBallInPlayingBounds() && score->IsBallShown() &&
-              score->IsGameOn() && !score->IsItMyTurn() && playable && figure_.IsBallInRange() &&
-              IsBallInBotRange() && !botWillMissNext;
+  bool hits = !score->Rally().botHitDelayed && score->IsBallInPlayingBounds() &&
+              score->IsBallShown() && score->IsGameOn() && !score->IsItMyTurn() && playable &&
+              figure_.IsBallInRange() && IsBallInBotRange() && !botWillMissNext;
   if (hits) Shot();
 }
 
 void BotPlayer::Shot() {
   ScoreHandler* score = figure_.scoreHandler;
   Random& rng = figure_.random();
-  bool super = figure_.shotType == "Super";
+  bool super = figure_.Shot().shotType == "Super";
   // 6. Aim at the player's end of the table, most often into a corner.
   Vec2 s{0.0f, 5.0f};
   Vec2 aim{0.0f, -5.0f};
@@ -199,15 +201,15 @@ void BotPlayer::Shot() {
   float easer = static_cast<float>(figure_.Ports().RemoteNumber("botEaser", kEaserFallback));
   speed *= 1.0f - easer * NoobCurveAt();
   speed *= 1.0f - 0.1f * botStarterEaser;
-  figure_.StartSequence(
-      "DelayedBotHit", DelayedBotHit(score->CarrierPosition(), m, k, speed, figure_.selectedMove, 0,
-                                     std::string(words::kBot)));
+  figure_.StartSequence("DelayedBotHit",
+                        DelayedBotHit(score->CarrierPosition(), m, k, speed,
+                                      figure_.Looks().selectedMove, 0, std::string(words::kBot)));
   if (super)
     botSpecialBar = 0;
   else
     ++botSpecialBar;
   botPhase = "Idle";
-  figure_.shotType = "Normal";
+  figure_.Shot().shotType = "Normal";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,7 +223,8 @@ void BotPlayer::OnHit(bool special, int specialIndex, std::string_view sender) {
   if (sender == words::kBot) {
     if (rng.Chance(botBehaviourCentering * 0.5f)) BotMovement("AfterHit");
     if (rng.Chance(botBehaviourCornerCamper * 0.5f)) BotMovement("CornerCamp");
-    if (figure_.characterStunned || figure_.characterShrunk || figure_.characterFrozen)
+    if (figure_.States().characterStunned || figure_.States().characterShrunk ||
+        figure_.States().characterFrozen)
       BotMovement("Cc");
     return;
   }
@@ -237,7 +240,7 @@ void BotPlayer::OnHit(bool special, int specialIndex, std::string_view sender) {
   if (rally > botForcedFailHitCount && rng.Chance(1.0f / 3.0f)) botWillMissNext = true;
   // The score steers it: never while the player leads by two, always for a player who has
   // never won anything unless he leads by one.
-  int lead = score->yourScore - score->opponentScore;
+  int lead = score->Rally().yourScore - score->Rally().opponentScore;
   if (lead > 1)
     botWillMissNext = false;
   else if (lead != 1 && botFirstGameLossActive)
@@ -253,7 +256,7 @@ void BotPlayer::OnScored(std::string_view player, bool special) {
   botWillMissNext = false;
   // The rally is over: a hit still on its way is dropped, and the bot idles until the serve.
   figure_.StopSequence("DelayedBotHit");
-  if (ScoreHandler* score = figure_.scoreHandler) score->botHitDelayed = false;
+  if (ScoreHandler* score = figure_.scoreHandler) score->Rally().botHitDelayed = false;
   botPhase = "Idle";
   if (player == words::kOpponent) {
     BotMovement("Random");
@@ -272,5 +275,5 @@ void BotPlayer::OnServingStarts() {
   ScoreHandler* score = figure_.scoreHandler;
   if (!score) return;
   botCooldownAfterTableHit = figure_.random().Range(0.5f, 1.5f);
-  BotMovement(score->servingTurn == words::kYou ? "Random" : "Serving");
+  BotMovement(score->Rally().servingTurn == words::kYou ? "Random" : "Serving");
 }

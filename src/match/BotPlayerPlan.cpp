@@ -22,7 +22,7 @@ void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int spec
   Random& rng = figure_.random();
   botNextMoves.clear();
   botNextMoveDelay = 0.03f;
-  Vec2 toContact = score->mainContacti - score->currentCurvePoint;
+  Vec2 toContact = score->Path().mainContacti - score->Path().currentCurvePoint;
   Vec2 c = toContact.Magnitude() < 0.00001f ? Vec2{} : toContact.Normalized();
   Vec2 target, fake, second;
 
@@ -43,7 +43,7 @@ void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int spec
     botPhase = "Serving";
   } else if (move == "Counter") {
     // Where the ball will cross the bot's area after its bounce.
-    Vec2 m = score->mainContacti;
+    Vec2 m = score->Path().mainContacti;
     Vec2 first, last;
     int found = 0;
     for (int i = 0; i < 30; ++i) {
@@ -72,7 +72,7 @@ void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int spec
     if (rng.Chance((1.0f - botBehaviourExtraMoves) * 0.35f))
       extra = target + Vec2{rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
     float u = (1.0f - botBehaviourExtraMoves) * 20.0f;
-    int lead = score->yourScore - score->opponentScore;
+    int lead = score->Rally().yourScore - score->Rally().opponentScore;
     if (lead > 0) u *= 1.0f - 0.15f * static_cast<float>(lead);
     if (lead < 0) u *= 1.0f + 0.15f * static_cast<float>(-lead);
     if (botWillMissNext) u *= 3.0f;
@@ -106,7 +106,8 @@ void BotPlayer::BotMovement(std::string_view move, bool playersSpecial, int spec
       if (score->IsBallInHand())
         target = {rng.Range(-4.0f, 4.0f), rng.Range(-4.0f, 4.0f) + 3.0f};
       else
-        target = figure_.opponentTargetPos + Vec2{rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
+        target = figure_.Motion().opponentTargetPos +
+                 Vec2{rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
       if (rng.Chance(botBehaviourFidget * 0.4f)) {
         botZikZaks = rng.Range(2, static_cast<int>(std::floor(botBehaviourFidget * 10.0f)) + 3);
         botZikZakX = rng.Range(2.0f, 4.0f);
@@ -142,7 +143,7 @@ Sequence BotPlayer::BotMoveOrder() {
   while (!botNextMoves.empty()) {
     co_await Wait(botNextMoveDelay);
     if (botNextMoves.empty()) co_return;
-    figure_.opponentTargetPos =
+    figure_.Motion().opponentTargetPos =
         Movement::FixEntryToPlayerArea(botNextMoves.front(), words::kOpponent);
     botSwipeTimer = 0.0f;
     botSwipeTimerTreshold = figure_.random().Range(0.0f, (1.0f - botDifficulty) * 0.2f) + 0.05f;

@@ -62,13 +62,13 @@ HeadlessMatch::Result HeadlessMatch::Play() {
   result.botDifficulty = court.parts.opponent->Bot().botDifficulty;
   long long limit = static_cast<long long>(options_.timeLimitSeconds / kFrame);
   int points = 0;
-  bool youServe = score->servingTurn == words::kYou;
+  bool youServe = score->Rally().servingTurn == words::kYou;
   bool struck = false;  // the serve of this point has been struck
   for (long long frame = 0; frame < limit && game.gameEndCount == 0; ++frame) {
     court.backend.RunFrames(1, kFrame);
     ++result.frames;
     if (!score->IsBallInHand()) struck = true;
-    int scored = score->yourScore + score->opponentScore;
+    int scored = score->Rally().yourScore + score->Rally().opponentScore;
     if (scored == points) continue;
     // The rally that just ended: the server struck the first, third, ... ball.
     points = scored;
@@ -76,13 +76,13 @@ HeadlessMatch::Result HeadlessMatch::Play() {
     result.rallyHits.push_back(hits);
     result.yourHits += youServe ? (hits + 1) / 2 : hits / 2;
     result.botHits += youServe ? hits / 2 : (hits + 1) / 2;
-    youServe = score->servingTurn == words::kYou;
+    youServe = score->Rally().servingTurn == words::kYou;
     struck = false;
   }
   result.ended = game.gameEndCount > 0;
   result.winner = game.lastGameEnd.winner;
-  result.yourScore = score->yourScore;
-  result.opponentScore = score->opponentScore;
+  result.yourScore = score->Rally().yourScore;
+  result.opponentScore = score->Rally().opponentScore;
   result.gameSeconds = court.world.clock().time;
   return result;
 }

@@ -48,67 +48,70 @@ Movement* BuildFigure(World& w, ScoreHandler* s, const char* name, bool local) {
   Node* root = w.CreateNode(name);
   root->localPosition = {0.0f, local ? -9.0f : 9.0f};
   Movement* m = root->AddComponent<Movement>();
+  FigureNodes& body = m->Nodes();
   m->scoreHandler = s;
   m->myCharacter = local;
-  m->figureAnimator = root->AddComponent<Animator>();
+  body.figureAnimator = root->AddComponent<Animator>();
   Node* flip = w.CreateNode("flip", root);
   flip->localScale = {1.1f, 1.1f};
-  m->flip = flip;
-  m->shadow = SpriteNode(w, flip, "shadow", "figureShadow", {1.6f, 1.6f}, kOrderShadows);
-  m->legs = SpriteNode(w, flip, "legs", "figureShoe", {1.2f, 1.2f}, kOrderFigures);
-  m->legsAnimator = m->legs->AddComponent<Animator>();
+  body.flip = flip;
+  body.shadow = SpriteNode(w, flip, "shadow", "figureShadow", {1.6f, 1.6f}, kOrderShadows);
+  body.legs = SpriteNode(w, flip, "legs", "figureShoe", {1.2f, 1.2f}, kOrderFigures);
+  body.legsAnimator = body.legs->AddComponent<Animator>();
   SpriteNode(w, flip, "pants", "figurePants0", {1.3f, 0.9f}, kOrderFigures);
-  m->torso = SpriteNode(w, flip, "torso", "figureShirt0", {1.5f, 1.0f}, kOrderFigures + 1);
-  m->torsoAnimator = m->torso->AddComponent<Animator>();
-  Node* hands = w.CreateNode("hands", m->torso);
-  m->handsAnimator = hands->AddComponent<Animator>();
+  body.torso = SpriteNode(w, flip, "torso", "figureShirt0", {1.5f, 1.0f}, kOrderFigures + 1);
+  body.torsoAnimator = body.torso->AddComponent<Animator>();
+  Node* hands = w.CreateNode("hands", body.torso);
+  body.handsAnimator = hands->AddComponent<Animator>();
   SpriteNode(w, hands, "glove", "figureGlove", {0.4f, 0.4f}, kOrderFigures + 2);
-  m->racket = SpriteNode(w, hands, "racket", "racket", {0.7f, 0.9f}, kOrderFigures + 3);
-  m->racket->localPosition = {0.75f, 0.3f};
-  m->head = SpriteNode(w, flip, "head", "figureHead", {0.9f, 0.9f}, kOrderFigures + 4);
-  m->rangeRing = SpriteNode(w, root, "rangeRing", "rangeRing", {5.0f, 5.0f}, kOrderMarks);
-  m->rangeRingSprite = m->rangeRing->GetComponent<Sprite>();
-  m->playerLaggingHolder = SpriteNode(w, root, "lagMarker", "lagMarker", {0.6f, 0.6f}, kOrderTexts);
-  m->playerLaggingHolder2 =
+  body.racket = SpriteNode(w, hands, "racket", "racket", {0.7f, 0.9f}, kOrderFigures + 3);
+  body.racket->localPosition = {0.75f, 0.3f};
+  body.head = SpriteNode(w, flip, "head", "figureHead", {0.9f, 0.9f}, kOrderFigures + 4);
+  body.rangeRing = SpriteNode(w, root, "rangeRing", "rangeRing", {5.0f, 5.0f}, kOrderMarks);
+  body.rangeRingSprite = body.rangeRing->GetComponent<Sprite>();
+  body.playerLaggingHolder =
+      SpriteNode(w, root, "lagMarker", "lagMarker", {0.6f, 0.6f}, kOrderTexts);
+  body.playerLaggingHolder2 =
       SpriteNode(w, root, "lagMarker2", "lagMarker2", {0.6f, 0.6f}, kOrderTexts);
-  m->trophy = SpriteNode(w, root, "trophy", "trophy", {1.2f, 1.2f}, kOrderTexts);
-  m->winEffect = SpriteNode(w, root, "winEffect", "spotlight", {4.0f, 4.0f}, kOrderMarks);
-  m->blockEffect = SpriteNode(w, root, "blockEffect", "blockEffect", {2.0f, 2.0f}, kOrderBall);
-  m->stunEffect = SpriteNode(w, root, "stunEffect", "stunStars", {1.2f, 1.2f}, kOrderBall);
-  for (Node* n : {m->playerLaggingHolder, m->playerLaggingHolder2, m->trophy, m->winEffect,
-                  m->blockEffect, m->stunEffect})
+  body.trophy = SpriteNode(w, root, "trophy", "trophy", {1.2f, 1.2f}, kOrderTexts);
+  body.winEffect = SpriteNode(w, root, "winEffect", "spotlight", {4.0f, 4.0f}, kOrderMarks);
+  body.blockEffect = SpriteNode(w, root, "blockEffect", "blockEffect", {2.0f, 2.0f}, kOrderBall);
+  body.stunEffect = SpriteNode(w, root, "stunEffect", "stunStars", {1.2f, 1.2f}, kOrderBall);
+  for (Node* n : {body.playerLaggingHolder, body.playerLaggingHolder2, body.trophy, body.winEffect,
+                  body.blockEffect, body.stunEffect})
     n->SetActive(false);
   if (local) {
-    m->moveMarker = SpriteNode(w, nullptr, "moveMarker", "moveMarker", {0.8f, 0.8f}, kOrderMarks);
-    m->moveMarker->localPosition = {0.0f, -7.5f};
-    m->moveMarkerAnimator = m->moveMarker->AddComponent<Animator>();
+    body.moveMarker = SpriteNode(w, nullptr, "moveMarker", "moveMarker", {0.8f, 0.8f}, kOrderMarks);
+    body.moveMarker->localPosition = {0.0f, -7.5f};
+    body.moveMarkerAnimator = body.moveMarker->AddComponent<Animator>();
     Node* line = w.CreateNode("gestureLine");
-    m->gestureLine = line->AddComponent<Line>();
-    m->gestureLine->worldSpace = true;
-    m->gestureLine->startWidth = 0.25f;
-    m->gestureLine->endWidth = 0.1f;
-    m->gestureLine->texture = "gestureLine";
-    m->gestureLine->order = kOrderTexts;
-    m->gestureLine->SetEnabled(false);
+    body.gestureLine = line->AddComponent<Line>();
+    body.gestureLine->worldSpace = true;
+    body.gestureLine->startWidth = 0.25f;
+    body.gestureLine->endWidth = 0.1f;
+    body.gestureLine->texture = "gestureLine";
+    body.gestureLine->order = kOrderTexts;
+    body.gestureLine->SetEnabled(false);
   }
   return m;
 }
 
 void BuildBall(World& w, ScoreHandler* s) {
+  CourtNodes& nodes = s->Nodes();
   // The carrier, the bend node under it, and the drawn ball under that.
   Node* holder = w.CreateNode("ballHolder");
   BallScript* ball = holder->AddComponent<BallScript>();
   ball->scoreHandler = s;
-  s->ballScript = ball;
-  s->ballHolder = holder;
-  s->curveSimulatedTransform = w.CreateNode("curveSimulatedTransform", holder);
-  s->graphicsSimulatedTransform =
-      w.CreateNode("graphicsSimulatedTransform", s->curveSimulatedTransform);
-  Node* graphics = s->graphicsSimulatedTransform;
-  s->ballGraphicsHolder = w.CreateNode("ballGraphicsHolder", graphics);
-  ball->ballSprite = AddSprite(s->ballGraphicsHolder, "ball", {0.45f, 0.45f}, kOrderBall);
-  ball->ballAnimator = s->ballGraphicsHolder->AddComponent<Animator>();
-  ball->spinHolder = w.CreateNode("spin", s->ballGraphicsHolder);
+  nodes.ballScript = ball;
+  nodes.ballHolder = holder;
+  nodes.curveSimulatedTransform = w.CreateNode("curveSimulatedTransform", holder);
+  nodes.graphicsSimulatedTransform =
+      w.CreateNode("graphicsSimulatedTransform", nodes.curveSimulatedTransform);
+  Node* graphics = nodes.graphicsSimulatedTransform;
+  nodes.ballGraphicsHolder = w.CreateNode("ballGraphicsHolder", graphics);
+  ball->ballSprite = AddSprite(nodes.ballGraphicsHolder, "ball", {0.45f, 0.45f}, kOrderBall);
+  ball->ballAnimator = nodes.ballGraphicsHolder->AddComponent<Animator>();
+  ball->spinHolder = w.CreateNode("spin", nodes.ballGraphicsHolder);
   ball->spinSprite = AddSprite(ball->spinHolder, "ballSpin", {0.45f, 0.45f}, kOrderBall + 1);
   ball->ballRangeRing =
       SpriteNode(w, graphics, "ballRangeRing", "rangeRing", {1.2f, 1.2f}, kOrderMarks);
@@ -142,60 +145,61 @@ void BuildBall(World& w, ScoreHandler* s) {
   ball->launchFlashAnimator = ball->launchFlash->AddComponent<Animator>();
   ball->bounceMark = SpriteNode(w, nullptr, "bounceMark", "bounceMark", {0.6f, 0.6f}, kOrderMarks);
   ball->bounceMarkAnimator = ball->bounceMark->AddComponent<Animator>();
-  s->ghostBallHolder = w.CreateNode("ghostBallHolder");
+  nodes.ghostBallHolder = w.CreateNode("ghostBallHolder");
   // Off the court until a serve is placed.
   holder->SetActive(false);
 }
 
 void BuildOverlay(World& w, ScoreHandler* s) {
+  CourtNodes& nodes = s->Nodes();
   Node* ui = &w.uiRoot();
   Node* overlay = w.CreateNode("ingameUi", ui);
   Node* n = nullptr;
-  s->yourScoreText = TextNode(w, overlay, "yourScore", {-120, 860}, 90, &n);
-  s->yourScoreAnimator = n->AddComponent<Animator>();
-  s->opponentScoreText = TextNode(w, overlay, "opponentScore", {120, 860}, 90, &n);
-  s->opponentScoreAnimator = n->AddComponent<Animator>();
-  s->pointText = TextNode(w, overlay, "pointText", {0, 200}, 70, &n);
-  s->pointTextAnimator = n->AddComponent<Animator>();
-  s->announcementText = TextNode(w, overlay, "announcement", {0, 320}, 80, &n);
-  s->announcementAnimator = n->AddComponent<Animator>();
-  s->guideText = TextNode(w, overlay, "guide", {0, -420}, 50, &n);
-  s->guideAnimator = n->AddComponent<Animator>();
+  nodes.yourScoreText = TextNode(w, overlay, "yourScore", {-120, 860}, 90, &n);
+  nodes.yourScoreAnimator = n->AddComponent<Animator>();
+  nodes.opponentScoreText = TextNode(w, overlay, "opponentScore", {120, 860}, 90, &n);
+  nodes.opponentScoreAnimator = n->AddComponent<Animator>();
+  nodes.pointText = TextNode(w, overlay, "pointText", {0, 200}, 70, &n);
+  nodes.pointTextAnimator = n->AddComponent<Animator>();
+  nodes.announcementText = TextNode(w, overlay, "announcement", {0, 320}, 80, &n);
+  nodes.announcementAnimator = n->AddComponent<Animator>();
+  nodes.guideText = TextNode(w, overlay, "guide", {0, -420}, 50, &n);
+  nodes.guideAnimator = n->AddComponent<Animator>();
   // The serving indicator: an arrow at the server's end and three hints for a local serve.
-  s->servingIndicator = w.CreateNode("servingIndicator", overlay);
-  s->servingIndicatorArrow =
-      SpriteNode(w, s->servingIndicator, "arrow", "arrow", {120, 120}, kOrderTexts);
+  nodes.servingIndicator = w.CreateNode("servingIndicator", overlay);
+  nodes.servingIndicatorArrow =
+      SpriteNode(w, nodes.servingIndicator, "arrow", "arrow", {120, 120}, kOrderTexts);
   for (int i = 0; i < 3; ++i) {
-    Node* hint = SpriteNode(w, s->servingIndicator, ("hint" + std::to_string(i)).c_str(),
+    Node* hint = SpriteNode(w, nodes.servingIndicator, ("hint" + std::to_string(i)).c_str(),
                             "swipeHint", {90, 90}, kOrderTexts);
     hint->localPosition = {static_cast<float>(i - 1) * 140.0f, -640.0f};
-    s->servingIndicatorHints.push_back(hint);
+    nodes.servingIndicatorHints.push_back(hint);
   }
-  s->servingIndicator->SetActive(false);
+  nodes.servingIndicator->SetActive(false);
   // The silent-opponent panel.
-  s->forfeitPanel = SpriteNode(w, overlay, "forfeitPanel", "panel", {900, 260}, kOrderTexts - 1);
-  s->forfeitTitleText = TextNode(w, s->forfeitPanel, "title", {0, 40}, 50);
-  s->forfeitTimerText = TextNode(w, s->forfeitPanel, "timer", {0, -50}, 60);
-  s->forfeitPanel->SetActive(false);
-  s->resumeScreen = SpriteNode(w, ui, "resumeScreen", "panel", {1080, 1920}, kOrderTexts + 5);
-  s->resumeScreen->SetActive(false);
-  s->specialBarUI = w.CreateNode("specialBarUI", overlay);
-  s->specialBarUI->localPosition = {0, -860};
-  s->specialBarAnimator = s->specialBarUI->AddComponent<Animator>();
-  SpriteNode(w, s->specialBarUI, "bottom", "specialBarBottom", {700, 60}, kOrderTexts);
-  s->specialBarFill =
-      SpriteNode(w, s->specialBarUI, "fill", "specialBarFill", {700, 60}, kOrderTexts + 1);
-  s->specialBarFill->localScale.x = 0;
-  s->specialBarUI->SetActive(false);
-  s->quickMessageSymbol =
+  nodes.forfeitPanel = SpriteNode(w, overlay, "forfeitPanel", "panel", {900, 260}, kOrderTexts - 1);
+  nodes.forfeitTitleText = TextNode(w, nodes.forfeitPanel, "title", {0, 40}, 50);
+  nodes.forfeitTimerText = TextNode(w, nodes.forfeitPanel, "timer", {0, -50}, 60);
+  nodes.forfeitPanel->SetActive(false);
+  nodes.resumeScreen = SpriteNode(w, ui, "resumeScreen", "panel", {1080, 1920}, kOrderTexts + 5);
+  nodes.resumeScreen->SetActive(false);
+  nodes.specialBarUI = w.CreateNode("specialBarUI", overlay);
+  nodes.specialBarUI->localPosition = {0, -860};
+  nodes.specialBarAnimator = nodes.specialBarUI->AddComponent<Animator>();
+  SpriteNode(w, nodes.specialBarUI, "bottom", "specialBarBottom", {700, 60}, kOrderTexts);
+  nodes.specialBarFill =
+      SpriteNode(w, nodes.specialBarUI, "fill", "specialBarFill", {700, 60}, kOrderTexts + 1);
+  nodes.specialBarFill->localScale.x = 0;
+  nodes.specialBarUI->SetActive(false);
+  nodes.quickMessageSymbol =
       SpriteNode(w, overlay, "quickMessage", "chatBubble", {110, 110}, kOrderTexts);
-  s->quickMessageSymbol->localPosition = {420, 860};
-  s->winnersPot = SpriteNode(w, overlay, "winnersPot", "pot", {200, 120}, kOrderTexts);
-  s->winnersPot->localPosition = {0, 760};
-  s->tournamentPot = SpriteNode(w, overlay, "tournamentPot", "pot", {200, 120}, kOrderTexts);
-  s->tournamentPot->localPosition = {0, 760};
-  s->winnersPot->SetActive(false);
-  s->tournamentPot->SetActive(false);
+  nodes.quickMessageSymbol->localPosition = {420, 860};
+  nodes.winnersPot = SpriteNode(w, overlay, "winnersPot", "pot", {200, 120}, kOrderTexts);
+  nodes.winnersPot->localPosition = {0, 760};
+  nodes.tournamentPot = SpriteNode(w, overlay, "tournamentPot", "pot", {200, 120}, kOrderTexts);
+  nodes.tournamentPot->localPosition = {0, 760};
+  nodes.winnersPot->SetActive(false);
+  nodes.tournamentPot->SetActive(false);
 }
 }  // namespace
 
@@ -206,38 +210,40 @@ MatchScene::Parts MatchScene::Build(World& w, const CourtPorts& ports) {
   ScoreHandler* s = controller->AddComponent<ScoreHandler>(ports);
   ScoreHandler::instance = s;
   parts.score = s;
+  CourtNodes& nodes = s->Nodes();
 
   // Camera, hall lights and the table with its two half flashes.
-  s->cameraFollower = w.CreateNode("cameraFollower");
-  s->cameraAnimator = s->cameraFollower->AddComponent<Animator>();
+  nodes.cameraFollower = w.CreateNode("cameraFollower");
+  nodes.cameraAnimator = nodes.cameraFollower->AddComponent<Animator>();
   Node* hall = w.CreateNode("hallLights");
-  s->hallLights = hall->AddComponent<Animator>();
-  s->table = SpriteNode(w, nullptr, "table", "table", {5.4f, 7.4f}, kOrderTable);
-  s->tableAnimator = s->table->AddComponent<Animator>();
+  nodes.hallLights = hall->AddComponent<Animator>();
+  nodes.table = SpriteNode(w, nullptr, "table", "table", {5.4f, 7.4f}, kOrderTable);
+  nodes.tableAnimator = nodes.table->AddComponent<Animator>();
   Node* flashYou =
-      SpriteNode(w, s->table, "flashYou", "tableHalfFlash", {5.4f, 3.7f}, kOrderTable + 1);
+      SpriteNode(w, nodes.table, "flashYou", "tableHalfFlash", {5.4f, 3.7f}, kOrderTable + 1);
   flashYou->localPosition = {0, -1.85f};
-  s->tableFlashYou = flashYou->AddComponent<Animator>();
+  nodes.tableFlashYou = flashYou->AddComponent<Animator>();
   Node* flashOpponent =
-      SpriteNode(w, s->table, "flashOpponent", "tableHalfFlash", {5.4f, 3.7f}, kOrderTable + 1);
+      SpriteNode(w, nodes.table, "flashOpponent", "tableHalfFlash", {5.4f, 3.7f}, kOrderTable + 1);
   flashOpponent->localPosition = {0, 1.85f};
-  s->tableFlashOpponent = flashOpponent->AddComponent<Animator>();
-  SpriteNode(w, s->table, "net", "net", {6.0f, 0.2f}, kOrderTable + 2);
+  nodes.tableFlashOpponent = flashOpponent->AddComponent<Animator>();
+  SpriteNode(w, nodes.table, "net", "net", {6.0f, 0.2f}, kOrderTable + 2);
 
   BuildBall(w, s);
-  s->outOfViewArrow = SpriteNode(w, nullptr, "outOfViewArrow", "arrow", {0.8f, 0.8f}, kOrderTexts);
-  s->outOfViewArrowAnimator = s->outOfViewArrow->AddComponent<Animator>();
-  s->outOfViewArrow->SetActive(false);
-  s->hitFeedback = w.CreateNode("hitFeedback");
-  s->hitFeedback->localScale = {0.1f, 0.1f};  // text sizes are in tenths of a court unit
-  s->hitFeedbackText = s->hitFeedback->AddComponent<Text>("", 7.0f);
-  s->hitFeedbackText->order = kOrderTexts;
-  s->hitFeedbackAnimator = s->hitFeedback->AddComponent<Animator>();
+  nodes.outOfViewArrow =
+      SpriteNode(w, nullptr, "outOfViewArrow", "arrow", {0.8f, 0.8f}, kOrderTexts);
+  nodes.outOfViewArrowAnimator = nodes.outOfViewArrow->AddComponent<Animator>();
+  nodes.outOfViewArrow->SetActive(false);
+  nodes.hitFeedback = w.CreateNode("hitFeedback");
+  nodes.hitFeedback->localScale = {0.1f, 0.1f};  // text sizes are in tenths of a court unit
+  nodes.hitFeedbackText = nodes.hitFeedback->AddComponent<Text>("", 7.0f);
+  nodes.hitFeedbackText->order = kOrderTexts;
+  nodes.hitFeedbackAnimator = nodes.hitFeedback->AddComponent<Animator>();
 
   parts.you = BuildFigure(w, s, "yourPlayer", true);
   parts.opponent = BuildFigure(w, s, "enemyPlayer", false);
-  s->yourMovementScript = parts.you;
-  s->opponentMovementScript = parts.opponent;
+  nodes.yourMovementScript = parts.you;
+  nodes.opponentMovementScript = parts.opponent;
 
   BuildOverlay(w, s);
   SpecialsScene::Build(w, s, parts.you, parts.opponent);

@@ -1,22 +1,19 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/Vec2.h"
+#include "platform/engine/Signal.h"
 
 // Where the court asks for its sounds. It speaks the sound player's language (a clip name and a
 // volume, the ball's spin, bounces, swooshes, grunts, special launches) and hands each request
-// on to the sound player when one runs; the requests are also recorded, when recording is on,
-// so tests can check what the court asked for. One belongs to each court.
+// on to the sound player when one runs; each request but the spin's is also announced to
+// whoever listens. One belongs to each court.
 class MatchSounds {
  public:
-  // One request as recorded: "clip:ready@0.2", "spin", "surface:Table", ...
-  struct Request {
-    std::string what;
-    float volume = 0.0f;
-  };
+  // Announces a request by its description ("clip:ready", "spin:shuriken", "swoosh:miss",
+  // "super:3", ...) and volume, while anyone listens.
+  Signal<std::string_view, float> requested;
 
   // Plays a named clip once at a volume.
   void PlayRequestedClip(std::string_view clip, float volume);
@@ -48,19 +45,7 @@ class MatchSounds {
   // A random titan grunt of a gender ("Male", "Female").
   void TitanGrunt(std::string_view gender, float volume);
 
-  // Switches recording on (tests) or off, and forgets what was recorded.
-  void SetRecording(bool on);
-  // The requests recorded since recording was switched on.
-  const std::vector<Request>& requests() const { return requests_; }
-  // True when a request of that description was recorded.
-  bool WasRequested(std::string_view what) const;
-  // The last spin intensity asked for.
-  float lastSpin() const { return lastSpin_; }
-
  private:
-  void Record(std::string what, float volume);
-
-  bool recording_ = false;
-  std::vector<Request> requests_;
-  float lastSpin_ = 0.0f;
+  // Someone listens to the requests.
+  bool Announcing() const { return requested.listenerCount() > 0; }
 };

@@ -28,7 +28,7 @@ const MatchPorts& Movement::Ports() const {
 }
 
 GameModeRules Movement::Rules() const {
-  return scoreHandler ? scoreHandler->gameModeRules : GameModeRules{};
+  return scoreHandler ? scoreHandler->Setup().gameModeRules : GameModeRules{};
 }
 
 MatchSounds& Movement::Sounds() {
@@ -57,8 +57,8 @@ bool Movement::IsEntryInPlayerArea(Vec2 entry, std::string_view side) {
 }
 
 Vec2 Movement::FixEntryToTable(Vec2 entry, std::string_view side, bool /*ray*/) const {
-  bool inside = entry.y > -snappingBoundY && entry.y < snappingBoundY + 1.5f &&
-                entry.x > -snappingBoundX && entry.x < snappingBoundX;
+  bool inside = entry.y > -motion_.snappingBoundY && entry.y < motion_.snappingBoundY + 1.5f &&
+                entry.x > -motion_.snappingBoundX && entry.x < motion_.snappingBoundX;
   if (!inside) return entry;
   if (side == words::kOpponent)
     entry.y = mathf::Clamp(entry.y, 2.3f, 3.0f);
@@ -76,13 +76,12 @@ Vec2 Movement::Position() const {
 }
 
 void Movement::Start() {
-  movementSpeed = 3.45f;
-  curveSamples.assign(20, Vec2{});
-  if (gestureLine) gestureLine->points.assign(static_cast<size_t>(lrPoints), Vec2{});
+  stats_.movementSpeed = 3.45f;
+  if (nodes_.gestureLine) nodes_.gestureLine->points.assign(static_cast<size_t>(kLrPoints), Vec2{});
 }
 
 void Movement::OnDisable() {
-  if (gestureLine) gestureLine->SetEnabled(false);
+  if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
 }
 
 void Movement::Update() {
@@ -90,11 +89,11 @@ void Movement::Update() {
   if (myCharacter) ReadTouches();
 
   // Reach and its ring.
-  range = CalculateRange();
-  visualRange += (range - visualRange) * dt * 10.0f;
-  if (rangeRing) {
-    float s = visualRange * 0.85f / 2.5f;
-    rangeRing->localScale = {s, s};
+  stats_.range = CalculateRange();
+  stats_.visualRange += (stats_.range - stats_.visualRange) * dt * 10.0f;
+  if (nodes_.rangeRing) {
+    float s = stats_.visualRange * 0.85f / 2.5f;
+    nodes_.rangeRing->localScale = {s, s};
   }
 
   // The bot decides before its figure moves.
@@ -102,17 +101,17 @@ void Movement::Update() {
 
   // Movement toward the target.
   Vec2 pos = Position();
-  Vec2 target = myCharacter ? yourTargetPos : opponentTargetPos;
-  float frozen = characterFrozen ? (isBot ? 0.35f : 0.30f) : 1.0f;
-  float stunned = characterStunned ? (isBot ? 0.20f : 0.16f) : 1.0f;
-  float titan = characterTitan ? 0.8f : 1.0f;
+  Vec2 target = myCharacter ? motion_.yourTargetPos : motion_.opponentTargetPos;
+  float frozen = states_.characterFrozen ? (isBot ? 0.35f : 0.30f) : 1.0f;
+  float stunned = states_.characterStunned ? (isBot ? 0.20f : 0.16f) : 1.0f;
+  float titan = states_.characterTitan ? 0.8f : 1.0f;
   float glue = GlueFactor(dt);
   float dist = Vec2::Distance(target, pos);
   if (dist > 1e-6f) {
     float boost = std::max((1.0f / dist - 1.0f) * 0.15f + 1.0f, 1.0f);
-    float t = mathf::Clamp(
-        dt * titan * frozen * glue * stunned * boost * movementSpeed * statsMovementBonus, 0.0f,
-        1.0f);
+    float t = mathf::Clamp(dt * titan * frozen * glue * stunned * boost * stats_.movementSpeed *
+                               stats_.statsMovementBonus,
+                           0.0f, 1.0f);
     pos += (target - pos) * t;
     node()->localPosition = pos;
   }
@@ -120,48 +119,49 @@ void Movement::Update() {
   // Animation.
   float remaining = Vec2::Distance(target, pos);
   SetLegsAndTorso(remaining >= 0.2f ? 1 : 0);
-  if (legs) {
+  if (nodes_.legs) {
     if (remaining > 0.05f) {
-      legs->localRotation = AngleDegrees(target - pos) - 90.0f;
-      if (legsAnimator) legsAnimator->speed = std::min(remaining + 0.1f, 1.0f);
-    } else if (legsAnimator) {
-      legsAnimator->speed = 0.0f;
+      nodes_.legs->localRotation = AngleDegrees(target - pos) - 90.0f;
+      if (nodes_.legsAnimator) nodes_.legsAnimator->speed = std::min(remaining + 0.1f, 1.0f);
+    } else if (nodes_.legsAnimator) {
+      nodes_.legsAnimator->speed = 0.0f;
     }
   }
-  if (torso) torso->localRotation = AngleDegrees(Vec2{0, myCharacter ? 2.1f : -2.1f} - pos) - 90.0f;
-  if (head && scoreHandler && scoreHandler->ballHolder)
-    head->localRotation = AngleDegrees(scoreHandler->DrawnBallPosition() - pos) - 90.0f;
-  if (shadow) shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
-  if (celebrating && scoreHandler) scoreHandler->cameraWantedPos = {pos.x * 0.5f, 0.0f};
+  if (nodes_.torso)
+    nodes_.torso->localRotation = AngleDegrees(Vec2{0, myCharacter ? 2.1f : -2.1f} - pos) - 90.0f;
+  if (nodes_.head && scoreHandler && scoreHandler->Nodes().ballHolder)
+    nodes_.head->localRotation = AngleDegrees(scoreHandler->DrawnBallPosition() - pos) - 90.0f;
+  if (nodes_.shadow) nodes_.shadow->localRotation = AngleDegrees(pos - Vec2{13, -13}) - 135.0f;
+  if (states_.celebrating && scoreHandler) scoreHandler->SetCameraWantedPos({pos.x * 0.5f, 0.0f});
 }
 
 void Movement::SetLegsAndTorso(int state) {
   if (state == legsState_) return;
   legsState_ = state;
-  if (legsAnimator) legsAnimator->SetInteger("State", state);
-  if (torsoAnimator) torsoAnimator->SetInteger("State", state);
+  if (nodes_.legsAnimator) nodes_.legsAnimator->SetInteger("State", state);
+  if (nodes_.torsoAnimator) nodes_.torsoAnimator->SetInteger("State", state);
 }
 
 void Movement::SetHands(int state) {
   handsState_ = state;
-  if (handsAnimator) handsAnimator->SetInteger("State", state);
+  if (nodes_.handsAnimator) nodes_.handsAnimator->SetInteger("State", state);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reach.
 
 float Movement::CalculateRange() const {
-  bool tutorial = scoreHandler && scoreHandler->currentGameMode == words::kModeTutorial;
-  float r = shotType == "Super" ? 3.2f : 2.65f;
+  bool tutorial = scoreHandler && scoreHandler->Setup().currentGameMode == words::kModeTutorial;
+  float r = shot_.shotType == "Super" ? 3.2f : 2.65f;
   if (tutorial) r *= 1.2f;
-  if (characterShrunk) r *= 0.53f;
-  if (characterTitan) r *= 1.2f;
+  if (states_.characterShrunk) r *= 0.53f;
+  if (states_.characterTitan) r *= 1.2f;
   if (!tutorial) {
     Vec2 pos = Position();
     float d = Vec2::Distance(pos, Vec2{0.0f, -3.5f});
     r *= std::min(1.0f - 0.3f * (1.0f - d / 2.5f), 1.0f);
     r *= 1.0f + 0.03f * std::max(std::fabs(pos.y) - 4.5f, 0.0f);
-    r *= statsRangeBonus;
+    r *= stats_.statsRangeBonus;
   }
   if (isBot) r *= bot_.botRangeFactor;
   return r;
@@ -170,13 +170,13 @@ float Movement::CalculateRange() const {
 bool Movement::IsBallInRange() const {
   ScoreHandler* score = scoreHandler;
   if (!score) return false;
-  return Vec2::Distance(score->DrawnBallPosition(), Position()) < range;
+  return Vec2::Distance(score->DrawnBallPosition(), Position()) < stats_.range;
 }
 
 bool Movement::IsBallInTooEarlyRange() const {
   ScoreHandler* score = scoreHandler;
   if (!score) return false;
-  return Vec2::Distance(score->DrawnBallPosition(), Position()) < 1.5f * range;
+  return Vec2::Distance(score->DrawnBallPosition(), Position()) < 1.5f * stats_.range;
 }
 
 float Movement::GetYbonus() const {
@@ -187,27 +187,27 @@ float Movement::GetYbonus() const {
 
 void Movement::ChangeRangeRingColor() {
   bool yourTurn = scoreHandler && scoreHandler->IsItMyTurn();
-  rangeRingWantedAlpha = yourTurn ? 0.2f : 0.07f;
-  if (rangeRingSprite)
-    rangeRingSprite->color = currentRangeRingColor.WithAlpha(rangeRingWantedAlpha);
+  float alpha = yourTurn ? 0.2f : 0.07f;
+  if (nodes_.rangeRingSprite)
+    nodes_.rangeRingSprite->color = looks_.currentRangeRingColor.WithAlpha(alpha);
 }
 
 void Movement::HideShowRangeRing(bool show) {
-  if (rangeRing) rangeRing->SetActive(show);
+  if (nodes_.rangeRing) nodes_.rangeRing->SetActive(show);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The other device's figure and animations.
 
 void Movement::ReceiveMovementPositionFromEnemy(Vec2 pos, int mode) {
-  opponentTargetPos = pos;
-  if (mode == 0) movementSpeed = 3.45f;
-  if (mode == 1) movementSpeed = 6.0f;
+  motion_.opponentTargetPos = pos;
+  if (mode == 0) stats_.movementSpeed = 3.45f;
+  if (mode == 1) stats_.movementSpeed = 6.0f;
 }
 
 void Movement::EnemyHitAnimations(Vec2 ballPos) {
-  if (celebrating) return;
-  SetHands(ballPos.x < Position().x ? rightSideHandState : leftSideHandState);
+  if (states_.celebrating) return;
+  SetHands(ballPos.x < Position().x ? looks_.rightSideHandState : looks_.leftSideHandState);
   StartSequence("Hands", HandsBackToRest(0.15f));
 }
 
@@ -219,29 +219,30 @@ Sequence Movement::HandsBackToRest(float after) {
 void Movement::ResetCharacter(bool bot) {
   isBot = bot;
   ChangeRangeRingColor();
-  for (Node* n : {playerLaggingHolder, playerLaggingHolder2, winEffect, trophy})
+  for (Node* n :
+       {nodes_.playerLaggingHolder, nodes_.playerLaggingHolder2, nodes_.winEffect, nodes_.trophy})
     if (n) n->SetActive(false);
-  celebrating = false;
-  if (racket) racket->SetActive(true);
+  states_.celebrating = false;
+  if (nodes_.racket) nodes_.racket->SetActive(true);
   SetHands(0);
   ClearFreeze(true);
   ClearStun(true);
   ClearShrink(true);
   ClearTitan(true);
   HandleHandParticles("All", false);
-  if (blockEffect) blockEffect->SetActive(false);
+  if (nodes_.blockEffect) nodes_.blockEffect->SetActive(false);
   if (bot) bot_.SetUp();
 }
 
 void Movement::Victory() {
   SetHands(3);
-  if (trophy) {
-    trophy->SetActive(true);
-    trophy->localScale = myCharacter ? Vec2{0.87f, 0.87f} : Vec2{0.87f, 0.77f};
+  if (nodes_.trophy) {
+    nodes_.trophy->SetActive(true);
+    nodes_.trophy->localScale = myCharacter ? Vec2{0.87f, 0.87f} : Vec2{0.87f, 0.77f};
   }
-  if (racket) racket->SetActive(false);
-  celebrating = true;
-  if (winEffect) winEffect->SetActive(true);
+  if (nodes_.racket) nodes_.racket->SetActive(false);
+  states_.celebrating = true;
+  if (nodes_.winEffect) nodes_.winEffect->SetActive(true);
   Sounds().PlayRequestedClip("spotlight", myCharacter ? 0.5f : 0.4f);
 }
 

@@ -3,23 +3,24 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "common/Vec2.h"
 #include "game/GameModeRules.h"
 #include "match/BotPlayer.h"
+#include "match/FigureLooks.h"
+#include "match/FigureMotion.h"
+#include "match/FigureNodes.h"
+#include "match/FigureShot.h"
+#include "match/FigureStates.h"
+#include "match/FigureStats.h"
 #include "match/MatchPorts.h"
 #include "match/MatchSounds.h"
 #include "match/SwipeGesture.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
-class Animator;
-class Line;
 class Node;
-class Particles;
 class ScoreHandler;
-class Sprite;
 
 // The character controller of one figure on the court. For the local figure it reads the touch:
 // touching the own half sends the figure running there, and the drag that follows is the shot
@@ -96,15 +97,6 @@ class Movement : public Behaviour {
   // The pace factor of glue under the figure (0.28 within reach of a shown splat, else 1), with
   // the glue step sounds.
   float GlueFactor(float dt);
-  // One key of the gesture line's colour gradient (time, colour, alpha).
-  struct GradientKey {
-    float time = 0.0f;
-    Color color = Color::White();
-    float alpha = 1.0f;
-  };
-  // The gesture line's colour keys and alpha keys of this frame.
-  std::vector<GradientKey> gestureColorKeys;
-  std::vector<GradientKey> gestureAlphaKeys;
 
   // ---- Looks and stats from the equipped items (MovementLooks.cpp) ----
   // Dresses and tunes the figure from its lineup (the training, shoe and ball indices are
@@ -117,21 +109,28 @@ class Movement : public Behaviour {
   void UpdateSkinColorToNormal();
   // Every skin sprite of the figure takes a colour (the frozen colour, for one).
   void SetSkinSpritesColor(Color color);
-  // A sprite slot of the figure: its sprite, the figure's default picture for that part, and
-  // the optional outline layer under it that mirrors it.
-  struct SpriteSlot {
-    std::string part;  // "Head", "Shirt0", "Glove", … as in the skins' sprite sets
-    Sprite* sprite = nullptr;
-    Sprite* layer = nullptr;
-    std::string defaultPicture;
-  };
+  // A sprite slot of the figure (its sprite, default picture and outline layer).
+  using SpriteSlot = FigureLooks::SpriteSlot;
   // Takes the figure's sprite slots from the nodes below a root by their names ("Head",
   // "Shirt0R", "Shirt0L", "Shirt1R", "Shirt1L", "GloveR", "GloveL", "Pants0", "Pants1", "ShoeR",
   // "ShoeL", "Hair", "Hat", "Back", "Beard", "Racket", "RacketStroke") and the skin extras from
   // the children of a node named "SkinExtras".
   void BindSpriteSlots(Node* root);
-  std::vector<SpriteSlot> spriteSlots;
-  std::vector<Node*> skinExtras;
+  // How the figure is dressed: the move, the skin, the hands, the tints, the sprite slots.
+  FigureLooks& Looks() { return looks_; }
+  const FigureLooks& Looks() const { return looks_; }
+  // How the figure plays from its items: the stat multipliers, its pace and its reach.
+  FigureStats& Stats() { return stats_; }
+  const FigureStats& Stats() const { return stats_; }
+  // What special moves and the match's end have done to the figure (frozen, titan, ...).
+  FigureStates& States() { return states_; }
+  const FigureStates& States() const { return states_; }
+  // The shot about to be struck: normal or special, its power level, its bend's strength.
+  FigureShot& Shot() { return shot_; }
+  const FigureShot& Shot() const { return shot_; }
+  // Where the figure runs to, and where a shot's points snap onto the table.
+  FigureMotion& Motion() { return motion_; }
+  const FigureMotion& Motion() const { return motion_; }
 
   // ---- Hooks the match calls ----
   void OnHit(bool special, int specialIndex, std::string_view sender);
@@ -164,6 +163,9 @@ class Movement : public Behaviour {
 
   // The figure's court position.
   Vec2 Position() const;
+  // The figure's scene parts, bound by the scene builder.
+  FigureNodes& Nodes() { return nodes_; }
+  const FigureNodes& Nodes() const { return nodes_; }
 
   // ---- The court ----
   // The match controller of the court this figure plays on (set by the scene builder); nullptr
@@ -176,84 +178,28 @@ class Movement : public Behaviour {
   // Where the figure's sounds go: its court's.
   MatchSounds& Sounds();
 
-  // ---- Fields ----
+  // ---- Who plays the figure ----
+  // The local player's figure: it reads the touch.
   bool myCharacter = false;
+  // The bot plays the figure.
   bool isBot = false;
-  float movementSpeed = 3.45f;
-  Vec2 yourTargetPos{0.0f, -7.5f};
-  Vec2 opponentTargetPos{0.0f, 7.5f};
-  std::string shotType = "Normal";
-  std::string specialActivationType = "SpecHoldDuration";
-  int lrPoints = 20;
-  float range = 2.5f;
-  float visualRange = 2.5f;
-  float rangeRingWantedAlpha = 0.07f;
-  Color currentRangeRingColor = Color::White();
-  float statsRangeBonus = 1.0f;
-  float statsMovementBonus = 1.0f;
-  float statsPowerBonus = 1.0f;
-  float statsCurveBonus = 1.0f;
-  bool characterFrozen = false;
-  bool characterShrunk = false;
-  bool characterStunned = false;
-  bool characterTitan = false;
-  int titanShotsLeft = 0;
-  float snappingBoundX = 100.0f;
-  float snappingBoundY = 100.0f;
-  float lastGlueSoundTimer = 0.0f;
-  bool celebrating = false;
-  int rightSideHandState = 1;
-  int leftSideHandState = 2;
-  float swipeCurveIntensivity = 0.0f;
-  float curveIntensivitySpeedDecreaserTest = 1.0f;
-  int powerLevel = 1;
-  int selectedMove = 0;
-  std::string skinGender = "Male";
-  // Looks from the lineup (MovementLooks.cpp).
-  int skinIndex = 0;
-  bool leftHanded = false;
-  float playerScale = 1.1f;
-  Color frozenColor = Color::FromBytes(120, 200, 255);
-
-  // ---- Scene parts (set by the scene builder) ----
-  Node* flip = nullptr;
-  Node* legs = nullptr;
-  Animator* legsAnimator = nullptr;
-  Node* torso = nullptr;
-  Animator* torsoAnimator = nullptr;
-  Animator* handsAnimator = nullptr;
-  Node* head = nullptr;
-  Node* shadow = nullptr;
-  Node* racket = nullptr;
-  Node* rangeRing = nullptr;
-  Sprite* rangeRingSprite = nullptr;
-  Node* moveMarker = nullptr;
-  Animator* moveMarkerAnimator = nullptr;
-  Line* gestureLine = nullptr;
-  Node* playerLaggingHolder = nullptr;
-  Node* playerLaggingHolder2 = nullptr;
-  Node* trophy = nullptr;
-  Node* winEffect = nullptr;
-  Node* blockEffect = nullptr;
-  Node* stunEffect = nullptr;
-  // Special-move scene parts: the hand effect holders, the unfreeze and skin-change bursts.
-  Node* rightHandHolder = nullptr;
-  Node* leftHandHolder = nullptr;
-  Particles* unfreezeParticles = nullptr;
-  Particles* skinChangeParticles = nullptr;
-  Animator* figureAnimator = nullptr;
-  // The 20 sample points of the last shot's bend, in the holder's local frame.
-  std::vector<Vec2> curveSamples;
-  Vec2 curveSampleHolderPosition;
-  float curveSampleHolderRotation = 0.0f;
 
  private:
+  // The points of the drawn gesture line.
+  static constexpr int kLrPoints = 20;
+
   Sequence HandsBackToRest(float after);
   void SetHands(int state);
   void SetLegsAndTorso(int state);
   void ShotAttempt(Vec2 rawRelease);
   void ReadTouches();
   Vec2 TouchToCourt(Vec2 screenPos) const;
+  FigureMotion motion_;
+  FigureNodes nodes_;
+  FigureLooks looks_;
+  FigureStats stats_;
+  FigureStates states_;
+  FigureShot shot_;
   BotPlayer bot_{*this};
   // The ports and sounds of a figure without a court.
   MatchPorts noCourtPorts_;

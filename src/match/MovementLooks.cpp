@@ -33,8 +33,8 @@ bool IsRacket(std::string_view part) {
 }  // namespace
 
 void Movement::BindSpriteSlots(Node* root) {
-  spriteSlots.clear();
-  skinExtras.clear();
+  looks_.spriteSlots.clear();
+  looks_.skinExtras.clear();
   if (!root) return;
   for (const SlotName& slot : kSlots) {
     Node* n = root->FindDeep(slot.node);
@@ -49,10 +49,10 @@ void Movement::BindSpriteSlots(Node* root) {
         s.layer = layer;
         break;
       }
-    spriteSlots.push_back(s);
+    looks_.spriteSlots.push_back(s);
   }
   if (Node* extras = root->FindDeep("SkinExtras"))
-    for (const auto& child : extras->children()) skinExtras.push_back(child.get());
+    for (const auto& child : extras->children()) looks_.skinExtras.push_back(child.get());
 }
 
 void Movement::UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int /*trainingIndex*/,
@@ -60,47 +60,49 @@ void Movement::UpdateCharacterSkinAndStats(int skinIndexi, int racketIndex, int 
                                            int agility) {
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
   // 1. The special move and the bot's bar for it.
-  selectedMove = moveIndex;
+  looks_.selectedMove = moveIndex;
   bot_.botSpecialBarMax = catalogue.MoveHitReq(moveIndex);
   // 2. The other figure changes its clothes with a puff.
-  if (!myCharacter && skinChangeParticles) skinChangeParticles->Emit(30);
+  if (!myCharacter && nodes_.skinChangeParticles) nodes_.skinChangeParticles->Emit(30);
   // 3–7. The skin and the racket.
   ApplySkinLooks(skinIndexi, racketIndex);
   // 8. Stats and place.
   const MatchPorts& ports = Ports();
   auto modifier = [&](int stat, int total) { return ports.StatModifier(stat, total); };
   if (myCharacter) {
-    statsPowerBonus = modifier(stats::kStrength, ports.TotalStats(stats::kStrength));
-    statsCurveBonus = modifier(stats::kCurve, ports.TotalStats(stats::kCurve));
-    statsMovementBonus = modifier(stats::kAgility, ports.TotalStats(stats::kAgility));
-    statsRangeBonus = modifier(stats::kReach, ports.TotalStats(stats::kReach));
+    stats_.statsPowerBonus = modifier(stats::kStrength, ports.TotalStats(stats::kStrength));
+    stats_.statsCurveBonus = modifier(stats::kCurve, ports.TotalStats(stats::kCurve));
+    stats_.statsMovementBonus = modifier(stats::kAgility, ports.TotalStats(stats::kAgility));
+    stats_.statsRangeBonus = modifier(stats::kReach, ports.TotalStats(stats::kReach));
     node()->localPosition = {0.0f, -9.0f};
-    yourTargetPos = {0.0f, -9.0f};
+    motion_.yourTargetPos = {0.0f, -9.0f};
     if (GameVersion::IsFilming()) HideShowRangeRing(false);
   } else {
     // The other figure's shots are computed on its own device: only its pace matters here.
     node()->localPosition = {0.0f, 9.0f};
-    opponentTargetPos = {0.0f, 9.0f};
+    motion_.opponentTargetPos = {0.0f, 9.0f};
     HideShowRangeRing(false);
-    if (isBot) statsCurveBonus = modifier(stats::kCurve, 15);
-    statsMovementBonus = modifier(stats::kAgility, agility);
+    if (isBot) stats_.statsCurveBonus = modifier(stats::kCurve, 15);
+    stats_.statsMovementBonus = modifier(stats::kAgility, agility);
   }
 }
 
 void Movement::ApplySkinLooks(int skin, int racketIndex) {
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
   // 3. Handedness: a left-handed skin is the mirror image and swings with the other hand.
-  skinIndex = skin;
-  leftHanded = catalogue.SkinLeftHanded(skin);
-  if (flip) flip->localScale = {leftHanded ? -playerScale : playerScale, playerScale};
-  rightSideHandState = leftHanded ? 2 : 1;
-  leftSideHandState = leftHanded ? 1 : 2;
+  looks_.skinIndex = skin;
+  looks_.leftHanded = catalogue.SkinLeftHanded(skin);
+  if (nodes_.flip)
+    nodes_.flip->localScale = {looks_.leftHanded ? -looks_.playerScale : looks_.playerScale,
+                               looks_.playerScale};
+  looks_.rightSideHandState = looks_.leftHanded ? 2 : 1;
+  looks_.leftSideHandState = looks_.leftHanded ? 1 : 2;
   // 4. Gender and colour.
-  skinGender = catalogue.SkinGender(skin);
+  looks_.skinGender = catalogue.SkinGender(skin);
   UpdateSkinColorToNormal();
   // 5–7. The skin's sprites, the racket's, the extras.
   std::string racketSprite = catalogue.RacketIngameSprite(racketIndex);
-  for (SpriteSlot& slot : spriteSlots) {
+  for (SpriteSlot& slot : looks_.spriteSlots) {
     std::string picture;
     if (IsRacket(slot.part)) {
       picture = racketSprite;
@@ -117,15 +119,16 @@ void Movement::ApplySkinLooks(int skin, int racketIndex) {
     }
   }
   const std::string& skinName = catalogue.SkinName(skin);
-  for (Node* extra : skinExtras) extra->SetActive(!skinName.empty() && extra->name() == skinName);
+  for (Node* extra : looks_.skinExtras)
+    extra->SetActive(!skinName.empty() && extra->name() == skinName);
 }
 
 void Movement::UpdateSkinColorToNormal() {
-  SetSkinSpritesColor(CourtCatalogue::Shared().SkinColor(skinIndex));
+  SetSkinSpritesColor(CourtCatalogue::Shared().SkinColor(looks_.skinIndex));
 }
 
 void Movement::SetSkinSpritesColor(Color color) {
-  for (SpriteSlot& slot : spriteSlots) {
+  for (SpriteSlot& slot : looks_.spriteSlots) {
     if (IsRacket(slot.part)) continue;
     slot.sprite->color = color.WithAlpha(slot.sprite->color.a);
     if (slot.layer) slot.layer->color = color.WithAlpha(slot.layer->color.a);

@@ -1,5 +1,6 @@
 // Turning a released gesture into a shot: whether the swing counts, where the ball lands, how it
 // bends and how fast it flies.
+#include <array>
 #include <cmath>
 
 #include "common/Mathf.h"
@@ -30,8 +31,8 @@ bool IsMinigame(std::string_view mode) {
 void Movement::ShotAttempt(Vec2 rawRelease) {
   ScoreHandler* score = scoreHandler;
   if (!score) return;
-  bool tutorial = score->currentGameMode == words::kModeTutorial;
-  bool super = shotType == "Super";
+  bool tutorial = score->Setup().currentGameMode == words::kModeTutorial;
+  bool super = shot_.shotType == "Super";
   // 1. The swing follows the gesture's side.
   if (handsState_ == 1) SetHands(11);
   if (handsState_ == 2) SetHands(22);
@@ -52,7 +53,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   if (tutorial) {
     const std::string& phase = lessons.Phase();
     if (lessons.ShotBlocker()) return;
-    if (phase == "Curve1" && swipeCurveIntensivity <= 1.25f) {
+    if (phase == "Curve1" && shot_.swipeCurveIntensivity <= 1.25f) {
       lessons.OnShotFailed(IsBallInRange() ? "NotEnoughCurve" : "OutOfRange");
       return;
     }
@@ -69,18 +70,18 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
     // 7. In reach it is a shot; out of reach a miss.
     bool inReach = IsBallInRange() || (tutorial && lessons.Phase() == "Special4");
     if (inReach) {
-      if (score->ballIsSpecial) {
+      if (score->Effects().ballIsSpecial) {
         ports.AddToThisGamesData("Counters", 1);
         if (super) ports.AddToThisGamesData("SuperCounters", 1);
       }
       if (serve) ports.AddToThisGamesData("Serves", 1);
       float speed = CalculateHitSpeed();
-      score->HandleBallHit(score->CarrierPosition(), m, k, speed, selectedMove, powerLevel,
-                           words::kYou);
+      score->HandleBallHit(score->CarrierPosition(), m, k, speed, looks_.selectedMove,
+                           shot_.powerLevel, words::kYou);
       Sounds().HitSwoosh(false);
       ports.AddToThisGamesData("Shots", 1);
-      if (swipeCurveIntensivity > 1.75f) ports.AddToThisGamesData("Curve", 1);
-      if (IsMinigame(score->currentGameMode)) ports.MinigameShotMade();
+      if (shot_.swipeCurveIntensivity > 1.75f) ports.AddToThisGamesData("Curve", 1);
+      if (IsMinigame(score->Setup().currentGameMode)) ports.MinigameShotMade();
     } else {
       Sounds().HitSwoosh(true);
       score->HandleMissFeedback("Miss");
@@ -108,22 +109,20 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
   float r = rotation * mathf::kDeg2Rad;
   Vec2 xAxis{std::cos(r), std::sin(r)};
   Vec2 yAxis{-std::sin(r), std::cos(r)};
-  curveSampleHolderPosition = b;
-  curveSampleHolderRotation = rotation;
   // 4. The gesture's shape, stretched to start at the ball instead of at the finger. A gesture
   // that ends where it began has no length to stretch by: its shape is kept as drawn.
   float gestureLength = Vec2::Distance(s, e);
   float stretch = gestureLength > 0.00001f ? Vec2::Distance(b, e) / gestureLength : 1.0f;
   Vec2 xs = e + (x - e) * stretch;
   // 5. The drawn gesture and the samples along the stretched bend.
-  if (!isBot && gestureLine) {
-    auto& pts = gestureLine->points;
+  if (!isBot && nodes_.gestureLine) {
+    auto& pts = nodes_.gestureLine->points;
     pts.resize(20);
     for (int i = 0; i < 20; ++i)
       pts[static_cast<size_t>(i)] =
           ScoreHandler::QuadraticCurve(s, x, e, 0.05f * static_cast<float>(i));
   }
-  curveSamples.resize(20);
+  std::array<Vec2, 20> curveSamples;
   for (int i = 0; i < 20; ++i) {
     Vec2 w = ScoreHandler::QuadraticCurve(b, xs, e, 0.05f * static_cast<float>(i));
     Vec2 d = w - b;
@@ -143,15 +142,15 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
   Vec2 local = curveSamples[static_cast<size_t>(pick)];
   // 7. Bend strength: the curve stat, the distance behind the table, the special's factor.
   float moveFactor = 1.0f;
-  if (super && selectedMove == 14) moveFactor = 1.35f;
-  if (super && selectedMove == 12) moveFactor = 1.75f;
-  local.x *= statsCurveBonus * (0.3f + 0.15f * GetYbonus()) * moveFactor;
+  if (super && looks_.selectedMove == 14) moveFactor = 1.35f;
+  if (super && looks_.selectedMove == 12) moveFactor = 1.75f;
+  local.x *= stats_.statsCurveBonus * (0.3f + 0.15f * GetYbonus()) * moveFactor;
   // 8. A nearly straight shot gets its control point on the line.
   if (std::fabs(local.x) < 0.5f) local.y = Vec2::Distance(e, b) / 1.7f;
   // 9. Strong bends cost speed.
-  swipeCurveIntensivity = std::fabs(local.x);
-  curveIntensivitySpeedDecreaserTest =
-      std::max(1.0f - 0.8f * std::max(swipeCurveIntensivity - 2.0f, 0.0f) / 5.0f, 0.91f);
+  shot_.swipeCurveIntensivity = std::fabs(local.x);
+  shot_.curveIntensivitySpeedDecreaserTest =
+      std::max(1.0f - 0.8f * std::max(shot_.swipeCurveIntensivity - 2.0f, 0.0f) / 5.0f, 0.91f);
   // 10. Back onto the court; a serve's bend point stays on the hitter's half.
   Vec2 result = b + xAxis * local.x + yAxis * local.y;
   if (score && score->IsBallInHand() && rules.allowServes && rules.fixToTable)
@@ -161,17 +160,18 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
 
 float Movement::CalculateHitSpeed() {
   ScoreHandler* score = scoreHandler;
-  bool super = shotType == "Super";
+  bool super = shot_.shotType == "Super";
   bool serve = score && score->IsBallInHand();
   // 1. The base: the special move's own speed, negative to mark a special.
   float a = kNormalBaseSpeed;
   if (super) {
     const MatchPorts& ports = Ports();
-    int maxLevel = ports.MoveMaxPotentialLevel(selectedMove);
-    float c = maxLevel < 1 ? 1.0f
-                           : 0.95f + 0.05f * static_cast<float>(ports.MoveLevel(selectedMove)) /
-                                         static_cast<float>(maxLevel);
-    a = -(c * MoveBaseSpeed(selectedMove));
+    int maxLevel = ports.MoveMaxPotentialLevel(looks_.selectedMove);
+    float c = maxLevel < 1
+                  ? 1.0f
+                  : 0.95f + 0.05f * static_cast<float>(ports.MoveLevel(looks_.selectedMove)) /
+                                static_cast<float>(maxLevel);
+    a = -(c * MoveBaseSpeed(looks_.selectedMove));
     if (!isBot) {
       if (score) score->UsedSpecial();
       ports.AddToThisGamesData("Specials", 1);
@@ -179,37 +179,37 @@ float Movement::CalculateHitSpeed() {
   }
   // 2. Power from how close to the body the ball is met.
   float carrierDistance = score ? Vec2::Distance(score->CarrierPosition(), Position()) : 0.0f;
-  float q = range > 0 ? 1.0f - carrierDistance / range : 0.0f;
+  float q = stats_.range > 0 ? 1.0f - carrierDistance / stats_.range : 0.0f;
   float d;
   if (serve) {
-    powerLevel = 3;
+    shot_.powerLevel = 3;
     d = 0.75f;
   } else if (q >= 0.75f) {
-    powerLevel = 4;
+    shot_.powerLevel = 4;
     d = 0.98f;
   } else if (q >= 0.5f) {
-    powerLevel = 3;
+    shot_.powerLevel = 3;
     d = 0.75f;
   } else if (q >= 0.25f) {
-    powerLevel = 2;
+    shot_.powerLevel = 2;
     d = 0.5f;
   } else {
-    powerLevel = 1;
+    shot_.powerLevel = 1;
     d = 0.25f;
   }
   // 3–4.
-  float g = statsPowerBonus * curveIntensivitySpeedDecreaserTest * (serve ? a * 0.9f : a) *
-            (1.3f + 0.3f * d);
+  float g = stats_.statsPowerBonus * shot_.curveIntensivitySpeedDecreaserTest *
+            (serve ? a * 0.9f : a) * (1.3f + 0.3f * d);
   float speed;
   if (super) {
     speed = 0.9f * g * (0.9f + 0.03f * GetYbonus());
   } else {
     if (serve) g *= 0.9f;
-    if (characterTitan) g *= 1.5f;
+    if (states_.characterTitan) g *= 1.5f;
     speed = 0.9f * g * (1.0f + 0.017f * GetYbonus());
   }
   // 5. The bot's easing is applied by the bot itself once it plays.
   // 6. A cursed ball weakens the return.
-  if (score && score->ballIsCursed) speed *= super ? 0.65f : 0.8f;
+  if (score && score->Effects().ballIsCursed) speed *= super ? 0.65f : 0.8f;
   return speed;
 }

@@ -16,11 +16,11 @@
 // Arming and charging.
 
 void Movement::ArmSpecial(bool byHolding) {
-  shotType = "Super";
+  shot_.shotType = "Super";
   Ports().Tutorial().OnSpecialLoaded();
   Sounds().PlayRequestedClip("specialActivated", 0.5f);
-  if (byHolding && scoreHandler && scoreHandler->specialBarAnimator)
-    scoreHandler->specialBarAnimator->SetInteger("State", 2);
+  if (byHolding && scoreHandler && scoreHandler->Nodes().specialBarAnimator)
+    scoreHandler->Nodes().specialBarAnimator->SetInteger("State", 2);
 }
 
 void Movement::ChargeSpecial(bool ready) {
@@ -33,21 +33,16 @@ void Movement::ChargeSpecial(bool ready) {
   swipe_.offset += (5.0f * charge + 1.5f) * deltaTime();
   // The line fills with the move's colour from its start up to the charge.
   Color moveColor = ready && scoreHandler ? scoreHandler->SpecialBarColor() : Color::White();
-  gestureColorKeys = {{charge, moveColor, 1.0f},
-                      {charge + 0.005f, Color::White(), 1.0f},
-                      {1.0f, Color::White(), 1.0f}};
-  gestureAlphaKeys = {{0.0f, Color::White(), 0.0f},
-                      {0.225f, Color::White(), charge / 3.0f + 0.4f},
-                      {1.0f, Color::White(), 0.0f}};
-  if (gestureLine) {
-    gestureLine->textureScroll = swipe_.offset;
+  float lineAlpha = charge / 3.0f + 0.4f;
+  if (nodes_.gestureLine) {
+    nodes_.gestureLine->textureScroll = swipe_.offset;
     // The drawn line runs between two colours: the charged colour at its start, white at its end.
-    gestureLine->startColor =
-        (charge > 0.0f ? moveColor : Color::White()).WithAlpha(gestureAlphaKeys[1].alpha);
-    gestureLine->endColor = Color::White().WithAlpha(0.0f);
+    nodes_.gestureLine->startColor =
+        (charge > 0.0f ? moveColor : Color::White()).WithAlpha(lineAlpha);
+    nodes_.gestureLine->endColor = Color::White().WithAlpha(0.0f);
   }
-  if (specialActivationType == "SpecHoldDuration" && ready && swipe_.swipeDuration >= 0.4f &&
-      shotType != "Super")
+  if (shot_.specialActivationType == "SpecHoldDuration" && ready && swipe_.swipeDuration >= 0.4f &&
+      shot_.shotType != "Super")
     ArmSpecial(true);
 }
 
@@ -55,80 +50,80 @@ void Movement::ChargeSpecial(bool ready) {
 // States.
 
 void Movement::Freeze() {
-  characterFrozen = true;
-  SetSkinSpritesColor(frozenColor);
+  states_.characterFrozen = true;
+  SetSkinSpritesColor(looks_.frozenColor);
   Sounds().PlayRequestedClip("freeze", myCharacter ? 0.8f : 0.4f);
 }
 
 void Movement::ClearFreeze(bool force) {
-  if (!characterFrozen) return;
-  characterFrozen = false;
+  if (!states_.characterFrozen) return;
+  states_.characterFrozen = false;
   if (force) return;
   UpdateSkinColorToNormal();
   Sounds().PlayRequestedClip("unfreeze", myCharacter ? 0.8f : 0.4f);
-  if (unfreezeParticles) unfreezeParticles->Emit(24);
+  if (nodes_.unfreezeParticles) nodes_.unfreezeParticles->Emit(24);
 }
 
 void Movement::Stun() {
-  characterStunned = true;
+  states_.characterStunned = true;
   Sounds().PlayRequestedClip("stun", myCharacter ? 0.8f : 0.4f);
-  if (stunEffect) stunEffect->SetActive(true);
+  if (nodes_.stunEffect) nodes_.stunEffect->SetActive(true);
 }
 
 void Movement::ClearStun(bool /*force*/) {
-  characterStunned = false;
-  if (stunEffect) stunEffect->SetActive(false);
+  states_.characterStunned = false;
+  if (nodes_.stunEffect) nodes_.stunEffect->SetActive(false);
 }
 
 void Movement::Shrink() {
-  characterShrunk = true;
+  states_.characterShrunk = true;
   Sounds().PlayRequestedClip("shrink", myCharacter ? 0.6f : 0.25f);
-  if (figureAnimator) figureAnimator->Play("Shrink");
+  if (nodes_.figureAnimator) nodes_.figureAnimator->Play("Shrink");
 }
 
 void Movement::ClearShrink(bool force) {
-  if (!characterShrunk) return;
-  characterShrunk = false;
+  if (!states_.characterShrunk) return;
+  states_.characterShrunk = false;
   if (force) {
     node()->localScale = {1, 1};
   } else {
     Sounds().PlayRequestedClip("unshrink", myCharacter ? 0.6f : 0.25f);
-    if (figureAnimator) figureAnimator->Play("Unshrink");
+    if (nodes_.figureAnimator) nodes_.figureAnimator->Play("Unshrink");
   }
 }
 
 void Movement::Titan() {
-  characterTitan = true;
-  titanShotsLeft = 2;
+  states_.characterTitan = true;
+  states_.titanShotsLeft = 2;
   HandleHandParticles("Rage", true);
   Sounds().PlayRequestedClip("titan", myCharacter ? 0.4f : 0.3f);
 }
 
 void Movement::ClearTitan(bool force) {
-  bool was = characterTitan;
-  characterTitan = false;
-  titanShotsLeft = 0;
+  bool was = states_.characterTitan;
+  states_.characterTitan = false;
+  states_.titanShotsLeft = 0;
   HandleHandParticles("Rage", false);
   if (was && !force) Sounds().PlayRequestedClip("titanEnd", myCharacter ? 0.4f : 0.3f);
 }
 
 void Movement::TitanShotUsed() {
-  if (!characterTitan) return;
-  --titanShotsLeft;
-  Sounds().TitanGrunt(skinGender, 0.5f);
+  if (!states_.characterTitan) return;
+  --states_.titanShotsLeft;
+  Sounds().TitanGrunt(looks_.skinGender, 0.5f);
   Sounds().PlayRequestedClip("titanShot", 0.5f);
-  if (titanShotsLeft <= 0) ClearTitan(false);
+  if (states_.titanShotsLeft <= 0) ClearTitan(false);
 }
 
 void Movement::HandleHandParticles(std::string_view particles, bool activate) {
-  if (!rightHandHolder) return;
+  if (!nodes_.rightHandHolder) return;
   // The left hand gets copies of the right hand's effects the first time.
-  if (!leftHandEffectsCopied_ && leftHandHolder) {
+  if (!leftHandEffectsCopied_ && nodes_.leftHandHolder) {
     leftHandEffectsCopied_ = true;
-    for (const auto& child : rightHandHolder->children()) {
+    for (const auto& child : nodes_.rightHandHolder->children()) {
       Particles* source = child->GetComponent<Particles>();
       if (!source) continue;
-      Node* copy = world()->CreateNode(child->name(), leftHandHolder);
+      Node* copy = world()->CreateNode(child->name(), nodes_.leftHandHolder);
       copy->localPosition = {};
       copy->localRotation = 0.0f;
       copy->localScale = {1, 1};
@@ -138,7 +133,7 @@ void Movement::HandleHandParticles(std::string_view particles, bool activate) {
     }
   }
   bool all = particles == "All";
-  for (Node* holder : {rightHandHolder, leftHandHolder}) {
+  for (Node* holder : {nodes_.rightHandHolder, nodes_.leftHandHolder}) {
     if (!holder) continue;
     for (const auto& child : holder->children()) {
       if (!all && child->name().find(particles) == std::string::npos) continue;
@@ -159,9 +154,9 @@ float Movement::GlueFactor(float dt) {
   ScoreHandler* score = scoreHandler;
   if (!score || !score->IsInGlue(Position())) return 1.0f;
   // Sticky steps, every 0.1 to 0.3 s.
-  lastGlueSoundTimer -= dt;
-  if (lastGlueSoundTimer <= 0.0f) {
-    lastGlueSoundTimer = random().Range(0.1f, 0.3f);
+  states_.lastGlueSoundTimer -= dt;
+  if (states_.lastGlueSoundTimer <= 0.0f) {
+    states_.lastGlueSoundTimer = random().Range(0.1f, 0.3f);
     Sounds().GlueStep(myCharacter ? 0.3f : 0.15f);
   }
   return 0.28f;

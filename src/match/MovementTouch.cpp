@@ -37,10 +37,10 @@ void Movement::ReadTouches() {
     } else {  // cancelled: the gesture is dropped
       swipe_.touchDown = false;
       swipe_.properSwipe = false;
-      if (gestureLine) gestureLine->SetEnabled(false);
+      if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
       Sounds().StopSwipingSuper();
       swipe_.swipeDuration = 0.0f;
-      shotType = "Normal";
+      shot_.shotType = "Normal";
     }
   }
   // Focus lost or the finger gone without an end: no gesture is left hanging.
@@ -53,18 +53,17 @@ void Movement::OnTouchStart(Vec2 screenPos) {
     return;
   }
   // 1. A new gesture.
-  swipe_.startedBuildingSpecial = false;
   swipe_.offset = 0.0f;
   swipe_.swipeLengthLongest = 0.0f;
   swipe_.swipeDuration = 0.0f;
   swipe_.side = "None";
   swipe_.upOrDown = "None";
-  shotType = "Normal";
+  shot_.shotType = "Normal";
   swipe_.startedHittingAnim = false;
   swipe_.firstHeldFrame = true;
-  if (gestureLine) gestureLine->SetEnabled(false);
+  if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
   // 2. A special armed at the touch.
-  if (specialActivationType == "SpecAcAuto" && scoreHandler && scoreHandler->IsSpecialReady())
+  if (shot_.specialActivationType == "SpecAcAuto" && scoreHandler && scoreHandler->IsSpecialReady())
     ArmSpecial(false);
   // 3. The touch on the court; the bend starts there.
   Vec2 p = FixEntryToPlayingBounds(TouchToCourt(screenPos));
@@ -73,14 +72,15 @@ void Movement::OnTouchStart(Vec2 screenPos) {
   swipe_.swipeMostExtreme = p;
   // 4. Only the own half moves the figure and counts as a shot.
   if (p.y < 0) {
-    yourTargetPos = FixEntryToPlayerArea(p, words::kYou);
+    motion_.yourTargetPos = FixEntryToPlayerArea(p, words::kYou);
     // The new target goes to the other device ("ShareMovement", mode 0).
-    RallySync::ShareMovement(yourTargetPos, 0);
-    movementSpeed = 3.45f;
+    RallySync::ShareMovement(motion_.yourTargetPos, 0);
+    stats_.movementSpeed = 3.45f;
     swipe_.properSwipe = true;
-    if (moveMarker && Vec2::Distance(moveMarker->localPosition, yourTargetPos) > 1.0f) {
-      moveMarker->localPosition = yourTargetPos;
-      if (moveMarkerAnimator) moveMarkerAnimator->Play("MoveMarker");
+    if (nodes_.moveMarker &&
+        Vec2::Distance(nodes_.moveMarker->localPosition, motion_.yourTargetPos) > 1.0f) {
+      nodes_.moveMarker->localPosition = motion_.yourTargetPos;
+      if (nodes_.moveMarkerAnimator) nodes_.moveMarkerAnimator->Play("MoveMarker");
     }
   } else {
     swipe_.properSwipe = false;
@@ -113,10 +113,10 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
         swipe_.side = c.x > 0 ? "Right" : "Left";
       swipe_.upOrDown = c.y < swipe_.swipeStart.y - 0.8f ? "Down" : "Up";
     }
-    if (distance > 1.75f && gestureLine) gestureLine->SetEnabled(true);
-    if (!swipe_.startedHittingAnim && !celebrating) {
+    if (distance > 1.75f && nodes_.gestureLine) nodes_.gestureLine->SetEnabled(true);
+    if (!swipe_.startedHittingAnim && !states_.celebrating) {
       swipe_.startedHittingAnim = true;
-      SetHands(swipe_.side == "Left" ? leftSideHandState : rightSideHandState);
+      SetHands(swipe_.side == "Left" ? looks_.leftSideHandState : looks_.rightSideHandState);
     }
   }
   // 4.
@@ -134,10 +134,10 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
   swipe_.swipeMostExtreme = {mathf::Clamp(swipe_.swipeMostExtremeX, -5.5f, 5.5f),
                              std::min(swipe_.swipeMostExtremeY, -2.5f)};
   // 7. The drawn gesture.
-  if (gestureLine) {
-    auto& pts = gestureLine->points;
-    pts.resize(static_cast<size_t>(lrPoints));
-    for (int i = 0; i < lrPoints; ++i)
+  if (nodes_.gestureLine) {
+    auto& pts = nodes_.gestureLine->points;
+    pts.resize(static_cast<size_t>(kLrPoints));
+    for (int i = 0; i < kLrPoints; ++i)
       pts[static_cast<size_t>(i)] = ScoreHandler::QuadraticCurve(
           swipe_.swipeStart, swipe_.swipeMostExtreme, c, 0.05f * static_cast<float>(i));
   }
@@ -145,20 +145,20 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
 
 void Movement::OnTouchReleased(Vec2 screenPos) {
   if (swipe_.properSwipe && !Ports().Tutorial().ShotBlocker()) {
-    if (gestureLine) gestureLine->SetEnabled(false);
+    if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
     Vec2 raw = TouchToCourt(screenPos);
     swipe_.swipeEnd = FixEntryToPlayingBounds(raw);
     if (swipe_.swipeLengthLongest > 1.0f) {
       ShotAttempt(raw);
-    } else if (!celebrating) {
+    } else if (!states_.celebrating) {
       SetHands(0);
     }
   }
   // Whatever happened, the gesture is over; the charged swipe falls silent.
   Sounds().StopSwipingSuper();
   ScoreHandler* score = scoreHandler;
-  if (score && score->IsSpecialReady() && score->specialBarAnimator)
-    score->specialBarAnimator->SetInteger("State", 1);
+  if (score && score->IsSpecialReady() && score->Nodes().specialBarAnimator)
+    score->Nodes().specialBarAnimator->SetInteger("State", 1);
   swipe_.swipeDuration = 0.0f;
-  shotType = "Normal";
+  shot_.shotType = "Normal";
 }

@@ -57,7 +57,7 @@ bool RallySync::ShareHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float spee
 bool RallySync::ShareMovement(Vec2 pos, int mode) {
   MatchNetwork* link = Link();
   ScoreHandler* score = ScoreHandler::instance;
-  if (!link || !score || !score->playingOnline) return false;
+  if (!link || !score || !score->Setup().playingOnline) return false;
   return link->ShareMovement(pos, mode);
 }
 
@@ -79,7 +79,7 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
   constexpr std::string_view call = "ShareHits";
   ScoreHandler* score = ScoreHandler::instance;
   if (!score || !score->IsGameOn()) return Refuse(call, "no match is running");
-  if (!score->playingOnline || score->playingAgainstBot)
+  if (!score->Setup().playingOnline || score->Setup().playingAgainstBot)
     return Refuse(call, "not a match against a person");
   if (score->IsItMyTurn()) return Refuse(call, "the ball is on this side");
   if (!Inside(ballPos, kPlayingBoundX, kPlayingBoundY))

@@ -38,26 +38,26 @@ const char* BoolText(bool v) {
 }  // namespace
 
 void ScoreHandler::Awake() {
-  playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
-  contactPoints.reserve(8);
+  view_.playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
+  path_.contactPoints.reserve(8);
   CurveLibrary& curves = CurveLibrary::Shared();
-  hitCurve = &curves.Get("hitCurve", 0.0f);
-  bounceCurve = &curves.Get("bounceCurve", 0.0f);
-  serveBounceCurve = &curves.Get("serveBounceCurve", 0.0f);
-  laserCurve = &curves.Get("laserCurve", 1.0f);
-  eagleCurve = &curves.Get("eagleCurve", 1.0f);
-  rocketCurve = &curves.Get("rocketCurve", 1.0f);
-  noobBotCurve = &curves.Get("noobBotCurve", 0.5f);
-  botMissCurve = &curves.Get("botMissCurve", 0.5f);
-  currentCurve = hitCurve;
+  curves_.hitCurve = &curves.Get("hitCurve", 0.0f);
+  curves_.bounceCurve = &curves.Get("bounceCurve", 0.0f);
+  curves_.serveBounceCurve = &curves.Get("serveBounceCurve", 0.0f);
+  curves_.laserCurve = &curves.Get("laserCurve", 1.0f);
+  curves_.eagleCurve = &curves.Get("eagleCurve", 1.0f);
+  curves_.rocketCurve = &curves.Get("rocketCurve", 1.0f);
+  curves_.noobBotCurve = &curves.Get("noobBotCurve", 0.5f);
+  curves_.botMissCurve = &curves.Get("botMissCurve", 0.5f);
+  path_.currentCurve = curves_.hitCurve;
 }
 
 void ScoreHandler::OnEnable() {
-  cameraWantedPos = {};
+  view_.cameraWantedPos = {};
 }
 
 void ScoreHandler::Start() {
-  if (ballHolder) flight_.lastDrawnPosition = DrawnBallPosition();
+  if (nodes_.ballHolder) flight_.lastDrawnPosition = DrawnBallPosition();
 }
 
 void ScoreHandler::OnDestroy() {
@@ -65,26 +65,26 @@ void ScoreHandler::OnDestroy() {
 }
 
 std::string_view ScoreHandler::LocalRole() const {
-  return master ? words::kMaster : words::kGuest;
+  return setup_.master ? words::kMaster : words::kGuest;
 }
 
 std::string_view ScoreHandler::OpponentRole() const {
-  return master ? words::kGuest : words::kMaster;
+  return setup_.master ? words::kGuest : words::kMaster;
 }
 
 Vec2 ScoreHandler::CarrierPosition() const {
-  return ballHolder->localPosition;
+  return nodes_.ballHolder->localPosition;
 }
 
 Vec2 ScoreHandler::DrawnBallPosition() const {
   // The carrier sits at the court's root and the bend node right under it, neither turned nor
   // scaled, so the drawn point is the sum of the two offsets.
-  return ballHolder->localPosition + curveSimulatedTransform->localPosition +
-         graphicsSimulatedTransform->localPosition;
+  return nodes_.ballHolder->localPosition + nodes_.curveSimulatedTransform->localPosition +
+         nodes_.graphicsSimulatedTransform->localPosition;
 }
 
 bool ScoreHandler::IsBallShown() const {
-  return ballHolder->activeSelf();
+  return nodes_.ballHolder->activeSelf();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,19 +93,19 @@ bool ScoreHandler::IsBallShown() const {
 void ScoreHandler::Update() {
   float dt = deltaTime();
   MoveCameraAndTable(dt);
-  if (gameOn && playingOnline) RunMatchTimers(dt);
+  if (rally_.gameOn && setup_.playingOnline) RunMatchTimers(dt);
   EaseSpecialBar(dt);
-  if (gameOn && !ballInHand) {
+  if (rally_.gameOn && !rally_.ballInHand) {
     CheckMisses(dt);
-    if (gameOn && !ballInHand) AdvanceBall(dt);
+    if (rally_.gameOn && !rally_.ballInHand) AdvanceBall(dt);
   }
   UpdateSpinAndEffects(dt);
 }
 
 void ScoreHandler::RunMatchTimers(float dt) {
   bool shown = IsBallShown();
-  if (ballInHand && shown) {
-    if (yourTurn)
+  if (rally_.ballInHand && shown) {
+    if (rally_.yourTurn)
       timers_.yourAfk += dt;
     else
       timers_.enemyAfk += dt;
@@ -119,16 +119,16 @@ void ScoreHandler::RunMatchTimers(float dt) {
   if (timers_.enemyAfk >= kIdleServeLimit) {
     timers_.enemyAfk = 0;
     // A person's device judges its own idle serve; only the bot's is judged here.
-    if (playingAgainstBot) Score(LocalRole());
+    if (setup_.playingAgainstBot) Score(LocalRole());
   }
-  if (!yourTurn) {
+  if (!rally_.yourTurn) {
     timers_.enemyForfeit += dt;
     if (timers_.enemyForfeit >= kForfeitPanelAfter) {
       ShowForfeitPanel(true);
       int seconds = static_cast<int>(kForfeitCountdown - timers_.enemyForfeit);
-      if (seconds != timers_.shownForfeitSeconds && forfeitTimerText) {
+      if (seconds != timers_.shownForfeitSeconds && nodes_.forfeitTimerText) {
         timers_.shownForfeitSeconds = seconds;
-        forfeitTimerText->text =
+        nodes_.forfeitTimerText->text =
             timetext::FloatIntoTime(kForfeitCountdown - timers_.enemyForfeit, true);
       }
     }
@@ -136,10 +136,12 @@ void ScoreHandler::RunMatchTimers(float dt) {
 }
 
 void ScoreHandler::ShowLagMarkers(int which) {
-  Movement* opponent = opponentMovementScript;
+  Movement* opponent = nodes_.opponentMovementScript;
   if (!opponent) return;
-  if (opponent->playerLaggingHolder) opponent->playerLaggingHolder->SetActive(which == 1);
-  if (opponent->playerLaggingHolder2) opponent->playerLaggingHolder2->SetActive(which == 2);
+  if (opponent->Nodes().playerLaggingHolder)
+    opponent->Nodes().playerLaggingHolder->SetActive(which == 1);
+  if (opponent->Nodes().playerLaggingHolder2)
+    opponent->Nodes().playerLaggingHolder2->SetActive(which == 2);
 }
 
 void ScoreHandler::CheckMisses(float dt) {
@@ -152,22 +154,23 @@ void ScoreHandler::CheckMisses(float dt) {
       else if (timers_.lagTimer > 0.23f)
         ShowLagMarkers(1);
       // The bot has missed once its reaction allowance has run out.
-      if (playingAgainstBot && timers_.lagTimer >= timers_.fakeLagTimer && !botHitDelayed)
+      if (setup_.playingAgainstBot && timers_.lagTimer >= timers_.fakeLagTimer &&
+          !rally_.botHitDelayed)
         Score(LocalRole());
     }
     return;
   }
   if (c.y < -13.5f || (c.y < 0 && std::fabs(c.x) > 8.0f)) {
-    if (currentGameMode == words::kModeNormal) {
+    if (setup_.currentGameMode == words::kModeNormal) {
       ScoreForRole(OpponentRole());
-    } else if (currentGameMode == words::kModeRobots) {
-      ports_.EndMinigame("Lost", robotsScore);
+    } else if (setup_.currentGameMode == words::kModeRobots) {
+      ports_.EndMinigame("Lost", rally_.robotsScore);
     }
   }
 }
 
 void ScoreHandler::ScoreForRole(std::string_view role) {
-  if (playingAgainstBot) {
+  if (setup_.playingAgainstBot) {
     Score(role);
     return;
   }
@@ -182,60 +185,60 @@ void ScoreHandler::ScoreForRole(std::string_view role) {
 void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool firstMatch,
                                bool online, bool bot) {
   // 1. Who plays, the view and the pots.
-  playingAgainstBot = bot;
-  playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
-  opponentHasEnteredHall = false;
-  if (winnersPot) winnersPot->SetActive(gameMode == words::kModeNormal);
-  if (tournamentPot) tournamentPot->SetActive(gameMode == words::kModeTournament);
+  setup_.playingAgainstBot = bot;
+  view_.playingoundXbasedOnScreenWidth = world()->camera().HalfWidth(world()->screen());
+  setup_.opponentHasEnteredHall = false;
+  if (nodes_.winnersPot) nodes_.winnersPot->SetActive(gameMode == words::kModeNormal);
+  if (nodes_.tournamentPot) nodes_.tournamentPot->SetActive(gameMode == words::kModeTournament);
   StopSequence("PrizesFlashingLoop");
   int hall = ports_.CurrentHall();
-  if (yourMovementScript)
-    yourMovementScript->currentRangeRingColor = ports_.HallRangeRingColor(hall);
+  if (nodes_.yourMovementScript)
+    nodes_.yourMovementScript->Looks().currentRangeRingColor = ports_.HallRangeRingColor(hall);
 
   // 2. The hall's frame rate, sound, camera and rules.
   world()->input().multiTouchEnabled = true;
   world()->app().targetFrameRate = 60;
   sounds.EnterExitHall(true);
-  if (cameraAnimator) cameraAnimator->Play("CameraEnterHall");
-  gameModeRules = GameModeRules::ForMode(gameMode);
-  currentGameMode = std::string(gameMode);
-  playingOnline = online;
+  if (nodes_.cameraAnimator) nodes_.cameraAnimator->Play("CameraEnterHall");
+  setup_.gameModeRules = GameModeRules::ForMode(gameMode);
+  setup_.currentGameMode = std::string(gameMode);
+  setup_.playingOnline = online;
 
   // 3. A fresh match.
-  gameOn = true;
+  rally_.gameOn = true;
   timers_.yourAfk = timers_.enemyAfk = timers_.enemyForfeit = 0;
   ShowForfeitPanel(false);
-  yourScore = opponentScore = 0;
-  scoreLimit = 5;
-  hallSpeedDecreaser = 0.9f;
-  robotsScore = 0;
-  if (gameMode == words::kModeTournament) scoreLimit = ports_.TournamentScoreLimit();
-  ballSpeed = 0;
-  ballInHand = true;
-  specialBars = 0;
-  specialBarsVisual = 0;
+  rally_.yourScore = rally_.opponentScore = 0;
+  rally_.scoreLimit = 5;
+  setup_.hallSpeedDecreaser = 0.9f;
+  rally_.robotsScore = 0;
+  if (gameMode == words::kModeTournament) rally_.scoreLimit = ports_.TournamentScoreLimit();
+  path_.ballSpeed = 0;
+  rally_.ballInHand = true;
+  bar_.specialBars = 0;
+  bar_.specialBarsVisual = 0;
   UpdateSpecial();
   ClearBallEffects();
-  minigameOn = false;
   SetScoreTexts();
-  if (yourMovementScript) yourMovementScript->node()->SetActive(true);
-  cameraWantedPos = {};
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->node()->SetActive(true);
+  view_.cameraWantedPos = {};
 
   // 4–5. Who serves first and how long until the first serve.
   bool youServe = true;
   float wait = 0.0f;
   if (gameMode == words::kModeNormal || gameMode == words::kModeTournament) {
     if (gameMode == words::kModeNormal) {
-      hallSpeedDecreaser = 0.9f + 0.05f * static_cast<float>(ports_.HallBallSpeedClass(hall));
+      setup_.hallSpeedDecreaser =
+          0.9f + 0.05f * static_cast<float>(ports_.HallBallSpeedClass(hall));
       char line[48];
-      std::snprintf(line, sizeof line, "HSD: %g", static_cast<double>(hallSpeedDecreaser));
+      std::snprintf(line, sizeof line, "HSD: %g", static_cast<double>(setup_.hallSpeedDecreaser));
       Log::Info(line);
     }
-    master = ports_.IsMasterClient();
+    setup_.master = ports_.IsMasterClient();
     if (firstMatch || !rematch)
-      youServe = master;
+      youServe = setup_.master;
     else
-      youServe = !lastWinner;  // the loser of the previous match serves
+      youServe = !rally_.lastWinner;  // the loser of the previous match serves
     Log::Info(std::string("Enter hall, online: ") + BoolText(online) + " and b: " + BoolText(bot));
     wait = rematch ? 2.5f : 3.5f;
     if (!online || bot) {
@@ -244,7 +247,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
       youServe = !winner ? true : random().Range(0, 2) == 0;
     }
   } else {
-    master = true;
+    setup_.master = true;
     youServe = true;
     bool hideOpponent = true;
     if (gameMode == words::kModeTargets) {
@@ -253,35 +256,36 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
     } else if (gameMode == words::kModeBagHunt || gameMode == words::kModeRobots) {
       wait = 1.0f;
     }
-    if (hideOpponent && opponentMovementScript) opponentMovementScript->node()->SetActive(false);
+    if (hideOpponent && nodes_.opponentMovementScript)
+      nodes_.opponentMovementScript->node()->SetActive(false);
   }
-  servingTurn = std::string(youServe ? words::kYou : words::kOpponent);
-  yourTurn = youServe;
+  rally_.servingTurn = std::string(youServe ? words::kYou : words::kOpponent);
+  rally_.yourTurn = youServe;
 
   // 6. The ball on the serve spot, the special bar.
   PutBallOnServeSpot();
-  if (gameMode != words::kModeTutorial && specialBarUI)
-    specialBarUI->SetActive(gameModeRules.allowSpecialShot);
+  if (gameMode != words::kModeTutorial && nodes_.specialBarUI)
+    nodes_.specialBarUI->SetActive(setup_.gameModeRules.allowSpecialShot);
 
   // 7. Presence of the other device.
   if (gameMode != words::kModeNormal || bot) {
-    opponentHasEnteredHall = true;
+    setup_.opponentHasEnteredHall = true;
   } else {
     // The other device learns that this one is here ("EnteredHall", while in a room).
     RallySync::EnteredHall();
   }
-  if (!youServe) opponentHasEnteredHall = true;  // only the server waits
+  if (!youServe) setup_.opponentHasEnteredHall = true;  // only the server waits
 
   // 8. The first serve, once the other device is there (the tutorial serves on its own).
   if (gameMode != words::kModeTutorial) StartSequence("EnterHall", EnterHallSequence(wait, true));
 
   // 9. Both figures back to their hall-entry state.
-  if (yourMovementScript) yourMovementScript->ResetCharacter(false);
-  if (opponentMovementScript) opponentMovementScript->ResetCharacter(bot);
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->ResetCharacter(false);
+  if (nodes_.opponentMovementScript) nodes_.opponentMovementScript->ResetCharacter(bot);
 }
 
 Sequence ScoreHandler::EnterHallSequence(float wait, bool /*waitForOpponent*/) {
-  co_await Until([this] { return opponentHasEnteredHall; });
+  co_await Until([this] { return setup_.opponentHasEnteredHall; });
   ResetBall(wait);
 }
 
@@ -292,54 +296,53 @@ void ScoreHandler::EnteredHall() {
 Sequence ScoreHandler::OpponentEnteredSequence() {
   co_await EndOfFrame();
   co_await EndOfFrame();
-  opponentHasEnteredHall = true;
+  setup_.opponentHasEnteredHall = true;
 }
 
 void ScoreHandler::PutBallOnServeSpot() {
-  ballHolder->localPosition = servingTurn == words::kYou ? Vec2{0, -7} : Vec2{0, 7};
+  nodes_.ballHolder->localPosition = rally_.servingTurn == words::kYou ? Vec2{0, -7} : Vec2{0, 7};
 }
 
 void ScoreHandler::ResetCurveAndGraphicsNodes() {
-  curveSimulatedTransform->localPosition = {};
-  graphicsSimulatedTransform->localPosition = {};
+  nodes_.curveSimulatedTransform->localPosition = {};
+  nodes_.graphicsSimulatedTransform->localPosition = {};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Serve placement.
 
 void ScoreHandler::ResetBall(float wait) {
-  forcingBallReset = false;
+  rally_.forcingBallReset = false;
   StartSequence("ResetBall", ResetBallSequence(wait));
 }
 
 void ScoreHandler::CancelBallResetAndForceToPlay() {
-  if (ballResetDone) return;
+  if (rally_.ballResetDone) return;
   StopSequence("ResetBall");
-  forcingBallReset = true;
+  rally_.forcingBallReset = true;
   StartSequence("ResetBall", ResetBallSequence(0.0f));  // runs to its end at once
-  forcingBallReset = false;
+  rally_.forcingBallReset = false;
 }
 
 Sequence ScoreHandler::ResetBallSequence(float wait) {
   bool instant = wait < 0;
-  bool forced = forcingBallReset;
-  bool localServe = servingTurn == words::kYou;
+  bool forced = rally_.forcingBallReset;
+  bool localServe = rally_.servingTurn == words::kYou;
   // 1. Clear the court for the serve.
   if (localServe) ShowIngameGuide();
-  if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->ChangeRangeRingColor();
   flight_.ballCurrentScale = flight_.ballWantedScale = 1.0f;
   ShowForfeitPanel(false);
   timers_.enemyForfeit = timers_.enemyAfk = timers_.yourAfk = 0;
-  ballResetDone = false;
-  float damping = firstReset ? 0.0f : 0.3f;
-  if (quickMessageSymbol) quickMessageSymbol->SetActive(true);
-  quickMessageButtonEnabled = true;
-  if (servingIndicator) servingIndicator->SetActive(false);
-  if (outOfViewArrow) outOfViewArrow->SetActive(false);
-  ballHolder->SetActive(false);
+  rally_.ballResetDone = false;
+  float damping = rally_.firstReset ? 0.0f : 0.3f;
+  if (nodes_.quickMessageSymbol) nodes_.quickMessageSymbol->SetActive(true);
+  if (nodes_.servingIndicator) nodes_.servingIndicator->SetActive(false);
+  if (nodes_.outOfViewArrow) nodes_.outOfViewArrow->SetActive(false);
+  nodes_.ballHolder->SetActive(false);
   ResetCurveAndGraphicsNodes();
-  ballDirection = {};
-  ballGraphicsHolder->localScale = {1, 1};
+  path_.ballDirection = {};
+  nodes_.ballGraphicsHolder->localScale = {1, 1};
 
   if (!forced) {
     // 2–4. The pause, the ready sound and the match-point call.
@@ -347,10 +350,11 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
       co_await Wait(wait);
       co_await Wait(0.33f);
     }
-    if (currentGameMode != words::kModeTutorial)
+    if (setup_.currentGameMode != words::kModeTutorial)
       sounds.PlayRequestedClip("serveReady", 0.5f - damping);
-    bool nearLimit = yourScore >= scoreLimit - 1 || opponentScore >= scoreLimit - 1;
-    if (nearLimit && yourScore != opponentScore) {
+    bool nearLimit =
+        rally_.yourScore >= rally_.scoreLimit - 1 || rally_.opponentScore >= rally_.scoreLimit - 1;
+    if (nearLimit && rally_.yourScore != rally_.opponentScore) {
       ShowAnnouncement("Match point", Color::White());
       sounds.PlayRequestedClip("matchPoint", 0.4f);
     }
@@ -358,30 +362,32 @@ Sequence ScoreHandler::ResetBallSequence(float wait) {
   }
 
   // 5. The ball appears in the server's hand.
-  ballIsSpecial = ballIsCursed = ballIsFrozen = ballIsGlue = ballIsShrinking = ballIsStunning =
-      false;
-  ballHolder->SetActive(true);
-  if (ballScript) {
-    if (ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(!playingOnline);
-    if (ballScript->ballAnimator) ballScript->ballAnimator->Play("Idle");
-    if (ballScript->effectsHolder) ballScript->effectsHolder->localScale = {1, 1};
-    if (ballScript->eagleEffect) ballScript->eagleEffect->SetActive(false);
+  effects_.ballIsSpecial = effects_.ballIsCursed = effects_.ballIsFrozen = effects_.ballIsGlue =
+      effects_.ballIsShrinking = effects_.ballIsStunning = false;
+  nodes_.ballHolder->SetActive(true);
+  if (nodes_.ballScript) {
+    if (nodes_.ballScript->ballRangeRing)
+      nodes_.ballScript->ballRangeRing->SetActive(!setup_.playingOnline);
+    if (nodes_.ballScript->ballAnimator) nodes_.ballScript->ballAnimator->Play("Idle");
+    if (nodes_.ballScript->effectsHolder) nodes_.ballScript->effectsHolder->localScale = {1, 1};
+    if (nodes_.ballScript->eagleEffect) nodes_.ballScript->eagleEffect->SetActive(false);
   }
   if (!forced) {
-    if (servingIndicator) servingIndicator->SetActive(true);
-    if (ballScript && ballScript->ballAnimator)
-      ballScript->ballAnimator->Play(
-          currentGameMode == words::kModeTutorial ? "BallServeBounceTutorial" : "BallServeBounce");
+    if (nodes_.servingIndicator) nodes_.servingIndicator->SetActive(true);
+    if (nodes_.ballScript && nodes_.ballScript->ballAnimator)
+      nodes_.ballScript->ballAnimator->Play(setup_.currentGameMode == words::kModeTutorial
+                                                ? "BallServeBounceTutorial"
+                                                : "BallServeBounce");
   }
   // 6. Lights, indicator, the spawn sound; the figures learn that a serve is placed.
-  if (hallLights) hallLights->SetInteger("State", localServe ? 1 : 2);
-  if (servingIndicatorArrow)
-    servingIndicatorArrow->localPosition.y = localServe ? -kServingArrowY : kServingArrowY;
-  for (Node* hint : servingIndicatorHints) hint->SetActive(localServe);
+  if (nodes_.hallLights) nodes_.hallLights->SetInteger("State", localServe ? 1 : 2);
+  if (nodes_.servingIndicatorArrow)
+    nodes_.servingIndicatorArrow->localPosition.y = localServe ? -kServingArrowY : kServingArrowY;
+  for (Node* hint : nodes_.servingIndicatorHints) hint->SetActive(localServe);
   sounds.PlayRequestedClip("serveSpawn", 0.5f - damping);
-  ballResetDone = true;
-  if (yourMovementScript) yourMovementScript->OnServingStarts();
-  if (opponentMovementScript) opponentMovementScript->OnServingStarts();
+  rally_.ballResetDone = true;
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->OnServingStarts();
+  if (nodes_.opponentMovementScript) nodes_.opponentMovementScript->OnServingStarts();
 }
 
 void ScoreHandler::ShowIngameGuide() {
@@ -391,28 +397,29 @@ void ScoreHandler::ShowIngameGuide() {
     guide = "Swipe and hold to activate special";
     settings->SetInt("guide1", 1);
   }
-  if (missesAmount > 2) {
+  if (rally_.missesAmount > 2) {
     guide = "Get closer to the ball to reach it";
-    missesAmount = 0;
+    rally_.missesAmount = 0;
   }
-  if (!guide.empty() && guideText) {
-    guideText->text = guide;
-    if (guideAnimator) guideAnimator->SetInteger("State", 1);
+  if (!guide.empty() && nodes_.guideText) {
+    nodes_.guideText->text = guide;
+    if (nodes_.guideAnimator) nodes_.guideAnimator->SetInteger("State", 1);
   }
 }
 
 void ScoreHandler::ShowForfeitPanel(bool show) {
   if (!show) timers_.shownForfeitSeconds = -1;
-  if (!forfeitPanel || forfeitPanel->activeSelf() == show) return;
-  forfeitPanel->SetActive(show);
-  if (show && forfeitTitleText) forfeitTitleText->text = "Trying to reach the opponent..";
+  if (!nodes_.forfeitPanel || nodes_.forfeitPanel->activeSelf() == show) return;
+  nodes_.forfeitPanel->SetActive(show);
+  if (show && nodes_.forfeitTitleText)
+    nodes_.forfeitTitleText->text = "Trying to reach the opponent..";
 }
 
 void ScoreHandler::ShowAnnouncement(const std::string& text, Color color) {
-  if (!announcementText) return;
-  announcementText->text = text;
-  announcementText->color = color;
-  if (announcementAnimator) announcementAnimator->SetTrigger("Show");
+  if (!nodes_.announcementText) return;
+  nodes_.announcementText->text = text;
+  nodes_.announcementText->color = color;
+  if (nodes_.announcementAnimator) nodes_.announcementAnimator->SetTrigger("Show");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,56 +428,60 @@ void ScoreHandler::ShowAnnouncement(const std::string& text, Color color) {
 void ScoreHandler::Score(std::string_view player) {
   // 1. Who scored.
   ClearBallEffects();
-  bool localScored = (player == words::kMaster && master) || (player != words::kMaster && !master);
+  bool localScored =
+      (player == words::kMaster && setup_.master) || (player != words::kMaster && !setup_.master);
   if (localScored)
-    ++yourScore;
+    ++rally_.yourScore;
   else
-    ++opponentScore;
+    ++rally_.opponentScore;
 
   // 2. The point's text and sound.
   if (!GameVersion::IsFilming()) {
-    const char* how = ballInHand ? " missed the serve" : " missed the ball";
+    const char* how = rally_.ballInHand ? " missed the serve" : " missed the ball";
     if (localScored) {
       sounds.PlayRequestedClip("scored", 0.5f);
       std::string name = ports_.OpponentName();
-      if (pointText) {
-        pointText->text = name + how;
-        pointText->color = failReasonYourColor;
+      if (nodes_.pointText) {
+        nodes_.pointText->text = name + how;
+        nodes_.pointText->color = kFailReasonYourColor;
       }
     } else {
       sounds.PlayRequestedClip("conceded", 0.5f);
-      if (pointText) {
-        pointText->text = std::string("You") + how;
-        pointText->color = failReasonOpponentColor;
+      if (nodes_.pointText) {
+        nodes_.pointText->text = std::string("You") + how;
+        nodes_.pointText->color = kFailReasonOpponentColor;
       }
     }
-    if (pointTextAnimator) pointTextAnimator->SetTrigger("Show");
+    if (nodes_.pointTextAnimator) nodes_.pointTextAnimator->SetTrigger("Show");
   }
 
   // 3. The opponent's figure hears of it.
-  if (opponentMovementScript)
-    opponentMovementScript->OnScored(localScored ? words::kYou : words::kOpponent, ballIsSpecial);
+  if (nodes_.opponentMovementScript)
+    nodes_.opponentMovementScript->OnScored(localScored ? words::kYou : words::kOpponent,
+                                            effects_.ballIsSpecial);
 
   // 4. The serve alternates; the ball goes back into the server's hand.
-  servingTurn = std::string(servingTurn == words::kYou ? words::kOpponent : words::kYou);
-  yourTurn = servingTurn == words::kYou;
+  rally_.servingTurn =
+      std::string(rally_.servingTurn == words::kYou ? words::kOpponent : words::kYou);
+  rally_.yourTurn = rally_.servingTurn == words::kYou;
   PutBallOnServeSpot();
   ResetCurveAndGraphicsNodes();
-  if (ballScript && ballScript->trail) ballScript->trail->Clear();
-  ballSpeed = 0;
-  ballInHand = true;
+  if (nodes_.ballScript && nodes_.ballScript->trail) nodes_.ballScript->trail->Clear();
+  path_.ballSpeed = 0;
+  rally_.ballInHand = true;
   SetScoreTexts();
-  if (Animator* a = localScored ? yourScoreAnimator : opponentScoreAnimator) a->SetTrigger("Score");
+  if (Animator* a = localScored ? nodes_.yourScoreAnimator : nodes_.opponentScoreAnimator)
+    a->SetTrigger("Score");
 
   // 5. Next serve, or the end: five points with a lead of two.
-  bool bothBelow = yourScore < scoreLimit && opponentScore < scoreLimit;
-  if (bothBelow || std::abs(yourScore - opponentScore) < 2)
+  bool bothBelow = rally_.yourScore < rally_.scoreLimit && rally_.opponentScore < rally_.scoreLimit;
+  if (bothBelow || std::abs(rally_.yourScore - rally_.opponentScore) < 2)
     ResetBall(1.0f);
   else
-    Win(yourScore > opponentScore ? words::kYou : words::kOpponent);
+    Win(rally_.yourScore > rally_.opponentScore ? words::kYou : words::kOpponent);
 
   // 6. Special-move states end with the point.
-  for (Movement* m : {yourMovementScript, opponentMovementScript}) {
+  for (Movement* m : {nodes_.yourMovementScript, nodes_.opponentMovementScript}) {
     if (!m) continue;
     m->ClearFreeze(false);
     m->ClearShrink(false);
@@ -482,22 +493,23 @@ void ScoreHandler::Score(std::string_view player) {
 }
 
 void ScoreHandler::SetScoreTexts() {
-  if (yourScoreText) yourScoreText->text = std::to_string(yourScore);
-  if (opponentScoreText) opponentScoreText->text = std::to_string(opponentScore);
+  if (nodes_.yourScoreText) nodes_.yourScoreText->text = std::to_string(rally_.yourScore);
+  if (nodes_.opponentScoreText)
+    nodes_.opponentScoreText->text = std::to_string(rally_.opponentScore);
 }
 
 int ScoreHandler::RequestScore(std::string_view player) const {
-  if (player == words::kYou) return yourScore;
-  if (player == words::kOpponent) return opponentScore;
+  if (player == words::kYou) return rally_.yourScore;
+  if (player == words::kOpponent) return rally_.opponentScore;
   return 0;
 }
 
 void ScoreHandler::Win(std::string_view winner) {
-  if (!gameOn) return;
-  gameOn = false;
-  quickMessageButtonEnabled = true;
-  lastWinner = winner == words::kYou;
-  ports_.OnGameEnd(winner, yourScore, opponentScore, scoreLimit, playingAgainstBot);
+  if (!rally_.gameOn) return;
+  rally_.gameOn = false;
+  rally_.lastWinner = winner == words::kYou;
+  ports_.OnGameEnd(winner, rally_.yourScore, rally_.opponentScore, rally_.scoreLimit,
+                   setup_.playingAgainstBot);
   DisableBall();
 }
 
@@ -506,7 +518,7 @@ void ScoreHandler::LeaveGame() {
 }
 
 void ScoreHandler::ForceEndGame() {
-  gameOn = false;
+  rally_.gameOn = false;
   DisableBall();
 }
 
@@ -515,20 +527,19 @@ void ScoreHandler::DisableBall() {
   // onto a court whose match has ended.
   StopSequence("EnterHall");
   StopSequence("ResetBall");
-  ballHolder->localPosition = {};
-  ballHolder->SetActive(false);
-  if (servingIndicator) servingIndicator->SetActive(false);
+  nodes_.ballHolder->localPosition = {};
+  nodes_.ballHolder->SetActive(false);
+  if (nodes_.servingIndicator) nodes_.servingIndicator->SetActive(false);
   ClearBallEffects();
 }
 
 void ScoreHandler::ClearBallEffects() {
-  if (ballScript) ballScript->HandleEffects(-1);
+  if (nodes_.ballScript) nodes_.ballScript->HandleEffects(-1);
 }
 
 void ScoreHandler::OnMinigameEnd() {
-  minigameOn = false;
-  gameOn = false;
-  ballHolder->SetActive(false);
+  rally_.gameOn = false;
+  nodes_.ballHolder->SetActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,43 +548,43 @@ void ScoreHandler::OnMinigameEnd() {
 void ScoreHandler::HandleMissFeedback(std::string_view type) {
   if (type == "TooEarly") {
     Vec2 c = CarrierPosition();
-    if (c.y < 0 && !hasHitMainContact && yourTurn && !ballIsServe) {
+    if (c.y < 0 && !rally_.hasHitMainContact && rally_.yourTurn && !rally_.ballIsServe) {
       sounds.PlayRequestedClip("tooEarly", 0.5f);
       ShowHitText("too early", kHitFeedbackLevel2Color, 7.0f, "HitFeedbackWorld1");
     }
   } else if (type == "Miss") {
-    ++missesAmount;
+    ++rally_.missesAmount;
   }
 }
 
 void ScoreHandler::ShowHitText(const std::string& text, Color color, float size,
                                std::string_view anim) {
-  if (!hitFeedback || !hitFeedbackText) return;
-  hitFeedback->localPosition = CarrierPosition() + Vec2{0, 1.5f};
-  hitFeedbackText->text = text;
-  hitFeedbackText->color = color;
-  hitFeedbackText->size = size;
-  if (hitFeedbackAnimator) hitFeedbackAnimator->Play(anim);
+  if (!nodes_.hitFeedback || !nodes_.hitFeedbackText) return;
+  nodes_.hitFeedback->localPosition = CarrierPosition() + Vec2{0, 1.5f};
+  nodes_.hitFeedbackText->text = text;
+  nodes_.hitFeedbackText->color = color;
+  nodes_.hitFeedbackText->size = size;
+  if (nodes_.hitFeedbackAnimator) nodes_.hitFeedbackAnimator->Play(anim);
 }
 
 void ScoreHandler::HandleLeaveApp() {
-  if (!gameOn || !playingOnline || !resumeScreen) return;
+  if (!rally_.gameOn || !setup_.playingOnline || !nodes_.resumeScreen) return;
   StopSequence("ResumeScreen");
-  resumeScreen->SetActive(true);
+  nodes_.resumeScreen->SetActive(true);
 }
 
 void ScoreHandler::HandleReturnApp() {
-  if (!resumeScreen) return;
-  if (resumeScreen->activeSelf() && playingOnline) {
+  if (!nodes_.resumeScreen) return;
+  if (nodes_.resumeScreen->activeSelf() && setup_.playingOnline) {
     StartSequence("ResumeScreen", ResumeScreenSequence());
   } else {
-    resumeScreen->SetActive(false);
+    nodes_.resumeScreen->SetActive(false);
   }
 }
 
 Sequence ScoreHandler::ResumeScreenSequence() {
   co_await Wait(2.0f);
-  resumeScreen->SetActive(false);
+  nodes_.resumeScreen->SetActive(false);
 }
 
 // The special bar's operations are in ScoreHandlerSpecial.cpp.
@@ -582,15 +593,15 @@ Sequence ScoreHandler::ResumeScreenSequence() {
 // The court's dressing.
 
 void ScoreHandler::SetYourSelectedMove(int moveIndex) {
-  if (yourMovementScript) yourMovementScript->selectedMove = moveIndex;
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->Looks().selectedMove = moveIndex;
   UpdateSpecial();
 }
 
 void ScoreHandler::SetYourRangeRingColor(Color color) {
-  if (yourMovementScript) yourMovementScript->currentRangeRingColor = color;
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->Looks().currentRangeRingColor = color;
 }
 
 void ScoreHandler::ClearGlue() {
-  if (!glueHolder) return;
-  for (const auto& glue : glueHolder->children()) glue->SetActive(false);
+  if (!nodes_.glueHolder) return;
+  for (const auto& glue : nodes_.glueHolder->children()) glue->SetActive(false);
 }

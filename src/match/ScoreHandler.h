@@ -6,24 +6,25 @@
 
 #include "common/Vec2.h"
 #include "game/CourtDressing.h"
-#include "game/GameModeRules.h"
 #include "game/MatchProgress.h"
+#include "match/BallEffects.h"
 #include "match/BallFlight.h"
+#include "match/CourtCurves.h"
+#include "match/CourtNodes.h"
+#include "match/CourtView.h"
+#include "match/FlightPath.h"
 #include "match/ForfeitTimers.h"
 #include "match/MatchPorts.h"
+#include "match/MatchSetup.h"
 #include "match/MatchSounds.h"
+#include "match/RallyState.h"
+#include "match/SpecialBar.h"
 #include "match/TableJolt.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
 class AnimationCurve;
-class Animator;
-class BallScript;
 class Movement;
-class Node;
-class Sprite;
-class Text;
-class Trail;
 
 // The match controller: runs one match or minigame attempt in a hall. It places and serves the
 // ball, flies it along its curves between hits, bounces it, decides misses, counts points,
@@ -37,28 +38,32 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   static ScoreHandler* instance;
   // The figures of the running game's court, or nullptr.
   static Movement* YourMovementScript() {
-    return instance ? instance->yourMovementScript : nullptr;
+    return instance ? instance->nodes_.yourMovementScript : nullptr;
   }
   static Movement* OpponentMovementScript() {
-    return instance ? instance->opponentMovementScript : nullptr;
+    return instance ? instance->nodes_.opponentMovementScript : nullptr;
   }
   // The colour of the second level of hit feedback ("too early", "saved").
   static constexpr Color kHitFeedbackLevel2Color = Color::FromBytes(255, 214, 64);
+  // The colours of the point's text: the opponent missed, the local player missed.
+  static constexpr Color kFailReasonYourColor = Color::FromBytes(120, 230, 120);
+  static constexpr Color kFailReasonOpponentColor = Color::FromBytes(255, 110, 110);
 
   // A court that asks the rest of the game through these ports (none: a bare court).
   explicit ScoreHandler(const CourtPorts& ports = {}) : ports_(ports) {}
 
-  // True for matches (bot matches included); false for minigames and the tutorial.
-  bool playingOnline = false;
-  // The two figures on the court (set by the scene builder).
-  Movement* yourMovementScript = nullptr;
-  Movement* opponentMovementScript = nullptr;
-  // The local player won the previous match.
-  bool lastWinner = false;
-  // The rules of the game mode being played, set at hall entry.
-  GameModeRules gameModeRules;
   // The court's sounds.
   MatchSounds sounds;
+  // The court's scene parts, bound by the scene builder.
+  CourtNodes& Nodes() { return nodes_; }
+  const CourtNodes& Nodes() const { return nodes_; }
+  // Where the match stands and where the ball is in its rally (tests set a court up through
+  // it).
+  RallyState& Rally() { return rally_; }
+  const RallyState& Rally() const { return rally_; }
+  // What hall entry decided: the mode and its rules, online, the bot, this device's role.
+  MatchSetup& Setup() { return setup_; }
+  const MatchSetup& Setup() const { return setup_; }
   // What the court asks of the rest of the game.
   const MatchPorts& ports() const { return ports_; }
   // Hands the court the ports again once the parts built after it are there.
@@ -153,7 +158,14 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   // True when a court point is within 1.5 units of a shown glue splat.
   bool IsInGlue(Vec2 position) const;
   // The move colour of the special bar.
-  Color SpecialBarColor() const { return specialBarColor; }
+  Color SpecialBarColor() const { return bar_.specialBarColor; }
+  // The special bar: its segments, their number for the equipped move, its colour (tests fill
+  // it through here).
+  SpecialBar& Bar() { return bar_; }
+  const SpecialBar& Bar() const { return bar_; }
+  // What the last shot left on the ball (the ball's look writes its effect names here).
+  BallEffects& Effects() { return effects_; }
+  const BallEffects& Effects() const { return effects_; }
 
   // ---- The court's dressing (CourtDressing) ----
   void SetYourSelectedMove(int moveIndex) override;
@@ -165,22 +177,36 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   void TableShake(Vec2 direction, float speed);
   // True while the carrier is within the ball's playing bounds.
   bool IsBallInPlayingBounds() const;
-  Vec2 GetMainContactPoint() const { return mainContacti; }
-  Vec2 GetCurrentCurvePoint() const { return currentCurvePoint; }
-  bool HasHitMainContact() const { return hasHitMainContact; }
+  // Where the shot in flight lands, and its bend point (the no-curve marker once it landed).
+  Vec2 GetMainContactPoint() const { return path_.mainContacti; }
+  Vec2 GetCurrentCurvePoint() const { return path_.currentCurvePoint; }
+  // The shot in flight has bounced on its landing point.
+  bool HasHitMainContact() const { return rally_.hasHitMainContact; }
   // The flight's own numbers, and the table's jolt.
   const BallFlight& Flight() const { return flight_; }
   const TableJolt& Jolt() const { return jolt_; }
+  // The shot being flown: launch, landing, bend, contacts, heading, speed (tests set a flight
+  // up through it).
+  FlightPath& Path() { return path_; }
+  const FlightPath& Path() const { return path_; }
+  // The design-time curves the flight and the bot read.
+  const CourtCurves& Curves() const { return curves_; }
+  // Where the camera eases toward from now on.
+  void SetCameraWantedPos(Vec2 position) { view_.cameraWantedPos = position; }
 
   // ---- Queries ----
-  bool IsItMyTurn() const { return yourTurn; }
-  bool IsGameOn() const { return gameOn; }
+  // The ball is the local player's to play (or to serve).
+  bool IsItMyTurn() const { return rally_.yourTurn; }
+  // A match or minigame attempt is being played.
+  bool IsGameOn() const { return rally_.gameOn; }
   // Whether a match is being played (MatchProgress).
-  bool GameOn() const override { return gameOn; }
-  bool IsBallInHand() const { return ballInHand; }
+  bool GameOn() const override { return rally_.gameOn; }
+  // The ball waits in the server's hand.
+  bool IsBallInHand() const { return rally_.ballInHand; }
   // How long the opponent has been silent, in seconds.
   float EnemyForfeit() const { return timers_.enemyForfeit; }
-  int GetHitCount() const { return onlineCurrentRoundHitCount; }
+  // The hits of this rally (online matches).
+  int GetHitCount() const { return rally_.onlineCurrentRoundHitCount; }
   // The carrier's court position.
   Vec2 CarrierPosition() const;
   // The drawn ball's court position.
@@ -190,131 +216,6 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   // This device's role on the wire and the opponent's.
   std::string_view LocalRole() const;
   std::string_view OpponentRole() const;
-
-  // ---- Flight state ----
-  Vec2 currentLaunchPoint;
-  Vec2 mainContacti;
-  Vec2 currentCurvePoint{-100.0f, -100.0f};
-  std::vector<Vec2> contactPoints;
-  int contactPointIndex = 0;
-  Vec2 currentContactPoint;
-  bool hasHitMainContact = false;
-  Vec2 ballDirection;
-  float ballSpeed = 0.0f;
-  float hallSpeedDecreaser = 1.0f;
-  const AnimationCurve* currentCurve = nullptr;
-  std::string currentCurveEffect = "Default";
-  std::string currentSpeedEffect = "Default";
-  std::string currentSpecialMove = "Default";
-  Vec2 cameraWantedPos;
-  float playingoundXbasedOnScreenWidth = 7.0f;
-
-  // Design-time curves (from the assets).
-  const AnimationCurve* hitCurve = nullptr;
-  const AnimationCurve* bounceCurve = nullptr;
-  const AnimationCurve* serveBounceCurve = nullptr;
-  const AnimationCurve* laserCurve = nullptr;
-  const AnimationCurve* eagleCurve = nullptr;
-  const AnimationCurve* rocketCurve = nullptr;
-  // The bot's tuning curves, read at its difficulty: how weak it is, how readily it misses.
-  const AnimationCurve* noobBotCurve = nullptr;
-  const AnimationCurve* botMissCurve = nullptr;
-
-  // ---- Match state ----
-  int yourScore = 0;
-  int opponentScore = 0;
-  int scoreLimit = 5;
-  bool master = true;
-  bool gameOn = false;
-  bool ballInHand = true;
-  bool yourTurn = true;
-  std::string servingTurn = "You";
-  bool ballIsServe = false;
-  bool serveBounced = false;
-  bool playingAgainstBot = false;
-  bool opponentHasEnteredHall = false;
-  bool firstReset = false;
-  bool ballResetDone = false;
-  bool forcingBallReset = false;
-  int onlineCurrentRoundHitCount = 0;
-  int missesAmount = 0;
-  int robotsScore = 0;
-  Color failReasonYourColor = Color::FromBytes(120, 230, 120);
-  Color failReasonOpponentColor = Color::FromBytes(255, 110, 110);
-  std::string currentGameMode = "Normal";
-  bool minigameOn = false;
-  bool resumeScreenShown = false;
-
-  // Ball effect flags (special moves).
-  bool ballIsSpecial = false;
-  bool ballIsFrozen = false;
-  bool ballIsGlue = false;
-  bool ballIsShrinking = false;
-  bool ballIsStunning = false;
-  bool ballIsCursed = false;
-
-  // Special bar.
-  int specialBars = 0;
-  int specialMaxBars = 5;
-  float specialBarsVisual = 0.0f;
-  Color specialBarColor = Color::FromBytes(255, 196, 64);
-  // Special-shot scene parts: the bar's bottom image and dividers, the glue splats.
-  Node* specialBarBottom = nullptr;
-  Node* specialBarDividers = nullptr;
-  Node* glueHolder = nullptr;
-  std::vector<std::string> glueSprites{"glueSplat0", "glueSplat1", "glueSplat2"};
-  // The laser beam's rising width (drawn swelling to 0.25 and fading back).
-  float laserWidth = 0.0f;
-
-  // Bot and robot returns.
-  bool botHitDelayed = false;
-  Vec2 nextBotHitPosition;
-  float drumRollVolume = 0.0f;
-  float wantedDrumRollVolume = 0.0f;
-
-  // ---- Scene parts (set by the scene builder) ----
-  BallScript* ballScript = nullptr;
-  Node* ballHolder = nullptr;
-  Node* curveSimulatedTransform = nullptr;
-  Node* graphicsSimulatedTransform = nullptr;
-  Node* ballGraphicsHolder = nullptr;
-  Node* ghostBallHolder = nullptr;
-  Node* table = nullptr;
-  Animator* tableAnimator = nullptr;
-  Animator* tableFlashYou = nullptr;
-  Animator* tableFlashOpponent = nullptr;
-  Node* cameraFollower = nullptr;
-  Animator* cameraAnimator = nullptr;
-  Node* outOfViewArrow = nullptr;
-  Node* hitFeedback = nullptr;
-  Text* hitFeedbackText = nullptr;
-  Animator* hitFeedbackAnimator = nullptr;
-  Text* yourScoreText = nullptr;
-  Text* opponentScoreText = nullptr;
-  Animator* yourScoreAnimator = nullptr;
-  Animator* opponentScoreAnimator = nullptr;
-  Text* pointText = nullptr;
-  Animator* pointTextAnimator = nullptr;
-  Text* announcementText = nullptr;
-  Animator* announcementAnimator = nullptr;
-  Node* servingIndicator = nullptr;
-  Node* servingIndicatorArrow = nullptr;
-  std::vector<Node*> servingIndicatorHints;
-  Node* forfeitPanel = nullptr;
-  Text* forfeitTitleText = nullptr;
-  Text* forfeitTimerText = nullptr;
-  Text* guideText = nullptr;
-  Animator* guideAnimator = nullptr;
-  Node* resumeScreen = nullptr;
-  Animator* hallLights = nullptr;
-  Node* specialBarUI = nullptr;
-  Node* specialBarFill = nullptr;
-  Animator* specialBarAnimator = nullptr;
-  Node* quickMessageSymbol = nullptr;
-  bool quickMessageButtonEnabled = true;
-  Node* winnersPot = nullptr;
-  Node* tournamentPot = nullptr;
-  Animator* outOfViewArrowAnimator = nullptr;
 
  private:
   Sequence ResetBallSequence(float wait);
@@ -347,9 +248,17 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   void ScoreForRole(std::string_view role);
   void ShowForfeitPanel(bool show);
   void SetScoreTexts();
-  bool BallTravelsAway() const { return !yourTurn; }
+  bool BallTravelsAway() const { return !rally_.yourTurn; }
 
   MatchPorts ports_;
+  CourtNodes nodes_;
+  CourtCurves curves_;
+  CourtView view_;
+  RallyState rally_;
+  MatchSetup setup_;
+  SpecialBar bar_;
+  BallEffects effects_;
+  FlightPath path_;
   BallFlight flight_;
   TableJolt jolt_;
   ForfeitTimers timers_;

@@ -49,23 +49,23 @@ bool ScoreHandler::IsBallInPlayingBounds() const {
 
 void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
   // 1. The flight starts where the ball is drawn.
-  if (ballScript && ballScript->trail) ballScript->trail->Clear();
+  if (nodes_.ballScript && nodes_.ballScript->trail) nodes_.ballScript->trail->Clear();
   Vec2 launch = DrawnBallPosition();
-  ballHolder->localPosition = launch;
-  curveSimulatedTransform->localPosition = {};
-  graphicsSimulatedTransform->localPosition = {};
-  currentLaunchPoint = launch;
-  Vec2 ghost = ghostBallHolder->localPosition;
+  nodes_.ballHolder->localPosition = launch;
+  nodes_.curveSimulatedTransform->localPosition = {};
+  nodes_.graphicsSimulatedTransform->localPosition = {};
+  path_.currentLaunchPoint = launch;
+  Vec2 ghost = nodes_.ghostBallHolder->localPosition;
 
   // 2. Directions to the main contact.
-  mainContacti = mainContact;
-  ballDirection = mainContact - launch;
+  path_.mainContacti = mainContact;
+  path_.ballDirection = mainContact - launch;
   flight_.ballGhostDirection = mainContact - ghost;
 
   // 3. Contacts: a serve bounces on its own half first, then the main contact and the bounces
   // beyond it, ending with a far point the ball never reaches.
-  contactPoints.clear();
-  if (ballIsServe) contactPoints.push_back(curve);
+  path_.contactPoints.clear();
+  if (rally_.ballIsServe) path_.contactPoints.push_back(curve);
   Vec2 u =
       HasNoCurve(curve) ? (mainContact - launch).Normalized() : (mainContact - curve).Normalized();
   if (u.SqrMagnitude() == 0.0f) {
@@ -76,17 +76,18 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
   for (int i = 0; i <= 5; ++i) {
     float f = i < 5 ? 1.0f : 30.0f;
     float fi = static_cast<float>(i);
-    contactPoints.push_back(mainContact + u * (f * 9.5f * fi * std::max(1.0f - 0.15f * fi, 0.5f)));
+    path_.contactPoints.push_back(mainContact +
+                                  u * (f * 9.5f * fi * std::max(1.0f - 0.15f * fi, 0.5f)));
   }
 
   // 4. The first leg.
-  currentCurvePoint = curve;
+  path_.currentCurvePoint = curve;
   flight_.ballSpeedDecreaser = 1.0f;
-  currentCurve = hitCurve;
-  contactPointIndex = 0;
-  currentContactPoint = contactPoints.front();
-  flight_.originalDistanceToContact = Vec2::Distance(launch, currentContactPoint);
-  flight_.ghostOriginalDistanceToContact = Vec2::Distance(ghost, currentContactPoint);
+  path_.currentCurve = curves_.hitCurve;
+  path_.contactPointIndex = 0;
+  path_.currentContactPoint = path_.contactPoints.front();
+  flight_.originalDistanceToContact = Vec2::Distance(launch, path_.currentContactPoint);
+  flight_.ghostOriginalDistanceToContact = Vec2::Distance(ghost, path_.currentContactPoint);
   // A ghost already at its contact gives no pace to match: no catch-up.
   flight_.ballLagFixerSpeed =
       flight_.ghostOriginalDistanceToContact > kTiny
@@ -95,7 +96,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
           : 0.0f;
 
   // 5. Speed and the racket sound.
-  ballSpeed = 10.0f * std::fabs(speed);
+  path_.ballSpeed = 10.0f * std::fabs(speed);
   sounds.PlayRequestedClip("racket1", 0.8f);
 
   // 6. Distances to the main contact.
@@ -109,7 +110,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
 
   // 8.
   flight_.shotAirTime = 0.0f;
-  hasHitMainContact = false;
+  rally_.hasHitMainContact = false;
   flight_.outOfViewArrowPlaced = false;
 }
 
@@ -119,63 +120,64 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
 void ScoreHandler::AdvanceBall(float dt) {
   flight_.ballSpeedDecreaser = std::max(flight_.ballSpeedDecreaser - 0.055f * dt, 0.7f);
   Vec2 carrier = CarrierPosition();
-  Vec2 ghost = ghostBallHolder->localPosition;
-  float r = Vec2::Distance(mainContacti, carrier);
+  Vec2 ghost = nodes_.ghostBallHolder->localPosition;
+  float r = Vec2::Distance(path_.mainContacti, carrier);
   flight_.progressToContactGlobal = flight_.originalDistanceToMainContact > kTiny
                                         ? 1.0f - r / flight_.originalDistanceToMainContact
                                         : 1.0f;
   flight_.shotAirTime += dt;
-  bool bends = !HasNoCurve(currentCurvePoint);
+  bool bends = !HasNoCurve(path_.currentCurvePoint);
 
   // Speed factors: the special's profile, the rally, the tutorial.
   float e = 1.0f;
   if (bends) {
-    if (currentSpeedEffect == "Laser")
-      e = laserCurve->Evaluate(std::min(flight_.shotAirTime / 0.45f, 1.0f));
-    else if (currentSpeedEffect == "Eagle")
-      e = eagleCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
-    else if (currentSpeedEffect == "Rocket")
-      e = rocketCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
+    if (effects_.currentSpeedEffect == "Laser")
+      e = curves_.laserCurve->Evaluate(std::min(flight_.shotAirTime / 0.45f, 1.0f));
+    else if (effects_.currentSpeedEffect == "Eagle")
+      e = curves_.eagleCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
+    else if (effects_.currentSpeedEffect == "Rocket")
+      e = curves_.rocketCurve->Evaluate(std::min(flight_.shotAirTime / 0.4f, 1.0f));
   }
-  int n = onlineCurrentRoundHitCount;
+  int n = rally_.onlineCurrentRoundHitCount;
   float rally = std::min(1.0f + 0.005f * static_cast<float>(n), 1.1f);
   if (n >= 20) rally += 0.01f * static_cast<float>(n - 20);
   float tutorial = 1.0f;
-  if (currentGameMode == words::kModeTutorial && yourTurn && !ports_.Tutorial().RobotBroken() &&
-      carrier.y < 0)
+  if (setup_.currentGameMode == words::kModeTutorial && rally_.yourTurn &&
+      !ports_.Tutorial().RobotBroken() && carrier.y < 0)
     tutorial = 1.0f + carrier.y / 7.5f;
-  float step = dt * tutorial * rally * ballSpeed * flight_.ballSpeedDecreaser * hallSpeedDecreaser *
-               0.65f * e;
+  float step = dt * tutorial * rally * path_.ballSpeed * flight_.ballSpeedDecreaser *
+               setup_.hallSpeedDecreaser * 0.65f * e;
 
   // Catch-up against the ghost until the main contact.
   float catchUp = 1.0f;
-  if (!hasHitMainContact) {
-    float g = flight_.ghostOriginalDistanceToMainContact > kTiny
-                  ? Vec2::Distance(mainContacti, ghost) / flight_.ghostOriginalDistanceToMainContact
-                  : 0.0f;
+  if (!rally_.hasHitMainContact) {
+    float g =
+        flight_.ghostOriginalDistanceToMainContact > kTiny
+            ? Vec2::Distance(path_.mainContacti, ghost) / flight_.ghostOriginalDistanceToMainContact
+            : 0.0f;
     catchUp = 1.0f + flight_.ballLagFixerSpeed * g;
   }
 
   // Against a person, a ball that has left the view on the far side waits for the other
   // device's return.
-  float hw = playingoundXbasedOnScreenWidth;
-  bool held = playingOnline && !playingAgainstBot && BallTravelsAway() && hasHitMainContact &&
-              (std::fabs(carrier.x) > hw + 0.5f || carrier.y > 14.0f);
+  float hw = view_.playingoundXbasedOnScreenWidth;
+  bool held = setup_.playingOnline && !setup_.playingAgainstBot && BallTravelsAway() &&
+              rally_.hasHitMainContact && (std::fabs(carrier.x) > hw + 0.5f || carrier.y > 14.0f);
   if (!held) {
-    carrier += ballDirection.Normalized() * (step * catchUp);
+    carrier += path_.ballDirection.Normalized() * (step * catchUp);
     ghost += flight_.ballGhostDirection.Normalized() * step;
-    ballHolder->localPosition = carrier;
-    ghostBallHolder->localPosition = ghost;
+    nodes_.ballHolder->localPosition = carrier;
+    nodes_.ghostBallHolder->localPosition = ghost;
   }
 
   // The bend.
   if (!bends) {
-    curveSimulatedTransform->localPosition = {};
+    nodes_.curveSimulatedTransform->localPosition = {};
   } else {
-    Vec2 l = currentLaunchPoint, k = currentCurvePoint, m = mainContacti;
+    Vec2 l = path_.currentLaunchPoint, k = path_.currentCurvePoint, m = path_.mainContacti;
     float t = flight_.progressToContactGlobal;
     Vec2 drawn;
-    if (currentCurveEffect == "Snake") {
+    if (effects_.currentCurveEffect == "Snake") {
       Vec2 lm = m - l;
       Vec2 unitLm = lm.Magnitude() > kTiny ? lm.Normalized() : Vec2{};
       Vec2 normal{unitLm.y, -unitLm.x};
@@ -189,39 +191,40 @@ void ScoreHandler::AdvanceBall(float dt) {
     } else {
       drawn = QuadraticCurve(l, k, m, t);
     }
-    curveSimulatedTransform->localPosition = drawn - carrier;
+    nodes_.curveSimulatedTransform->localPosition = drawn - carrier;
   }
 
   // Contact.
-  bool reached =
-      BallTravelsAway() ? carrier.y > currentContactPoint.y : carrier.y < currentContactPoint.y;
-  if (reached || (carrier - currentContactPoint).SqrMagnitude() < 1e-10f) ReachContact(step);
+  bool reached = BallTravelsAway() ? carrier.y > path_.currentContactPoint.y
+                                   : carrier.y < path_.currentContactPoint.y;
+  if (reached || (carrier - path_.currentContactPoint).SqrMagnitude() < 1e-10f) ReachContact(step);
 
   UpdateDrawnHeight(dt);
   UpdateOutOfView();
-  if (ballScript && ballScript->trail) ballScript->trail->Record(DrawnBallPosition(), time());
+  if (nodes_.ballScript && nodes_.ballScript->trail)
+    nodes_.ballScript->trail->Record(DrawnBallPosition(), time());
 }
 
 void ScoreHandler::ReachContact(float step) {
-  Vec2 contact = currentContactPoint;
-  bool isMain = (contact - mainContacti).SqrMagnitude() < 1e-10f;
-  Node* mark = ballScript ? ballScript->bounceMark : nullptr;
+  Vec2 contact = path_.currentContactPoint;
+  bool isMain = (contact - path_.mainContacti).SqrMagnitude() < 1e-10f;
+  Node* mark = nodes_.ballScript ? nodes_.ballScript->bounceMark : nullptr;
   Vec2 markPos;
   // 1. The main contact ends the bend and the catch-up.
   if (isMain) {
-    currentCurvePoint = court::kNoCurve;
-    if (ballScript) {
-      if (ballScript->decoy1) ballScript->decoy1->SetActive(false);
-      if (ballScript->decoy2) ballScript->decoy2->SetActive(false);
-      ballScript->OnTableHit();
+    path_.currentCurvePoint = court::kNoCurve;
+    if (nodes_.ballScript) {
+      if (nodes_.ballScript->decoy1) nodes_.ballScript->decoy1->SetActive(false);
+      if (nodes_.ballScript->decoy2) nodes_.ballScript->decoy2->SetActive(false);
+      nodes_.ballScript->OnTableHit();
     }
-    hasHitMainContact = true;
+    rally_.hasHitMainContact = true;
     flight_.ballLagFixerSpeed = 1.0f;
-    if (currentGameMode == words::kModeTutorial && BallTravelsAway() && contact.y > 0)
+    if (setup_.currentGameMode == words::kModeTutorial && BallTravelsAway() && contact.y > 0)
       ports_.Tutorial().OnTableHit();
     markPos = contact;
   } else {
-    markPos = ballHolder->localPosition + curveSimulatedTransform->localPosition;
+    markPos = nodes_.ballHolder->localPosition + nodes_.curveSimulatedTransform->localPosition;
   }
   // 2. Only the first leg is raised or lowered.
   flight_.additionalBounceIntensitivity = 0.0f;
@@ -233,67 +236,68 @@ void ScoreHandler::ReachContact(float step) {
     mark->localRotation = AngleDegrees(graphics - markPos) + 45.0f;
   }
   std::string_view surface = GetSurfaceWithPos(contact);
-  if (surface == "Table" && gameModeRules.hasTable) {
-    if (ballScript && ballScript->bounceMarkAnimator)
-      ballScript->bounceMarkAnimator->Play("HitAnim");
-    if (tableAnimator)
-      tableAnimator->Play(step > 0.5f   ? "TableShake3"
-                          : step > 0.3f ? "TableShake02"
-                                        : "TableShake01");
-    if (Animator* flash = contact.y >= 0 ? tableFlashOpponent : tableFlashYou)
+  if (surface == "Table" && setup_.gameModeRules.hasTable) {
+    if (nodes_.ballScript && nodes_.ballScript->bounceMarkAnimator)
+      nodes_.ballScript->bounceMarkAnimator->Play("HitAnim");
+    if (nodes_.tableAnimator)
+      nodes_.tableAnimator->Play(step > 0.5f   ? "TableShake3"
+                                 : step > 0.3f ? "TableShake02"
+                                               : "TableShake01");
+    if (Animator* flash = contact.y >= 0 ? nodes_.tableFlashOpponent : nodes_.tableFlashYou)
       flash->SetTrigger("Flash");
     TableShake(graphics - markPos, step);
-  } else if (currentGameMode == words::kModeTargets && surface == "Ground") {
-    if (ballScript && ballScript->bounceMarkAnimator)
-      ballScript->bounceMarkAnimator->Play("HitGroundAnim");
+  } else if (setup_.currentGameMode == words::kModeTargets && surface == "Ground") {
+    if (nodes_.ballScript && nodes_.ballScript->bounceMarkAnimator)
+      nodes_.ballScript->bounceMarkAnimator->Play("HitGroundAnim");
   }
   // 5. The bounce's sound.
-  sounds.BallSurfaceSounds(GetSurfaceWithPos(markPos), playingOnline, markPos);
+  sounds.BallSurfaceSounds(GetSurfaceWithPos(markPos), setup_.playingOnline, markPos);
   // 6. The next leg's height curve.
-  bool serveOwnBounce = ballIsServe && !serveBounced;
+  bool serveOwnBounce = rally_.ballIsServe && !rally_.serveBounced;
   if (serveOwnBounce) {
-    currentCurve = serveBounceCurve;
-    serveBounced = true;
+    path_.currentCurve = curves_.serveBounceCurve;
+    rally_.serveBounced = true;
   } else {
-    currentCurve = bounceCurve;
+    path_.currentCurve = curves_.bounceCurve;
   }
   // 7. The next contact.
-  contactPointIndex = std::min(contactPointIndex + 1, static_cast<int>(contactPoints.size()) - 1);
-  currentContactPoint = contactPoints[static_cast<size_t>(contactPointIndex)];
+  path_.contactPointIndex =
+      std::min(path_.contactPointIndex + 1, static_cast<int>(path_.contactPoints.size()) - 1);
+  path_.currentContactPoint = path_.contactPoints[static_cast<size_t>(path_.contactPointIndex)];
   Vec2 carrier = CarrierPosition();
-  flight_.originalDistanceToContact = Vec2::Distance(carrier, currentContactPoint);
+  flight_.originalDistanceToContact = Vec2::Distance(carrier, path_.currentContactPoint);
   if (serveOwnBounce) {
-    ballIsServe = false;  // the carrier keeps heading for the main contact
+    rally_.ballIsServe = false;  // the carrier keeps heading for the main contact
   } else {
-    ballDirection = currentContactPoint - carrier;
+    path_.ballDirection = path_.currentContactPoint - carrier;
   }
 }
 
 void ScoreHandler::UpdateDrawnHeight(float dt) {
   Vec2 carrier = CarrierPosition();
-  float p =
-      flight_.originalDistanceToContact > kTiny
-          ? 1.0f - Vec2::Distance(carrier, currentContactPoint) / flight_.originalDistanceToContact
-          : 1.0f;
-  float h = currentCurve->Evaluate(p);
+  float p = flight_.originalDistanceToContact > kTiny
+                ? 1.0f - Vec2::Distance(carrier, path_.currentContactPoint) /
+                             flight_.originalDistanceToContact
+                : 1.0f;
+  float h = path_.currentCurve->Evaluate(p);
   flight_.ballWantedScale =
-      h * 0.45f + bounceCurve->Evaluate(p) * flight_.additionalBounceIntensitivity + 0.5f;
-  if (gameModeRules.hasTable) flight_.ballWantedScale *= flight_.hitCurveYmodifier;
+      h * 0.45f + curves_.bounceCurve->Evaluate(p) * flight_.additionalBounceIntensitivity + 0.5f;
+  if (setup_.gameModeRules.hasTable) flight_.ballWantedScale *= flight_.hitCurveYmodifier;
   if (!(flight_.ballWantedScale >= 0.5f))
     flight_.ballWantedScale = 0.5f;  // also catches a non-number
   flight_.ballCurrentScale += (flight_.ballWantedScale - flight_.ballCurrentScale) * dt * 10.0f;
-  ballGraphicsHolder->localScale = {flight_.ballCurrentScale, flight_.ballCurrentScale};
-  if (!ballScript) return;
-  if (ballScript->trail) {
-    ballScript->trail->startWidth = ballScript->trailWidth * flight_.ballCurrentScale;
+  nodes_.ballGraphicsHolder->localScale = {flight_.ballCurrentScale, flight_.ballCurrentScale};
+  if (!nodes_.ballScript) return;
+  if (nodes_.ballScript->trail) {
+    nodes_.ballScript->trail->startWidth = nodes_.ballScript->trailWidth * flight_.ballCurrentScale;
   }
   if (std::isnan(h)) h = 0.5f;
   float shadowScale = 1.4f - flight_.ballCurrentScale;
-  if (Node* ground = ballScript->groundShadow) {
+  if (Node* ground = nodes_.ballScript->groundShadow) {
     ground->localPosition = {1.5f * h, -1.5f * h};
     ground->localScale = {shadowScale, shadowScale};
   }
-  if (Node* tableShadow = ballScript->tableShadow) {
+  if (Node* tableShadow = nodes_.ballScript->tableShadow) {
     tableShadow->localPosition = {0.75f * h, -0.75f * h};
     float s = std::fabs(DrawnBallPosition().y) > 3.0f ? 0.0f : shadowScale;
     tableShadow->localScale = {s, s};
@@ -301,17 +305,18 @@ void ScoreHandler::UpdateDrawnHeight(float dt) {
 }
 
 void ScoreHandler::UpdateOutOfView() {
-  if (!outOfViewArrow || !BallTravelsAway() || !hasHitMainContact) return;
+  if (!nodes_.outOfViewArrow || !BallTravelsAway() || !rally_.hasHitMainContact) return;
   Vec2 drawn = DrawnBallPosition();
   Vec2 carrier = CarrierPosition();
-  float hw = playingoundXbasedOnScreenWidth;
+  float hw = view_.playingoundXbasedOnScreenWidth;
   if (std::fabs(drawn.x) > hw - 0.25f || drawn.y > 14.0f) {
     if (!flight_.outOfViewArrowPlaced) {
       flight_.outOfViewArrowPlaced = true;
-      outOfViewArrow->localPosition = {carrier.x >= 0 ? hw : -hw, drawn.y};
+      nodes_.outOfViewArrow->localPosition = {carrier.x >= 0 ? hw : -hw, drawn.y};
     }
-    outOfViewArrow->localRotation = AngleDegrees(carrier - outOfViewArrow->localPosition) + 90.0f;
-    outOfViewArrow->SetActive(true);
+    nodes_.outOfViewArrow->localRotation =
+        AngleDegrees(carrier - nodes_.outOfViewArrow->localPosition) + 90.0f;
+    nodes_.outOfViewArrow->SetActive(true);
   }
 }
 
@@ -323,34 +328,34 @@ void ScoreHandler::UpdateSpinAndEffects(float dt) {
   float dx = drawn.x - CarrierPosition().x;
   float spin = std::min(std::fabs(dx), 1.0f);
   sounds.Spin(spin);
-  if (!ballScript) return;
+  if (!nodes_.ballScript) return;
   Color spinColor = kSpinColor.WithAlpha(0.35f * spin);
   float turn = dt * dx * 720.0f;
-  if (ballScript->spinSprite) ballScript->spinSprite->color = spinColor;
-  if (ballScript->spinHolder) ballScript->spinHolder->localRotation += turn;
+  if (nodes_.ballScript->spinSprite) nodes_.ballScript->spinSprite->color = spinColor;
+  if (nodes_.ballScript->spinHolder) nodes_.ballScript->spinHolder->localRotation += turn;
 
-  if (currentSpecialMove == "TriShot") {
+  if (effects_.currentSpecialMove == "TriShot") {
     flight_.decoyProgress = flight_.progressToContactGlobal;
     float alpha = flight_.decoyProgress > 0.6f ? (1.0f - flight_.decoyProgress) / 0.4f : 1.0f;
-    if (ballScript->decoy1SpinSprite) ballScript->decoy1SpinSprite->color = spinColor;
-    if (ballScript->decoy2SpinSprite) ballScript->decoy2SpinSprite->color = spinColor;
-    if (ballScript->decoy1Spin) ballScript->decoy1Spin->localRotation += turn;
-    if (ballScript->decoy2Spin) ballScript->decoy2Spin->localRotation += turn;
-    if (ballScript->decoy1)
-      ballScript->decoy1->localPosition.x = flight_.decoyBall1x * flight_.decoyProgress;
-    if (ballScript->decoy2)
-      ballScript->decoy2->localPosition.x = flight_.decoyBall2x * flight_.decoyProgress;
-    if (ballScript->decoy1Sprite) ballScript->decoy1Sprite->color.a = alpha;
-    if (ballScript->decoy2Sprite) ballScript->decoy2Sprite->color.a = alpha;
+    if (nodes_.ballScript->decoy1SpinSprite) nodes_.ballScript->decoy1SpinSprite->color = spinColor;
+    if (nodes_.ballScript->decoy2SpinSprite) nodes_.ballScript->decoy2SpinSprite->color = spinColor;
+    if (nodes_.ballScript->decoy1Spin) nodes_.ballScript->decoy1Spin->localRotation += turn;
+    if (nodes_.ballScript->decoy2Spin) nodes_.ballScript->decoy2Spin->localRotation += turn;
+    if (nodes_.ballScript->decoy1)
+      nodes_.ballScript->decoy1->localPosition.x = flight_.decoyBall1x * flight_.decoyProgress;
+    if (nodes_.ballScript->decoy2)
+      nodes_.ballScript->decoy2->localPosition.x = flight_.decoyBall2x * flight_.decoyProgress;
+    if (nodes_.ballScript->decoy1Sprite) nodes_.ballScript->decoy1Sprite->color.a = alpha;
+    if (nodes_.ballScript->decoy2Sprite) nodes_.ballScript->decoy2Sprite->color.a = alpha;
   }
 
   Vec2 travel = drawn - flight_.lastDrawnPosition;
   if (travel.SqrMagnitude() > 0.0f) {
     float angle = AngleDegrees(travel) + 90.0f;
-    if (ballScript->effectsHolder) ballScript->effectsHolder->localRotation = angle;
-    if (ballScript->decoysHolder) ballScript->decoysHolder->localRotation = angle;
-    if (currentSpecialMove == "Shuriken" && ballScript->shurikenSprite)
-      ballScript->shurikenSprite->flipX = angle > flight_.lastEffectsAngle;
+    if (nodes_.ballScript->effectsHolder) nodes_.ballScript->effectsHolder->localRotation = angle;
+    if (nodes_.ballScript->decoysHolder) nodes_.ballScript->decoysHolder->localRotation = angle;
+    if (effects_.currentSpecialMove == "Shuriken" && nodes_.ballScript->shurikenSprite)
+      nodes_.ballScript->shurikenSprite->flipX = angle > flight_.lastEffectsAngle;
     flight_.lastEffectsAngle = angle;
   }
   flight_.lastDrawnPosition = drawn;
@@ -364,20 +369,20 @@ void ScoreHandler::TableShake(Vec2 direction, float speed) {
 }
 
 void ScoreHandler::MoveCameraAndTable(float dt) {
-  if (table) {
-    Vec2 p = table->localPosition;
+  if (nodes_.table) {
+    Vec2 p = nodes_.table->localPosition;
     p += (jolt_.tableWantedPosition - p) * mathf::Clamp(jolt_.tableMoveSpeed * dt, 0.0f, 1.0f);
-    table->localPosition = p;
+    nodes_.table->localPosition = p;
     if (!jolt_.tableReturning && Vec2::Distance(p, jolt_.tableWantedPosition) <= 0.05f) {
       jolt_.tableWantedPosition = {};
       jolt_.tableMoveSpeed *= 0.7f;
       jolt_.tableReturning = true;
     }
   }
-  if (cameraFollower) {
-    Vec2 c = cameraFollower->localPosition;
-    c += (cameraWantedPos - c) * std::min(1.5f * dt, 1.0f);
-    cameraFollower->localPosition = c;
+  if (nodes_.cameraFollower) {
+    Vec2 c = nodes_.cameraFollower->localPosition;
+    c += (view_.cameraWantedPos - c) * std::min(1.5f * dt, 1.0f);
+    nodes_.cameraFollower->localPosition = c;
     world()->camera().position = c;
   }
 }

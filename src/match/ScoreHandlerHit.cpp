@@ -16,7 +16,7 @@
 
 void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve, float speed,
                                  int specialMove, int powerLevel, std::string_view sender) {
-  bool tutorial = currentGameMode == words::kModeTutorial;
+  bool tutorial = setup_.currentGameMode == words::kModeTutorial;
   // 1. The tutorial follows the hits.
   if (tutorial) {
     if (sender == words::kYou) ports_.Tutorial().OnHit();
@@ -24,15 +24,16 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   }
   // 2.
   flight_.shotAirTime = 0.0f;
-  if (outOfViewArrowAnimator) outOfViewArrowAnimator->SetInteger("State", 0);
-  if (guideAnimator) guideAnimator->SetInteger("State", 0);
+  if (nodes_.outOfViewArrowAnimator) nodes_.outOfViewArrowAnimator->SetInteger("State", 0);
+  if (nodes_.guideAnimator) nodes_.guideAnimator->SetInteger("State", 0);
 
   // 3. A hit from the other device arrives in its own coordinates: mirror it.
-  bool fromOtherSide = !yourTurn;
-  bool mirrored = fromOtherSide && playingOnline && sender != words::kBot;
+  bool fromOtherSide = !rally_.yourTurn;
+  bool mirrored = fromOtherSide && setup_.playingOnline && sender != words::kBot;
   if (mirrored) ballPosition.y = -ballPosition.y;
-  ghostBallHolder->localPosition = ballPosition;
-  if (ballScript && ballScript->ballAnimator) ballScript->ballAnimator->Play("Squeeze");
+  nodes_.ghostBallHolder->localPosition = ballPosition;
+  if (nodes_.ballScript && nodes_.ballScript->ballAnimator)
+    nodes_.ballScript->ballAnimator->Play("Squeeze");
   Vec2 p = CarrierPosition();
   Vec2 g = DrawnBallPosition();
 
@@ -44,60 +45,61 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   }
 
   // 5. The bot's reaction allowance for this ball.
-  if (ballScript && ballScript->ballRangeRing) ballScript->ballRangeRing->SetActive(false);
+  if (nodes_.ballScript && nodes_.ballScript->ballRangeRing)
+    nodes_.ballScript->ballRangeRing->SetActive(false);
   timers_.lagTimer = 0.0f;
   timers_.fakeLagTimer =
       random().Chance(0.1f) ? random().Range(0.3f, 0.7f) : random().Range(0.2f, 0.4f);
-  if (opponentMovementScript && opponentMovementScript->playerLaggingHolder)
-    opponentMovementScript->playerLaggingHolder->SetActive(false);
+  if (nodes_.opponentMovementScript && nodes_.opponentMovementScript->Nodes().playerLaggingHolder)
+    nodes_.opponentMovementScript->Nodes().playerLaggingHolder->SetActive(false);
 
   // 6. A serve.
-  if (ballInHand) {
-    if (quickMessageSymbol) quickMessageSymbol->SetActive(false);
-    quickMessageButtonEnabled = false;
-    if (servingIndicator) servingIndicator->SetActive(false);
-    serveBounced = false;
-    ballIsServe = gameModeRules.allowServes;
-    if (hallLights) hallLights->SetInteger("State", 0);
-    onlineCurrentRoundHitCount = 0;
-    if (ballScript) {
-      if (ballScript->ballAnimator) ballScript->ballAnimator->Play("Idle");
-      if (ballScript->effectsHolder) ballScript->effectsHolder->localScale = {1, 1};
+  if (rally_.ballInHand) {
+    if (nodes_.quickMessageSymbol) nodes_.quickMessageSymbol->SetActive(false);
+    if (nodes_.servingIndicator) nodes_.servingIndicator->SetActive(false);
+    rally_.serveBounced = false;
+    rally_.ballIsServe = setup_.gameModeRules.allowServes;
+    if (nodes_.hallLights) nodes_.hallLights->SetInteger("State", 0);
+    rally_.onlineCurrentRoundHitCount = 0;
+    if (nodes_.ballScript) {
+      if (nodes_.ballScript->ballAnimator) nodes_.ballScript->ballAnimator->Play("Idle");
+      if (nodes_.ballScript->effectsHolder) nodes_.ballScript->effectsHolder->localScale = {1, 1};
     }
   } else {
-    ballIsServe = false;
+    rally_.ballIsServe = false;
   }
 
   // 7. Long rallies speed up.
-  if (onlineCurrentRoundHitCount == 20 && !GameVersion::IsFilming()) {
+  if (rally_.onlineCurrentRoundHitCount == 20 && !GameVersion::IsFilming()) {
     sounds.PlayRequestedClip("hurryUp", 0.5f);
     ShowAnnouncement("Hurry up!", Color::White());
   }
-  if (playingOnline) ++onlineCurrentRoundHitCount;
+  if (setup_.playingOnline) ++rally_.onlineCurrentRoundHitCount;
 
   // 8.
-  ballInHand = false;
-  hasHitMainContact = false;
+  rally_.ballInHand = false;
+  rally_.hasHitMainContact = false;
 
   // 9. The hitter's side.
   if (fromOtherSide) {
-    if (playingOnline && opponentMovementScript) opponentMovementScript->EnemyHitAnimations(p);
+    if (setup_.playingOnline && nodes_.opponentMovementScript)
+      nodes_.opponentMovementScript->EnemyHitAnimations(p);
     ShowLagMarkers(0);
   } else {
-    missesAmount = 0;
-    if (speed > 0 && gameModeRules.allowSpecialShot) AddSpecialBar();
-    if (currentGameMode == words::kModeRobots) ++robotsScore;
+    rally_.missesAmount = 0;
+    if (speed > 0 && setup_.gameModeRules.allowSpecialShot) AddSpecialBar();
+    if (setup_.currentGameMode == words::kModeRobots) ++rally_.robotsScore;
   }
 
   // 10.
   HandleHitFeedback(false, powerLevel, speed, speed < 0, sender);
 
   // 11. The hitter shakes off its states; what the last shot left on the ball strikes it now.
-  Movement* hitter = yourTurn ? yourMovementScript : opponentMovementScript;
+  Movement* hitter = rally_.yourTurn ? nodes_.yourMovementScript : nodes_.opponentMovementScript;
   StrikeHitterWithBallEffects(hitter, ballPosition);
 
   // 12.
-  yourTurn = !yourTurn;
+  rally_.yourTurn = !rally_.yourTurn;
 
   // 13. The other device's landing and bend points, mirrored.
   if (mirrored) {
@@ -113,28 +115,31 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
     SpecialLaunch(specialMove, g, hitter);
   } else {
     ClearBallEffects();
-    if (ballScript) {
-      if (ballScript->launchFlash) ballScript->launchFlash->localPosition = g;
-      if (ballScript->launchFlashSprite) ballScript->launchFlashSprite->picture = "launchFlash";
-      EffectFlash::Play(ballScript->launchFlashAnimator, "Launch");
+    if (nodes_.ballScript) {
+      if (nodes_.ballScript->launchFlash) nodes_.ballScript->launchFlash->localPosition = g;
+      if (nodes_.ballScript->launchFlashSprite)
+        nodes_.ballScript->launchFlashSprite->picture = "launchFlash";
+      EffectFlash::Play(nodes_.ballScript->launchFlashAnimator, "Launch");
     }
-    ballIsSpecial = false;
+    effects_.ballIsSpecial = false;
   }
 
   // 16. This device's hit goes to the other device, from the ball's drawn launch point.
-  if (!yourTurn && playingOnline && !playingAgainstBot) {
-    RallySync::ShareHits(currentLaunchPoint, mainContact, curve, speed, specialMove, powerLevel);
+  if (!rally_.yourTurn && setup_.playingOnline && !setup_.playingAgainstBot) {
+    RallySync::ShareHits(path_.currentLaunchPoint, mainContact, curve, speed, specialMove,
+                         powerLevel);
   }
 
   // 17. Where a bot or robot will meet the ball.
-  if (!yourTurn) {
+  if (!rally_.yourTurn) {
     int reach = tutorial ? 5 : random().Range(6, 8);
-    nextBotHitPosition = mainContact + ballDirection.Normalized() * static_cast<float>(reach);
+    path_.nextBotHitPosition =
+        mainContact + path_.ballDirection.Normalized() * static_cast<float>(reach);
   }
 
   // 18. The ring's colour follows the turn; the figures hear of the hit.
-  if (yourMovementScript) yourMovementScript->ChangeRangeRingColor();
-  for (Movement* m : {yourMovementScript, opponentMovementScript})
+  if (nodes_.yourMovementScript) nodes_.yourMovementScript->ChangeRangeRingColor();
+  for (Movement* m : {nodes_.yourMovementScript, nodes_.opponentMovementScript})
     if (m) m->OnHit(speed < 0, specialMove, sender);
   // A titan spends one of its shots on every hit, the activating special included.
   if (hitter) hitter->TitanShotUsed();
@@ -150,12 +155,12 @@ void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, floa
   bool you = sender == words::kYou;
   // 1. A special by the local player names its power.
   if (special && you) {
-    if (ballIsServe)
+    if (rally_.ballIsServe)
       text = "serve";
     else if (powerLevel >= 0 && powerLevel <= 4)
       text = kPowerWords[powerLevel];
-    if (specialBarFill)
-      if (Sprite* fill = specialBarFill->GetComponent<Sprite>()) color = fill->color;
+    if (nodes_.specialBarFill)
+      if (Sprite* fill = nodes_.specialBarFill->GetComponent<Sprite>()) color = fill->color;
     sounds.PlayRequestedClip("saved", 0.15f * power);
     size = power + 7.0f;
   }
@@ -164,9 +169,10 @@ void ScoreHandler::HandleHitFeedback(bool /*specialReady*/, int powerLevel, floa
     float v = you ? 1.0f : 0.5f;
     sounds.PlayRequestedClip("racket2", 0.7f * v);
     sounds.PlayRequestedClip("racket3", 0.1f * power * v);
-    Movement* hitter = you ? yourMovementScript : opponentMovementScript;
-    sounds.HitGrunt(hitter ? std::string_view(hitter->skinGender) : std::string_view("Male"),
-                    (0.03f * power + 0.1f) * v);
+    Movement* hitter = you ? nodes_.yourMovementScript : nodes_.opponentMovementScript;
+    sounds.HitGrunt(
+        hitter ? std::string_view(hitter->Looks().skinGender) : std::string_view("Male"),
+        (0.03f * power + 0.1f) * v);
   }
   // 3. A ball dug out from far outside.
   if (you) {

@@ -1,6 +1,7 @@
 // Special shots on the match controller: the bar, the launch of a special with its ball flags and
 // visuals, what the special leaves on the ball for the figure that returns it, and glue splats.
 #include <cmath>
+#include <iterator>
 
 #include "common/Court.h"
 #include "common/Mathf.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr float kTiny = 0.00001f;
 constexpr float kGlueReach = 1.5f;
 constexpr float kBarWidth = 700.0f;  // the bar's drawn width in layout units
+// The glue splats' pictures, one drawn at random for each splat.
+constexpr const char* kGlueSprites[] = {"glueSplat0", "glueSplat1", "glueSplat2"};
+constexpr int kGlueSpriteCount = static_cast<int>(std::size(kGlueSprites));
 
 float AngleDegrees(Vec2 v) {
   return std::atan2(v.y, v.x) * mathf::kRad2Deg;
@@ -41,60 +45,64 @@ void Restart(Particles* p) {
 // The bar.
 
 bool ScoreHandler::IsSpecialReady() const {
-  return gameModeRules.allowSpecialShot && specialBars >= specialMaxBars;
+  return setup_.gameModeRules.allowSpecialShot && bar_.specialBars >= bar_.specialMaxBars;
 }
 
 void ScoreHandler::UsedSpecial() {
-  specialBars = 0;
-  if (specialBarAnimator) specialBarAnimator->SetInteger("State", 0);
+  bar_.specialBars = 0;
+  if (nodes_.specialBarAnimator) nodes_.specialBarAnimator->SetInteger("State", 0);
 }
 
 void ScoreHandler::UpdateSpecial() {
   const CourtCatalogue& catalogue = CourtCatalogue::Shared();
-  int move = yourMovementScript ? yourMovementScript->selectedMove : 0;
-  specialMaxBars = catalogue.MoveHitReq(move);
-  specialBars = std::min(specialBars, specialMaxBars);
-  specialBarColor = catalogue.SpecialBarColor(move);
-  for (Node* part : {specialBarFill, specialBarBottom}) {
+  int move = nodes_.yourMovementScript ? nodes_.yourMovementScript->Looks().selectedMove : 0;
+  bar_.specialMaxBars = catalogue.MoveHitReq(move);
+  bar_.specialBars = std::min(bar_.specialBars, bar_.specialMaxBars);
+  bar_.specialBarColor = catalogue.SpecialBarColor(move);
+  for (Node* part : {nodes_.specialBarFill, nodes_.specialBarBottom}) {
     if (!part) continue;
     if (Sprite* sprite = part->GetComponent<Sprite>())
-      sprite->color = specialBarColor.WithAlpha(sprite->color.a);
+      sprite->color = bar_.specialBarColor.WithAlpha(sprite->color.a);
   }
   // One divider per segment, at each segment's right edge.
-  if (specialBarDividers) {
-    const auto& existing = specialBarDividers->children();
-    for (int i = static_cast<int>(existing.size()); i < specialMaxBars; ++i) {
-      Node* d = world()->CreateNode("divider" + std::to_string(i), specialBarDividers);
+  if (nodes_.specialBarDividers) {
+    const auto& existing = nodes_.specialBarDividers->children();
+    for (int i = static_cast<int>(existing.size()); i < bar_.specialMaxBars; ++i) {
+      Node* d = world()->CreateNode("divider" + std::to_string(i), nodes_.specialBarDividers);
       d->AddComponent<Sprite>("specialBarDivider", Vec2{10.0f, 60.0f}, 62);
     }
-    for (size_t i = 0; i < specialBarDividers->children().size(); ++i) {
-      Node* d = specialBarDividers->children()[i].get();
-      bool used = static_cast<int>(i) < specialMaxBars;
+    for (size_t i = 0; i < nodes_.specialBarDividers->children().size(); ++i) {
+      Node* d = nodes_.specialBarDividers->children()[i].get();
+      bool used = static_cast<int>(i) < bar_.specialMaxBars;
       d->SetActive(used);
-      float x = (static_cast<float>(i + 1) / static_cast<float>(specialMaxBars) - 0.5f) * kBarWidth;
+      float x =
+          (static_cast<float>(i + 1) / static_cast<float>(bar_.specialMaxBars) - 0.5f) * kBarWidth;
       d->localPosition = {x, 0.0f};
     }
   }
-  if (specialBarAnimator) specialBarAnimator->SetInteger("State", IsSpecialReady() ? 1 : 0);
+  if (nodes_.specialBarAnimator)
+    nodes_.specialBarAnimator->SetInteger("State", IsSpecialReady() ? 1 : 0);
 }
 
 void ScoreHandler::AddSpecialBar() {
-  if (specialBars >= specialMaxBars) return;
-  ++specialBars;
-  float fill = static_cast<float>(specialBars) / static_cast<float>(specialMaxBars);
+  if (bar_.specialBars >= bar_.specialMaxBars) return;
+  ++bar_.specialBars;
+  float fill = static_cast<float>(bar_.specialBars) / static_cast<float>(bar_.specialMaxBars);
   sounds.GainSpecialBars(fill);
-  if (specialBars >= specialMaxBars) {
-    if (specialBarAnimator) specialBarAnimator->SetInteger("State", 1);
+  if (bar_.specialBars >= bar_.specialMaxBars) {
+    if (nodes_.specialBarAnimator) nodes_.specialBarAnimator->SetInteger("State", 1);
     sounds.PlayRequestedClip("specialBarFull", 0.6f);
-  } else if (specialBarAnimator) {
-    specialBarAnimator->SetTrigger("Add");
+  } else if (nodes_.specialBarAnimator) {
+    nodes_.specialBarAnimator->SetTrigger("Add");
   }
 }
 
 void ScoreHandler::EaseSpecialBar(float dt) {
-  specialBarsVisual += (static_cast<float>(specialBars) - specialBarsVisual) * 5.0f * dt;
-  if (specialBarFill && specialMaxBars > 0)
-    specialBarFill->localScale.x = specialBarsVisual / static_cast<float>(specialMaxBars);
+  bar_.specialBarsVisual +=
+      (static_cast<float>(bar_.specialBars) - bar_.specialBarsVisual) * 5.0f * dt;
+  if (nodes_.specialBarFill && bar_.specialMaxBars > 0)
+    nodes_.specialBarFill->localScale.x =
+        bar_.specialBarsVisual / static_cast<float>(bar_.specialMaxBars);
   UpdateSpecialVisuals(dt);
 }
 
@@ -102,9 +110,9 @@ void ScoreHandler::EaseSpecialBar(float dt) {
 // The launch.
 
 void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* shooter) {
-  BallScript* ball = ballScript;
+  BallScript* ball = nodes_.ballScript;
   // 1. The flash and the shockwave at the drawn ball, the move's own launch sound.
-  ballIsSpecial = true;
+  effects_.ballIsSpecial = true;
   if (ball) {
     if (ball->launchFlash) ball->launchFlash->localPosition = flashPosition;
     if (ball->shockwave) ball->shockwave->localPosition = flashPosition;
@@ -120,22 +128,22 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
   // 2. What the ball carries to the returner.
   switch (specialMove) {
     case 2:
-      ballIsFrozen = true;
+      effects_.ballIsFrozen = true;
       break;
     case 6:
-      ballIsGlue = true;
+      effects_.ballIsGlue = true;
       break;
     case 8:
-      ballIsStunning = true;
+      effects_.ballIsStunning = true;
       break;
     case 9:
       EffectFlash::Play(ball->shockwaveAnimator, "Shockwave");
       break;
     case 11:
-      ballIsShrinking = true;
+      effects_.ballIsShrinking = true;
       break;
     case 15:
-      ballIsCursed = true;
+      effects_.ballIsCursed = true;
       break;
     default:
       break;
@@ -163,22 +171,23 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
   if (specialMove == 16 && shooter) shooter->Titan();
   if (specialMove == 13 && ball && ball->cannonFireHolder) {
     ball->cannonFireHolder->localPosition = flashPosition;
-    ball->cannonFireHolder->localRotation = AngleDegrees(ballDirection) + 90.0f;
+    ball->cannonFireHolder->localRotation = AngleDegrees(path_.ballDirection) + 90.0f;
     ball->cannonFireHolder->SetActive(true);
     Restart(ball->cannonFire);
     Restart(ball->cannonSmoke);
   }
 
-  Vec2 k = currentCurvePoint;
-  Vec2 m = mainContacti;
+  Vec2 k = path_.currentCurvePoint;
+  Vec2 m = path_.mainContacti;
   // 5. The laser's beam along the shot's bend and on past the landing point.
   if (specialMove == 5 && ball && ball->laserLine) {
     auto& points = ball->laserLine->points;
     points.clear();
     for (int i = 0; i < 10; ++i)
-      points.push_back(QuadraticCurve(currentLaunchPoint, k, m, 0.1f * static_cast<float>(i)));
+      points.push_back(
+          QuadraticCurve(path_.currentLaunchPoint, k, m, 0.1f * static_cast<float>(i)));
     points.push_back(Unit(m - k) * 20.0f);
-    laserWidth = 0.0f;
+    effects_.laserWidth = 0.0f;
     ball->laserLine->startWidth = ball->laserLine->endWidth = 0.0f;
     ball->laserLine->SetEnabled(true);
   }
@@ -206,16 +215,16 @@ void ScoreHandler::SpecialLaunch(int specialMove, Vec2 flashPosition, Movement* 
 }
 
 void ScoreHandler::UpdateSpecialVisuals(float dt) {
-  if (!ballScript) return;
+  if (!nodes_.ballScript) return;
   // The laser swells to a quarter unit and fades again.
-  if (Line* laser = ballScript->laserLine; laser && laser->enabled()) {
-    laserWidth = std::min(laserWidth + dt, 0.5f);
-    float drawn = laserWidth <= 0.25f ? laserWidth : 0.5f - laserWidth;
+  if (Line* laser = nodes_.ballScript->laserLine; laser && laser->enabled()) {
+    effects_.laserWidth = std::min(effects_.laserWidth + dt, 0.5f);
+    float drawn = effects_.laserWidth <= 0.25f ? effects_.laserWidth : 0.5f - effects_.laserWidth;
     laser->startWidth = laser->endWidth = drawn;
   }
   // A move's own trail follows the drawn ball.
-  if (currentSpecialMove != "Default") {
-    for (const BallScript::MoveEffect& effect : ballScript->moveEffects)
+  if (effects_.currentSpecialMove != "Default") {
+    for (const BallScript::MoveEffect& effect : nodes_.ballScript->moveEffects)
       if (effect.trail && effect.trail->emitting) effect.trail->Record(DrawnBallPosition(), time());
   }
 }
@@ -228,43 +237,45 @@ void ScoreHandler::StrikeHitterWithBallEffects(Movement* hitter, Vec2 hitPositio
     hitter->ClearFreeze(false);
     hitter->ClearStun(false);
     hitter->ClearShrink(false);
-    if (ballIsShrinking) hitter->Shrink();
-    if (ballIsGlue) SpawnGlueSplat(hitPosition);
-    if (ballIsFrozen) hitter->Freeze();
-    if (ballIsCursed) {
+    if (effects_.ballIsShrinking) hitter->Shrink();
+    if (effects_.ballIsGlue) SpawnGlueSplat(hitPosition);
+    if (effects_.ballIsFrozen) hitter->Freeze();
+    if (effects_.ballIsCursed) {
       // The curse breaks on the racket.
       sounds.PlayRequestedClip("curseHit", 0.6f);
-      if (ballScript && ballScript->curseBreak) {
-        ballScript->curseBreak->node()->localPosition = DrawnBallPosition();
-        ballScript->curseBreak->Emit(30);
+      if (nodes_.ballScript && nodes_.ballScript->curseBreak) {
+        nodes_.ballScript->curseBreak->node()->localPosition = DrawnBallPosition();
+        nodes_.ballScript->curseBreak->Emit(30);
       }
     }
-    if (ballIsStunning) {
+    if (effects_.ballIsStunning) {
       // The asteroid breaks on the racket.
-      if (ballScript && ballScript->asteroidBreakHolder) {
-        ballScript->asteroidBreakHolder->localPosition = DrawnBallPosition();
-        float effects = ballScript->effectsHolder ? ballScript->effectsHolder->localRotation : 0;
-        ballScript->asteroidBreakHolder->localRotation = effects - 135.0f;
-        if (ballScript->asteroidBreak) ballScript->asteroidBreak->Emit(30);
+      if (nodes_.ballScript && nodes_.ballScript->asteroidBreakHolder) {
+        nodes_.ballScript->asteroidBreakHolder->localPosition = DrawnBallPosition();
+        float effects =
+            nodes_.ballScript->effectsHolder ? nodes_.ballScript->effectsHolder->localRotation : 0;
+        nodes_.ballScript->asteroidBreakHolder->localRotation = effects - 135.0f;
+        if (nodes_.ballScript->asteroidBreak) nodes_.ballScript->asteroidBreak->Emit(30);
       }
       sounds.PlayRequestedClip("meteoriteBreak", 0.5f);
       hitter->Stun();
     }
   }
-  ballIsShrinking = ballIsGlue = ballIsFrozen = ballIsCursed = ballIsStunning = false;
+  effects_.ballIsShrinking = effects_.ballIsGlue = effects_.ballIsFrozen = effects_.ballIsCursed =
+      effects_.ballIsStunning = false;
 }
 
 void ScoreHandler::SpawnGlueSplat(Vec2 position) {
-  if (!glueHolder) return;
+  if (!nodes_.glueHolder) return;
   Node* splat = nullptr;
-  for (const auto& child : glueHolder->children())
+  for (const auto& child : nodes_.glueHolder->children())
     if (!child->activeSelf()) {
       splat = child.get();
       break;
     }
   if (!splat) {
     // Every splat is in use: one more like the first.
-    const auto& existing = glueHolder->children();
+    const auto& existing = nodes_.glueHolder->children();
     Vec2 size{1.6f, 1.6f};
     int order = 4;
     if (!existing.empty())
@@ -272,32 +283,31 @@ void ScoreHandler::SpawnGlueSplat(Vec2 position) {
         size = first->size;
         order = first->order;
       }
-    splat = world()->CreateNode("glueSplat" + std::to_string(existing.size()), glueHolder);
+    splat = world()->CreateNode("glueSplat" + std::to_string(existing.size()), nodes_.glueHolder);
     splat->AddComponent<Sprite>("glueSplat0", size, order);
     splat->AddComponent<Animator>();
   }
   splat->localPosition = position;
   splat->localRotation = random().Range(0.0f, 360.0f);
-  if (Sprite* sprite = splat->GetComponent<Sprite>(); sprite && !glueSprites.empty())
-    sprite->picture =
-        glueSprites[static_cast<size_t>(random().Range(0, static_cast<int>(glueSprites.size())))];
+  if (Sprite* sprite = splat->GetComponent<Sprite>())
+    sprite->picture = kGlueSprites[random().Range(0, kGlueSpriteCount)];
   splat->SetActive(true);
   if (Animator* a = splat->GetComponent<Animator>()) a->Play("GlueSpawn");
   sounds.GlueSplat(0.5f);
 }
 
 bool ScoreHandler::IsInGlue(Vec2 position) const {
-  if (!glueHolder) return false;
-  for (const auto& child : glueHolder->children())
+  if (!nodes_.glueHolder) return false;
+  for (const auto& child : nodes_.glueHolder->children())
     if (child->activeSelf() && Vec2::Distance(child->localPosition, position) < kGlueReach)
       return true;
   return false;
 }
 
 void ScoreHandler::DespawnGlueSplats() {
-  if (!glueHolder) return;
+  if (!nodes_.glueHolder) return;
   bool any = false;
-  for (const auto& child : glueHolder->children()) {
+  for (const auto& child : nodes_.glueHolder->children()) {
     if (!child->activeSelf()) continue;
     any = true;
     if (Animator* a = child->GetComponent<Animator>()) a->Play("GlueDespawn");
@@ -307,5 +317,5 @@ void ScoreHandler::DespawnGlueSplats() {
 
 Sequence ScoreHandler::GlueDespawnSequence() {
   co_await Wait(0.5f);
-  for (const auto& child : glueHolder->children()) child->SetActive(false);
+  for (const auto& child : nodes_.glueHolder->children()) child->SetActive(false);
 }

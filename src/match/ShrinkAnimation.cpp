@@ -8,7 +8,7 @@
 
 void ShrinkAnimation::Update() {
   if (!figure_) return;
-  float wanted = figure_->characterShrunk ? shrunkScale : 1.0f;
+  float wanted = figure_->States().characterShrunk ? shrunkScale : 1.0f;
   Vec2& scale = node()->localScale;
   if (scale.x == wanted && scale.y == wanted) return;
   float t = std::min(speed * deltaTime(), 1.0f);

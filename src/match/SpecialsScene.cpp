@@ -72,9 +72,9 @@ Animator* Flash(Node* n, float duration, float growth) {
   return a;
 }
 
-void BuildBallLooks(World& w, ScoreHandler* s) {
-  BallScript* ball = s->ballScript;
-  Node* graphics = s->graphicsSimulatedTransform;
+void BuildBallLooks(World& w, CourtNodes& nodes) {
+  BallScript* ball = nodes.ballScript;
+  Node* graphics = nodes.graphicsSimulatedTransform;
   Node* effects = ball->effectsHolder;
   ball->moveEffects.assign(BallScript::kEffectCount, {});
   for (int i = 0; i < BallScript::kEffectCount; ++i) {
@@ -169,35 +169,38 @@ void BuildBallLooks(World& w, ScoreHandler* s) {
                                       Color::FromHex("#a0724a"), kOrderEffects);
 
   // Glue splats lie on the floor, under the figures.
-  s->glueHolder = w.CreateNode("glueHolder");
-  Node* splat = SpriteNode(w, s->glueHolder, "glueSplat0", "glueSplat0", {2.2f, 2.2f}, kOrderMarks);
+  nodes.glueHolder = w.CreateNode("glueHolder");
+  Node* splat =
+      SpriteNode(w, nodes.glueHolder, "glueSplat0", "glueSplat0", {2.2f, 2.2f}, kOrderMarks);
   splat->AddComponent<Animator>();
   splat->SetActive(false);
 }
 
-void BuildBar(World& w, ScoreHandler* s) {
-  if (!s->specialBarUI) return;
-  s->specialBarBottom = s->specialBarUI->Find("bottom");
-  s->specialBarDividers = w.CreateNode("dividers", s->specialBarUI);
+void BuildBar(World& w, CourtNodes& nodes) {
+  if (!nodes.specialBarUI) return;
+  nodes.specialBarBottom = nodes.specialBarUI->Find("bottom");
+  nodes.specialBarDividers = w.CreateNode("dividers", nodes.specialBarUI);
 }
 
 void BuildFigureEffects(World& w, Movement* m) {
+  FigureNodes& body = m->Nodes();
   Node* root = m->node();
   // Hand effects ride on the racket hand; the left hand gets copies when first used.
-  Node* hands = m->racket ? m->racket->parent() : root;
-  m->rightHandHolder = w.CreateNode("rightHandEffects", hands);
-  m->rightHandHolder->localPosition = {0.75f, 0.3f};
-  m->leftHandHolder = w.CreateNode("leftHandEffects", hands);
-  m->leftHandHolder->localPosition = {-0.75f, 0.3f};
-  ParticlesNode(w, m->rightHandHolder, "RageParticles", Color::FromHex("#ff4a2b"), kOrderEffects);
-  ParticlesNode(w, m->rightHandHolder, "SparkParticles", Color::FromHex("#ffe14d"), kOrderEffects);
-  m->unfreezeParticles =
+  Node* hands = body.racket ? body.racket->parent() : root;
+  body.rightHandHolder = w.CreateNode("rightHandEffects", hands);
+  body.rightHandHolder->localPosition = {0.75f, 0.3f};
+  body.leftHandHolder = w.CreateNode("leftHandEffects", hands);
+  body.leftHandHolder->localPosition = {-0.75f, 0.3f};
+  ParticlesNode(w, body.rightHandHolder, "RageParticles", Color::FromHex("#ff4a2b"), kOrderEffects);
+  ParticlesNode(w, body.rightHandHolder, "SparkParticles", Color::FromHex("#ffe14d"),
+                kOrderEffects);
+  body.unfreezeParticles =
       ParticlesNode(w, root, "UnfreezeParticles", Color::FromHex("#bdf0ff"), kOrderEffects);
-  m->skinChangeParticles =
+  body.skinChangeParticles =
       ParticlesNode(w, root, "SkinChangeParticles", Color::White(), kOrderEffects);
   root->AddComponent<ShrinkAnimation>(m);
-  if (m->stunEffect)
-    if (Sprite* stars = m->stunEffect->GetComponent<Sprite>()) {
+  if (body.stunEffect)
+    if (Sprite* stars = body.stunEffect->GetComponent<Sprite>()) {
       stars->picture = "stunStars";
       stars->size = {1.6f, 1.6f};
     }
@@ -226,12 +229,13 @@ void ClearPlaceholder(Node* n) {
 }  // namespace
 
 void SpecialsScene::BuildFigureSlots(World& w, Movement* m) {
+  FigureNodes& body = m->Nodes();
   m->BindSpriteSlots(m->node());
-  if (!m->spriteSlots.empty()) return;
+  if (!m->Looks().spriteSlots.empty()) return;
   // The figure's parts ride on the nodes that turn: legs, torso (with the hands) and head.
-  Node* legs = BodyPart(w, m->legs ? m->legs : m->flip, "BodyLegs");
-  Node* torso = BodyPart(w, m->torso ? m->torso : m->flip, "BodyTorso");
-  Node* head = BodyPart(w, m->head ? m->head : m->flip, "BodyHead");
+  Node* legs = BodyPart(w, body.legs ? body.legs : body.flip, "BodyLegs");
+  Node* torso = BodyPart(w, body.torso ? body.torso : body.flip, "BodyTorso");
+  Node* head = BodyPart(w, body.head ? body.head : body.flip, "BodyHead");
   int o = kOrderFigures;
   Slot(w, legs, "ShoeL", "figureShoe", {-0.36f, -0.08f}, {0.36f, 0.63f}, o);
   Slot(w, legs, "ShoeR", "figureShoe", {0.36f, 0.16f}, {0.36f, 0.63f}, o);
@@ -253,24 +257,24 @@ void SpecialsScene::BuildFigureSlots(World& w, Movement* m) {
   Slot(w, extras, "Blaze", "skinExtraBlaze", {0.0f, 0.0f}, {2.2f, 2.2f}, o - 1)->SetActive(false);
   Slot(w, extras, "Frost", "skinExtraFrost", {0.0f, 0.0f}, {2.2f, 2.2f}, o - 1)->SetActive(false);
   // The racket in the hand is the figure's own racket node.
-  if (m->racket) {
-    m->racket->SetName("Racket");
-    if (Sprite* r = m->racket->GetComponent<Sprite>()) r->order = o + 6;
+  if (body.racket) {
+    body.racket->SetName("Racket");
+    if (Sprite* r = body.racket->GetComponent<Sprite>()) r->order = o + 6;
   }
   // The stand-in pictures of the turning nodes give way to the slots.
-  for (Node* n : {m->legs, m->torso, m->head}) ClearPlaceholder(n);
-  if (m->flip)
-    for (const auto& child : m->flip->children())
+  for (Node* n : {body.legs, body.torso, body.head}) ClearPlaceholder(n);
+  if (body.flip)
+    for (const auto& child : body.flip->children())
       if (child->name() == "pants") ClearPlaceholder(child.get());
-  if (m->torso)
-    if (Node* glove = m->torso->FindDeep("glove")) ClearPlaceholder(glove);
+  if (body.torso)
+    if (Node* glove = body.torso->FindDeep("glove")) ClearPlaceholder(glove);
   m->BindSpriteSlots(m->node());
 }
 
 void SpecialsScene::Build(World& w, ScoreHandler* s, Movement* you, Movement* opponent) {
-  if (s && s->ballScript) {
-    BuildBallLooks(w, s);
-    BuildBar(w, s);
+  if (s && s->Nodes().ballScript) {
+    BuildBallLooks(w, s->Nodes());
+    BuildBar(w, s->Nodes());
   }
   for (Movement* m : {you, opponent}) {
     if (!m) continue;

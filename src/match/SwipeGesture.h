@@ -18,7 +18,6 @@ struct SwipeGesture {
   std::string side = "None";      // "Left" or "Right" once the finger has left its start
   std::string upOrDown = "None";  // "Up" or "Down", likewise
   bool properSwipe = false;
-  bool startedBuildingSpecial = false;
   bool startedHittingAnim = false;
   // The drawn line's texture scroll, which speeds up as a special charges.
   float offset = 0.0f;

@@ -80,21 +80,28 @@ TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
   // The player's hand: it reads the court and moves the mouse like a person.
   auto* player = world.CreateBehaviour<AutoPlayer>("mouseHand", nullptr);
   player->skill = 0.9f;
+  // The swipes it made: presses released away from where they went down.
+  int swipes = 0;
+  Vec2 pressedAt;
   player->pointerSink = [&](int, PointerAction action, Vec2 pixel) {
+    if (action == PointerAction::Down) pressedAt = pixel;
+    if (action == PointerAction::Up && Vec2::Distance(pressedAt, pixel) > 20.0f) ++swipes;
     Mouse(action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN
           : action == PointerAction::Up ? SDL_MOUSEBUTTONUP
                                         : SDL_MOUSEMOTION,
           pixel);
   };
 
+  std::vector<GameEnd> ends;
+  Connection counted = game->gameEnded.Connect([&](const GameEnd& end) { ends.push_back(end); });
   long frame = 0;
-  for (; frame < 60 * 60 * 20 && game->gameEndCount == 0; ++frame) Frame(frame % 4 == 0);
-  ASSERT_EQ(game->gameEndCount, 1) << "no end after " << frame << " frames";
-  int you = game->lastGameEnd.yourScore, bot = game->lastGameEnd.opponentScore;
+  for (; frame < 60 * 60 * 20 && ends.empty(); ++frame) Frame(frame % 4 == 0);
+  ASSERT_EQ(ends.size(), 1u) << "no end after " << frame << " frames";
+  int you = ends[0].yourScore, bot = ends[0].opponentScore;
   int high = std::max(you, bot), low = std::min(you, bot);
   EXPECT_GE(high, 5);
   EXPECT_TRUE((high == 5 && low <= 3) || high - low == 2) << you << "-" << bot;
-  EXPECT_GT(player->swipes, 5);
+  EXPECT_GT(swipes, 5);
   // The player's own shots went through the mouse and the window's input: each ball the player
   // strikes sounds the player's racket (the bot's strokes sound other clips).
   const auto& played = AudioManager::instance->mainSource->history;
@@ -122,5 +129,5 @@ TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
   // The next match starts behind its short pre-match sequence.
   for (int i = 0; i < 60 * 5 && !score->IsGameOn(); ++i) Frame(i % 4 == 0);
   EXPECT_TRUE(score->IsGameOn());
-  EXPECT_EQ(score->yourScore + score->opponentScore, 0);
+  EXPECT_EQ(score->Rally().yourScore + score->Rally().opponentScore, 0);
 }

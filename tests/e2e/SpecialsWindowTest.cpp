@@ -59,13 +59,13 @@ class SpecialsWindowTest : public ::testing::Test {
     score = parts.score;
     Frame();
     score->OnEnterHall("Normal", false, true, true, true);
-    for (int i = 0; i < 600 && !score->ballResetDone; ++i) Frame();
-    ASSERT_TRUE(score->ballResetDone);
-    parts.opponent->isBot = false;  // the bot's returns are played by hand
-    score->scoreLimit = 1000;       // points only put the ball back in hand
+    for (int i = 0; i < 600 && !score->Rally().ballResetDone; ++i) Frame();
+    ASSERT_TRUE(score->Rally().ballResetDone);
+    parts.opponent->isBot = false;     // the bot's returns are played by hand
+    score->Rally().scoreLimit = 1000;  // points only put the ball back in hand
     // The table's half flashes rest unlit until a bounce.
     for (const char* flash : {"flashYou", "flashOpponent"})
-      if (Node* n = score->table->Find(flash)) n->GetComponent<Sprite>()->color.a = 0.0f;
+      if (Node* n = score->Nodes().table->Find(flash)) n->GetComponent<Sprite>()->color.a = 0.0f;
     parts.you->UpdateCharacterSkinAndStats(0, 0, 0, 0, 0, 0, 0);
     parts.opponent->UpdateCharacterSkinAndStats(1, 3, 0, 0, 0, 0, 0);
   }
@@ -94,13 +94,13 @@ class SpecialsWindowTest : public ::testing::Test {
   // The ball back in the local player's hand, for the next move.
   void Reset() {
     score->Score(score->LocalRole());
-    score->servingTurn = "You";
-    score->yourTurn = true;
-    score->ballHolder->localPosition = {0.0f, -7.0f};
-    score->ballHolder->SetActive(true);
+    score->Rally().servingTurn = "You";
+    score->Rally().yourTurn = true;
+    score->Nodes().ballHolder->localPosition = {0.0f, -7.0f};
+    score->Nodes().ballHolder->SetActive(true);
     score->StopSequence("ResetBall");
-    score->ballResetDone = true;
-    score->ballInHand = false;
+    score->Rally().ballResetDone = true;
+    score->Rally().ballInHand = false;
     Frames(30);
   }
 
@@ -139,7 +139,7 @@ TEST_F(SpecialsWindowTest, TheReturnerShowsWhatTheSpecialLeftOnTheBall) {
     const char* name;
     Color colour;  // what must show around the other figure once it has returned the ball
   };
-  const Case cases[] = {{2, "Frozen", parts.opponent->frozenColor},
+  const Case cases[] = {{2, "Frozen", parts.opponent->Looks().frozenColor},
                         {6, "Glued", Color::FromHex("#b6e34a")},
                         {8, "Stunned", Color::FromHex("#ffe14d")},
                         {11, "Shrunk", Color::Clear()},
@@ -149,8 +149,8 @@ TEST_F(SpecialsWindowTest, TheReturnerShowsWhatTheSpecialLeftOnTheBall) {
     Reset();
     YouHit(-2.6f, c.move);
     parts.opponent->node()->localPosition = {0.5f, 7.5f};
-    score->ballHolder->localPosition = {0.5f, 7.5f};
-    score->curveSimulatedTransform->localPosition = {};
+    score->Nodes().ballHolder->localPosition = {0.5f, 7.5f};
+    score->Nodes().curveSimulatedTransform->localPosition = {};
     BotHit();
     Frames(c.move == 15 ? 3 : 8);
     ScreenshotPicture picture(Save("returner-" + std::string(c.name)));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "app/SceneBuilder.h"
 #include "platform/engine/Node.h"
@@ -305,9 +306,13 @@ TEST_F(WindowInputTest, ResizingFollowsWithScreenAndCourtWidth) {
 
 TEST_F(WindowInputTest, EveryPictureOfTheArtFolderDrawsSomething) {
   int checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(TT_ART_FOLDER)) {
+  std::set<std::string> names;
+  // The interface's pictures are had by their plain names, like the rest; a name in both folders
+  // would hide the one in "ui".
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TT_ART_FOLDER)) {
     if (entry.path().extension() != ".svg") continue;
     std::string name = entry.path().stem().string();
+    EXPECT_TRUE(names.insert(name).second) << name << " is in two folders";
     SDL_Surface* surface = window.art().RasteriseSurface(name, 48);
     ASSERT_NE(surface, nullptr) << name;
     int covered = 0;
@@ -321,4 +326,6 @@ TEST_F(WindowInputTest, EveryPictureOfTheArtFolderDrawsSomething) {
     ++checked;
   }
   EXPECT_GT(checked, 40);
+  EXPECT_TRUE(window.art().Has("panelLight"));
+  EXPECT_FALSE(window.art().Has("ui/panelLight")) << "no folders in a picture's name";
 }

@@ -32,8 +32,9 @@ struct MatchScenario : ::testing::Test {
 // the serve goes over and the ball is back in the opponent's hand.
 TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
   score->OnEnterHall("Normal", false, true, true, true);
-  ASSERT_EQ(score->servingTurn, "You");
-  ASSERT_TRUE(backend.RunUntil([&] { return score->IsBallShown() && score->ballResetDone; }, 10.0));
+  ASSERT_EQ(score->Rally().servingTurn, "You");
+  ASSERT_TRUE(
+      backend.RunUntil([&] { return score->IsBallShown() && score->Rally().ballResetDone; }, 10.0));
   // 3.5 s before the placement plus its own 1.33 s.
   EXPECT_NEAR(world.clock().time, 4.83 + 1.0 / 60.0, 0.05);
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, -7}));
@@ -43,7 +44,7 @@ TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
                        0, 3, "You");
   EXPECT_FALSE(score->IsBallInHand());
   EXPECT_FALSE(score->IsItMyTurn());
-  ASSERT_TRUE(backend.RunUntil([&] { return score->serveBounced; }, 3.0));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().serveBounced; }, 3.0));
   EXPECT_LT(score->CarrierPosition().y, 0.0f);
   ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_GT(score->CarrierPosition().y, 2.0f);
@@ -53,21 +54,22 @@ TEST_F(MatchScenario, AnUnreturnedServeWinsThePointAndTheServeAlternates) {
   ASSERT_TRUE(backend.RunUntil(
       [&] {
         highest = std::max(highest, score->CarrierPosition().y);
-        return score->yourScore == 1;
+        return score->Rally().yourScore == 1;
       },
       10.0));
   EXPECT_GT(highest, 13.5f);
-  EXPECT_EQ(score->opponentScore, 0);
-  EXPECT_EQ(score->pointText->text, "Opponent missed the ball");
-  EXPECT_EQ(score->yourScoreText->text, "1");
+  EXPECT_EQ(score->Rally().opponentScore, 0);
+  EXPECT_EQ(score->Nodes().pointText->text, "Opponent missed the ball");
+  EXPECT_EQ(score->Nodes().yourScoreText->text, "1");
 
   // The serve alternates and the ball is back in hand, on the opponent's spot.
-  EXPECT_EQ(score->servingTurn, "Opponent");
+  EXPECT_EQ(score->Rally().servingTurn, "Opponent");
   EXPECT_FALSE(score->IsItMyTurn());
   EXPECT_TRUE(score->IsBallInHand());
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, 7}));
-  EXPECT_FLOAT_EQ(score->ballSpeed, 0.0f);
-  ASSERT_TRUE(backend.RunUntil([&] { return score->IsBallShown() && score->ballResetDone; }, 3.0));
+  EXPECT_FLOAT_EQ(score->Path().ballSpeed, 0.0f);
+  ASSERT_TRUE(
+      backend.RunUntil([&] { return score->IsBallShown() && score->Rally().ballResetDone; }, 3.0));
   EXPECT_TRUE(score->IsGameOn());
   EXPECT_EQ(score->CarrierPosition(), (Vec2{0, 7}));
 }
@@ -79,7 +81,7 @@ TEST_F(MatchScenario, AWholeMatchEndsAtFivePoints) {
   parts.opponent->isBot = false;  // the bot stands still
   ASSERT_TRUE(backend.RunUntil(
       [&] {
-        if (score->IsGameOn() && score->ballResetDone && score->IsBallInHand() &&
+        if (score->IsGameOn() && score->Rally().ballResetDone && score->IsBallInHand() &&
             score->IsItMyTurn())
           score->HandleBallHit(score->CarrierPosition(), {0, 2.8f}, {0, -2.6f}, 1.8f, 0, 3, "You");
         return !score->IsGameOn();
@@ -87,8 +89,8 @@ TEST_F(MatchScenario, AWholeMatchEndsAtFivePoints) {
       120.0));
   EXPECT_EQ(court.host.gameEndCount, 1);
   EXPECT_EQ(court.host.lastGameEnd.winner, "You");
-  EXPECT_EQ(score->yourScore, 5);
-  EXPECT_LE(score->opponentScore, 3);
+  EXPECT_EQ(score->Rally().yourScore, 5);
+  EXPECT_LE(score->Rally().opponentScore, 3);
   EXPECT_FALSE(score->IsBallShown());
   EXPECT_LT(world.clock().time, 90.0);
 }
@@ -99,23 +101,24 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   auto* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
   Movement* you = parts.you;
   score->OnEnterHall("Normal", false, true, true, true);
-  ASSERT_TRUE(backend.RunUntil([&] { return score->IsBallShown() && score->ballResetDone; }, 10.0));
+  ASSERT_TRUE(
+      backend.RunUntil([&] { return score->IsBallShown() && score->Rally().ballResetDone; }, 10.0));
   ASSERT_TRUE(you->IsBallInRange());
 
   // The serve: from behind the ball, up the screen, a little to the right.
   gestures->Press({0, -7.5f}).DragTo({0.6f, -3}, 0.08f).DragTo({1.2f, 2.7f}, 0.08f).Release();
   ASSERT_TRUE(backend.RunUntil([&] { return !score->IsBallInHand(); }, 2.0));
-  EXPECT_EQ(you->powerLevel, 3);
+  EXPECT_EQ(you->Shot().powerLevel, 3);
   Vec2 m = score->GetMainContactPoint();
   EXPECT_GE(m.x, -2.0f);
   EXPECT_LE(m.x, 2.0f);
   EXPECT_GE(m.y, 2.3f);
   EXPECT_LE(m.y, 3.0f);
-  Vec2 ownBounce = score->contactPoints.front();
+  Vec2 ownBounce = score->Path().contactPoints.front();
   EXPECT_LT(ownBounce.y, 0.0f);
   ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   // The bounce mark sits where the ball landed: inside the opponent's landing zone.
-  Vec2 mark = score->ballScript->bounceMark->localPosition;
+  Vec2 mark = score->Nodes().ballScript->bounceMark->localPosition;
   EXPECT_EQ(mark, m);
 
   // The return, struck at the player from the far half.
@@ -123,7 +126,7 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   Vec2 landing{-1.0f, -3.0f};
   score->HandleBallHit(score->CarrierPosition(), landing, court::kNoCurve, 1.3f, 0, 0, "Bot");
   ASSERT_TRUE(score->IsItMyTurn());
-  Vec2 u = score->ballDirection.Normalized();
+  Vec2 u = score->Path().ballDirection.Normalized();
   Vec2 meet = landing + u * ((-7.0f - landing.y) / u.y);  // where the ball crosses y = -7
 
   // The player touches where the ball will come, then swipes once it has bounced and is near.
@@ -131,7 +134,8 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   ASSERT_TRUE(backend.RunUntil(
       [&] {
         return score->HasHitMainContact() &&
-               Vec2::Distance(score->DrawnBallPosition(), you->Position()) < you->range + 1.0f;
+               Vec2::Distance(score->DrawnBallPosition(), you->Position()) <
+                   you->Stats().range + 1.0f;
       },
       4.0));
   gestures->DragTo(meet + Vec2{0.3f, 4}, 0.05f).DragTo({0.2f, 2.6f}, 0.05f).Release();
@@ -141,7 +145,7 @@ TEST_F(MatchScenario, AServeSwipeLandsInTheFarZoneAndASecondSwipeReturnsTheBall)
   EXPECT_GE(second.y, 2.3f);
   EXPECT_LE(second.y, 3.0f);
   EXPECT_GE(score->CarrierPosition().y, -10.0f);
-  EXPECT_EQ(score->yourScore + score->opponentScore, 0);
+  EXPECT_EQ(score->Rally().yourScore + score->Rally().opponentScore, 0);
   ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_GT(score->CarrierPosition().y, 2.0f);
 }

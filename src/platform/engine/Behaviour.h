@@ -26,6 +26,9 @@ class Behaviour : public Component {
   virtual void Update() {}
   // Called once per physics step (50 per second) while enabled and active.
   virtual void FixedUpdate() {}
+  // Called once per drawn frame after every frame call and the sequences due, just before
+  // drawing (the interface lays itself out here, so what is drawn is what is hit).
+  virtual void LateUpdate() {}
   // Called each time the behaviour stops being enabled and active.
   virtual void OnDisable() {}
   // Called once, before the behaviour is removed.

@@ -12,7 +12,37 @@ Input::Finger* Input::FindFinger(int id) {
   return nullptr;
 }
 
+void Input::PushKey(Key key) {
+  queuedTyping_.push_back({true, key, {}});
+}
+
+void Input::PushText(std::string utf8) {
+  if (!utf8.empty()) queuedTyping_.push_back({false, Key::Back, std::move(utf8)});
+}
+
+bool Input::KeyPressed(Key key) const {
+  for (Key k : keys_)
+    if (k == key) return true;
+  return false;
+}
+
+void Input::SetTextInputWanted(bool wanted, PixelRect field) {
+  textInputWanted_ = wanted;
+  textInputField_ = wanted ? field : PixelRect{};
+}
+
 void Input::BeginFrame() {
+  typing_.swap(queuedTyping_);
+  queuedTyping_.clear();
+  keys_.clear();
+  typed_.clear();
+  for (const KeyOrText& k : typing_) {
+    if (k.isKey) {
+      keys_.push_back(k.key);
+    } else {
+      typed_ += k.text;
+    }
+  }
   touches_.clear();
   // Fingers that ended last frame are gone now.
   std::erase_if(fingers_, [](const Finger& f) { return f.endReported; });
@@ -74,4 +104,8 @@ void Input::Reset() {
   queue_.clear();
   fingers_.clear();
   touches_.clear();
+  queuedTyping_.clear();
+  typing_.clear();
+  keys_.clear();
+  typed_.clear();
 }

@@ -197,8 +197,13 @@ void World::Step(float dt) {
     if (b && b->started_ && b->IsActiveAndEnabled()) SafeCall(*b, "Update", [&] { b->Update(); });
   }
 
-  // 4. Sequences due at the end of the frame.
+  // 4. Sequences due at the end of the frame, then the late frame calls.
   sequences_.ResumeDue();
+  for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled())
+      SafeCall(*b, "LateUpdate", [&] { b->LateUpdate(); });
+  }
 
   // 5. Nodes destroyed this frame.
   ProcessDestroys();

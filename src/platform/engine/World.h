@@ -16,6 +16,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SequenceScheduler.h"
+#include "platform/engine/TextMeasure.h"
 
 class AudioBackend;
 class AudioSource;
@@ -26,8 +27,8 @@ class Renderer;
 // A game world: the scene's two trees (court and interface), the behaviours in creation order,
 // the clock, input, screen, camera, random source, sequences and the backends. One frame:
 // deliver input and network events, run the physics steps due, call every active behaviour's
-// frame call in creation order, resume the sequences due, remove destroyed nodes, then draw and
-// sound. A test builds a fresh world and nothing survives it.
+// frame call in creation order, resume the sequences due, make the late frame calls, remove
+// destroyed nodes, then draw and sound. A test builds a fresh world and nothing survives it.
 class World {
  public:
   explicit World(uint64_t seed = 1);
@@ -81,6 +82,9 @@ class World {
   void SetSettings(DeviceSettings* settings) { settings_ = settings; }
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   void SetAudio(AudioBackend* audio) { audio_ = audio; }
+  // How wide texts are drawn: the window's fonts when one is attached, else an estimate.
+  const TextMeasure& textMeasure() const { return textMeasure_ ? *textMeasure_ : estimate_; }
+  void SetTextMeasure(const TextMeasure* measure) { textMeasure_ = measure; }
 
   float audioVolume = 1.0f;  // the listener's volume
   bool audioPaused = false;
@@ -122,6 +126,8 @@ class World {
   DeviceSettings* settings_ = nullptr;
   Renderer* renderer_ = nullptr;
   AudioBackend* audio_ = nullptr;
+  const TextMeasure* textMeasure_ = nullptr;
+  TextMeasure estimate_;
 
   std::unique_ptr<Node> root_;
   std::unique_ptr<Node> uiRoot_;

@@ -123,6 +123,8 @@ ArtLibrary::Document* ArtLibrary::Load(const std::string& name) {
   // Only plain picture names: no folders, no way out of the art folder.
   bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name[0] != '.';
   std::filesystem::path file = folder_ / (name + ".svg");
+  // The interface's pictures keep to their own folder under the same plain names.
+  if (plain && !std::filesystem::exists(file)) file = folder_ / "ui" / (name + ".svg");
   if (plain && std::filesystem::exists(file)) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
@@ -184,6 +186,12 @@ bool ArtLibrary::Has(const std::string& name) {
   return Load(name) != nullptr;
 }
 
+Vec2 ArtLibrary::IntrinsicSize(const std::string& name) {
+  Document* doc = Load(name);
+  if (!doc) return {};
+  return {static_cast<float>(doc->width), static_cast<float>(doc->height)};
+}
+
 ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, bool exact) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
@@ -209,8 +217,19 @@ ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, 
         break;
       }
   }
+  // The middle half each way, where a nine-slice panel's stretched centre lies.
+  bool middle = true;
+  for (int y = height / 4; y < height * 3 / 4 && middle; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+    for (int x = width / 4; x < width * 3 / 4; ++x)
+      if ((row[x] >> 24) != 255) {
+        middle = false;
+        break;
+      }
+  }
   Picture picture;
   picture.opaque = opaque;
+  picture.opaqueMiddle = middle;
   if (!blendChecked_) SDL_DestroyTexture(NewTexture(1, 1));
   if (!premultiplied_) {
     // Cairo keeps colours multiplied by alpha; this renderer wants them straight.

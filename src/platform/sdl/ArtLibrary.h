@@ -6,12 +6,15 @@
 
 #include <vector>
 
+#include "common/Vec2.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
-// The game's pictures: SVG files of the art folder rasterised with librsvg and cairo at the
-// size they are drawn on this screen, kept as textures. Sizes are rounded up to steps of about
+// The game's pictures: SVG files of the art folder and of its "ui" folder (the interface's panels,
+// buttons and icons, found by the same plain names), rasterised with librsvg and cairo at the size
+// they are drawn on this screen, kept as textures. Sizes are rounded up to steps of about
 // a quarter, so a picture that grows and shrinks (the ball's height) is rasterised only a few
 // times. Small pictures share atlas pages, so many of them draw in one batch. Large opaque
 // upright pictures (the hall, the court) can be had at their exact size instead, which is
@@ -22,7 +25,8 @@ class ArtLibrary {
   struct Picture {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
+    bool opaque = false;        // every pixel fully covered: drawn without blending when untinted
+    bool opaqueMiddle = false;  // the middle half each way fully covered (a panel's centre)
     explicit operator bool() const { return texture != nullptr; }
   };
 
@@ -39,6 +43,9 @@ class ArtLibrary {
   SDL_Surface* RasteriseSurface(const std::string& name, int size);
   // True when the art folder holds the picture.
   bool Has(const std::string& name);
+  // The picture's own size (its SVG's), or zero when it has no file; nine-slice borders are
+  // given in these units.
+  Vec2 IntrinsicSize(const std::string& name);
   // True when textures hold premultiplied alpha (false on renderers without custom blending).
   bool premultiplied() const { return premultiplied_; }
   // Seconds spent rasterising so far, and how many pictures were rasterised.

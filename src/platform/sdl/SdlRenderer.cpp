@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/DrawGroup.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Particles.h"
@@ -60,41 +61,95 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ArtLibrary& art, TextPainter& t
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-void SdlRenderer::Collect(const Node& node, const Transform2D& parent, int layer, int& sequence) {
+void SdlRenderer::Collect(const Node& node, const Transform2D& parent, Group group, int& sequence) {
   if (!node.activeSelf()) return;
   Transform2D m =
       parent * Transform2D::FromTRS(node.localPosition, node.localRotation, node.localScale);
+  size_t first = items_.size();
+  const DrawGroup* drawGroup = nullptr;
   for (const auto& component : node.components()) {
     const Component* c = component.get();
     if (!c->enabled()) continue;
     if (auto* s = dynamic_cast<const Sprite*>(c)) {
       if (!s->picture.empty() && s->color.a > 0.001f)
-        items_.push_back({layer, s->order, sequence++, Kind::Sprite, c, m});
+        items_.push_back({group.layer, s->order, sequence++, Kind::Sprite, c, m});
     } else if (auto* l = dynamic_cast<const Line*>(c)) {
-      if (l->points.size() >= 2) items_.push_back({layer, l->order, sequence++, Kind::Line, c, m});
+      if (l->points.size() >= 2)
+        items_.push_back({group.layer, l->order, sequence++, Kind::Line, c, m});
     } else if (auto* t = dynamic_cast<const Trail*>(c)) {
-      if (t->points.size() >= 2) items_.push_back({layer, t->order, sequence++, Kind::Trail, c, m});
+      if (t->points.size() >= 2)
+        items_.push_back({group.layer, t->order, sequence++, Kind::Trail, c, m});
     } else if (auto* tx = dynamic_cast<const Text*>(c)) {
       if (!tx->text.empty() && tx->color.a > 0.001f)
-        items_.push_back({layer, tx->order, sequence++, Kind::Text, c, m});
+        items_.push_back({group.layer, tx->order, sequence++, Kind::Text, c, m});
     } else if (auto* p = dynamic_cast<const Particles*>(c)) {
-      items_.push_back({layer, p->order, sequence++, Kind::Particles, c, m});
+      items_.push_back({group.layer, p->order, sequence++, Kind::Particles, c, m});
+    } else if (auto* g = dynamic_cast<const DrawGroup*>(c)) {
+      drawGroup = g;
     }
   }
-  for (const auto& child : node.children()) Collect(*child, m, layer, sequence);
+  if (drawGroup) {
+    // The group covers the node's own pictures and everything below it.
+    group.alpha *= drawGroup->alpha;
+    if (group.alpha <= 0.001f) {
+      items_.resize(first);
+      return;
+    }
+    group.layer += std::max(drawGroup->layer, 0);
+    if (drawGroup->clip)
+      group.clip = AddClip(m, group.layer < kInterfaceLayer, drawGroup->clipSize,
+                           drawGroup->clipPivot, group.clip);
+    for (size_t i = first; i < items_.size(); ++i) items_[i].layer = group.layer;
+  }
+  if (group.alpha < 1.0f || group.clip >= 0)
+    for (size_t i = first; i < items_.size(); ++i) {
+      items_[i].alpha = group.alpha;
+      items_[i].clip = group.clip;
+    }
+  for (const auto& child : node.children()) Collect(*child, m, group, sequence);
+}
+
+int SdlRenderer::AddClip(const Transform2D& toLayer, bool court, Vec2 size, Vec2 pivot,
+                         int parent) {
+  const View& view = court ? court_ : ui_;
+  Transform2D m = view.toPixels * toLayer;
+  Vec2 lo{-pivot.x * size.x, -pivot.y * size.y};
+  Vec2 corners[4] = {m.Apply(lo), m.Apply({lo.x + size.x, lo.y}), m.Apply(lo + size),
+                     m.Apply({lo.x, lo.y + size.y})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  SDL_Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+  r.w = std::max(0, static_cast<int>(std::lround(x1)) - r.x);
+  r.h = std::max(0, static_cast<int>(std::lround(y1)) - r.y);
+  if (parent >= 0) {
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&r, &clips_[static_cast<size_t>(parent)], &cut)) cut = {r.x, r.y, 0, 0};
+    r = cut;
+  }
+  clips_.push_back(r);
+  return static_cast<int>(clips_.size()) - 1;
+}
+
+void SdlRenderer::UseClip(int clip) {
+  if (clip == currentClip_) return;
+  Flush();
+  currentClip_ = clip;
+  if (clip < 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &clips_[static_cast<size_t>(clip)]);
+  }
 }
 
 void SdlRenderer::Draw(const World& world) {
   stats_ = {};
   items_.clear();
-  int sequence = 0;
-  Collect(world.root(), Transform2D{}, 0, sequence);
-  Collect(world.uiRoot(), Transform2D{}, 1, sequence);
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    return a.sequence < b.sequence;
-  });
+  clips_.clear();
 
   const Screen& screen = world.screen();
   const Camera& camera = world.camera();
@@ -102,7 +157,7 @@ void SdlRenderer::Draw(const World& world) {
   float w = static_cast<float>(screen.width);
 
   // Court: world -> camera space -> pixels (origin bottom-left) -> SDL pixels (y down).
-  View court;
+  View& court = court_;
   court.court = true;
   court.pixelsPerUnit = h / (2.0f * camera.orthographicSize);
   Transform2D cameraInverse = Transform2D::FromTRS({}, -camera.rotation, {1, 1}) *
@@ -112,11 +167,20 @@ void SdlRenderer::Draw(const World& world) {
   court.toPixels = courtToScreen * cameraInverse;
 
   // Interface: layout units around the centre, 1920 high.
-  View ui;
+  View& ui = ui_;
   ui.court = false;
   ui.pixelsPerUnit = screen.LayoutScale();
   ui.toPixels =
       Transform2D::FromTRS({w * 0.5f, h * 0.5f}, 0, {ui.pixelsPerUnit, -ui.pixelsPerUnit});
+
+  int sequence = 0;
+  Collect(world.root(), Transform2D{}, Group{0}, sequence);
+  Collect(world.uiRoot(), Transform2D{}, Group{kInterfaceLayer}, sequence);
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
 
   // Sprites are placed first, so that each knows which later opaque sprites hide parts of it.
   quads_.clear();
@@ -125,9 +189,24 @@ void SdlRenderer::Draw(const World& world) {
     Item& item = items_[i];
     if (item.kind != Kind::Sprite) continue;
     SpriteQuad quad;
-    if (!PrepareSprite(item, item.layer == 0 ? court : ui, quad)) continue;
+    if (!PrepareSprite(item, ViewOf(item), quad)) continue;
+    if (item.clip >= 0 && quad.aligned) {
+      // A clipped sprite hides only what it draws inside its clip, and one wholly outside it is
+      // left out.
+      const SDL_Rect& c = clips_[static_cast<size_t>(item.clip)];
+      SDL_FRect clip{static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
+                     static_cast<float>(c.h)};
+      SDL_FRect cut;
+      if (!SDL_IntersectFRect(&quad.box, &clip, &cut)) continue;
+      if (quad.picture.opaque && quad.tint.a >= 1.0f && !quad.sliced) {
+        occluders_.push_back({i, cut});
+        item.quad = static_cast<int>(quads_.size());
+        quads_.push_back(quad);
+        continue;
+      }
+    }
     item.quad = static_cast<int>(quads_.size());
-    if (quad.aligned && quad.picture.opaque && quad.tint.a >= 1.0f)
+    if (quad.aligned && quad.picture.opaque && quad.tint.a >= 1.0f && !quad.sliced)
       occluders_.push_back({i, quad.box});
     quads_.push_back(quad);
   }
@@ -149,9 +228,11 @@ void SdlRenderer::Draw(const World& world) {
 
   float dt = world.clock().unscaledDeltaTime;
   unsigned long long frame = world.clock().frameCount;
+  currentClip_ = -1;
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
-    const View& view = item.layer == 0 ? court : ui;
+    const View& view = ViewOf(item);
+    UseClip(item.clip);
     switch (item.kind) {
       case Kind::Sprite:
         DrawSprite(i);
@@ -171,6 +252,7 @@ void SdlRenderer::Draw(const World& world) {
     }
   }
   Flush();
+  UseClip(-1);
   text_.EndFrame();
   // Effects that were not drawn this frame are gone from the tree.
   for (auto it = particles_.begin(); it != particles_.end();)
@@ -226,8 +308,82 @@ void SdlRenderer::ArtQuad(const SDL_FPoint corners[4], float u0, float u1, float
   Quad(p.texture, corners, u(u0), u(u1), v(v0), v(v1), tint, blend, premultiplied);
 }
 
+bool SdlRenderer::PrepareSliced(const Item& item, const View& view, SpriteQuad& quad) {
+  const auto& s = *static_cast<const Sprite*>(item.component);
+  Vec2 scale = item.matrix.Scale();
+  float pw = std::fabs(s.size.x * scale.x) * view.pixelsPerUnit;
+  float ph = std::fabs(s.size.y * scale.y) * view.pixelsPerUnit;
+  Vec2 intrinsic = art_.IntrinsicSize(s.picture);
+  if (pw < 0.5f || ph < 0.5f || intrinsic.x <= 0 || intrinsic.y <= 0) return false;
+  // Rasterised so that its borders have the size they are drawn at.
+  float k = s.sliceScale * std::max(std::fabs(scale.x), std::fabs(scale.y)) * view.pixelsPerUnit;
+  quad.picture = art_.Get(s.picture, intrinsic.x * k, intrinsic.y * k);
+  quad.tint = s.color.WithAlpha(s.color.a * item.alpha);
+  quad.sliced = true;
+  Transform2D m = Then(item.matrix, view.toPixels);
+  float x0 = -s.pivot.x * s.size.x, y0 = -s.pivot.y * s.size.y;
+  SDL_FPoint c[4] = {Apply(m, {x0, y0}), Apply(m, {x0 + s.size.x, y0}),
+                     Apply(m, {x0 + s.size.x, y0 + s.size.y}), Apply(m, {x0, y0 + s.size.y})};
+  float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+  float right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+  float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+  float bottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  quad.aligned = true;  // its box serves the clip's culling; sliced pictures hide nothing
+  quad.box = {left, top, right - left, bottom - top};
+  return static_cast<bool>(quad.picture);
+}
+
+void SdlRenderer::DrawSliced(const Item& item, const SpriteQuad& q) {
+  const auto& s = *static_cast<const Sprite*>(item.component);
+  Vec2 intrinsic = art_.IntrinsicSize(s.picture);
+  Transform2D m = Then(item.matrix, ViewOf(item).toPixels);
+  float x0 = -s.pivot.x * s.size.x, x3 = x0 + s.size.x;
+  float y0 = -s.pivot.y * s.size.y, y3 = y0 + s.size.y;
+  // Borders in node units, shrunk together when the panel is smaller than its corners.
+  float l = s.slice.left * s.sliceScale, r = s.slice.right * s.sliceScale;
+  float b = s.slice.bottom * s.sliceScale, t = s.slice.top * s.sliceScale;
+  float w = std::fabs(s.size.x), h = std::fabs(s.size.y);
+  if (l + r > w && l + r > 0) {
+    float f = w / (l + r);
+    l *= f;
+    r *= f;
+  }
+  if (b + t > h && b + t > 0) {
+    float f = h / (b + t);
+    b *= f;
+    t *= f;
+  }
+  float xs[4] = {x0, x0 + l, x3 - r, x3};
+  float ys[4] = {y0, y0 + b, y3 - t, y3};
+  float us[4] = {0.0f, s.slice.left / intrinsic.x, 1.0f - s.slice.right / intrinsic.x, 1.0f};
+  // Picture rows run down from its top: v is 1 at the bottom edge.
+  float vs[4] = {1.0f, 1.0f - s.slice.bottom / intrinsic.y, s.slice.top / intrinsic.y, 0.0f};
+  // The centre cell lies inside the picture's middle half when every border is a quarter or more.
+  bool solidMiddle = q.picture.opaqueMiddle && q.tint.a >= 1.0f && us[1] >= 0.25f &&
+                     us[2] <= 0.75f && vs[2] >= 0.25f && vs[1] <= 0.75f;
+  for (int j = 0; j < 3; ++j) {
+    if (ys[j + 1] - ys[j] <= 1e-4f) continue;
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 1e-4f) continue;
+      SDL_FPoint corners[4] = {Apply(m, {xs[i], ys[j]}), Apply(m, {xs[i + 1], ys[j]}),
+                               Apply(m, {xs[i + 1], ys[j + 1]}), Apply(m, {xs[i], ys[j + 1]})};
+      if (i == 1 && j == 1 && solidMiddle) {
+        // The stretched centre covers all it draws: no blending, the cheapest fill.
+        const ArtLibrary::Picture& p = q.picture;
+        auto u = [&](float f) { return p.u0 + (p.u1 - p.u0) * f; };
+        auto v = [&](float f) { return p.v0 + (p.v1 - p.v0) * f; };
+        Quad(p.texture, corners, u(us[1]), u(us[2]), v(vs[2]), v(vs[1]), q.tint, SDL_BLENDMODE_NONE,
+             art_.premultiplied());
+        continue;
+      }
+      ArtQuad(corners, us[i], us[i + 1], vs[j + 1], vs[j], &q.picture, q.tint);
+    }
+  }
+}
+
 bool SdlRenderer::PrepareSprite(const Item& item, const View& view, SpriteQuad& quad) {
   const auto& s = *static_cast<const Sprite*>(item.component);
+  if (s.slice.any()) return PrepareSliced(item, view, quad);
   Transform2D m = Then(item.matrix, view.toPixels);
   Vec2 scale = item.matrix.Scale();
   float pw = std::fabs(s.size.x * scale.x) * view.pixelsPerUnit;
@@ -244,7 +400,7 @@ bool SdlRenderer::PrepareSprite(const Item& item, const View& view, SpriteQuad& 
   quad.u1 = s.flipX ? 0.0f : 1.0f;
   quad.v0 = s.flipY ? 1.0f : 0.0f;
   quad.v1 = s.flipY ? 0.0f : 1.0f;
-  quad.tint = s.color;
+  quad.tint = s.color.WithAlpha(s.color.a * item.alpha);
 
   // An upright sprite (turned by a multiple of a quarter at most) gets its corners snapped onto
   // its rectangle, so that what it hides is exactly what it draws.
@@ -279,6 +435,10 @@ void SdlRenderer::DrawSprite(size_t index) {
   const SpriteQuad& q = quads_[static_cast<size_t>(item.quad)];
   const ArtLibrary::Picture& p = q.picture;
   ++stats_.sprites;
+  if (q.sliced) {
+    DrawSliced(item, q);
+    return;
+  }
   if (!q.aligned) {
     ArtQuad(q.corners, q.u0, q.u1, q.v0, q.v1, &p, q.tint);
     return;
@@ -402,7 +562,8 @@ void SdlRenderer::DrawLine(const Item& item, const View& view) {
     for (float w : widths) widest = std::max(widest, w);
     picture = art_.Get(l.texture, std::min(length, 256.0f), std::max(widest, 8.0f));
   }
-  Strip(pts, widths, l.startColor, l.endColor, picture ? &picture : nullptr);
+  Strip(pts, widths, l.startColor.WithAlpha(l.startColor.a * item.alpha),
+        l.endColor.WithAlpha(l.endColor.a * item.alpha), picture ? &picture : nullptr);
   ++stats_.lines;
 }
 
@@ -420,7 +581,8 @@ void SdlRenderer::DrawTrail(const Item& item, const View& view) {
     widths.push_back((t.startWidth + (t.endWidth - t.startWidth) * f) * widthScale *
                      view.pixelsPerUnit);
   }
-  Strip(pts, widths, t.startColor, t.endColor);
+  Strip(pts, widths, t.startColor.WithAlpha(t.startColor.a * item.alpha),
+        t.endColor.WithAlpha(t.endColor.a * item.alpha));
   ++stats_.lines;
 }
 
@@ -429,6 +591,8 @@ void SdlRenderer::DrawText(const Item& item, const View& view) {
   float scaleY = std::fabs(item.matrix.Scale().y);
   int pixelHeight = static_cast<int>(std::lround(t.size * scaleY * view.pixelsPerUnit));
   if (pixelHeight < 3) return;
+  float alpha = t.color.a * item.alpha;
+  if (alpha <= 0.001f) return;
   // Local units per text pixel.
   float k = t.size / static_cast<float>(pixelHeight);
   int outline = t.outline.a > 0.001f ? std::max(1, pixelHeight / 14) : 0;
@@ -441,19 +605,22 @@ void SdlRenderer::DrawText(const Item& item, const View& view) {
   };
   std::vector<Placed> placed;
   float total = 0.0f;
+  bool lines = runs.size() == 1 && t.text.find('\n') != std::string::npos;
   int wrap = (t.maxWidth > 0 && runs.size() == 1) ? static_cast<int>(t.maxWidth / k) : 0;
   float height = static_cast<float>(pixelHeight);
+  int wrapAlign = t.align == Text::Align::Left ? -1 : t.align == Text::Align::Right ? 1 : 0;
+  int font = static_cast<int>(t.font);
   for (const auto& run : runs) {
     Placed p;
     if (!run.symbol.empty()) {
       p.symbol = run.symbol;
       p.width = pixelHeight * 1.05f;
     } else {
-      int wrapAlign = t.align == Text::Align::Left ? -1 : t.align == Text::Align::Right ? 1 : 0;
-      p.body = text_.Render(run.text, pixelHeight, t.bold, 0, wrap, wrapAlign);
+      p.body = text_.Render(run.text, pixelHeight, t.bold, 0, wrap, wrapAlign, font, lines);
       if (!p.body.texture) continue;
       if (outline > 0)
-        p.outline = text_.Render(run.text, pixelHeight, t.bold, outline, wrap, wrapAlign);
+        p.outline =
+            text_.Render(run.text, pixelHeight, t.bold, outline, wrap, wrapAlign, font, lines);
       p.width = static_cast<float>(p.body.width);
       height = std::max(height, static_cast<float>(p.body.height));
     }
@@ -465,14 +632,17 @@ void SdlRenderer::DrawText(const Item& item, const View& view) {
             : t.align == Text::Align::Right ? -total
                                             : -total * 0.5f;
   Transform2D m = Then(item.matrix, view.toPixels);
-  // Text pixels run down from the top; the node sits at the text's vertical middle.
+  // Text pixels run down from the top; the text's anchor sits at its vertical middle.
   auto corners = [&](float px0, float py0, float px1, float py1, SDL_FPoint out[4]) {
     float top = height * 0.5f;
-    out[0] = Apply(m, {px0 * k, (top - py1) * k});
-    out[1] = Apply(m, {px1 * k, (top - py1) * k});
-    out[2] = Apply(m, {px1 * k, (top - py0) * k});
-    out[3] = Apply(m, {px0 * k, (top - py0) * k});
+    out[0] = Apply(m, {t.offset.x + px0 * k, t.offset.y + (top - py1) * k});
+    out[1] = Apply(m, {t.offset.x + px1 * k, t.offset.y + (top - py1) * k});
+    out[2] = Apply(m, {t.offset.x + px1 * k, t.offset.y + (top - py0) * k});
+    out[3] = Apply(m, {t.offset.x + px0 * k, t.offset.y + (top - py0) * k});
   };
+  // The shadow's offset in text pixels (y down).
+  float sx = t.shadowOffset.x * pixelHeight, sy = -t.shadowOffset.y * pixelHeight;
+  bool shadow = t.shadow.a > 0.001f;
   for (const Placed& p : placed) {
     SDL_FPoint q[4];
     if (!p.symbol.empty()) {
@@ -480,17 +650,25 @@ void SdlRenderer::DrawText(const Item& item, const View& view) {
       float y0 = (height - side) * 0.5f;
       corners(x + p.width * 0.5f - side * 0.5f, y0, x + p.width * 0.5f + side * 0.5f, y0 + side, q);
       if (ArtLibrary::Picture symbol = art_.Get(p.symbol, side, side))
-        ArtQuad(q, 0, 1, 0, 1, &symbol, Color::White().WithAlpha(t.color.a));
+        ArtQuad(q, 0, 1, 0, 1, &symbol, Color::White().WithAlpha(alpha));
     } else {
       float y0 = (height - static_cast<float>(p.body.height)) * 0.5f;
+      const TextPainter::Rendered& silhouette = p.outline.texture ? p.outline : p.body;
+      float grow = p.outline.texture ? static_cast<float>(outline) : 0.0f;
+      if (shadow) {
+        corners(x - grow + sx, y0 - grow + sy, x - grow + sx + silhouette.width,
+                y0 - grow + sy + silhouette.height, q);
+        Quad(silhouette.texture, q, 0, 1, 0, 1, t.shadow.WithAlpha(t.shadow.a * alpha),
+             SDL_BLENDMODE_BLEND, false);
+      }
       if (p.outline.texture) {
         corners(x - outline, y0 - outline, x - outline + p.outline.width,
                 y0 - outline + p.outline.height, q);
-        Quad(p.outline.texture, q, 0, 1, 0, 1, t.outline.WithAlpha(t.outline.a * t.color.a),
+        Quad(p.outline.texture, q, 0, 1, 0, 1, t.outline.WithAlpha(t.outline.a * alpha),
              SDL_BLENDMODE_BLEND, false);
       }
       corners(x, y0, x + p.body.width, y0 + p.body.height, q);
-      Quad(p.body.texture, q, 0, 1, 0, 1, t.color, SDL_BLENDMODE_BLEND, false);
+      Quad(p.body.texture, q, 0, 1, 0, 1, t.color.WithAlpha(alpha), SDL_BLENDMODE_BLEND, false);
     }
     x += p.width;
   }
@@ -548,7 +726,7 @@ void SdlRenderer::DrawParticles(const Item& item, const View& view, float dt,
                        Apply(view.toPixels, {d.x + half, d.y - half}),
                        Apply(view.toPixels, {d.x + half, d.y + half}),
                        Apply(view.toPixels, {d.x - half, d.y + half})};
-    ArtQuad(q, 0, 1, 0, 1, &dot, p.color.WithAlpha(p.color.a * fade));
+    ArtQuad(q, 0, 1, 0, 1, &dot, p.color.WithAlpha(p.color.a * fade * item.alpha));
   }
   stats_.particles += static_cast<int>(state.dots.size());
 }

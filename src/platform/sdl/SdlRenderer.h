@@ -21,10 +21,11 @@ class Trail;
 
 // Draws the world's two trees with SDL's renderer: the court in world units through the camera,
 // then the interface in layout units on top. Sprites, lines, trails, particles and texts are
-// sorted by their draw order (tree order breaks ties). The nodes are only read; the particles'
-// moving dots live here, in the renderer. Drawing is bound by filled pixels, so an opaque upright
-// sprite hides what it covers: earlier sprites are drawn only around it, and the clear is left
-// out when one fills the whole screen.
+// sorted by their draw order (tree order breaks ties). A draw group on a node fades, clips or
+// raises everything below it; a sprite with slice borders is drawn as a nine-slice panel. The
+// nodes are only read; the particles' moving dots live here, in the renderer. Drawing is bound by
+// filled pixels, so an opaque upright sprite hides what it covers: earlier sprites are drawn only
+// around it, and the clear is left out when one fills the whole screen.
 class SdlRenderer : public Renderer {
  public:
   SdlRenderer(SDL_Renderer* renderer, ArtLibrary& art, TextPainter& text);
@@ -47,6 +48,8 @@ class SdlRenderer : public Renderer {
 
  private:
   enum class Kind { Sprite, Line, Trail, Text, Particles };
+  // Items of the interface tree draw in layers from here on; the court's below.
+  static constexpr int kInterfaceLayer = 1000;
   struct Item {
     int layer;
     int order;
@@ -54,7 +57,15 @@ class SdlRenderer : public Renderer {
     Kind kind;
     const Component* component;
     Transform2D matrix;
-    int quad = -1;  // a sprite's prepared quad in quads_
+    int quad = -1;       // a sprite's prepared quad in quads_
+    float alpha = 1.0f;  // the draw groups' alpha above it
+    int clip = -1;       // its clip rectangle in clips_, or none
+  };
+  // What a node's draw groups hand down.
+  struct Group {
+    int layer;
+    float alpha = 1.0f;
+    int clip = -1;
   };
   // A sprite placed on the screen, ready to draw.
   struct SpriteQuad {
@@ -64,6 +75,7 @@ class SdlRenderer : public Renderer {
     Color tint;
     bool aligned = false;  // an upright rectangle on the screen, its corners snapped to it
     SDL_FRect box{};       // that rectangle, when aligned
+    bool sliced = false;   // a nine-slice panel, drawn in nine pieces
   };
   // An upright sprite that hides everything drawn under it.
   struct Occluder {
@@ -86,9 +98,18 @@ class SdlRenderer : public Renderer {
     unsigned long long lastFrame = 0;
   };
 
-  void Collect(const Node& node, const Transform2D& parent, int layer, int& sequence);
+  void Collect(const Node& node, const Transform2D& parent, Group group, int& sequence);
   // Places a sprite on the screen; false when it draws nothing.
   bool PrepareSprite(const Item& item, const View& view, SpriteQuad& quad);
+  // Places a nine-slice sprite; false when it draws nothing.
+  bool PrepareSliced(const Item& item, const View& view, SpriteQuad& quad);
+  // Draws a nine-slice sprite.
+  void DrawSliced(const Item& item, const SpriteQuad& quad);
+  // The clip rectangle of a draw group, cut by the one above it; its index in clips_.
+  int AddClip(const Transform2D& toLayer, bool court, Vec2 size, Vec2 pivot, int parent);
+  // Makes a clip rectangle the one drawn with (flushing what was queued).
+  void UseClip(int clip);
+  const View& ViewOf(const Item& item) const { return item.layer < kInterfaceLayer ? court_ : ui_; }
   // Draws a sprite, leaving out the parts that later opaque sprites cover.
   void DrawSprite(size_t index);
   void DrawLine(const Item& item, const View& view);
@@ -114,6 +135,10 @@ class SdlRenderer : public Renderer {
   std::vector<Item> items_;
   std::vector<SpriteQuad> quads_;
   std::vector<Occluder> occluders_;  // in draw order
+  std::vector<SDL_Rect> clips_;      // this frame's clip rectangles, screen pixels
+  int currentClip_ = -1;
+  View court_;
+  View ui_;
   FrameStats stats_;
 
   // The batch being built: triangles sharing one texture.

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "common/Log.h"
@@ -14,6 +15,37 @@
 
 namespace {
 constexpr int kMouseFinger = 0;
+
+// The interface's key for an SDL key, if it has one.
+std::optional<Key> KeyOf(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_v:
+      if (key.mod & KMOD_CTRL) return Key::Paste;
+      return std::nullopt;
+    case SDLK_PASTE:
+      return Key::Paste;
+    default:
+      return std::nullopt;
+  }
+}
 
 int FindDriver(const char* name) {
   int count = SDL_GetNumRenderDrivers();
@@ -73,6 +105,8 @@ bool SdlWindow::Open(const Options& options) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) rendererName_ = info.name;
   SDL_GetRendererOutputSize(sdlRenderer_, &pixelWidth_, &pixelHeight_);
+  // Typed text is taken only while a text field has the focus.
+  SDL_StopTextInput();
   art_ = std::make_unique<ArtLibrary>(sdlRenderer_, options.artFolder);
   text_ = std::make_unique<TextPainter>(sdlRenderer_);
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *art_, *text_);
@@ -87,12 +121,14 @@ bool SdlWindow::Open(const Options& options) {
 
 void SdlWindow::Attach(World& world) {
   world.SetRenderer(renderer_.get());
+  world.SetTextMeasure(text_.get());
   world.app().SetServices(this);
   UpdateScreen(world);
 }
 
 void SdlWindow::Detach(World& world) {
   world.SetRenderer(nullptr);
+  world.SetTextMeasure(nullptr);
   world.app().SetServices(nullptr);
 }
 
@@ -175,6 +211,12 @@ void SdlWindow::PumpEvents(World& world) {
         }
         break;
       }
+      case SDL_KEYDOWN:
+        if (auto key = KeyOf(e.key.keysym)) world.input().PushKey(*key);
+        break;
+      case SDL_TEXTINPUT:
+        world.input().PushText(e.text.text);
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
         world.PostPause(true);
         break;
@@ -211,6 +253,27 @@ void SdlWindow::PumpEvents(World& world) {
         break;
       default:
         break;
+    }
+  }
+  SyncTextInput(world, sx, sy);
+}
+
+void SdlWindow::SyncTextInput(World& world, float sx, float sy) {
+  const Input& input = world.input();
+  bool wanted = input.textInputWanted();
+  if (wanted) {
+    // The focused field in window points (y down), for the on-screen keyboard and composition.
+    const PixelRect& f = input.textInputField();
+    SDL_Rect rect{static_cast<int>(f.x / sx),
+                  static_cast<int>((static_cast<float>(pixelHeight_) - f.y - f.height) / sy),
+                  static_cast<int>(f.width / sx), static_cast<int>(f.height / sy)};
+    SDL_SetTextInputRect(&rect);
+  }
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wanted) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
     }
   }
 }

@@ -16,8 +16,9 @@ class World;
 
 // The game's window: a portrait SDL2 window with its renderer (OpenGL preferred, software as the
 // fallback), the art and text it draws with, and the device services SDL gives (clipboard,
-// opening an address). It turns mouse, touch, focus and quit events into the world's input and
-// runs the real-time frame loop.
+// opening an address). It turns mouse, touch, keys, typed text, focus and quit events into the
+// world's input (typed text only while a text field has the focus) and runs the real-time frame
+// loop.
 class SdlWindow : public PlatformServices {
  public:
   struct Options {
@@ -68,6 +69,8 @@ class SdlWindow : public PlatformServices {
 
  private:
   void UpdateScreen(World& world);
+  // Starts or stops SDL's text input as the interface wants typed text.
+  void SyncTextInput(World& world, float sx, float sy);
   int FingerIndex(long long sdlFinger, bool create);
 
   SDL_Window* window_ = nullptr;

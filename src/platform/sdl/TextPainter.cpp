@@ -13,6 +13,9 @@ constexpr unsigned long long kKeepFrames = 90;
 constexpr size_t kMaxFonts = 32;
 // DejaVu's line height is about 1.16 of its point size.
 constexpr float kLineHeightPerPoint = 1.164f;
+// Lines are measured at this pixel height and scaled.
+constexpr int kMeasureHeight = 100;
+constexpr size_t kMaxMeasured = 4096;
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -24,6 +27,16 @@ TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
   boldFile_ = FontLocator::Find("DejaVu Sans:bold");
   if (boldFile_.empty()) boldFile_ = regularFile_;
   if (regularFile_.empty()) Log::Error("no font found through fontconfig: texts are not drawn");
+  files_[0][0] = regularFile_;
+  files_[0][1] = boldFile_;
+  // Fontconfig answers with its best match, DejaVu when a face is not installed.
+  const char* patterns[3][2] = {
+      {"", ""}, {"League Spartan:medium", "League Spartan:bold"}, {"Lato", "Lato:bold"}};
+  for (int face = 1; face < 3; ++face)
+    for (int bold = 0; bold < 2; ++bold) {
+      std::string file = FontLocator::Find(patterns[face][bold]);
+      files_[face][bold] = file.empty() ? files_[0][bold] : file;
+    }
 }
 
 TextPainter::~TextPainter() {
@@ -33,8 +46,28 @@ TextPainter::~TextPainter() {
     if (font) TTF_CloseFont(font);
 }
 
-TTF_Font* TextPainter::Font(int pixelHeight, bool bold, int outline) {
-  auto key = std::make_tuple(pixelHeight, bold, outline);
+const std::string& TextPainter::FileOf(int face, bool bold) const {
+  if (face < 0 || face > 2) face = 0;
+  return files_[face][bold ? 1 : 0];
+}
+
+float TextPainter::PointsPerPixel(const std::string& file) const {
+  if (file == regularFile_ || file == boldFile_) return 1.0f / kLineHeightPerPoint;
+  auto it = pointsPerPixel_.find(file);
+  if (it != pointsPerPixel_.end()) return it->second;
+  // A size is a line's height: the point size whose line spacing is one pixel.
+  float ratio = 1.0f / kLineHeightPerPoint;
+  if (TTF_Font* probe = TTF_OpenFont(file.c_str(), 100)) {
+    int skip = TTF_FontLineSkip(probe);
+    if (skip > 0) ratio = 100.0f / static_cast<float>(skip);
+    TTF_CloseFont(probe);
+  }
+  pointsPerPixel_[file] = ratio;
+  return ratio;
+}
+
+TTF_Font* TextPainter::Font(int pixelHeight, bool bold, int outline, int face) const {
+  auto key = std::make_tuple(pixelHeight, bold, outline, face);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   // A text whose size animates asks for many sizes; the fonts are reopened rather than kept.
@@ -43,8 +76,11 @@ TTF_Font* TextPainter::Font(int pixelHeight, bool bold, int outline) {
       if (font) TTF_CloseFont(font);
     fonts_.clear();
   }
-  const std::string& file = bold ? boldFile_ : regularFile_;
-  int points = std::max(1, static_cast<int>(std::lround(pixelHeight / kLineHeightPerPoint)));
+  const std::string& file = FileOf(face, bold);
+  int points = file.empty()
+                   ? 1
+                   : std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelHeight) *
+                                                              PointsPerPixel(file))));
   TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), points);
   if (font) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -56,11 +92,29 @@ TTF_Font* TextPainter::Font(int pixelHeight, bool bold, int outline) {
   return font;
 }
 
+float TextPainter::LineWidth(std::string_view line, float size, Text::Font font, bool bold) const {
+  if (line.empty() || size <= 0) return 0.0f;
+  if (!ready()) return TextMeasure::LineWidth(line, size, font, bold);
+  auto key = std::make_tuple(std::string(line), static_cast<int>(font), bold);
+  auto it = widths_.find(key);
+  if (it == widths_.end()) {
+    int w = 0, h = 0;
+    TTF_Font* f = Font(kMeasureHeight, bold, 0, static_cast<int>(font));
+    if (!f || TTF_SizeUTF8(f, std::get<0>(key).c_str(), &w, &h) != 0)
+      return TextMeasure::LineWidth(line, size, font, bold);
+    if (widths_.size() >= kMaxMeasured) widths_.clear();
+    it = widths_.emplace(std::move(key), static_cast<float>(w)).first;
+  }
+  return it->second * size / static_cast<float>(kMeasureHeight);
+}
+
 TextPainter::Rendered TextPainter::Render(const std::string& text, int pixelHeight, bool bold,
-                                          int outlinePixels, int wrapWidth, int wrapAlign) {
+                                          int outlinePixels, int wrapWidth, int wrapAlign, int face,
+                                          bool lines) {
   if (text.empty() || pixelHeight < 2 || !ready()) return {};
   pixelHeight = std::min(pixelHeight, 512);
-  auto key = std::make_tuple(text, pixelHeight, bold, outlinePixels, wrapWidth, wrapAlign);
+  if (lines && wrapWidth <= 0) wrapWidth = -1;  // lines at the text's own breaks only
+  auto key = std::make_tuple(text, pixelHeight, bold, outlinePixels, wrapWidth, wrapAlign, face);
   auto it = cache_.find(key);
   if (it != cache_.end()) {
     it->second.lastUsed = frame_;
@@ -68,15 +122,16 @@ TextPainter::Rendered TextPainter::Render(const std::string& text, int pixelHeig
   }
   Entry entry;
   entry.lastUsed = frame_;
-  if (TTF_Font* font = Font(pixelHeight, bold, outlinePixels)) {
+  if (TTF_Font* font = Font(pixelHeight, bold, outlinePixels, face)) {
     SDL_Color white{255, 255, 255, 255};
     TTF_SetFontWrappedAlign(font, wrapAlign < 0   ? TTF_WRAPPED_ALIGN_LEFT
                                   : wrapAlign > 0 ? TTF_WRAPPED_ALIGN_RIGHT
                                                   : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface = wrapWidth > 0
-                               ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                                static_cast<Uint32>(wrapWidth))
-                               : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    // A wrap width of 0 breaks at the text's own line breaks only.
+    SDL_Surface* surface =
+        wrapWidth != 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                        static_cast<Uint32>(std::max(wrapWidth, 0)))
+                       : TTF_RenderUTF8_Blended(font, text.c_str(), white);
     if (surface) {
       entry.rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       entry.rendered.width = surface->w;

@@ -21,6 +21,8 @@
 #include "platform/cloud/DocumentCache.h"
 #include "platform/cloud/TokenFile.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
 #include "platform/ports/AuthService.h"
@@ -98,7 +100,12 @@ void ExpectTold(BrokenDataSession& s, const std::string& words) {
       << "told: " << s.told();
   // Through the flow controller's pop-up, as the player sees it.
   ASSERT_NE(GameManager::instance, nullptr);
-  EXPECT_FALSE(GameManager::instance->lastPopUpMessage.empty());
+  Node* holder = GameManager::instance->screens().popUpHolder;
+  ASSERT_NE(holder, nullptr);
+  Node* message = holder->FindDeep("Message");
+  ASSERT_NE(message, nullptr);
+  ASSERT_NE(message->GetComponent<Text>(), nullptr);
+  EXPECT_FALSE(message->GetComponent<Text>()->text.empty());
 }
 
 void DamageSignIn(Bench& bench, const std::function<void(const fs::path&)>& damage) {

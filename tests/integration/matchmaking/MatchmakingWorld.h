@@ -11,6 +11,8 @@
 #include "StoreWorld.h"
 #include "flow/GameManager.h"
 #include "game/UtilitiesManager.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/enet/EnetRoomTransport.h"
 #include "platform/phone/ProfanityFilter.h"
@@ -37,7 +39,8 @@ class PlayerAuth : public AuthService {
 
 // One player's headless game: the managers of the player data with the game controller, a
 // signed-in player with coins and a name, two halls of different ball speeds (fees 50 and 100),
-// and a real room client handed to the controller. Several games live in one test process, so
+// and a real room client handed to the controller, with a pop-up to show its messages; what the
+// controller announces is counted. Several games live in one test process, so
 // each one's managers are put in place (Use) before it runs or is called.
 struct MatchmakingWorld {
   MatchmakingWorld(const std::string& name, const RoomClientConfig& config, uint64_t seed = 11)
@@ -55,6 +58,15 @@ struct MatchmakingWorld {
     game.halls->halls[1].matchmakingGroup = 1;
     client->AttachTo(*game.world);
     controller().SetRoomClient(client.get());
+    // The pop-up: holder, panel (child 0) with an icon (child 0) and the message (child 1).
+    Node* popUp = game.world->CreateNode("PopUp");
+    Node* panel = game.world->CreateNode("Panel", popUp);
+    game.world->CreateNode("Icon", panel);
+    popUpText = game.world->CreateNode("Message", panel)->AddComponent<Text>();
+    controller().screens().popUpHolder = popUp;
+    onJoined = controller().playersJoined.Connect([this](bool) { ++joins; });
+    onDisconnectShown = controller().disconnectShown.Connect([this] { ++disconnectScreens; });
+    onGameEnded = controller().gameEnded.Connect([this](const GameEnd&) { ++gameEnds; });
     statics.Capture();
     Current() = this;
   }
@@ -99,11 +111,21 @@ struct MatchmakingWorld {
     }
   };
 
+  // Times the controller found an opponent (or took the bot), showed the lost-connection notice,
+  // and ended a match.
+  int joins = 0;
+  int disconnectScreens = 0;
+  int gameEnds = 0;
+  Text* popUpText = nullptr;  // the pop-up's message
+
   PlayerAuth auth;                     // outlives the cloud manager, which listens to it
   std::unique_ptr<RoomClient> client;  // outlives the world, whose controller listens to it
   SaveRunning saveRunning;
   StoreWorld game;
   DeviceStatics statics;
+  Connection onJoined;
+  Connection onDisconnectShown;
+  Connection onGameEnded;
 };
 
 // Runs one frame of every world (1/60 s of game time) with a short real pause, so the room

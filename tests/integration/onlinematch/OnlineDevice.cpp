@@ -78,7 +78,7 @@ class OnlineDevice::Listener : public RoomListener {
   void OnConnectedToMaster() override { device_.events.push_back("connected"); }
   void OnJoinedRoom() override {
     device_.events.push_back("joined");
-    device_.game->inRoom = true;
+    device_.game->SetRoomStatus(true, device_.client->IsMasterClient());
     Full();
   }
   void OnPlayerEnteredRoom(const RoomPlayer& player) override {
@@ -91,7 +91,7 @@ class OnlineDevice::Listener : public RoomListener {
 
  private:
   void Full() {
-    device_.game->isMasterClient = device_.client->IsMasterClient();
+    device_.game->SetRoomStatus(device_.game->IsInRoom(), device_.client->IsMasterClient());
     const RoomState* room = device_.client->room();
     if (room && room->playerCount() == 2) device_.game->OnBothPlayersJoined(false);
   }

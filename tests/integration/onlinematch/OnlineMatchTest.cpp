@@ -115,31 +115,31 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
       {&alice, &bob},
       [&] {
         return alice.game->HasGotOpponentInfo() && bob.game->HasGotOpponentInfo() &&
-               alice.opponent->skinIndex == 3 && bob.opponent->skinIndex == 1;
+               alice.opponent->Looks().skinIndex == 3 && bob.opponent->Looks().skinIndex == 1;
       },
       10.0));
   EXPECT_TRUE(alice.game->AreBothPlayersConnected());
-  EXPECT_EQ(alice.game->opponentId, "user-bob");
+  EXPECT_EQ(alice.game->opponent().opponentId, "user-bob");
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Bob");
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Trophy").ReadInt32(), 150);
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "TrophyMax").ReadInt32(), 200);
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "AvatarIndex").ReadInt32(), 5);
-  EXPECT_EQ(alice.opponent->selectedMove, 9);
-  EXPECT_EQ(bob.game->opponentId, "user-alice");
+  EXPECT_EQ(alice.opponent->Looks().selectedMove, 9);
+  EXPECT_EQ(bob.game->opponent().opponentId, "user-alice");
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "Name").ToText(), "Alice");
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "Trophy").ReadInt32(), 480);
   EXPECT_EQ(bob.game->GetPlayerInfo("Opponent", "AvatarIndex").ReadInt32(), 3);
-  EXPECT_EQ(bob.opponent->selectedMove, 5);
+  EXPECT_EQ(bob.opponent->Looks().selectedMove, 5);
   EXPECT_EQ(bob.game->GetPlayerInfo("You", "Name").ToText(), "Bob");
 
   // The room's master serves first and waits until the other phone has entered the hall.
   ASSERT_TRUE(RunDevices(
-      {&alice, &bob}, [&] { return alice.score->ballResetDone && alice.score->IsBallShown(); },
-      15.0));
+      {&alice, &bob},
+      [&] { return alice.score->Rally().ballResetDone && alice.score->IsBallShown(); }, 15.0));
   EXPECT_EQ(alice.score->LocalRole(), "Master");
   EXPECT_EQ(bob.score->LocalRole(), "Guest");
-  EXPECT_EQ(alice.score->servingTurn, "You");
-  EXPECT_EQ(bob.score->servingTurn, "Opponent");
+  EXPECT_EQ(alice.score->Rally().servingTurn, "You");
+  EXPECT_EQ(bob.score->Rally().servingTurn, "Opponent");
   EXPECT_FALSE(bob.score->IsItMyTurn());
 
   // Alice serves; the ball bounces on her half, lands on Bob's.
@@ -147,7 +147,7 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
   alice.Use();
   alice.score->HandleBallHit(alice.score->CarrierPosition(), {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.215f,
                              5, 3, "You");
-  const Vec2 launch = alice.score->currentLaunchPoint;
+  const Vec2 launch = alice.score->Path().currentLaunchPoint;
   Vec2 serveContact, serveGhost;
   auto watch = [&] {
     if (seen.empty() && !bob.score->IsBallInHand() && bob.score->IsItMyTurn()) {
@@ -163,7 +163,7 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
       seen.push_back("bob returns");
     }
     if (seen.size() == 2 && alice.score->IsItMyTurn()) seen.push_back("alice sees the return");
-    if (seen.size() == 3 && bob.score->yourScore == 1) seen.push_back("bob sees his point");
+    if (seen.size() == 3 && bob.score->Rally().yourScore == 1) seen.push_back("bob sees his point");
     return seen.size() == 4;
   };
   ASSERT_TRUE(RunDevices({&alice, &bob}, watch, 20.0)) << seen.size();
@@ -181,12 +181,12 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
   EXPECT_FLOAT_EQ(alice.score->GetCurrentCurvePoint().x, -100.0f);
 
   // Alice missed on her own side: both phones count Bob's point once and give him the serve.
-  EXPECT_EQ(alice.score->opponentScore, 1);
-  EXPECT_EQ(alice.score->yourScore, 0);
-  EXPECT_EQ(bob.score->opponentScore, 0);
-  EXPECT_EQ(alice.score->servingTurn, "Opponent");
-  EXPECT_EQ(bob.score->servingTurn, "You");
-  EXPECT_EQ(bob.score->pointText->text, "Alice missed the ball");
+  EXPECT_EQ(alice.score->Rally().opponentScore, 1);
+  EXPECT_EQ(alice.score->Rally().yourScore, 0);
+  EXPECT_EQ(bob.score->Rally().opponentScore, 0);
+  EXPECT_EQ(alice.score->Rally().servingTurn, "Opponent");
+  EXPECT_EQ(bob.score->Rally().servingTurn, "You");
+  EXPECT_EQ(bob.score->Nodes().pointText->text, "Alice missed the ball");
   EXPECT_EQ(bob.score->GetHitCount(), 2);
   EXPECT_EQ(alice.score->GetHitCount(), 2);
 }
@@ -205,7 +205,7 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   // Alice joins as the guest: the other side serves, so a hit from it is what she waits for.
   ASSERT_TRUE(RunDevices(
       {&alice}, [&] { return alice.score->IsGameOn(); }, 5.0));
-  ASSERT_EQ(alice.score->servingTurn, "Opponent");
+  ASSERT_EQ(alice.score->Rally().servingTurn, "Opponent");
 
   auto send = [&](const std::string& call, NetArgs args) {
     ASSERT_TRUE(mallory.client->SendRemoteCall(RpcTarget::Others, call, std::move(args)));
@@ -269,8 +269,8 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   EXPECT_FALSE(RallySync::ReceiveMovement({nan, -6.0f}, 0));
   EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, {inf, -100.0f}, 1.5f, 0, 3));
   EXPECT_FALSE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, court::kNoCurve, nan, 0, 3));
-  const Vec2 target = alice.opponent->opponentTargetPos;
-  const int skin = alice.opponent->skinIndex;
+  const Vec2 target = alice.opponent->Motion().opponentTargetPos;
+  const int skin = alice.opponent->Looks().skinIndex;
   for (const Bad& b : bad) {
     const std::string refused = "Refused " + b.call + " from the ";
     const int before = log.Count(refused, b.reason);
@@ -278,10 +278,10 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
     ASSERT_TRUE(runUntil([&] { return log.Count(refused, b.reason) > before; }))
         << b.call << ": " << b.reason;
   }
-  EXPECT_EQ(alice.opponent->skinIndex, skin);
-  EXPECT_EQ(alice.opponent->opponentTargetPos, target);
+  EXPECT_EQ(alice.opponent->Looks().skinIndex, skin);
+  EXPECT_EQ(alice.opponent->Motion().opponentTargetPos, target);
   EXPECT_TRUE(alice.score->IsBallInHand());
-  EXPECT_EQ(alice.score->yourScore + alice.score->opponentScore, 0);
+  EXPECT_EQ(alice.score->Rally().yourScore + alice.score->Rally().opponentScore, 0);
 
   // The same peer telling the truth is heard, and the match plays on.
   send("SharePlayerInformation", {int32_t{0}, std::string("user-mallory"), std::string("Mallory"),
@@ -292,10 +292,10 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   send("ShareHits", hit(1.0f, -6.0f, 1.5f, 4));
   ASSERT_TRUE(runUntil([&] { return !alice.score->IsBallInHand(); }));
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Mallory");
-  EXPECT_EQ(alice.game->opponentTrophyMaxAmount, 95);
-  EXPECT_EQ(alice.game->opponentAvatarIndex, 0);  // past the avatar catalogue: avatar 0
-  EXPECT_EQ(alice.opponent->skinIndex, 2);
-  EXPECT_EQ(alice.opponent->opponentTargetPos, (Vec2{1.0f, 6.0f}));
+  EXPECT_EQ(alice.game->opponent().opponentTrophyMaxAmount, 95);
+  EXPECT_EQ(alice.game->opponent().opponentAvatarIndex, 0);  // past the avatar catalogue: avatar 0
+  EXPECT_EQ(alice.opponent->Looks().skinIndex, 2);
+  EXPECT_EQ(alice.opponent->Motion().opponentTargetPos, (Vec2{1.0f, 6.0f}));
   EXPECT_NEAR(GhostStart(*alice.score).x, 1.0f, 1e-5f);
   EXPECT_NEAR(GhostStart(*alice.score).y, 6.0f, 1e-5f);
   EXPECT_EQ(alice.score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));

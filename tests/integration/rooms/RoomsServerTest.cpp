@@ -81,7 +81,11 @@ TEST_F(RoomsServer, PlayersAreKnownByTheirAccountsAndCountedOnTheMetricsPage) {
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("tabletide_rooms_players 2\n"), std::string::npos) << page->body;
   EXPECT_NE(page->body.find("tabletide_rooms_rooms 1\n"), std::string::npos);
-  EXPECT_NE(page->body.find("tabletide_rooms_messages_in_total"), std::string::npos);
+  for (const char* counter :
+       {"tabletide_rooms_messages_in_total", "tabletide_rooms_unidentified_aged_out_total 0\n",
+        "tabletide_rooms_oversized_datagrams_total 0\n"}) {
+    EXPECT_NE(page->body.find(counter), std::string::npos) << counter;
+  }
 
   // A token the accounts never issued gets nowhere.
   TestPlayer forger("forger", ClientConfig());

@@ -27,10 +27,13 @@ struct OfflineGame {
 // What a few seconds of the offline quick match leave behind.
 std::vector<std::string> PlayAWhile(uint64_t seed) {
   OfflineGame g(seed);
+  int gameEnds = 0;
+  Connection counted = g.game.game()->gameEnded.Connect([&](const GameEnd&) { ++gameEnds; });
   g.backend->RunFrames(900, 1.0f / 60.0f);
   ScoreHandler& score = *g.game.score();
-  return {g.game.game()->opponentName, score.servingTurn, std::to_string(score.yourScore),
-          std::to_string(score.opponentScore), std::to_string(g.game.game()->gameEndCount)};
+  return {g.game.game()->opponent().opponentName, score.Rally().servingTurn,
+          std::to_string(score.Rally().yourScore), std::to_string(score.Rally().opponentScore),
+          std::to_string(gameEnds)};
 }
 
 }  // namespace
@@ -49,14 +52,14 @@ TEST(GameWorld, TheOpponentsNameGoesThroughTheWordFilterOfTheGamesOwnWiring) {
   g.backend->RunFrames(5, 1.0f / 60.0f);
   GameManager& game = *g.game.game();
   // The bot has a made-up nickname, not a placeholder.
-  EXPECT_NE(game.opponentName, "");
-  EXPECT_NE(game.opponentName, "Bot");
+  EXPECT_NE(game.opponent().opponentName, "");
+  EXPECT_NE(game.opponent().opponentName, "Bot");
   struct Case {
     const char* sent;
     const char* shown;
   } cases[] = {{"Marta", "Marta"}, {"shithead", "Opponent"}, {"a<b>", "Opponent"}};
   for (const Case& c : cases) {
-    game.opponentName = c.sent;
+    game.SharePlayerInformation(0, "user-rival", c.sent, 0, 0, 0);  // as it arrives
     EXPECT_EQ(game.GetPlayerInfo(words::kOpponent, words::kInfoName).ToText(), c.shown) << c.sent;
   }
 }
@@ -68,12 +71,12 @@ TEST(GameWorld, AgainstTheBotAPlayerWhoHasWonBeforeDoesNotAlwaysServeFirst) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     OfflineGame winner(seed, 3);
     winner.backend->RunFrames(2, 1.0f / 60.0f);
-    if (winner.game.score()->servingTurn == words::kOpponent) ++botServes;
+    if (winner.game.score()->Rally().servingTurn == words::kOpponent) ++botServes;
   }
   for (uint64_t seed = 1; seed <= 4; ++seed) {
     OfflineGame newcomer(seed, 0);
     newcomer.backend->RunFrames(2, 1.0f / 60.0f);
-    if (newcomer.game.score()->servingTurn == words::kOpponent) ++botServesToNewcomer;
+    if (newcomer.game.score()->Rally().servingTurn == words::kOpponent) ++botServesToNewcomer;
   }
   EXPECT_GT(botServes, 0);
   EXPECT_LT(botServes, 12);

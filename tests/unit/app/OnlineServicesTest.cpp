@@ -7,6 +7,9 @@
 #include "app/EmbeddedRooms.h"
 #include "app/GameWorld.h"
 #include "app/OnlineServices.h"
+#include "app/QuickMatch.h"
+#include "flow/GameManager.h"
+#include "match/ScoreHandler.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "platform/net/enet/EnetRoomTransport.h"
@@ -90,6 +93,39 @@ TEST(OnlineServices, AGuestIsSignedInAtStartAndKeepsItsProgressAcrossLaunches) {
     EXPECT_EQ(cloud.GetUserId(), userId);  // the kept sign-in
     EXPECT_EQ(cloud.ReadAmount("coins"), 777);
     EXPECT_EQ(cloud.ReadSelected("Ball"), 2);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(OnlineServices, TheQuickMatchSearchesOnceSignedInAndTakesTheBotWhenNobodyComes) {
+  auto folder = std::filesystem::temp_directory_path() / "tt-online-quick-match-test";
+  std::filesystem::remove_all(folder);
+  {
+    Session s(folder);
+    ASSERT_NE(s.services, nullptr);
+    GameManager& game = *s.game->game();
+    QuickMatch& quick = *s.game->quickMatch();
+    int joins = 0;
+    bool joinedWithBot = false;
+    Connection counted = game.playersJoined.Connect([&](bool bot) {
+      ++joins;
+      joinedWithBot = bot;
+    });
+    // From the first frame the search waits for the sign-in, then connects to the embedded rooms.
+    s.backend->RunFrames(1);
+    EXPECT_TRUE(quick.Searching());
+    ASSERT_TRUE(RunUntil(*s.backend, [&] { return game.IsConnecting(); }));
+    EXPECT_TRUE(s.services->loaded());
+    // A new player is matched with the bot when the fallback's time is up; the quick match stops
+    // searching and the match starts behind its pre-match sequence.
+    ASSERT_TRUE(RunUntil(
+        *s.backend, [&] { return joins > 0; }, 30.0));
+    EXPECT_EQ(joins, 1);
+    EXPECT_TRUE(joinedWithBot);
+    ASSERT_TRUE(RunUntil(*s.backend, [&] { return s.game->score()->IsGameOn(); }));
+    EXPECT_FALSE(quick.Searching());
+    EXPECT_FALSE(quick.EndCardShown());
+    EXPECT_EQ(joins, 1);
   }
   std::filesystem::remove_all(folder);
 }

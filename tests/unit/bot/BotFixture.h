@@ -4,7 +4,6 @@
 
 #include "FakeCourt.h"
 #include "match/MatchScene.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/HeadlessBackend.h"
@@ -23,7 +22,6 @@ struct BotFixture : ::testing::Test {
   BotFixture() {
     parts = MatchScene::Build(world, court.Ports());
     score = parts.score;
-    score->sounds.SetRecording(true);
     bot = parts.opponent;
     backend.RunFrames(1);
   }

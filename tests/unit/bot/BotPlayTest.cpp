@@ -64,22 +64,22 @@ TEST_F(BotPlay, ShotsLandAtThePlayersEndMostlyInTheCorners) {
 TEST_F(BotPlay, AFullBotBarFiresTheSpecial) {
   Record(20, 40, 500, 400);
   Enter();
-  bot->selectedMove = 4;
+  bot->Looks().selectedMove = 4;
   bool fired = false;
   for (int i = 0; i < 40 && !fired && score->IsGameOn(); ++i) {
     bot->Bot().botSpecialBar = bot->Bot().botSpecialBarMax;
     ASSERT_TRUE(RunUntilBotHits(60.0));
-    if (score->ballIsSpecial) {
+    if (score->Effects().ballIsSpecial) {
       fired = true;
       EXPECT_EQ(bot->Bot().botSpecialBar, 0);
-      EXPECT_EQ(score->currentSpecialMove, "Fireball");
+      EXPECT_EQ(score->Effects().currentSpecialMove, "Fireball");
     }
   }
   EXPECT_TRUE(fired);
   // Normal shots count toward the next special.
   int before = bot->Bot().botSpecialBar;
   ASSERT_TRUE(RunUntilBotHits(60.0));
-  if (!score->ballIsSpecial) {
+  if (!score->Effects().ballIsSpecial) {
     EXPECT_EQ(bot->Bot().botSpecialBar, before + 1);
   }
 }
@@ -113,15 +113,15 @@ TEST_F(BotPlay, TheBotServesInTime) {
   Record(20, 40, 500, 200);
   Enter();
   player->SetEnabled(false);
-  ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
-  if (score->servingTurn == "You") {
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
+  if (score->Rally().servingTurn == "You") {
     score->Score(score->OpponentRole());  // the serve goes to the bot
-    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+    ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
   }
-  ASSERT_EQ(score->servingTurn, "Opponent");
-  int yourPoints = score->yourScore;
+  ASSERT_EQ(score->Rally().servingTurn, "Opponent");
+  int yourPoints = score->Rally().yourScore;
   ASSERT_TRUE(backend.RunUntil([&] { return !score->IsBallInHand(); }, 4.5));
-  EXPECT_EQ(score->yourScore, yourPoints);
+  EXPECT_EQ(score->Rally().yourScore, yourPoints);
   EXPECT_EQ(score->GetHitCount(), 1);
   EXPECT_EQ(bot->Bot().botPhase, "Idle");
 }
@@ -131,14 +131,14 @@ TEST_F(BotPlay, AHitOnItsWayIsDroppedWhenThePointEnds) {
   Record(20, 40, 500, 200);
   Enter();
   player->SetEnabled(false);
-  ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
-  score->ballInHand = false;
-  score->yourTurn = false;
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
+  score->Rally().ballInHand = false;
+  score->Rally().yourTurn = false;
   bot->StartSequence("DelayedBotHit", bot->DelayedBotHit(score->CarrierPosition(), {0, -3}, {0, 0},
                                                          1.5f, 0, 0, "Bot"));
-  EXPECT_TRUE(score->botHitDelayed);
+  EXPECT_TRUE(score->Rally().botHitDelayed);
   score->Score(score->LocalRole());
-  EXPECT_FALSE(score->botHitDelayed);
+  EXPECT_FALSE(score->Rally().botHitDelayed);
   backend.RunFor(0.5);
   EXPECT_TRUE(score->IsBallInHand());
 }

@@ -110,8 +110,8 @@ TEST_F(BotSetUp, TheScoreSteersPlannedMisses) {
   };
   for (const Case& c : cases) {
     bot->Bot().botFirstGameLossActive = c.firstGameLoss;
-    score->yourScore = c.you;
-    score->opponentScore = c.opponent;
+    score->Rally().yourScore = c.you;
+    score->Rally().opponentScore = c.opponent;
     // Far from the planned-miss threshold; a long rally makes a random failure very likely.
     bot->Bot().forcedMissTreshold = 100;
     bot->Bot().hitsSinceLastForcedMiss = 0;
@@ -125,7 +125,7 @@ TEST_F(BotSetUp, TheScoreSteersPlannedMisses) {
     EXPECT_EQ(bot->Bot().botPhase, "Counter");
   }
   // A decided miss restarts the count and plans up to two extra wandering moves.
-  score->yourScore = score->opponentScore = 0;
+  score->Rally().yourScore = score->Rally().opponentScore = 0;
   bot->Bot().botFirstGameLossActive = true;
   bot->Bot().hitsSinceLastForcedMiss = 7;
   bot->OnHit(false, 0, "You");
@@ -144,19 +144,20 @@ TEST_F(BotSetUp, BotRangeFollowsPrecisionUnlessDisabled) {
   Record(20, 40, 500, 200);
   Enter();
   bot->node()->localPosition = {0, 7};
-  score->ballHolder->localPosition = {2.5f, 5.5f};
-  score->curveSimulatedTransform->localPosition = {};
+  score->Nodes().ballHolder->localPosition = {2.5f, 5.5f};
+  score->Nodes().curveSimulatedTransform->localPosition = {};
   bot->Bot().botPrecisionRange = 1.0f;
   EXPECT_FALSE(bot->IsBallInBotRange());
   bot->Bot().botPrecisionRange = 100.0f;
   EXPECT_TRUE(bot->IsBallInBotRange());
   bot->Bot().botPrecisionRange = 1.0f;
-  for (bool* state : {&bot->characterFrozen, &bot->characterStunned, &bot->characterShrunk}) {
+  for (bool* state : {&bot->States().characterFrozen, &bot->States().characterStunned,
+                      &bot->States().characterShrunk}) {
     *state = true;
     EXPECT_TRUE(bot->IsBallInBotRange());
     *state = false;
   }
-  score->ballHolder->localPosition = {2.5f, 8.0f};  // past the bot
+  score->Nodes().ballHolder->localPosition = {2.5f, 8.0f};  // past the bot
   EXPECT_TRUE(bot->IsBallInBotRange());
   Vec2 r = bot->RandomizeEntry({1, 6}, 0.5f);
   EXPECT_LE(std::fabs(r.x - 1), 0.5f);
@@ -173,13 +174,13 @@ TEST_F(BotSetUp, MovesRunInOrderInsideTheBotsArea) {
   ASSERT_EQ(bot->Bot().botNextMoves.size(), 1u);
   EXPECT_FLOAT_EQ(bot->Bot().botNextMoves[0].y, 10.0f);
   ASSERT_TRUE(backend.RunUntil([&] { return bot->Bot().botNextMoves.empty(); }, 2.0));
-  EXPECT_FLOAT_EQ(bot->opponentTargetPos.y, 10.0f);
+  EXPECT_FLOAT_EQ(bot->Motion().opponentTargetPos.y, 10.0f);
   bot->BotMovement("Cc");
   EXPECT_EQ(bot->Bot().botPhase, "Cc");
   ASSERT_TRUE(backend.RunUntil([&] { return bot->Bot().botNextMoves.empty(); }, 2.0));
-  EXPECT_FLOAT_EQ(bot->opponentTargetPos.y, 4.5f);  // near the net, clamped to the area
-  EXPECT_GE(std::fabs(bot->opponentTargetPos.x), 1.0f);
-  EXPECT_LE(std::fabs(bot->opponentTargetPos.x), 2.0f);
+  EXPECT_FLOAT_EQ(bot->Motion().opponentTargetPos.y, 4.5f);  // near the net, clamped to the area
+  EXPECT_GE(std::fabs(bot->Motion().opponentTargetPos.x), 1.0f);
+  EXPECT_LE(std::fabs(bot->Motion().opponentTargetPos.x), 2.0f);
   bot->BotMovement("PlayerScored");
   EXPECT_TRUE(bot->Bot().botNextMoves.empty());
 }
@@ -187,13 +188,13 @@ TEST_F(BotSetUp, MovesRunInOrderInsideTheBotsArea) {
 // Both tuning curves are authored data and fall: the weak-bot curve from 1 to 0, the miss curve
 // from a bot that lets balls go readily to one that rarely does.
 TEST_F(BotSetUp, TheTuningCurvesAreAuthoredAndFall) {
-  ASSERT_NE(score->noobBotCurve, nullptr);
-  ASSERT_NE(score->botMissCurve, nullptr);
+  ASSERT_NE(score->Curves().noobBotCurve, nullptr);
+  ASSERT_NE(score->Curves().botMissCurve, nullptr);
   EXPECT_TRUE(CurveLibrary::Shared().Has("noobBotCurve"));
   EXPECT_TRUE(CurveLibrary::Shared().Has("botMissCurve"));
-  EXPECT_NEAR(score->noobBotCurve->Evaluate(0.0f), 1.0f, 1e-5f);
-  EXPECT_NEAR(score->noobBotCurve->Evaluate(1.0f), 0.0f, 1e-5f);
-  for (const AnimationCurve* curve : {score->noobBotCurve, score->botMissCurve}) {
+  EXPECT_NEAR(score->Curves().noobBotCurve->Evaluate(0.0f), 1.0f, 1e-5f);
+  EXPECT_NEAR(score->Curves().noobBotCurve->Evaluate(1.0f), 0.0f, 1e-5f);
+  for (const AnimationCurve* curve : {score->Curves().noobBotCurve, score->Curves().botMissCurve}) {
     float last = curve->Evaluate(0.0f);
     for (int i = 1; i <= 50; ++i) {
       float v = curve->Evaluate(static_cast<float>(i) / 50.0f);
@@ -202,7 +203,8 @@ TEST_F(BotSetUp, TheTuningCurvesAreAuthoredAndFall) {
       last = v;
     }
   }
-  EXPECT_GT(score->botMissCurve->Evaluate(0.02f), 3.0f * score->botMissCurve->Evaluate(1.0f));
+  EXPECT_GT(score->Curves().botMissCurve->Evaluate(0.02f),
+            3.0f * score->Curves().botMissCurve->Evaluate(1.0f));
 }
 
 // A chatty bot answers the player's point through the court's host; its own points it does not

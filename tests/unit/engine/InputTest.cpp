@@ -48,3 +48,24 @@ TEST(Input, SingleTouchModeIgnoresSecondFingers) {
   input.BeginFrame();
   EXPECT_EQ(input.touchCount(), 2);
 }
+
+TEST(Input, KeysAndTypedTextAreSeenForOneFrameInOrder) {
+  Input input;
+  input.PushKey(Key::Backspace);
+  input.PushText("h");
+  input.PushText("\xC3\xA9");  // one letter, two bytes
+  input.PushKey(Key::Back);
+  EXPECT_TRUE(input.keys().empty());  // queued until the next frame
+  input.BeginFrame();
+  EXPECT_EQ(input.keys(), (std::vector<Key>{Key::Backspace, Key::Back}));
+  EXPECT_TRUE(input.KeyPressed(Key::Back));
+  EXPECT_FALSE(input.KeyPressed(Key::Enter));
+  EXPECT_EQ(input.typedText(), "h\xC3\xA9");
+  input.BeginFrame();
+  EXPECT_TRUE(input.keys().empty());
+  EXPECT_TRUE(input.typedText().empty());
+  input.PushKey(Key::Enter);
+  input.Reset();
+  input.BeginFrame();
+  EXPECT_TRUE(input.keys().empty());
+}

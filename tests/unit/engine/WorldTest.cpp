@@ -22,6 +22,7 @@ struct Recorder : Behaviour {
   void Start() override { Say("Start"); }
   void Update() override { Say("Update"); }
   void FixedUpdate() override { Say("FixedUpdate"); }
+  void LateUpdate() override { Say("LateUpdate"); }
   void OnDisable() override { Say("OnDisable"); }
   void OnDestroy() override { Say("OnDestroy"); }
   void OnApplicationFocus(bool f) override { Say(f ? "Focus" : "Blur"); }
@@ -35,7 +36,7 @@ struct FrameOrderTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(FrameOrderTest, OneFrameRunsEventsPhysicsFrameCallsSequencesThenDraw) {
+TEST_F(FrameOrderTest, OneFrameRunsEventsPhysicsFrameCallsSequencesLateCallsThenDraw) {
   World world(1);
   HeadlessBackend backend(world);
   auto* a = world.CreateBehaviour<Recorder>("A", nullptr, "A");
@@ -49,9 +50,9 @@ TEST_F(FrameOrderTest, OneFrameRunsEventsPhysicsFrameCallsSequencesThenDraw) {
   }(a));
   world.PostFocus(false);
   world.Step(0.02f);  // exactly one physics step
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"A:Blur", "B:Blur", "A:Start", "B:Start", "A:FixedUpdate",
-                                      "B:FixedUpdate", "A:Update", "B:Update", "A:sequence"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A:Blur", "B:Blur", "A:Start", "B:Start",
+                                           "A:FixedUpdate", "B:FixedUpdate", "A:Update", "B:Update",
+                                           "A:sequence", "A:LateUpdate", "B:LateUpdate"}));
   EXPECT_EQ(backend.framesDrawn(), 1);
   EXPECT_FALSE(world.app().focused);
   (void)b;
@@ -107,7 +108,8 @@ TEST_F(FrameOrderTest, AFailingBehaviourIsLoggedAndTheFrameGoesOn) {
   LogCapture capture;
   backend.RunFrames(1);
   EXPECT_TRUE(capture.Contains("Update of T failed: boom"));
-  EXPECT_EQ(log.back(), "R:Update");
+  EXPECT_EQ(log, (std::vector<std::string>{"R:Awake", "R:OnEnable", "R:Start", "R:Update",
+                                           "R:LateUpdate"}));
   (void)r;
 }
 

@@ -29,7 +29,7 @@ DataValue CourtPortsOfManagers::GetPlayerInfo(std::string_view player,
 }
 
 int CourtPortsOfManagers::GetCurrentHall() const {
-  return game_.currentHallIndex;
+  return game_.setup().currentHallIndex;
 }
 
 bool CourtPortsOfManagers::IsMasterClient() const {

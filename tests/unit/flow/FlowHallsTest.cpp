@@ -32,36 +32,40 @@ TEST(FlowHalls, EnteringAHallWaitsBehindTheCurtainExceptForAFreeMinigameFromTheM
     FlowWorld w;
     GameManager& game = *w.game;
     w.Frames(1);
-    game.freeMinigame = c.freeMinigame;
-    game.menuUi->SetActive(true);
-    game.waitingScreen->SetActive(false);
-    game.robotScoreText->text = "12";
+    game.setup().freeMinigame = c.freeMinigame;
+    game.screens().menuUi->SetActive(true);
+    game.screens().waitingScreen->SetActive(false);
+    game.screens().robotScoreText->text = "12";
     const std::string label =
         std::string(c.source) + ">" + c.destination + "/" + std::to_string(c.freeMinigame);
     LogCapture log;
     game.EnterExitHallTransitions(true, c.source, c.destination);
     EXPECT_EQ(log.lines().at(0), std::string("True ") + c.source + " " + c.destination) << label;
     EXPECT_EQ(w.Curtain(), c.curtain ? 1 : 0) << label;
-    EXPECT_EQ(game.menuUi->activeSelf(), c.curtain) << label;  // free: entered at once
+    EXPECT_EQ(game.screens().menuUi->activeSelf(), c.curtain) << label;  // free: entered at once
     if (c.curtain) {
       w.Seconds(0.9);
-      EXPECT_TRUE(game.menuUi->activeSelf()) << label;
+      EXPECT_TRUE(game.screens().menuUi->activeSelf()) << label;
       EXPECT_EQ(w.Curtain(), 1) << label;
     }
     Finish(w);
     EXPECT_EQ(w.Curtain(), 0) << label;
-    EXPECT_FALSE(game.menuUi->activeSelf()) << label;
-    EXPECT_EQ(game.minigameUI->activeSelf(), std::string(c.destination) != "Tutorial") << label;
-    EXPECT_EQ(game.robotScoreText->text, "") << label;
+    EXPECT_FALSE(game.screens().menuUi->activeSelf()) << label;
+    EXPECT_EQ(game.screens().minigameUI->activeSelf(), std::string(c.destination) != "Tutorial")
+        << label;
+    EXPECT_EQ(game.screens().robotScoreText->text, "") << label;
     EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.5f) << label;  // in a hall
-    EXPECT_EQ(game.minigameResultsScreen->activeSelf(), c.entryCard) << label;
+    EXPECT_EQ(game.screens().minigameResultsScreen->activeSelf(), c.entryCard) << label;
     if (c.entryCard) {
-      EXPECT_EQ(game.minigameResultsScreen->GetComponent<Animator>()->GetInteger("State"), 2)
+      EXPECT_EQ(game.screens().minigameResultsScreen->GetComponent<Animator>()->GetInteger("State"),
+                2)
           << label;
     }
-    EXPECT_EQ(game.topBarCash->activeSelf(), c.topBarCashAndCoins) << label;
-    EXPECT_EQ(game.topBarCoins->activeSelf(), c.topBarCashAndCoins) << label;
-    EXPECT_FALSE(game.topBarPlayer->activeSelf() || game.topBarTrophies->activeSelf()) << label;
+    EXPECT_EQ(game.screens().topBarCash->activeSelf(), c.topBarCashAndCoins) << label;
+    EXPECT_EQ(game.screens().topBarCoins->activeSelf(), c.topBarCashAndCoins) << label;
+    EXPECT_FALSE(game.screens().topBarPlayer->activeSelf() ||
+                 game.screens().topBarTrophies->activeSelf())
+        << label;
   }
 }
 
@@ -87,37 +91,40 @@ TEST(FlowHalls, PlayEntersTheMatchControllerWithTheCameraAndLeavingReturnsToTheM
   FlowWorld w(options);
   GameManager& game = *w.game;
   w.Frames(1);
-  game.menuUi->SetActive(true);
-  Animator* camera = game.cameraAnimator;
+  game.screens().menuUi->SetActive(true);
+  Animator* camera = game.screens().cameraAnimator;
   ASSERT_NE(camera, nullptr);
   game.EnterExitHallTransitions(true, "Play", "Robots");
   Finish(w);
-  EXPECT_EQ(w.score->currentGameMode, "Robots");
+  EXPECT_EQ(w.score->Setup().currentGameMode, "Robots");
   EXPECT_TRUE(w.score->IsGameOn());
-  EXPECT_FALSE(w.score->playingOnline);
+  EXPECT_FALSE(w.score->Setup().playingOnline);
   EXPECT_EQ(game.CurrentGameMode(), "Robots");
   EXPECT_EQ(w.world->app().targetFrameRate, 60);
   EXPECT_EQ(camera->currentClip(), "CameraEnterHall");
-  for (Node* counter : {game.topBarCash, game.topBarPlayer, game.topBarCoins, game.topBarTrophies})
+  for (Node* counter : {game.screens().topBarCash, game.screens().topBarPlayer,
+                        game.screens().topBarCoins, game.screens().topBarTrophies})
     EXPECT_FALSE(counter->activeSelf());
 
   // Leaving a minigame (empty source): the camera leaves at once, the rest a second later.
-  game.tutorialUI->SetActive(true);
-  game.minigameResultsScreen->SetActive(true);
+  game.screens().tutorialUI->SetActive(true);
+  game.screens().minigameResultsScreen->SetActive(true);
   game.EnterExitHallTransitions(false, "", "Robots");
   EXPECT_EQ(camera->currentClip(), "CameraExitHall");
   EXPECT_EQ(w.Curtain(), 1);
   w.Seconds(0.9);
-  EXPECT_TRUE(game.minigameUI->activeSelf());
+  EXPECT_TRUE(game.screens().minigameUI->activeSelf());
   Finish(w);
   EXPECT_EQ(w.Curtain(), 0);
-  EXPECT_TRUE(game.menuUi->activeSelf());
-  for (Node* hidden : {game.minigameUI, game.tutorialUI, game.minigameResultsScreen, game.ingameUi,
-                       game.hallWorld})
+  EXPECT_TRUE(game.screens().menuUi->activeSelf());
+  for (Node* hidden :
+       {game.screens().minigameUI, game.screens().tutorialUI, game.screens().minigameResultsScreen,
+        game.screens().ingameUi, game.screens().hallWorld})
     EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
   EXPECT_EQ(w.world->app().targetFrameRate, 40);
   EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);
-  EXPECT_TRUE(game.topBarCoins->activeSelf() && game.topBarTrophies->activeSelf());
+  EXPECT_TRUE(game.screens().topBarCoins->activeSelf() &&
+              game.screens().topBarTrophies->activeSelf());
 }
 
 TEST(FlowHalls, AStartedTransitionReplacesTheRunningOne) {
@@ -128,9 +135,9 @@ TEST(FlowHalls, AStartedTransitionReplacesTheRunningOne) {
   w.game->EnterExitHallTransitions(false, "", "Targets");
   Finish(w);
   // Only the leaving one ran to its end: the menu is up, no minigame screen.
-  EXPECT_TRUE(w.game->menuUi->activeSelf());
-  EXPECT_FALSE(w.game->minigameUI->activeSelf());
-  EXPECT_FALSE(w.game->minigameResultsScreen->activeSelf());
+  EXPECT_TRUE(w.game->screens().menuUi->activeSelf());
+  EXPECT_FALSE(w.game->screens().minigameUI->activeSelf());
+  EXPECT_FALSE(w.game->screens().minigameResultsScreen->activeSelf());
   EXPECT_EQ(w.Curtain(), 0);
 }
 
@@ -161,8 +168,8 @@ struct CardsWorld {
     }
     w.data->SetStats(DataManager::statsTrophyRecordKey, record, false);
     for (int i = 0; i < 3; ++i) {
-      Node* node =
-          w.world->CreateNode("Card" + std::to_string(i), w.game->normalPlayListContentHolder);
+      Node* node = w.world->CreateNode("Card" + std::to_string(i),
+                                       w.game->screens().normalPlayListContentHolder);
       MapElement* card = node->AddComponent<MapElement>();
       card->ticketAnimator = node->AddComponent<Animator>();
       card->newTag = w.world->CreateNode("NewTag", node);
@@ -185,10 +192,10 @@ TEST(FlowHalls, SelectingAnOpenHallMakesItCurrentAndOnlyItsTicketSelected) {
   c.w.notiBalls->AddOrRemoveNotificationBalls(true, "Hall", 1);
   c.cards[1]->newTag->SetActive(true);
   c.cards[0]->SelectMap();
-  EXPECT_EQ(c.w.game->currentHallIndex, 0);
+  EXPECT_EQ(c.w.game->setup().currentHallIndex, 0);
   EXPECT_EQ(c.Ticket(0), 1);
   c.cards[1]->SelectMap();
-  EXPECT_EQ(c.w.game->currentHallIndex, 1);
+  EXPECT_EQ(c.w.game->setup().currentHallIndex, 1);
   EXPECT_EQ(c.Ticket(0), 0);
   EXPECT_EQ(c.Ticket(1), 1);
   EXPECT_FALSE(c.cards[1]->ticketGuideHand->activeSelf());
@@ -200,10 +207,10 @@ TEST(FlowHalls, SelectingALockedHallNamesItsRequirementAndKeepsTheCurrentHall) {
   CardsWorld c(150);
   c.cards[1]->SelectMap();
   c.cards[2]->SelectMap();
-  EXPECT_EQ(c.w.game->lastPopUpMessage, "Unlocked at 400<sprite=3>");
-  EXPECT_EQ(c.w.game->currentHallIndex, 1);
+  EXPECT_EQ(c.w.PopUpText(), "Unlocked at 400<sprite=3>");
+  EXPECT_EQ(c.w.game->setup().currentHallIndex, 1);
   EXPECT_EQ(c.Ticket(2), 0);
-  EXPECT_TRUE(c.w.game->popUpHolder->activeSelf());
+  EXPECT_TRUE(c.w.game->screens().popUpHolder->activeSelf());
 }
 
 TEST(FlowHalls, CardsOfOtherModesAndTheirButtons) {
@@ -221,7 +228,7 @@ TEST(FlowHalls, CardsOfOtherModesAndTheirButtons) {
     c.cards[2]->SelectMap();
     EXPECT_EQ(c.w.recorded.calls, std::vector<std::string>{k.call}) << k.mode;
   }
-  EXPECT_EQ(c.w.game->lastPopUpMessage, "");  // no lock check outside the normal list
+  EXPECT_EQ(c.w.PopUpText(), "");  // no lock check outside the normal list
   {
     LogCapture log;  // no room client here: the search stops at once
     c.cards[1]->PlayMap();

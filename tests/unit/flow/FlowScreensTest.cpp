@@ -8,11 +8,13 @@
 #include "platform/engine/Text.h"
 
 namespace {
-const std::string& PopUpText(const GameManager& game) {
-  return game.popUpHolder->children()[0]->children()[1]->GetComponent<Text>()->text;
-}
 const std::string& ToolTipText(const GameManager& game) {
-  return game.toolTip->children()[0]->children()[1]->children()[1]->GetComponent<Text>()->text;
+  return game.screens()
+      .toolTip->children()[0]
+      ->children()[1]
+      ->children()[1]
+      ->GetComponent<Text>()
+      ->text;
 }
 Sequence Forever() {
   while (true) co_await NextFrame();
@@ -22,10 +24,10 @@ Sequence Forever() {
 TEST(FlowScreens, APopUpStaysTwoAndAHalfSecondsAfterTheLatestMessage) {
   FlowWorld w;
   GameManager& game = *w.game;
-  Animator* show = game.popUpHolder->GetComponent<Animator>();
+  Animator* show = game.screens().popUpHolder->GetComponent<Animator>();
   game.ShowPopUpMessage("Servers are full!");
-  EXPECT_TRUE(game.popUpHolder->activeSelf());
-  EXPECT_EQ(PopUpText(game), "Servers are full!");
+  EXPECT_TRUE(game.screens().popUpHolder->activeSelf());
+  EXPECT_EQ(w.PopUpText(), "Servers are full!");
   ASSERT_FALSE(w.audio->mainSource->pendingOneShots.empty());
   EXPECT_EQ(w.audio->mainSource->pendingOneShots.back().clip, "popUp");
   EXPECT_FLOAT_EQ(w.audio->mainSource->pendingOneShots.back().volume, 1.0f);
@@ -33,26 +35,25 @@ TEST(FlowScreens, APopUpStaysTwoAndAHalfSecondsAfterTheLatestMessage) {
 
   // A second message 2 s later replaces the first at once and stays 2.5 s from its own start.
   w.Seconds(2.0);
-  EXPECT_TRUE(game.popUpHolder->activeSelf());
+  EXPECT_TRUE(game.screens().popUpHolder->activeSelf());
   game.ShowPopUpMessage("No connection");
-  EXPECT_EQ(PopUpText(game), "No connection");
+  EXPECT_EQ(w.PopUpText(), "No connection");
   EXPECT_EQ(show->history().size(), 2u);  // the show animation restarted
   w.Seconds(1.0);                         // 3 s after the first message
-  EXPECT_TRUE(game.popUpHolder->activeSelf());
+  EXPECT_TRUE(game.screens().popUpHolder->activeSelf());
   w.Seconds(1.4);
-  EXPECT_TRUE(game.popUpHolder->activeSelf());
+  EXPECT_TRUE(game.screens().popUpHolder->activeSelf());
   w.Seconds(0.2);
-  EXPECT_FALSE(game.popUpHolder->activeSelf());
+  EXPECT_FALSE(game.screens().popUpHolder->activeSelf());
   EXPECT_EQ(std::count(w.Sounds().begin(), w.Sounds().end(), "popUp"), 2);
 
   // An empty message shows nothing and leaves a shown one as it is.
   game.ShowPopUpMessage("Win games to find more balls!");
   w.Seconds(1.0);
   game.ShowPopUpMessage("");
-  EXPECT_EQ(PopUpText(game), "Win games to find more balls!");
-  EXPECT_EQ(game.lastPopUpMessage, "Win games to find more balls!");
+  EXPECT_EQ(w.PopUpText(), "Win games to find more balls!");
   w.Seconds(1.6);
-  EXPECT_FALSE(game.popUpHolder->activeSelf());  // the empty one restarted no timer
+  EXPECT_FALSE(game.screens().popUpHolder->activeSelf());  // the empty one restarted no timer
 }
 
 TEST(FlowScreens, AToolTipIsPlacedAboveThePointAndAnyNewPressDismissesIt) {
@@ -60,9 +61,9 @@ TEST(FlowScreens, AToolTipIsPlacedAboveThePointAndAnyNewPressDismissesIt) {
   GameManager& game = *w.game;
   const Screen& screen = w.world->screen();
   game.ShowToolTip("Strength: shot speed", {270.0f, 480.0f});
-  ASSERT_TRUE(game.toolTip->activeSelf());
+  ASSERT_TRUE(game.screens().toolTip->activeSelf());
   EXPECT_EQ(ToolTipText(game), "Strength: shot speed");
-  Vec2 at = game.toolTip->children()[0]->WorldPosition();
+  Vec2 at = game.screens().toolTip->children()[0]->WorldPosition();
   Vec2 want = screen.PixelToLayout({270.0f, 505.0f});
   EXPECT_NEAR(at.x, want.x, 1e-3f);
   EXPECT_NEAR(at.y, want.y, 1e-3f);
@@ -73,21 +74,21 @@ TEST(FlowScreens, AToolTipIsPlacedAboveThePointAndAnyNewPressDismissesIt) {
   w.Seconds(2.0);
   game.ShowToolTip("Reach", {100.0f, 100.0f});
   w.Seconds(2.0);
-  EXPECT_TRUE(game.toolTip->activeSelf());
+  EXPECT_TRUE(game.screens().toolTip->activeSelf());
   w.Seconds(0.6);
-  EXPECT_FALSE(game.toolTip->activeSelf());
+  EXPECT_FALSE(game.screens().toolTip->activeSelf());
 
   // A press anywhere hides it at once, and the old timer cannot hide a later one early.
   game.ShowToolTip("Curve", {100.0f, 100.0f});
   w.Seconds(1.0);
   w.world->input().PushPointer(0, PointerAction::Down, {10.0f, 10.0f});
   w.Frames(1);
-  EXPECT_FALSE(game.toolTip->activeSelf());
+  EXPECT_FALSE(game.screens().toolTip->activeSelf());
   w.world->input().PushPointer(0, PointerAction::Up, {10.0f, 10.0f});
   w.Frames(1);
   game.ShowToolTip("Agility", {100.0f, 100.0f});
   w.Seconds(2.0);
-  EXPECT_TRUE(game.toolTip->activeSelf());
+  EXPECT_TRUE(game.screens().toolTip->activeSelf());
 }
 
 TEST(FlowScreens, TheTopBarFollowsRequestsButTheWaitingScreenKeepsOnlyTheCoins) {
@@ -108,10 +109,11 @@ TEST(FlowScreens, TheTopBarFollowsRequestsButTheWaitingScreenKeepsOnlyTheCoins) 
   };
   FlowWorld w;
   GameManager& game = *w.game;
-  Node* counters[] = {game.topBarCash, game.topBarPlayer, game.topBarCoins, game.topBarTrophies};
+  Node* counters[] = {game.screens().topBarCash, game.screens().topBarPlayer,
+                      game.screens().topBarCoins, game.screens().topBarTrophies};
   int row = 0;
   for (const Case& c : cases) {
-    game.waitingScreen->SetActive(c.waiting);
+    game.screens().waitingScreen->SetActive(c.waiting);
     for (int i = 0; i < 4; ++i) counters[i]->SetActive(c.before[i]);
     game.HandleTopBar(c.request[0], c.request[1], c.request[2], c.request[3]);
     for (int i = 0; i < 4; ++i)
@@ -123,28 +125,28 @@ TEST(FlowScreens, TheTopBarFollowsRequestsButTheWaitingScreenKeepsOnlyTheCoins) 
 TEST(FlowScreens, StatusTextsAndConfirmationScreens) {
   FlowWorld w;
   GameManager& game = *w.game;
-  game.statusTexts.push_back(
+  game.screens().statusTexts.push_back(
       w.world->CreateNode("Second", &w.world->uiRoot())->AddComponent<Text>());
   game.UpdateStatusTexts("Searching for opponent...");
-  for (Text* text : game.statusTexts) EXPECT_EQ(text->text, "Searching for opponent...");
+  for (Text* text : game.screens().statusTexts) EXPECT_EQ(text->text, "Searching for opponent...");
 
   struct Step {
     void (GameManager::*operation)();
-    Node* GameManager::*screen;
+    Node* FlowScreens::*screen;
     bool shown;
   } steps[] = {
-      {&GameManager::OpenQuitScreen, &GameManager::quitAppScreen, true},
-      {&GameManager::CloseQuitScreen, &GameManager::quitAppScreen, false},
-      {&GameManager::OpenLeaveGameMenu, &GameManager::leaveGameScreen, true},
-      {&GameManager::CloseLeaveGameMenu, &GameManager::leaveGameScreen, false},
+      {&GameManager::OpenQuitScreen, &FlowScreens::quitAppScreen, true},
+      {&GameManager::CloseQuitScreen, &FlowScreens::quitAppScreen, false},
+      {&GameManager::OpenLeaveGameMenu, &FlowScreens::leaveGameScreen, true},
+      {&GameManager::CloseLeaveGameMenu, &FlowScreens::leaveGameScreen, false},
   };
   for (const Step& step : steps) {
     (game.*step.operation)();
-    EXPECT_EQ((game.*step.screen)->activeSelf(), step.shown);
+    EXPECT_EQ((game.screens().*step.screen)->activeSelf(), step.shown);
   }
-  game.disconnectScreen->SetActive(true);
+  game.screens().disconnectScreen->SetActive(true);
   game.CloseDisconnectScreen();
-  EXPECT_FALSE(game.disconnectScreen->activeSelf());
+  EXPECT_FALSE(game.screens().disconnectScreen->activeSelf());
   EXPECT_FALSE(w.world->app().quitRequested());
   game.OpenQuitScreen();
   game.QuitFromQuitScreen();
@@ -159,10 +161,11 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
   w.Frames(1);
   // As in a running private match: the hall, its overlays and a raised frame rate.
   w.score->OnEnterHall("Normal", false, true, true, true);
-  for (Node* shown : {game.hallWorld, game.ingameUi, game.minigameUI, game.specialBarUI})
+  for (Node* shown : {game.screens().hallWorld, game.screens().ingameUi, game.screens().minigameUI,
+                      game.screens().specialBarUI})
     shown->SetActive(true);
-  game.privateMode = true;
-  game.tournamentMode = true;
+  game.setup().privateMode = true;
+  game.setup().tournamentMode = true;
   w.collection->currency.permitted = false;  // held while a match is settled
   w.collection->trophy.permitted = false;
   w.collection->pauseAllTextUpdates = true;
@@ -178,15 +181,16 @@ TEST(FlowScreens, ReturningToTheMenuHidesTheHallAndRefreshesTheMenu) {
   EXPECT_FALSE(game.IsSequenceRunning("CodeGeneratingEffect"));
   EXPECT_EQ(w.world->app().targetFrameRate, 40);
   EXPECT_FALSE(w.world->input().multiTouchEnabled);
-  EXPECT_FALSE(game.privateMode || game.tournamentMode);
+  EXPECT_FALSE(game.setup().privateMode || game.setup().tournamentMode);
   EXPECT_TRUE(w.collection->currency.permitted && w.collection->specialCurrency.permitted &&
               w.collection->trophy.permitted);
   EXPECT_FALSE(w.collection->pauseAllTextUpdates);
-  for (Node* hidden :
-       {game.ballHolder, game.hallWorld, game.ingameUi, game.minigameUI, game.specialBarUI})
+  for (Node* hidden : {game.screens().ballHolder, game.screens().hallWorld, game.screens().ingameUi,
+                       game.screens().minigameUI, game.screens().specialBarUI})
     EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
-  EXPECT_TRUE(game.menuUi->activeSelf());
-  for (Node* counter : {game.topBarCash, game.topBarPlayer, game.topBarCoins, game.topBarTrophies})
+  EXPECT_TRUE(game.screens().menuUi->activeSelf());
+  for (Node* counter : {game.screens().topBarCash, game.screens().topBarPlayer,
+                        game.screens().topBarCoins, game.screens().topBarTrophies})
     EXPECT_TRUE(counter->activeSelf());
   EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);
   EXPECT_EQ(w.audio->musicSource->clip, w.audio->waitingMusic);
@@ -199,7 +203,7 @@ TEST(FlowScreens, FocusLossDuringAnOnlineMatchShowsTheResumeScreen) {
   options.withMatch = true;
   FlowWorld w(options);
   w.Frames(1);
-  Node* resume = w.score->resumeScreen;
+  Node* resume = w.score->Nodes().resumeScreen;
   w.score->OnEnterHall("Normal", false, true, true, false);
   w.world->PostFocus(false);
   w.Frames(1);
@@ -210,7 +214,7 @@ TEST(FlowScreens, FocusLossDuringAnOnlineMatchShowsTheResumeScreen) {
   w.Seconds(2.1);
   EXPECT_FALSE(resume->activeSelf());
   // The flow keeps its own state through the focus change.
-  EXPECT_TRUE(w.game->ingameUi->activeSelf());
+  EXPECT_TRUE(w.game->screens().ingameUi->activeSelf());
 }
 
 TEST(FlowScreens, FocusChangesWithoutAMatchDoNothing) {
@@ -220,7 +224,7 @@ TEST(FlowScreens, FocusChangesWithoutAMatchDoNothing) {
   w.Frames(1);
   w.world->PostFocus(true);
   w.Frames(1);
-  EXPECT_TRUE(w.game->menuUi->activeSelf());
+  EXPECT_TRUE(w.game->screens().menuUi->activeSelf());
 }
 
 TEST(FlowScreens, OnlyShownControlsOfTheInterfaceLayerTakeATouch) {

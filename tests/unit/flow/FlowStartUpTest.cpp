@@ -43,34 +43,32 @@ TEST(FlowStartUp, CreationSetsUpTheMenusAndTheFirstFrameClearsTheTable) {
   FlowWorld w(options);
   World& world = *w.world;
   GameManager& game = *w.game;
-  // At creation: menu frame rate with one finger, the room link's rates, the menu shown, the
-  // section width of a 540 x 960 screen, the figures taken from the pool.
+  // At creation: menu frame rate with one finger, the menu shown, the section width of a
+  // 540 x 960 screen, the figures taken from the pool.
   EXPECT_EQ(world.app().targetFrameRate, 40);
   EXPECT_FALSE(world.input().multiTouchEnabled);
-  EXPECT_EQ(game.sendRate, 15);
-  EXPECT_EQ(game.serializationRate, 15);
-  EXPECT_FLOAT_EQ(w.game->universalSectionWidth, 1080.0f);
+  EXPECT_FLOAT_EQ(w.game->screens().universalSectionWidth, 1080.0f);
   EXPECT_EQ(GameManager::instance, &game);
-  EXPECT_TRUE(game.menuUi->activeSelf());
-  Node* pool = game.playerPool;
-  ASSERT_EQ(w.game->yourPlayerHolder, pool->children()[0].get());
-  ASSERT_EQ(w.game->enemyPlayerHolder, pool->children()[1].get());
-  EXPECT_TRUE(w.game->yourPlayerHolder->GetComponent<Movement>()->myCharacter);
-  EXPECT_FALSE(w.game->enemyPlayerHolder->GetComponent<Movement>()->myCharacter);
+  EXPECT_TRUE(game.screens().menuUi->activeSelf());
+  Node* pool = game.screens().playerPool;
+  ASSERT_EQ(w.game->screens().yourPlayerHolder, pool->children()[0].get());
+  ASSERT_EQ(w.game->screens().enemyPlayerHolder, pool->children()[1].get());
+  EXPECT_TRUE(w.game->screens().yourPlayerHolder->GetComponent<Movement>()->myCharacter);
+  EXPECT_FALSE(w.game->screens().enemyPlayerHolder->GetComponent<Movement>()->myCharacter);
 
   // The first frame: coins and cash read 0 until the data comes, ball and figures hidden, looks
   // back to item 0, no hall entered.
   w.collection->currency.target = 500;
   w.collection->specialCurrency.target = 20;
-  w.game->enemyPlayerHolder->GetComponent<Movement>()->selectedMove = 7;
+  w.game->screens().enemyPlayerHolder->GetComponent<Movement>()->Looks().selectedMove = 7;
   w.audio->EnterExitHall(true);
   w.Frames(1);
   EXPECT_EQ(w.collection->currency.target, 0);
   EXPECT_EQ(w.collection->specialCurrency.target, 0);
-  EXPECT_FALSE(game.ballHolder->activeSelf());
-  EXPECT_FALSE(w.game->yourPlayerHolder->activeSelf());
-  EXPECT_FALSE(w.game->enemyPlayerHolder->activeSelf());
-  EXPECT_EQ(w.game->enemyPlayerHolder->GetComponent<Movement>()->selectedMove, 0);
+  EXPECT_FALSE(game.screens().ballHolder->activeSelf());
+  EXPECT_FALSE(w.game->screens().yourPlayerHolder->activeSelf());
+  EXPECT_FALSE(w.game->screens().enemyPlayerHolder->activeSelf());
+  EXPECT_EQ(w.game->screens().enemyPlayerHolder->GetComponent<Movement>()->Looks().selectedMove, 0);
   EXPECT_FLOAT_EQ(w.audio->ambienceSource->volume, 0.0f);  // outside a hall
 }
 
@@ -79,7 +77,7 @@ TEST(FlowStartUp, TheFiguresOfAGameDoNotOutliveIt) {
     FlowWorld::Options options;
     options.withPlayerPool = true;
     FlowWorld w(options);
-    ASSERT_NE(w.game->yourPlayerHolder, nullptr);
+    ASSERT_NE(w.game->screens().yourPlayerHolder, nullptr);
   }
   EXPECT_EQ(GameManager::instance, nullptr);
 }
@@ -104,7 +102,7 @@ TEST(FlowStartUp, AfterSignInANewPlayerGetsTheTutorialAndOthersTheNews) {
     w.Frames(1);
     if (c.gamesPlayed) w.data->SetStats("GamesPlayed", c.gamesPlayed, false);
     w.recorded.lastWeeksResultsShown = c.lastWeeksResultsShown;
-    w.game->hallWorld->SetActive(true);
+    w.game->screens().hallWorld->SetActive(true);
     LogCapture log;
     w.game->OnLoginToTabletideZaroz("Guest");
     const std::string label = std::to_string(c.completedTutorial) + "/" +
@@ -113,8 +111,8 @@ TEST(FlowStartUp, AfterSignInANewPlayerGetsTheTutorialAndOthersTheNews) {
     ASSERT_GE(log.lines().size(), 2u) << label;
     EXPECT_EQ(log.lines()[0], "******** ON LOGIN TO TABLETIDE ZAROZ") << label;
     EXPECT_EQ(log.lines()[1], "******** RETURN MENU") << label;
-    EXPECT_TRUE(w.game->menuUi->activeSelf()) << label;
-    EXPECT_FALSE(w.game->hallWorld->activeSelf()) << label;
+    EXPECT_TRUE(w.game->screens().menuUi->activeSelf()) << label;
+    EXPECT_FALSE(w.game->screens().hallWorld->activeSelf()) << label;
     const auto& calls = w.recorded.calls;
     ASSERT_GE(calls.size(), c.calls.size()) << label;
     std::vector<std::string> last(calls.end() - static_cast<long>(c.calls.size()), calls.end());

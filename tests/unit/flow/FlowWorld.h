@@ -20,6 +20,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -53,10 +54,10 @@ struct FlowWorld {
       game->SetPorts(recorded.ports());
       FlowScene::Build(*world, *game);
       if (options.withPlayerPool) {
-        game->playerPool = world->CreateNode("PlayerPool");
+        game->screens().playerPool = world->CreateNode("PlayerPool");
         for (const char* name : {"YourPlayer", "EnemyPlayer"})
-          world->CreateNode(name, game->playerPool)->AddComponent<Movement>();
-        game->ballHolder = world->CreateNode("BallHolder");
+          world->CreateNode(name, game->screens().playerPool)->AddComponent<Movement>();
+        game->screens().ballHolder = world->CreateNode("BallHolder");
       }
       holder->SetActive(true);
     }
@@ -84,8 +85,12 @@ struct FlowWorld {
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
   // The sound clips the sound player was asked for, in order.
   const std::vector<std::string>& Sounds() const { return audio->mainSource->history; }
+  // The pop-up's message text.
+  const std::string& PopUpText() const {
+    return game->screens().popUpHolder->children()[0]->children()[1]->GetComponent<Text>()->text;
+  }
   // The curtain's "State".
-  int Curtain() const { return game->transitionAnimator->GetInteger("State"); }
+  int Curtain() const { return game->screens().transitionAnimator->GetInteger("State"); }
   DeviceSettings& Settings() { return backend->settings(); }
 
   SignedInAuth auth;            // outlives the cloud manager, which listens to it

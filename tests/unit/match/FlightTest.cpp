@@ -13,15 +13,15 @@ constexpr float kBeyond[] = {0.0f, 8.075f, 13.3f, 15.675f, 19.0f, 712.5f};
 struct FlightTest : MatchFixture {
   // Launches a local shot from a ball standing at `from`.
   void Shoot(Vec2 from, Vec2 mainContact, Vec2 curve, float speed = 1.2f, bool serve = false) {
-    score->gameOn = true;
-    score->ballInHand = serve;
-    score->ballHolder->SetActive(true);
-    score->ballHolder->localPosition = from;
+    score->Rally().gameOn = true;
+    score->Rally().ballInHand = serve;
+    score->Nodes().ballHolder->SetActive(true);
+    score->Nodes().ballHolder->localPosition = from;
     score->HandleBallHit(from, mainContact, curve, speed, 0, 2, "You");
   }
   bool AllFinite() const {
     return score->CarrierPosition().IsFinite() && score->DrawnBallPosition().IsFinite() &&
-           score->ghostBallHolder->localPosition.IsFinite() &&
+           score->Nodes().ghostBallHolder->localPosition.IsFinite() &&
            std::isfinite(score->Flight().ballCurrentScale);
   }
 };
@@ -44,15 +44,15 @@ TEST(CourtHelpers, CurvesRotationAndSurfaces) {
 TEST_F(FlightTest, AStraightShotsContactsRunOnAlongItsLine) {
   Vec2 from{1, -7}, m{0.5f, 2.8f};
   Shoot(from, m, court::kNoCurve);
-  ASSERT_EQ(score->contactPoints.size(), 6u);
+  ASSERT_EQ(score->Path().contactPoints.size(), 6u);
   Vec2 u = (m - from).Normalized();
   for (size_t i = 0; i < 6; ++i) {
     Vec2 expected = m + u * kBeyond[i];
-    EXPECT_NEAR(score->contactPoints[i].x, expected.x, 1e-3f) << i;
-    EXPECT_NEAR(score->contactPoints[i].y, expected.y, 1e-2f) << i;
+    EXPECT_NEAR(score->Path().contactPoints[i].x, expected.x, 1e-3f) << i;
+    EXPECT_NEAR(score->Path().contactPoints[i].y, expected.y, 1e-2f) << i;
   }
-  EXPECT_EQ(score->currentContactPoint, m);
-  EXPECT_FLOAT_EQ(score->ballSpeed, 12.0f);
+  EXPECT_EQ(score->Path().currentContactPoint, m);
+  EXPECT_FLOAT_EQ(score->Path().ballSpeed, 12.0f);
   // No bend: the drawn ball is the carrier.
   backend.RunFrames(5);
   EXPECT_EQ(score->DrawnBallPosition(), score->CarrierPosition());
@@ -61,22 +61,22 @@ TEST_F(FlightTest, AStraightShotsContactsRunOnAlongItsLine) {
 TEST_F(FlightTest, AServeBouncesOnItsOwnHalfFirstAndKeepsHeadingForTheMainContact) {
   Vec2 from{0, -7}, k{-1, -2.6f}, m{1, 2.8f};
   Shoot(from, m, k, 1.2f, true);
-  ASSERT_EQ(score->contactPoints.size(), 7u);
-  EXPECT_EQ(score->contactPoints[0], k);
-  EXPECT_EQ(score->contactPoints[1], m);
+  ASSERT_EQ(score->Path().contactPoints.size(), 7u);
+  EXPECT_EQ(score->Path().contactPoints[0], k);
+  EXPECT_EQ(score->Path().contactPoints[1], m);
   Vec2 u = (m - k).Normalized();  // later bounces follow the bend's last direction
-  EXPECT_NEAR(score->contactPoints[2].x, (m + u * kBeyond[1]).x, 1e-3f);
-  Vec2 heading = score->ballDirection.Normalized();
-  EXPECT_TRUE(score->ballIsServe);
-  ASSERT_TRUE(RunUntil([&] { return score->contactPointIndex == 1; }, 3.0));
-  EXPECT_EQ(score->currentCurve, score->serveBounceCurve);
-  EXPECT_FALSE(score->ballIsServe);
-  EXPECT_TRUE(score->serveBounced);
+  EXPECT_NEAR(score->Path().contactPoints[2].x, (m + u * kBeyond[1]).x, 1e-3f);
+  Vec2 heading = score->Path().ballDirection.Normalized();
+  EXPECT_TRUE(score->Rally().ballIsServe);
+  ASSERT_TRUE(RunUntil([&] { return score->Path().contactPointIndex == 1; }, 3.0));
+  EXPECT_EQ(score->Path().currentCurve, score->Curves().serveBounceCurve);
+  EXPECT_FALSE(score->Rally().ballIsServe);
+  EXPECT_TRUE(score->Rally().serveBounced);
   EXPECT_FALSE(score->HasHitMainContact());
-  EXPECT_NEAR(score->ballDirection.Normalized().x, heading.x, 1e-5f);
+  EXPECT_NEAR(score->Path().ballDirection.Normalized().x, heading.x, 1e-5f);
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
-  EXPECT_EQ(score->currentCurve, score->bounceCurve);
-  EXPECT_TRUE(court::IsNoCurve(score->currentCurvePoint));
+  EXPECT_EQ(score->Path().currentCurve, score->Curves().bounceCurve);
+  EXPECT_TRUE(court::IsNoCurve(score->Path().currentCurvePoint));
   EXPECT_FLOAT_EQ(score->Flight().ballLagFixerSpeed, 1.0f);
 }
 
@@ -95,7 +95,7 @@ TEST_F(FlightTest, HeightModifiersOfTheFirstLeg) {
     Shoot(c.from, {0, 2.8f}, court::kNoCurve);
     EXPECT_NEAR(score->Flight().additionalBounceIntensitivity, c.bounce, 1e-5f) << c.from.y;
     EXPECT_NEAR(score->Flight().hitCurveYmodifier, c.lower, 1e-5f) << c.from.y;
-    score->yourTurn = true;
+    score->Rally().yourTurn = true;
   }
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
   EXPECT_FLOAT_EQ(score->Flight().additionalBounceIntensitivity, 0.0f);
@@ -105,11 +105,11 @@ TEST_F(FlightTest, HeightModifiersOfTheFirstLeg) {
 TEST_F(FlightTest, LongRalliesSpeedUpPastTwentyHits) {
   auto stepAt = [&](int hits) {
     Shoot({0, -7}, {0, 2.8f}, court::kNoCurve);
-    score->onlineCurrentRoundHitCount = hits;
+    score->Rally().onlineCurrentRoundHitCount = hits;
     Vec2 before = score->CarrierPosition();
     backend.RunFrames(1);
     float d = Vec2::Distance(before, score->CarrierPosition());
-    score->yourTurn = true;
+    score->Rally().yourTurn = true;
     return d;
   };
   float base = stepAt(0);
@@ -120,9 +120,9 @@ TEST_F(FlightTest, LongRalliesSpeedUpPastTwentyHits) {
 }
 
 TEST_F(FlightTest, TheSpeedDecreaserNeverDropsBelowSevenTenths) {
-  score->master = true;
-  score->playingAgainstBot = false;
-  score->currentGameMode = "Targets";  // nobody scores: the ball flies on
+  score->Setup().master = true;
+  score->Setup().playingAgainstBot = false;
+  score->Setup().currentGameMode = "Targets";  // nobody scores: the ball flies on
   Shoot({0, -7}, {0, 2.8f}, court::kNoCurve, 0.1f);
   backend.RunFrames(60 * 8);
   EXPECT_FLOAT_EQ(score->Flight().ballSpeedDecreaser, 0.7f);
@@ -133,17 +133,17 @@ TEST_F(FlightTest, DrawnHeightIsNeverBelowHalfNorANonNumber) {
   backend.RunFrames(1);
   EXPECT_GE(score->Flight().ballWantedScale, 0.5f);
   AnimationCurve broken({{0.0f, NAN, 0, 0}, {1.0f, NAN, 0, 0}});
-  score->currentCurve = &broken;
+  score->Path().currentCurve = &broken;
   backend.RunFrames(1);
   EXPECT_FLOAT_EQ(score->Flight().ballWantedScale, 0.5f);
   EXPECT_TRUE(AllFinite());
-  Vec2 shadow = score->ballScript->groundShadow->localPosition;
+  Vec2 shadow = score->Nodes().ballScript->groundShadow->localPosition;
   EXPECT_FLOAT_EQ(shadow.x, 0.75f);  // h taken as 0.5
   EXPECT_FLOAT_EQ(shadow.y, -0.75f);
 }
 
 TEST_F(FlightTest, AShotStruckOnItsOwnLandingPointStaysFiniteAndFliesOn) {
-  score->currentGameMode = "Targets";
+  score->Setup().currentGameMode = "Targets";
   Vec2 m{0.5f, 2.8f};
   Shoot(m, m, court::kNoCurve);
   for (int i = 0; i < 120; ++i) {
@@ -155,11 +155,11 @@ TEST_F(FlightTest, AShotStruckOnItsOwnLandingPointStaysFiniteAndFliesOn) {
 }
 
 TEST_F(FlightTest, AGhostAlreadyAtItsContactGivesNoCatchUpAndNoNonNumbers) {
-  score->yourTurn = false;  // a hit from the other side, replayed here
-  score->playingOnline = true;
-  score->ballHolder->SetActive(true);
-  score->ballHolder->localPosition = {0, 6};
-  score->gameOn = true;
+  score->Rally().yourTurn = false;  // a hit from the other side, replayed here
+  score->Setup().playingOnline = true;
+  score->Nodes().ballHolder->SetActive(true);
+  score->Nodes().ballHolder->localPosition = {0, 6};
+  score->Rally().gameOn = true;
   // The other device says the ball was struck right on the landing point (in its coordinates).
   score->HandleBallHit({0.5f, 2.8f}, {0.5f, 2.8f}, court::kNoCurve, 1.2f, 0, 2, "Opponent");
   EXPECT_TRUE(std::isfinite(score->Flight().ballLagFixerSpeed));
@@ -176,5 +176,5 @@ TEST_F(FlightTest, TheTableJoltsAwayAndComesBack) {
   backend.RunFrames(20);
   EXPECT_TRUE(score->Jolt().tableReturning);
   backend.RunFrames(120);
-  EXPECT_LT(score->table->localPosition.Magnitude(), 0.01f);
+  EXPECT_LT(score->Nodes().table->localPosition.Magnitude(), 0.01f);
 }

@@ -16,7 +16,7 @@ struct LooksTest : MatchFixture {
   Movement* other = parts.opponent;
   // The slot's sprite, or nullptr.
   static Sprite* Slot(Movement* m, std::string_view node) {
-    for (const auto& slot : m->spriteSlots)
+    for (const auto& slot : m->Looks().spriteSlots)
       if (slot.sprite->node()->name() == node) return slot.sprite;
     return nullptr;
   }
@@ -57,28 +57,28 @@ TEST_F(LooksTest, MissingPartsShowNothingAndAMissingHeadFallsBackToTheDefault) {
   EXPECT_EQ(Slot(you, "Head")->picture, "skinFrostHead");
   EXPECT_TRUE(Shown(you, "Back"));
   EXPECT_FALSE(Shown(you, "Beard"));
-  EXPECT_EQ(you->skinGender, "Female");
+  EXPECT_EQ(you->Looks().skinGender, "Female");
 }
 
 TEST_F(LooksTest, ALeftHandedSkinMirrorsTheFigureAndSwapsTheHandStates) {
   you->UpdateCharacterSkinAndStats(2, 0, 0, 0, 0, 0, 0);
-  EXPECT_TRUE(you->leftHanded);
-  EXPECT_EQ(you->flip->localScale, (Vec2{-1.1f, 1.1f}));
-  EXPECT_EQ(you->rightSideHandState, 2);
-  EXPECT_EQ(you->leftSideHandState, 1);
+  EXPECT_TRUE(you->Looks().leftHanded);
+  EXPECT_EQ(you->Nodes().flip->localScale, (Vec2{-1.1f, 1.1f}));
+  EXPECT_EQ(you->Looks().rightSideHandState, 2);
+  EXPECT_EQ(you->Looks().leftSideHandState, 1);
   // A swipe to the right swings with hand state 2.
   auto* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
   gestures->Press({0, -7.5f}).DragTo({2.5f, -6.0f}, 0.1f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
   EXPECT_EQ(you->Swipe().side, "Right");
-  EXPECT_EQ(you->handsAnimator->GetInteger("State"), 2);
+  EXPECT_EQ(you->Nodes().handsAnimator->GetInteger("State"), 2);
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
   // A right-handed skin turns it back.
   you->UpdateCharacterSkinAndStats(1, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(you->flip->localScale, (Vec2{1.1f, 1.1f}));
-  EXPECT_EQ(you->rightSideHandState, 1);
-  EXPECT_EQ(you->leftSideHandState, 2);
+  EXPECT_EQ(you->Nodes().flip->localScale, (Vec2{1.1f, 1.1f}));
+  EXPECT_EQ(you->Looks().rightSideHandState, 1);
+  EXPECT_EQ(you->Looks().leftSideHandState, 2);
 }
 
 TEST_F(LooksTest, SkinExtrasAndColoursFollowTheSkin) {
@@ -95,28 +95,29 @@ TEST_F(LooksTest, SkinExtrasAndColoursFollowTheSkin) {
 }
 
 TEST_F(LooksTest, TheOtherFigureKeepsItsShotStatsAndTakesItsPlace) {
-  other->statsPowerBonus = 1.3f;
-  other->statsRangeBonus = 1.2f;
-  other->statsMovementBonus = 0.5f;
+  other->Stats().statsPowerBonus = 1.3f;
+  other->Stats().statsRangeBonus = 1.2f;
+  other->Stats().statsMovementBonus = 0.5f;
   other->node()->localPosition = {3, 6};
   other->UpdateCharacterSkinAndStats(1, 1, 0, 0, 5, 0, 40);
-  EXPECT_FLOAT_EQ(other->statsPowerBonus, 1.3f);  // its shots are computed on its own device
-  EXPECT_FLOAT_EQ(other->statsRangeBonus, 1.2f);
-  EXPECT_FLOAT_EQ(other->statsMovementBonus, 1.0f);  // agility's modifier, 1 for now
+  EXPECT_FLOAT_EQ(other->Stats().statsPowerBonus,
+                  1.3f);  // its shots are computed on its own device
+  EXPECT_FLOAT_EQ(other->Stats().statsRangeBonus, 1.2f);
+  EXPECT_FLOAT_EQ(other->Stats().statsMovementBonus, 1.0f);  // agility's modifier, 1 for now
   EXPECT_EQ(other->Position(), (Vec2{0, 9}));
-  EXPECT_EQ(other->opponentTargetPos, (Vec2{0, 9}));
-  EXPECT_FALSE(other->rangeRing->activeSelf());
-  EXPECT_GT(other->skinChangeParticles->totalEmitted, 0);
-  EXPECT_EQ(other->selectedMove, 5);
+  EXPECT_EQ(other->Motion().opponentTargetPos, (Vec2{0, 9}));
+  EXPECT_FALSE(other->Nodes().rangeRing->activeSelf());
+  EXPECT_GT(other->Nodes().skinChangeParticles->totalEmitted, 0);
+  EXPECT_EQ(other->Looks().selectedMove, 5);
   EXPECT_EQ(other->Bot().botSpecialBarMax, 7);
-  EXPECT_EQ(other->skinGender, "Female");
+  EXPECT_EQ(other->Looks().skinGender, "Female");
   // The local figure takes the multipliers of its own items and goes to its place.
-  you->statsPowerBonus = 2.0f;
+  you->Stats().statsPowerBonus = 2.0f;
   you->node()->localPosition = {2, -6};
   you->UpdateCharacterSkinAndStats(0, 0, 0, 0, 0, 0, 0);
-  EXPECT_FLOAT_EQ(you->statsPowerBonus, 1.0f);
+  EXPECT_FLOAT_EQ(you->Stats().statsPowerBonus, 1.0f);
   EXPECT_EQ(you->Position(), (Vec2{0, -9}));
-  EXPECT_EQ(you->yourTargetPos, (Vec2{0, -9}));
+  EXPECT_EQ(you->Motion().yourTargetPos, (Vec2{0, -9}));
 }
 
 TEST(CourtCatalogueFile, ABadFileIsRefusedWithAReasonAndTheDefaultsStand) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeCourt.h"
+#include "SoundLog.h"
 #include "match/MatchScene.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/HeadlessBackend.h"
@@ -18,11 +18,12 @@ struct MatchFixture : ::testing::Test {
   HeadlessBackend backend{world};
   MatchScene::Parts parts;
   ScoreHandler* score = nullptr;
+  SoundLog sounds;
 
   MatchFixture() {
     parts = MatchScene::Build(world, court.Ports());
     score = parts.score;
-    score->sounds.SetRecording(true);
+    sounds.Listen(score->sounds);
     backend.RunFrames(1);
   }
 
@@ -31,7 +32,7 @@ struct MatchFixture : ::testing::Test {
   void EnterBotMatch() {
     score->OnEnterHall("Normal", false, true, true, true);
     parts.opponent->isBot = false;
-    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+    ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
   }
   // Runs frames until the condition holds (at most the given game seconds).
   bool RunUntil(const std::function<bool()>& condition, double seconds = 10.0) {

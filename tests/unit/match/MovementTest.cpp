@@ -21,7 +21,7 @@ struct MovementTest : MatchFixture {
   // The figure's step this frame toward a far target, as a share of the distance.
   float StepShare(Movement* m) {
     m->node()->localPosition = {0, -8};
-    m->yourTargetPos = m->opponentTargetPos = {4, -8};
+    m->Motion().yourTargetPos = m->Motion().opponentTargetPos = {4, -8};
     Vec2 before = m->Position();
     backend.RunFrames(1);
     return Vec2::Distance(before, m->Position()) / 4.0f;
@@ -40,28 +40,28 @@ TEST(MovementClamps, AreasTablesAndBounds) {
   Movement m;
   EXPECT_EQ(m.FixEntryToTable({4, 9}, "Opponent"), (Vec2{2, 3}));
   EXPECT_EQ(m.FixEntryToTable({-4, -1}, "You"), (Vec2{-2, -2.3f}));
-  m.snappingBoundY = 5;
+  m.Motion().snappingBoundY = 5;
   EXPECT_EQ(m.FixEntryToTable({4, 9}, "Opponent"), (Vec2{4, 9}));  // outside the snapping bounds
 }
 
 TEST_F(MovementTest, ATouchOnTheOwnHalfSendsTheFigureThereClampedToItsArea) {
   gestures->Press({6, -12}).Release();
   Play();
-  EXPECT_EQ(you->yourTargetPos, (Vec2{5.25f, -10.5f}));
+  EXPECT_EQ(you->Motion().yourTargetPos, (Vec2{5.25f, -10.5f}));
   EXPECT_TRUE(you->Swipe().properSwipe);
-  EXPECT_EQ(you->moveMarker->localPosition, (Vec2{5.25f, -10.5f}));
+  EXPECT_EQ(you->Nodes().moveMarker->localPosition, (Vec2{5.25f, -10.5f}));
   backend.RunFor(3.0);
-  EXPECT_LT(Vec2::Distance(you->Position(), you->yourTargetPos), 0.05f);
+  EXPECT_LT(Vec2::Distance(you->Position(), you->Motion().yourTargetPos), 0.05f);
 }
 
 TEST_F(MovementTest, ATouchOnTheOpponentsHalfNeitherMovesNorShoots) {
   EnterBotMatch();
-  Vec2 target = you->yourTargetPos;
+  Vec2 target = you->Motion().yourTargetPos;
   gestures->Press({0, 1}).DragTo({0, 6}, 0.2f).Release();
   Play();
   backend.RunFrames(2);
   EXPECT_FALSE(you->Swipe().properSwipe);
-  EXPECT_EQ(you->yourTargetPos, target);
+  EXPECT_EQ(you->Motion().yourTargetPos, target);
   EXPECT_TRUE(score->IsBallInHand());
   EXPECT_TRUE(court.counters.added.empty());
 }
@@ -82,13 +82,13 @@ TEST_F(MovementTest, ReachShrinksRightAtTheTableAndGrowsFarFromIt) {
     EXPECT_NEAR(you->CalculateRange(), 2.65f * c.share, 1e-4f) << c.at.y;
   }
   you->node()->localPosition = {0, -6};
-  you->shotType = "Super";
+  you->Shot().shotType = "Super";
   EXPECT_NEAR(you->CalculateRange(), 3.2f * 1.045f, 1e-4f);
-  you->shotType = "Normal";
-  you->characterShrunk = true;
+  you->Shot().shotType = "Normal";
+  you->States().characterShrunk = true;
   EXPECT_NEAR(you->CalculateRange(), 2.65f * 0.53f * 1.045f, 1e-4f);
-  you->characterShrunk = false;
-  you->statsRangeBonus = 1.2f;
+  you->States().characterShrunk = false;
+  you->Stats().statsRangeBonus = 1.2f;
   EXPECT_NEAR(you->CalculateRange(), 2.65f * 1.2f * 1.045f, 1e-4f);
 }
 
@@ -97,30 +97,30 @@ TEST_F(MovementTest, FrozenStunnedAndTitanPaces) {
   bot->isBot = true;
   float personFree = StepShare(you);
   float botFree = StepShare(bot);
-  you->characterFrozen = bot->characterFrozen = true;
+  you->States().characterFrozen = bot->States().characterFrozen = true;
   EXPECT_NEAR(StepShare(you) / personFree, 0.30f, 1e-4f);
   EXPECT_NEAR(StepShare(bot) / botFree, 0.35f, 1e-4f);
-  you->characterFrozen = bot->characterFrozen = false;
-  you->characterStunned = bot->characterStunned = true;
+  you->States().characterFrozen = bot->States().characterFrozen = false;
+  you->States().characterStunned = bot->States().characterStunned = true;
   EXPECT_NEAR(StepShare(you) / personFree, 0.16f, 1e-4f);
   EXPECT_NEAR(StepShare(bot) / botFree, 0.20f, 1e-4f);
-  you->characterStunned = false;
-  you->characterTitan = true;
+  you->States().characterStunned = false;
+  you->States().characterTitan = true;
   EXPECT_NEAR(StepShare(you) / personFree, 0.8f, 1e-4f);
 }
 
 TEST_F(MovementTest, TheFigureSpeedsUpInItsLastUnitAndArrivesWithoutNonNumbers) {
   you->node()->localPosition = {0, -8};
-  you->yourTargetPos = {0.5f, -8};
+  you->Motion().yourTargetPos = {0.5f, -8};
   Vec2 before = you->Position();
   backend.RunFrames(1);
   float share = Vec2::Distance(before, you->Position()) / 0.5f;
   float expected = (1.0f / 60.0f) * ((1.0f / 0.5f - 1.0f) * 0.15f + 1.0f) * 3.45f;
   EXPECT_NEAR(share, expected, 1e-4f);
-  you->node()->localPosition = you->yourTargetPos;  // standing on the target
+  you->node()->localPosition = you->Motion().yourTargetPos;  // standing on the target
   backend.RunFrames(3);
   EXPECT_TRUE(you->Position().IsFinite());
-  EXPECT_EQ(you->legsAnimator->GetInteger("State"), 0);
+  EXPECT_EQ(you->Nodes().legsAnimator->GetInteger("State"), 0);
 }
 
 TEST_F(MovementTest, TheBendPointStaysOnTheOwnSideAndWithinTheCourt) {
@@ -132,13 +132,13 @@ TEST_F(MovementTest, TheBendPointStaysOnTheOwnSideAndWithinTheCourt) {
   EXPECT_GE(you->Swipe().swipeMostExtreme.x, -5.5f);
   EXPECT_FLOAT_EQ(you->Swipe().swipeMostExtreme.y, -2.5f);
   EXPECT_FLOAT_EQ(you->Swipe().swipeMostExtreme.x, -5.5f);
-  EXPECT_TRUE(you->gestureLine->enabled());
-  EXPECT_EQ(you->gestureLine->points.size(), 20u);
-  EXPECT_EQ(you->gestureLine->points.front(), you->Swipe().swipeStart);
+  EXPECT_TRUE(you->Nodes().gestureLine->enabled());
+  EXPECT_EQ(you->Nodes().gestureLine->points.size(), 20u);
+  EXPECT_EQ(you->Nodes().gestureLine->points.front(), you->Swipe().swipeStart);
   gestures->Release();
   Play();
   backend.RunFrames(1);
-  EXPECT_FALSE(you->gestureLine->enabled());
+  EXPECT_FALSE(you->Nodes().gestureLine->enabled());
 }
 
 TEST_F(MovementTest, TheGesturesSideAndDirection) {
@@ -167,26 +167,26 @@ TEST_F(MovementTest, TheGesturesSideAndDirection) {
 TEST_F(MovementTest, TheOtherDevicesTargetsAndSwings) {
   Movement* other = parts.opponent;
   other->ReceiveMovementPositionFromEnemy({1, 6}, 1);
-  EXPECT_EQ(other->opponentTargetPos, (Vec2{1, 6}));
-  EXPECT_FLOAT_EQ(other->movementSpeed, 6.0f);
+  EXPECT_EQ(other->Motion().opponentTargetPos, (Vec2{1, 6}));
+  EXPECT_FLOAT_EQ(other->Stats().movementSpeed, 6.0f);
   other->ReceiveMovementPositionFromEnemy({2, 6}, 7);
-  EXPECT_FLOAT_EQ(other->movementSpeed, 6.0f);
+  EXPECT_FLOAT_EQ(other->Stats().movementSpeed, 6.0f);
   other->ReceiveMovementPositionFromEnemy({2, 6}, 0);
-  EXPECT_FLOAT_EQ(other->movementSpeed, 3.45f);
+  EXPECT_FLOAT_EQ(other->Stats().movementSpeed, 3.45f);
   other->node()->localPosition = {0, 8};
   other->EnemyHitAnimations({-1, 7});
-  EXPECT_EQ(other->handsAnimator->GetInteger("State"), other->rightSideHandState);
+  EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), other->Looks().rightSideHandState);
   backend.RunFor(0.2);
-  EXPECT_EQ(other->handsAnimator->GetInteger("State"), 0);
+  EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), 0);
   other->Victory();
-  EXPECT_TRUE(other->celebrating);
-  EXPECT_EQ(other->trophy->localScale, (Vec2{0.87f, 0.77f}));
+  EXPECT_TRUE(other->States().celebrating);
+  EXPECT_EQ(other->Nodes().trophy->localScale, (Vec2{0.87f, 0.77f}));
   other->EnemyHitAnimations({1, 7});
-  EXPECT_EQ(other->handsAnimator->GetInteger("State"), 3);  // still cheering
+  EXPECT_EQ(other->Nodes().handsAnimator->GetInteger("State"), 3);  // still cheering
   other->ResetCharacter(true);
   EXPECT_TRUE(other->isBot);
-  EXPECT_FALSE(other->celebrating);
-  EXPECT_FALSE(other->trophy->activeSelf());
+  EXPECT_FALSE(other->States().celebrating);
+  EXPECT_FALSE(other->Nodes().trophy->activeSelf());
 }
 
 namespace {

@@ -35,13 +35,9 @@ struct SpecialTest : MatchFixture {
     score->HandleBallHit(score->CarrierPosition(), {-0.5f, -2.7f}, {-1.5f, -0.5f}, speed, move, 0,
                          "Bot");
   }
-  int Requests(std::string_view what) {
-    int n = 0;
-    for (const auto& r : score->sounds.requests()) n += r.what == what;
-    return n;
-  }
+  int Requests(std::string_view what) { return sounds.Count(what); }
   Color HeadColor(Movement* m) {
-    for (const auto& slot : m->spriteSlots)
+    for (const auto& slot : m->Looks().spriteSlots)
       if (slot.part == "Head") return slot.sprite->color;
     return Color::Clear();
   }
@@ -49,35 +45,36 @@ struct SpecialTest : MatchFixture {
 }  // namespace
 
 TEST_F(SpecialTest, ABarOfFiveNeedsFiveNormalHitsAndSpecialsDoNotFillIt) {
-  you->selectedMove = 0;  // a move that needs 5 hits
+  you->Looks().selectedMove = 0;  // a move that needs 5 hits
   score->UpdateSpecial();
-  ASSERT_EQ(score->specialMaxBars, 5);
+  ASSERT_EQ(score->Bar().specialMaxBars, 5);
   for (int i = 1; i <= 5; ++i) {
     EXPECT_FALSE(score->IsSpecialReady()) << "after " << i - 1 << " hits";
     YouHit();
     BotHit();
   }
   EXPECT_TRUE(score->IsSpecialReady());
-  EXPECT_EQ(score->specialBarAnimator->GetInteger("State"), 1);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:specialBarFull"));
+  EXPECT_EQ(score->Nodes().specialBarAnimator->GetInteger("State"), 1);
+  EXPECT_TRUE(sounds.WasRequested("clip:specialBarFull"));
   // Firing empties the bar; the special hit itself adds nothing.
   score->UsedSpecial();
   YouHit(-2.9f, 0);
-  EXPECT_EQ(score->specialBars, 0);
-  EXPECT_EQ(score->specialBarAnimator->GetInteger("State"), 0);
+  EXPECT_EQ(score->Bar().specialBars, 0);
+  EXPECT_EQ(score->Nodes().specialBarAnimator->GetInteger("State"), 0);
   // The displayed fill eases toward the segments.
-  score->specialBars = 2;
+  score->Bar().specialBars = 2;
   backend.RunFor(2.0);
-  EXPECT_NEAR(score->specialBarFill->localScale.x, 0.4f, 0.01f);
+  EXPECT_NEAR(score->Nodes().specialBarFill->localScale.x, 0.4f, 0.01f);
 }
 
 TEST_F(SpecialTest, TheBarFollowsTheEquippedMovesRequirementAndColour) {
-  you->selectedMove = 5;  // the laser needs 7
+  you->Looks().selectedMove = 5;  // the laser needs 7
   score->UpdateSpecial();
-  EXPECT_EQ(score->specialMaxBars, 7);
-  EXPECT_EQ(score->specialBarFill->GetComponent<Sprite>()->color, Color::FromHex("#ff3b5c"));
+  EXPECT_EQ(score->Bar().specialMaxBars, 7);
+  EXPECT_EQ(score->Nodes().specialBarFill->GetComponent<Sprite>()->color,
+            Color::FromHex("#ff3b5c"));
   int shown = 0;
-  for (const auto& d : score->specialBarDividers->children()) shown += d->activeSelf();
+  for (const auto& d : score->Nodes().specialBarDividers->children()) shown += d->activeSelf();
   EXPECT_EQ(shown, 7);
 }
 
@@ -85,11 +82,11 @@ TEST_F(SpecialTest, TheBarFollowsTheEquippedMovesRequirementAndColour) {
 TEST_F(SpecialTest, TheCourtsDressingTakesTheMoveTheRingAndClearsTheGlue) {
   CourtDressing& dressing = *score;
   dressing.SetYourSelectedMove(5);  // the laser needs 7
-  EXPECT_EQ(you->selectedMove, 5);
-  EXPECT_EQ(score->specialMaxBars, 7);
+  EXPECT_EQ(you->Looks().selectedMove, 5);
+  EXPECT_EQ(score->Bar().specialMaxBars, 7);
   EXPECT_EQ(score->SpecialBarColor(), Color::FromHex("#ff3b5c"));
   dressing.SetYourRangeRingColor(Color::FromHex("#40e0d0"));
-  EXPECT_EQ(you->currentRangeRingColor, Color::FromHex("#40e0d0"));
+  EXPECT_EQ(you->Looks().currentRangeRingColor, Color::FromHex("#40e0d0"));
   score->SpawnGlueSplat({1, -7});
   ASSERT_TRUE(score->IsInGlue({1, -7}));
   dressing.ClearGlue();
@@ -99,80 +96,81 @@ TEST_F(SpecialTest, TheCourtsDressingTakesTheMoveTheRingAndClearsTheGlue) {
 TEST_F(SpecialTest, IceFiredByTheBotFreezesYouAtYourNextHitUntilTheOneAfter) {
   YouHit();
   BotHit(-2.6f, 2);
-  EXPECT_TRUE(score->ballIsFrozen);
-  EXPECT_FALSE(you->characterFrozen);  // nothing happens until the ball is returned
+  EXPECT_TRUE(score->Effects().ballIsFrozen);
+  EXPECT_FALSE(you->States().characterFrozen);  // nothing happens until the ball is returned
   YouHit();
-  EXPECT_TRUE(you->characterFrozen);
-  EXPECT_FALSE(score->ballIsFrozen);
-  EXPECT_EQ(HeadColor(you), you->frozenColor);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:freeze"));
+  EXPECT_TRUE(you->States().characterFrozen);
+  EXPECT_FALSE(score->Effects().ballIsFrozen);
+  EXPECT_EQ(HeadColor(you), you->Looks().frozenColor);
+  EXPECT_TRUE(sounds.WasRequested("clip:freeze"));
   BotHit();
-  EXPECT_TRUE(you->characterFrozen);  // the bot's plain return leaves it as it is
+  EXPECT_TRUE(you->States().characterFrozen);  // the bot's plain return leaves it as it is
   YouHit();
-  EXPECT_FALSE(you->characterFrozen);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:unfreeze"));
+  EXPECT_FALSE(you->States().characterFrozen);
+  EXPECT_TRUE(sounds.WasRequested("clip:unfreeze"));
   EXPECT_EQ(HeadColor(you), Color::White());
-  EXPECT_GT(you->unfreezeParticles->totalEmitted, 0);
+  EXPECT_GT(you->Nodes().unfreezeParticles->totalEmitted, 0);
 }
 
 TEST_F(SpecialTest, ACursedBallWeakensTheReturnBy35PercentForASpecialAnd20Otherwise) {
   YouHit();
-  score->ballHolder->localPosition = you->Position() + Vec2{0.3f, 0.3f};
-  you->selectedMove = 4;
+  score->Nodes().ballHolder->localPosition = you->Position() + Vec2{0.3f, 0.3f};
+  you->Looks().selectedMove = 4;
   auto speedOf = [&](bool super) {
-    you->shotType = super ? "Super" : "Normal";
+    you->Shot().shotType = super ? "Super" : "Normal";
     float s = you->CalculateHitSpeed();
-    you->shotType = "Normal";
+    you->Shot().shotType = "Normal";
     return s;
   };
   float super = speedOf(true), normal = speedOf(false);
   BotHit(-2.65f, 15);
-  ASSERT_TRUE(score->ballIsCursed);
+  ASSERT_TRUE(score->Effects().ballIsCursed);
   EXPECT_FLOAT_EQ(speedOf(true), super * 0.65f);
   EXPECT_FLOAT_EQ(speedOf(false), normal * 0.8f);
   // The curse breaks on the return and is gone from the ball.
   YouHit();
-  EXPECT_FALSE(score->ballIsCursed);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:curseHit"));
-  EXPECT_GT(score->ballScript->curseBreak->totalEmitted, 0);
+  EXPECT_FALSE(score->Effects().ballIsCursed);
+  EXPECT_TRUE(sounds.WasRequested("clip:curseHit"));
+  EXPECT_GT(score->Nodes().ballScript->curseBreak->totalEmitted, 0);
 }
 
 TEST_F(SpecialTest, TheTitansActivatingShotUsesOneOfItsTwoShots) {
   YouHit(-2.75f, 16);
-  EXPECT_TRUE(you->characterTitan);
-  EXPECT_EQ(you->titanShotsLeft, 1);
-  Particles* rage = you->rightHandHolder->Find("RageParticles")->GetComponent<Particles>();
+  EXPECT_TRUE(you->States().characterTitan);
+  EXPECT_EQ(you->States().titanShotsLeft, 1);
+  Particles* rage = you->Nodes().rightHandHolder->Find("RageParticles")->GetComponent<Particles>();
   EXPECT_TRUE(rage->emitting);
-  EXPECT_TRUE(you->leftHandHolder->Find("RageParticles")->GetComponent<Particles>()->emitting);
+  EXPECT_TRUE(
+      you->Nodes().leftHandHolder->Find("RageParticles")->GetComponent<Particles>()->emitting);
   EXPECT_EQ(Requests("titanGrunt:Male"), 1);
   BotHit();
-  EXPECT_TRUE(you->characterTitan);  // the other side's hits cost nothing
-  YouHit();                          // the one powered shot
-  EXPECT_FALSE(you->characterTitan);
-  EXPECT_EQ(you->titanShotsLeft, 0);
+  EXPECT_TRUE(you->States().characterTitan);  // the other side's hits cost nothing
+  YouHit();                                   // the one powered shot
+  EXPECT_FALSE(you->States().characterTitan);
+  EXPECT_EQ(you->States().titanShotsLeft, 0);
   EXPECT_FALSE(rage->emitting);
-  EXPECT_TRUE(score->sounds.WasRequested("clip:titanEnd"));
+  EXPECT_TRUE(sounds.WasRequested("clip:titanEnd"));
 }
 
 TEST_F(SpecialTest, APointEndsTheTitanSilently) {
   YouHit(-2.75f, 16);
-  ASSERT_TRUE(you->characterTitan);
+  ASSERT_TRUE(you->States().characterTitan);
   score->Score(score->LocalRole());
-  EXPECT_FALSE(you->characterTitan);
-  EXPECT_EQ(you->titanShotsLeft, 0);
-  EXPECT_FALSE(score->sounds.WasRequested("clip:titanEnd"));
+  EXPECT_FALSE(you->States().characterTitan);
+  EXPECT_EQ(you->States().titanShotsLeft, 0);
+  EXPECT_FALSE(sounds.WasRequested("clip:titanEnd"));
 }
 
 TEST_F(SpecialTest, TwoGlueSplatsSlowTheFigureOnlyOnce) {
   YouHit();
   BotHit(-2.52f, 6);
   you->node()->localPosition = {1, -7};
-  score->ballHolder->localPosition = {1, -7};
+  score->Nodes().ballHolder->localPosition = {1, -7};
   YouHit();  // the glue lands where the return was struck
   ASSERT_TRUE(score->IsInGlue({1, -7}));
   score->SpawnGlueSplat({1.5f, -7});
   int shown = 0;
-  for (const auto& s : score->glueHolder->children()) shown += s->activeSelf();
+  for (const auto& s : score->Nodes().glueHolder->children()) shown += s->activeSelf();
   EXPECT_EQ(shown, 2);  // the second splat is a copy of the first
   EXPECT_FLOAT_EQ(you->GlueFactor(0.016f), 0.28f);
   EXPECT_FLOAT_EQ(you->GlueFactor(0.016f), 0.28f);
@@ -180,7 +178,7 @@ TEST_F(SpecialTest, TwoGlueSplatsSlowTheFigureOnlyOnce) {
   EXPECT_GT(Requests("glueStep"), 0);
   // A point dissolves the splats half a second later.
   score->Score(score->LocalRole());
-  EXPECT_EQ(score->glueHolder->children().front()->GetComponent<Animator>()->currentClip(),
+  EXPECT_EQ(score->Nodes().glueHolder->children().front()->GetComponent<Animator>()->currentClip(),
             "GlueDespawn");
   backend.RunFor(0.6);
   EXPECT_FALSE(score->IsInGlue({1, -7}));
@@ -189,18 +187,18 @@ TEST_F(SpecialTest, TwoGlueSplatsSlowTheFigureOnlyOnce) {
 TEST_F(SpecialTest, StunAndShrinkStrikeTheReturnerAndEndAtItsNextHit) {
   YouHit(-2.1f, 8);
   BotHit();
-  EXPECT_TRUE(other->characterStunned);
-  EXPECT_TRUE(other->stunEffect->activeSelf());
-  EXPECT_TRUE(score->sounds.WasRequested("clip:meteoriteBreak"));
+  EXPECT_TRUE(other->States().characterStunned);
+  EXPECT_TRUE(other->Nodes().stunEffect->activeSelf());
+  EXPECT_TRUE(sounds.WasRequested("clip:meteoriteBreak"));
   YouHit(-2.67f, 11);
   BotHit();
-  EXPECT_FALSE(other->characterStunned);
-  EXPECT_TRUE(other->characterShrunk);
-  EXPECT_EQ(other->figureAnimator->currentClip(), "Shrink");
+  EXPECT_FALSE(other->States().characterStunned);
+  EXPECT_TRUE(other->States().characterShrunk);
+  EXPECT_EQ(other->Nodes().figureAnimator->currentClip(), "Shrink");
   YouHit();
   BotHit();
-  EXPECT_FALSE(other->characterShrunk);
-  EXPECT_EQ(other->figureAnimator->currentClip(), "Unshrink");
+  EXPECT_FALSE(other->States().characterShrunk);
+  EXPECT_EQ(other->Nodes().figureAnimator->currentClip(), "Unshrink");
 }
 
 // Every move, fired by the bot: its name on the ball, its head, its flags and its sound.
@@ -222,17 +220,17 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
       {14, "Rocket", "Rocket", "Default"},       {15, "Cursed", "Default", "Default"},
       {16, "Default", "Default", "Default"},
   };
-  BallScript* ball = score->ballScript;
+  BallScript* ball = score->Nodes().ballScript;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YouHit();
-    score->sounds.SetRecording(true);
+    sounds.Clear();
     BotHit(-2.5f, c.move);
-    EXPECT_TRUE(score->ballIsSpecial);
-    EXPECT_EQ(score->currentSpecialMove, c.name);
-    EXPECT_EQ(score->currentSpeedEffect, c.speedEffect);
-    EXPECT_EQ(score->currentCurveEffect, c.curveEffect);
-    EXPECT_TRUE(score->sounds.WasRequested("super:" + std::to_string(c.move)));
+    EXPECT_TRUE(score->Effects().ballIsSpecial);
+    EXPECT_EQ(score->Effects().currentSpecialMove, c.name);
+    EXPECT_EQ(score->Effects().currentSpeedEffect, c.speedEffect);
+    EXPECT_EQ(score->Effects().currentCurveEffect, c.curveEffect);
+    EXPECT_TRUE(sounds.WasRequested("super:" + std::to_string(c.move)));
     EXPECT_EQ(ball->trail->emitting, c.move == 16);  // the plain trail only without an effect
     for (int i = 0; i < BallScript::kEffectCount; ++i) {
       const auto& effect = ball->moveEffects[static_cast<size_t>(i)];
@@ -246,23 +244,24 @@ TEST_F(SpecialTest, EachMoveLaunchesWithItsOwnLook) {
     EXPECT_EQ(ball->shurikenEffect->activeSelf(), c.move == 12);
     EXPECT_EQ(ball->decoy1->activeSelf(), c.move == 3);
     EXPECT_EQ(ball->laserLine->enabled(), c.move == 5);
-    EXPECT_EQ(other->characterTitan, c.move == 16);
+    EXPECT_EQ(other->States().characterTitan, c.move == 16);
   }
   // The titan shot spent its first shot at once.
-  EXPECT_EQ(other->titanShotsLeft, 1);
+  EXPECT_EQ(other->States().titanShotsLeft, 1);
   // A normal shot clears the look.
   YouHit();
-  EXPECT_EQ(score->currentSpecialMove, "Default");
-  EXPECT_FALSE(score->ballIsSpecial);
+  EXPECT_EQ(score->Effects().currentSpecialMove, "Default");
+  EXPECT_FALSE(score->Effects().ballIsSpecial);
   EXPECT_TRUE(ball->trail->emitting);
   EXPECT_EQ(ball->launchFlashSprite->picture, "launchFlash");
 }
 
 TEST_F(SpecialTest, TheLaserEagleAimedShotAndCannonFollowTheShot) {
-  BallScript* ball = score->ballScript;
+  BallScript* ball = score->Nodes().ballScript;
   // The laser: ten points along the bend and one far beyond the landing point.
   YouHit(-4.49f, 5);
-  Vec2 l = score->currentLaunchPoint, k = score->currentCurvePoint, m = score->mainContacti;
+  Vec2 l = score->Path().currentLaunchPoint, k = score->Path().currentCurvePoint,
+       m = score->Path().mainContacti;
   const auto& points = ball->laserLine->points;
   ASSERT_EQ(points.size(), 11u);
   EXPECT_EQ(points[3], ScoreHandler::QuadraticCurve(l, k, m, 0.3f));
@@ -273,8 +272,8 @@ TEST_F(SpecialTest, TheLaserEagleAimedShotAndCannonFollowTheShot) {
   EXPECT_FALSE(ball->laserLine->enabled());
 
   YouHit(-3.6f, 7);
-  k = score->currentCurvePoint;
-  m = score->mainContacti;
+  k = score->Path().currentCurvePoint;
+  m = score->Path().mainContacti;
   Vec2 u = (k - m).Normalized();
   EXPECT_TRUE(ball->eagleEffect->activeSelf());
   EXPECT_LT(Vec2::Distance(ball->eagleEffect->localPosition, m + u * 12.0f), 1e-4f);
@@ -283,12 +282,13 @@ TEST_F(SpecialTest, TheLaserEagleAimedShotAndCannonFollowTheShot) {
   BotHit();
 
   YouHit(-2.79f, 10);
-  EXPECT_LT(Vec2::Distance(ball->aimedShotMark->localPosition, score->mainContacti - u * 4.0f),
-            1e-4f);
+  EXPECT_LT(
+      Vec2::Distance(ball->aimedShotMark->localPosition, score->Path().mainContacti - u * 4.0f),
+      1e-4f);
   BotHit();
 
   YouHit(-2.88f, 13);
-  Vec2 dir = score->ballDirection;
+  Vec2 dir = score->Path().ballDirection;
   EXPECT_NEAR(ball->cannonFireHolder->localRotation, std::atan2(dir.y, dir.x) * 57.29578f + 90.0f,
               1e-3f);
   EXPECT_TRUE(ball->cannonFire->emitting);
@@ -326,38 +326,38 @@ TEST_F(SpecialTest, TriShotDecoysFollowOneOfThreeLayouts) {
 
 TEST_F(SpecialTest, TheShurikenSpinsWithItsOwnSoundUntilTheBounce) {
   YouHit(-2.36f, 12);
-  EXPECT_TRUE(score->sounds.WasRequested("spin:shuriken"));
-  EXPECT_TRUE(score->ballScript->shurikenEffect->activeSelf());
+  EXPECT_TRUE(sounds.WasRequested("spin:shuriken"));
+  EXPECT_TRUE(score->Nodes().ballScript->shurikenEffect->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return score->HasHitMainContact(); }, 3.0));
-  EXPECT_FALSE(score->ballScript->shurikenEffect->activeSelf());
+  EXPECT_FALSE(score->Nodes().ballScript->shurikenEffect->activeSelf());
 }
 
 TEST_F(SpecialTest, HoldingChargesTheLineInTheMovesColour) {
   GestureScript* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
-  score->specialBars = score->specialMaxBars;
+  score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.35f).DragTo({0, -6.5f}, 0.02f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
-  ASSERT_EQ(you->gestureColorKeys.size(), 3u);
-  float s = you->gestureColorKeys[0].time;
-  EXPECT_GT(s, 0.3f);
-  EXPECT_LT(s, 0.99f);
-  EXPECT_EQ(you->gestureColorKeys[0].color, score->SpecialBarColor());
-  EXPECT_FLOAT_EQ(you->gestureColorKeys[1].time, s + 0.005f);
-  EXPECT_FLOAT_EQ(you->gestureAlphaKeys[1].alpha, s / 3.0f + 0.4f);
-  EXPECT_EQ(you->shotType, "Normal");  // not yet held for 0.4 s
-  EXPECT_TRUE(score->sounds.WasRequested("swipingSuper:start"));
+  // The line starts in the move's colour, as opaque as the charge (0.4 and a third of the
+  // charge, which is partway between 0.3 s and 0.4 s of holding), and fades out at its end.
+  const Line* line = you->Nodes().gestureLine;
+  EXPECT_EQ(line->startColor, score->SpecialBarColor().WithAlpha(line->startColor.a));
+  EXPECT_GT(line->startColor.a, 0.4f + 0.3f / 3.0f);
+  EXPECT_LT(line->startColor.a, 0.4f + 0.99f / 3.0f);
+  EXPECT_EQ(line->endColor.a, 0.0f);
+  EXPECT_EQ(you->Shot().shotType, "Normal");  // not yet held for 0.4 s
+  EXPECT_TRUE(sounds.WasRequested("swipingSuper:start"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
 }
 
 TEST_F(SpecialTest, AutomaticArmingArmsAtTheTouch) {
   GestureScript* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
-  you->specialActivationType = "SpecAcAuto";
-  score->specialBars = score->specialMaxBars;
+  you->Shot().specialActivationType = "SpecAcAuto";
+  score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.05f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
-  EXPECT_EQ(you->shotType, "Super");
-  EXPECT_TRUE(score->sounds.WasRequested("clip:specialActivated"));
+  EXPECT_EQ(you->Shot().shotType, "Super");
+  EXPECT_TRUE(sounds.WasRequested("clip:specialActivated"));
   gestures->Release();
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 1.0));
 }
@@ -365,7 +365,7 @@ TEST_F(SpecialTest, AutomaticArmingArmsAtTheTouch) {
 TEST_F(SpecialTest, TheChargedSwipeSoundStopsWhenTheFingerLifts) {
   auto* audio = world.CreateBehaviour<AudioManager>("AudioManager", nullptr);
   GestureScript* gestures = world.CreateBehaviour<GestureScript>("gestures", nullptr);
-  score->specialBars = score->specialMaxBars;
+  score->Bar().specialBars = score->Bar().specialMaxBars;
   gestures->Press({0, -7.5f}).Hold(0.45f).DragTo({0, -6.5f}, 0.02f);
   ASSERT_TRUE(RunUntil([&] { return gestures->Done(); }, 2.0));
   EXPECT_TRUE(audio->swipingSuperSource->isPlaying());
@@ -389,12 +389,12 @@ TEST_F(SpecialTest, HandEffectsAreChosenByNameAndCopiedToTheLeftHandOnce) {
   auto effect = [](Node* holder, const char* name) {
     return holder->Find(name)->GetComponent<Particles>();
   };
-  EXPECT_TRUE(effect(you->rightHandHolder, "SparkParticles")->emitting);
-  EXPECT_FALSE(effect(you->rightHandHolder, "RageParticles")->emitting);
-  EXPECT_TRUE(effect(you->leftHandHolder, "SparkParticles")->emitting);
-  size_t copies = you->leftHandHolder->children().size();
-  EXPECT_EQ(copies, you->rightHandHolder->children().size());
+  EXPECT_TRUE(effect(you->Nodes().rightHandHolder, "SparkParticles")->emitting);
+  EXPECT_FALSE(effect(you->Nodes().rightHandHolder, "RageParticles")->emitting);
+  EXPECT_TRUE(effect(you->Nodes().leftHandHolder, "SparkParticles")->emitting);
+  size_t copies = you->Nodes().leftHandHolder->children().size();
+  EXPECT_EQ(copies, you->Nodes().rightHandHolder->children().size());
   you->HandleHandParticles("All", false);
-  EXPECT_FALSE(effect(you->leftHandHolder, "SparkParticles")->emitting);
-  EXPECT_EQ(you->leftHandHolder->children().size(), copies);  // copied only the first time
+  EXPECT_FALSE(effect(you->Nodes().leftHandHolder, "SparkParticles")->emitting);
+  EXPECT_EQ(you->Nodes().leftHandHolder->children().size(), copies);  // copied only the first time
 }

@@ -27,7 +27,7 @@ Settled Read(const MatchEndWorld& w) {
           w.Stat(DataManager::statsFlawlessGamesKey),
           w.Stat(DataManager::statsCurrentWinStreakKey),
           w.Stat(DataManager::statsBestWinStreakKey),
-          w.game->results.addTrophyAmount,
+          w.game->results().addTrophyAmount,
           w.bags->GetBagState(0) == "Pending"};
 }
 }  // namespace
@@ -60,11 +60,11 @@ TEST(MatchEndTest, ABotMatchSettlesCoinsTrophiesStatisticsAndStreak) {
     w.StartMatch();
     // The stakes are taken when the match starts; the streak is held back until it is decided.
     EXPECT_EQ(w.Coins(), 200) << c.points;
-    EXPECT_EQ(w.game->openBet, MatchEndWorld::kFee);
+    EXPECT_EQ(w.game->matchEnd().openBet, MatchEndWorld::kFee);
     EXPECT_EQ(w.Stat(DataManager::statsCurrentWinStreakKey), 0);
     EXPECT_EQ(w.game->GetCurrentWinStreak(), c.streakBefore);
     w.Play(c.points);
-    ASSERT_EQ(w.game->gameEndCount, 1) << c.points;
+    ASSERT_EQ(w.gameEnds.size(), 1u) << c.points;
     w.Settle();
 
     const Settled s = Read(w);
@@ -81,16 +81,16 @@ TEST(MatchEndTest, ABotMatchSettlesCoinsTrophiesStatisticsAndStreak) {
     EXPECT_EQ(s.trophyText, e.trophyText) << c.points;
     EXPECT_EQ(s.bag, e.bag) << c.points;
     const bool won = e.won == 1;
-    EXPECT_EQ(w.game->results.addTrophyColor,
-              won ? w.game->results.addTrophyColorGreen : w.game->results.addTrophyColorRed);
-    EXPECT_EQ(w.game->results.resultDescText, won ? "You won!" : "You lost");
-    EXPECT_EQ(w.score->lastWinner, won);
-    EXPECT_TRUE(w.score->sounds.WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
+    EXPECT_EQ(w.game->results().addTrophyColor,
+              won ? w.game->results().addTrophyColorGreen : w.game->results().addTrophyColorRed);
+    EXPECT_EQ(w.game->results().resultDescText, won ? "You won!" : "You lost");
+    EXPECT_EQ(w.score->Rally().lastWinner, won);
+    EXPECT_TRUE(w.sounds.WasRequested(won ? "clip:trophyWin" : "clip:trophyLoss"));
     // The pot has flowed into the coins, and the counters run again.
     EXPECT_EQ(w.collection->prize.target, 0);
     EXPECT_TRUE(w.collection->currency.permitted);
     EXPECT_TRUE(w.collection->trophy.permitted);
-    EXPECT_TRUE(w.game->results.leaveButtonShown);
+    EXPECT_TRUE(w.game->results().leaveButtonShown);
   }
 }
 
@@ -109,9 +109,9 @@ TEST(MatchEndTest, APrivateMatchChangesNoTrophiesAndTheFirstOnePaysABonus) {
   MatchEndWorld w;
   w.PlayMatch("YYYYY", true);
   EXPECT_EQ(w.Trophies(), 150);
-  EXPECT_EQ(w.game->trophiesTakenPrematch, 0);
-  EXPECT_EQ(w.game->trophyChange, 0);
-  EXPECT_FALSE(w.game->results.addTrophyShown);
+  EXPECT_EQ(w.game->matchEnd().trophiesTakenPrematch, 0);
+  EXPECT_EQ(w.game->matchEnd().trophyChange, 0);
+  EXPECT_FALSE(w.game->results().addTrophyShown);
   EXPECT_EQ(w.Stat(DataManager::statsTotalPrivateMatches), 1);
   EXPECT_EQ(w.Coins(), 300 - 100 + 200 + 500);  // the first private match ever: 500 extra
 
@@ -121,8 +121,8 @@ TEST(MatchEndTest, APrivateMatchChangesNoTrophiesAndTheFirstOnePaysABonus) {
   EXPECT_EQ(w.Stat(DataManager::statsTotalPrivateMatches), 2);
   EXPECT_EQ(w.Coins(), 900 - 100);
   // A private lobby offers a rematch, a public one the continue button.
-  EXPECT_FALSE(w.game->results.continueButtonShown);
-  EXPECT_TRUE(w.game->results.lobbyItemChangingShown);
+  EXPECT_FALSE(w.game->results().continueButtonShown);
+  EXPECT_TRUE(w.game->results().lobbyItemChangingShown);
 }
 
 TEST(MatchEndTest, LeavingEarlyCostsWhatALossCosts) {
@@ -132,15 +132,15 @@ TEST(MatchEndTest, LeavingEarlyCostsWhatALossCosts) {
   w.Play("YYY");
   w.game->LeaveGame();
   // The match against the bot does not go on unseen and pay out later.
-  EXPECT_FALSE(w.score->gameOn);
+  EXPECT_FALSE(w.score->IsGameOn());
   w.backend->RunFor(120.0);
-  EXPECT_EQ(w.game->gameEndCount, 0);
+  EXPECT_TRUE(w.gameEnds.empty());
   EXPECT_EQ(w.Coins(), 200);
   EXPECT_EQ(w.Trophies(), 120);
   EXPECT_EQ(w.Stat(DataManager::statsCurrentWinStreakKey), 0);
   EXPECT_EQ(w.Stat(DataManager::statsTotalGamesKey), 1);
-  EXPECT_TRUE(w.game->menuUi->activeSelf());
-  EXPECT_FALSE(w.game->leaveGameScreen->activeSelf());
+  EXPECT_TRUE(w.game->screens().menuUi->activeSelf());
+  EXPECT_FALSE(w.game->screens().leaveGameScreen->activeSelf());
 }
 
 TEST(MatchEndTest, ALostConnectionGivesTheFeeBackOnlyWhenThePlayerIsNotBehind) {
@@ -166,7 +166,7 @@ TEST(MatchEndTest, ALostConnectionGivesTheFeeBackOnlyWhenThePlayerIsNotBehind) {
     EXPECT_EQ(w.Coins(), c.coins) << c.points << " " << static_cast<int>(c.cause);
     const bool refundRuleApplies =
         c.cause != DisconnectCause::ServerTimeout && c.cause != DisconnectCause::ClientDisconnect;
-    EXPECT_EQ(w.game->openBet, refundRuleApplies ? 0 : MatchEndWorld::kFee);
+    EXPECT_EQ(w.game->matchEnd().openBet, refundRuleApplies ? 0 : MatchEndWorld::kFee);
     // Trophies taken before the match are not given back.
     EXPECT_EQ(w.Trophies(), 120);
     // A second report of the same drop gives nothing more.
@@ -186,8 +186,8 @@ TEST(MatchEndTest, WithoutRemoteFeesMatchesArePlayedForTrophiesOnly) {
   MatchEndWorld w;
   w.data->entryFees.clear();
   w.PlayMatch("YYYYY");
-  EXPECT_TRUE(w.game->betsTakenForMatch);
-  EXPECT_EQ(w.game->openBet, 0);
+  EXPECT_TRUE(w.game->matchEnd().betsTakenForMatch);
+  EXPECT_EQ(w.game->matchEnd().openBet, 0);
   EXPECT_EQ(w.Coins(), 300);
   EXPECT_EQ(w.Trophies(), 180);
   EXPECT_EQ(w.Stat(DataManager::statsTotalWinningsKey), 0);
@@ -198,9 +198,18 @@ TEST(MatchEndTest, AFeeThePlayerCannotPayIsNotGivenBack) {
   w.SetAmounts(40, 150);
   w.StartMatch();
   EXPECT_EQ(w.Coins(), 40);
-  EXPECT_FALSE(w.game->betsTakenForMatch);
+  EXPECT_FALSE(w.game->matchEnd().betsTakenForMatch);
   w.game->RefundBetOnDisconnect(DisconnectCause::Exception);
   EXPECT_EQ(w.Coins(), 40);
+}
+
+TEST(MatchEndTest, AMatchThatTookNoStakePaysNoPot) {
+  MatchEndWorld w;
+  w.SetAmounts(40, 150);
+  w.PlayMatch("YYYYY");
+  EXPECT_EQ(w.Coins(), 40);  // a win, but nothing was staked
+  EXPECT_EQ(w.Stat(DataManager::statsTotalWinningsKey), 0);
+  EXPECT_EQ(w.bags->GetBagState(0), "Pending");  // the bag is still won
 }
 
 TEST(MatchEndTest, ALossUsesUpOneOfTheSelectedGrip) {
@@ -230,14 +239,14 @@ TEST(MatchEndTest, WithEveryBagSlotTakenTheWonBagIsOfferedAndTheLobbyWaitsForThe
   for (int slot = 0; slot < BagsManager::kSlotCount; ++slot)
     w.bags->SetBagInfo(slot, "Status", DataValue("Progress"));
   w.PlayMatch("YYYYY");
-  EXPECT_TRUE(w.game->bagSlotsFull);
+  EXPECT_TRUE(w.game->matchEnd().bagSlotsFull);
   EXPECT_TRUE(w.bags->bagSlotsFullPopUpShown);
   EXPECT_EQ(w.bags->bagSlotsFullOffeTier, 1);
   EXPECT_FALSE(w.bags->endGameBagPopUpShown);
-  EXPECT_FALSE(w.game->results.leaveButtonShown);
+  EXPECT_FALSE(w.game->results().leaveButtonShown);
   w.bags->DiscardBagFromBagSlotsFullPopUp();
   EXPECT_FALSE(w.bags->bagSlotsFullPopUpShown);
-  EXPECT_TRUE(w.game->results.leaveButtonShown);
+  EXPECT_TRUE(w.game->results().leaveButtonShown);
   EXPECT_EQ(w.bags->GetBagState(0), "Progress");
 }
 
@@ -252,10 +261,10 @@ TEST(MatchEndTest, TheMatchIsKeptInBothHistoriesAndTheOldestOfTwentyGoes) {
   EXPECT_EQ(data::Int32(mine, "Score1"), 5);
   EXPECT_EQ(data::Int32(mine, "Score2"), 1);
   EXPECT_EQ(data::Int32(mine, "Hall"), 0);
-  EXPECT_EQ(data::Int32(mine, "Move1"), w.match.you->selectedMove);
-  EXPECT_EQ(data::Int32(mine, "Move2"), w.match.opponent->selectedMove);
+  EXPECT_EQ(data::Int32(mine, "Move1"), w.match.you->Looks().selectedMove);
+  EXPECT_EQ(data::Int32(mine, "Move2"), w.match.opponent->Looks().selectedMove);
   // The opponent's side of the same match.
-  const DataList& theirs = w.game->botFakeMatchHistory;
+  const DataList& theirs = w.game->handshake().botFakeMatchHistory;
   ASSERT_EQ(theirs.size(), 1u);
   EXPECT_EQ(data::Text(*theirs[0].AsMap(), "Winner"), "Opponent");
   EXPECT_EQ(data::Int32(*theirs[0].AsMap(), "Score1"), 1);
@@ -280,7 +289,7 @@ TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
   EXPECT_EQ(s.achievements, (std::vector<std::string>{"MatchWon", "FlawlessWin"}));
   EXPECT_EQ(s.analyticsEvents,
             (std::vector<std::string>{
-                "SpecialMovesTracking|You|" + std::to_string(w.match.you->selectedMove),
+                "SpecialMovesTracking|You|" + std::to_string(w.match.you->Looks().selectedMove),
                 "TotalGames|Normal|0", "HallGames||0", "BotGamesLow||0", "BotWinsLow||0",
                 "BotGames||0", "BotWins||0"}));
   w.game->ReturnToMenu(false);  // the won match asks for the rate prompt there
@@ -289,12 +298,12 @@ TEST(MatchEndTest, TheEndReportsToTheChallengesAnalyticsAndAchievements) {
 
 TEST(MatchEndTest, AnOpponentCountsForTheWeeklyWinningsOnceAWeek) {
   MatchEndWorld w;
-  w.game->opponentId = "40417";
+  w.game->SharePlayerInformation(0, "40417", "Rival", 150, 150, 0);
   w.PlayMatch("YYYYY");
   w.PlayMatch("YYYYY");
   EXPECT_EQ(w.recorded.weeklyWinnings, 200);
   EXPECT_EQ(w.recorded.winningsOpponents, (std::vector<std::string>{"40417"}));
-  w.game->opponentId = "77001";
+  w.game->SharePlayerInformation(0, "77001", "Other", 150, 150, 0);
   w.PlayMatch("OOOOO");  // a loss adds nothing
   w.PlayMatch("YYYYY");
   EXPECT_EQ(w.recorded.weeklyWinnings, 400);
@@ -304,7 +313,7 @@ TEST(MatchEndTest, AnOpponentCountsForTheWeeklyWinningsOnceAWeek) {
 TEST(MatchEndTest, ATournamentMatchIsHandedToTheTournamentWithoutStakesOrRewards) {
   MatchEndWorld w;
   w.game->TakeBetsForMatch("Tournament");
-  EXPECT_FALSE(w.game->betsTakenForMatch);
+  EXPECT_FALSE(w.game->matchEnd().betsTakenForMatch);
   w.score->OnEnterHall("Tournament", false, true, true, true);
   w.Play("YYYYY");
   w.Settle();
@@ -314,14 +323,14 @@ TEST(MatchEndTest, ATournamentMatchIsHandedToTheTournamentWithoutStakesOrRewards
   EXPECT_EQ(w.Stat(DataManager::statsTotalGamesKey), 0);
   EXPECT_EQ(w.Stat(DataManager::statsWinsKey), 0);  // only normal matches count as won
   EXPECT_EQ(w.bags->GetBagState(0), "Empty");
-  EXPECT_FALSE(w.game->results.leaveButtonShown);  // the tournament screen takes over
+  EXPECT_FALSE(w.game->results().leaveButtonShown);  // the tournament screen takes over
 }
 
 TEST(MatchEndTest, ThePotOfAStartedMatchShowsBothStakesAndFlowsIntoTheWinnersCoins) {
   MatchEndWorld w;
   w.game->HandleStartGame(true, false, "Normal", true);
   EXPECT_EQ(w.Coins(), 200);
-  ASSERT_TRUE(w.backend->RunUntil([&] { return !w.game->gameStartingPhase; }, 10.0));
+  ASSERT_TRUE(w.backend->RunUntil([&] { return !w.game->handshake().gameStartingPhase; }, 10.0));
   EXPECT_EQ(w.collection->prize.target, 2 * MatchEndWorld::kFee);
   w.Play("YYYYY");
   w.Settle();

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CourtPortsOfManagers.h"
 #include "ItemsWorld.h"
 #include "RecordingFlowPorts.h"
 #include "SignedInAuth.h"
+#include "SoundLog.h"
 #include "economy/BagsManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
@@ -15,7 +17,6 @@
 #include "flow/GameManager.h"
 #include "game/ManagerPorts.h"
 #include "match/MatchScene.h"
-#include "match/MatchSounds.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -38,21 +39,26 @@ struct MatchEndWorld {
   MatchScene::Parts match;
   GameManager* game = nullptr;
   ScoreHandler* score = nullptr;
+  SoundLog sounds;  // what the court asked for its sounds
   CollectionManager* collection = nullptr;
   BagsManager* bags = nullptr;
   HallManager* halls = nullptr;
   RankManager* ranks = nullptr;
   DataManager* data = nullptr;
   CloudManager* cloud = nullptr;
+  // The match ends the controller announced, in order.
+  std::vector<GameEnd> gameEnds;
+  Connection onGameEnded;
 
   MatchEndWorld() : world(std::make_unique<World>(5)) {
     backend = std::make_unique<HeadlessBackend>(*world);
     game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
     game->SetPorts(recorded.ports());
+    onGameEnded = game->gameEnded.Connect([this](const GameEnd& end) { gameEnds.push_back(end); });
     match =
         MatchScene::Build(*world, game->node()->AddComponent<CourtPortsOfManagers>(*game)->Ports());
     score = match.score;
-    score->sounds.SetRecording(true);
+    sounds.Listen(score->sounds);
     ports.flow = game;
     Node* managers = world->CreateNode("Managers");
     collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);
@@ -64,14 +70,15 @@ struct MatchEndWorld {
     cloud = world->CreateBehaviour<CloudManager>("Cloud", managers, ports);
     cloud->SetServices(nullptr, &auth);
     // The screens the match end shows and hides.
-    game->menuUi = world->CreateNode("menuUi");
-    game->waitingScreen = world->CreateNode("waitingScreen");
-    game->leaveGameScreen = world->CreateNode("leaveGameScreen");
-    game->menuUi->SetActive(false);
-    game->waitingScreen->SetActive(false);
-    game->waitingScreenWaitingAnimator =
+    game->screens().menuUi = world->CreateNode("menuUi");
+    game->screens().waitingScreen = world->CreateNode("waitingScreen");
+    game->screens().leaveGameScreen = world->CreateNode("leaveGameScreen");
+    game->screens().menuUi->SetActive(false);
+    game->screens().waitingScreen->SetActive(false);
+    game->waitingParts().waitingScreenWaitingAnimator =
         world->CreateNode("waitingAnimation")->AddComponent<Animator>();
-    game->waitingScreenTopAnimator = world->CreateNode("topAnimation")->AddComponent<Animator>();
+    game->waitingParts().waitingScreenTopAnimator =
+        world->CreateNode("topAnimation")->AddComponent<Animator>();
     collection->catalogue = ItemsWorld::TestCatalogue();
 
     HallManager::Hall hall;
@@ -106,15 +113,15 @@ struct MatchEndWorld {
 
   // Starts a normal match against the bot in hall 0: the stakes, then the court.
   void StartMatch(bool privateMatch = false) {
-    game->currentHallIndex = 0;
-    game->privateMode = privateMatch;
+    game->setup().currentHallIndex = 0;
+    game->setup().privateMode = privateMatch;
     game->TakeBetsForMatch("Normal");
     score->OnEnterHall("Normal", false, true, true, true);
   }
   // Scores the points in order ('Y' the local player, 'O' the opponent) until the match ends.
   void Play(std::string_view points) {
     for (char p : points) {
-      if (!score->gameOn) break;
+      if (!score->IsGameOn()) break;
       score->Score(p == 'Y' ? score->LocalRole() : score->OpponentRole());
     }
   }

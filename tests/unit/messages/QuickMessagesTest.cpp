@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FlowWorld.h"
+#include "common/Log.h"
 #include "flow/IngameChatElement.h"
 #include "flow/SelectedChatElement.h"
 #include "platform/engine/Sprite.h"
@@ -74,21 +75,22 @@ struct MessagesWorld {
   explicit MessagesWorld(std::vector<ChatRecord> chats = DefaultChats()) : w(Options()) {
     GameManager& game = *w.game;
     World& world = *w.world;
-    game.messageOptionsHolder = world.CreateNode("MessageOptions");
-    game.messageOptionsContentHolder = world.CreateNode("Content", game.messageOptionsHolder);
+    game.messages().messageOptionsHolder = world.CreateNode("MessageOptions");
+    game.messages().messageOptionsContentHolder =
+        world.CreateNode("Content", game.messages().messageOptionsHolder);
     for (int i = 0; i < 5; ++i) {
-      Node* option =
-          world.CreateNode("Option" + std::to_string(i), game.messageOptionsContentHolder);
+      Node* option = world.CreateNode("Option" + std::to_string(i),
+                                      game.messages().messageOptionsContentHolder);
       option->AddComponent<IngameChatElement>()->messageText = option->AddComponent<Text>();
     }
-    game.messageOptionsHolder->SetActive(false);
-    game.yourInfoHolder = world.CreateNode("YourInfo");
+    game.messages().messageOptionsHolder->SetActive(false);
+    game.messages().yourInfoHolder = world.CreateNode("YourInfo");
     Node* yours = world.CreateNode("YourBubble");
-    game.yourIngameMessageAnimator = yours->AddComponent<Animator>();
-    game.yourMessageText = yours->AddComponent<Text>();
+    game.messages().yourIngameMessageAnimator = yours->AddComponent<Animator>();
+    game.messages().yourMessageText = yours->AddComponent<Text>();
     Node* theirs = world.CreateNode("OpponentBubble");
-    game.opponentsIngameMessageAnimator = theirs->AddComponent<Animator>();
-    game.opponentMessageText = theirs->AddComponent<Text>();
+    game.messages().opponentsIngameMessageAnimator = theirs->AddComponent<Animator>();
+    game.messages().opponentMessageText = theirs->AddComponent<Text>();
     w.collection->chats = std::move(chats);
     for (int slot = 0; slot < 5; ++slot) w.collection->SelectChat(slot, slot);
   }
@@ -124,10 +126,15 @@ struct MessagesWorld {
     service->CallFromOther(GameManager::ingameMessageCall, std::move(args));
     client->Service();
   }
-  int YourState() const { return w.game->yourIngameMessageAnimator->GetInteger("State"); }
-  int OpponentState() const { return w.game->opponentsIngameMessageAnimator->GetInteger("State"); }
+  int YourState() const {
+    return w.game->messages().yourIngameMessageAnimator->GetInteger("State");
+  }
+  int OpponentState() const {
+    return w.game->messages().opponentsIngameMessageAnimator->GetInteger("State");
+  }
   IngameChatElement& OptionAt(int i) const {
-    return *w.game->messageOptionsContentHolder->children()[static_cast<size_t>(i)]
+    return *w.game->messages()
+                .messageOptionsContentHolder->children()[static_cast<size_t>(i)]
                 ->GetComponent<IngameChatElement>();
   }
   int MessageSounds() const {
@@ -152,16 +159,16 @@ TEST(QuickMessages, OptionsFollowTheSlotsAndOpenOnlyWithTheBallInHand) {
   EXPECT_EQ(m.OptionAt(2).messageText->text, "Sorry!");
   EXPECT_EQ(m.OptionAt(4).linkedMessage, "Well played!");
 
-  m.w.score->ballInHand = false;
+  m.w.score->Rally().ballInHand = false;
   m.w.game->OpenMessageOptions();
-  EXPECT_FALSE(m.w.game->messageOptionsHolder->activeSelf());
-  m.w.score->ballInHand = true;
+  EXPECT_FALSE(m.w.game->messages().messageOptionsHolder->activeSelf());
+  m.w.score->Rally().ballInHand = true;
   m.w.game->OpenMessageOptions();
-  EXPECT_TRUE(m.w.game->messageOptionsHolder->activeSelf());
-  EXPECT_FALSE(m.w.game->yourInfoHolder->activeSelf());
+  EXPECT_TRUE(m.w.game->messages().messageOptionsHolder->activeSelf());
+  EXPECT_FALSE(m.w.game->messages().yourInfoHolder->activeSelf());
   m.w.game->HideShowMessageOptions(false);
-  EXPECT_FALSE(m.w.game->messageOptionsHolder->activeSelf());
-  EXPECT_TRUE(m.w.game->yourInfoHolder->activeSelf());
+  EXPECT_FALSE(m.w.game->messages().messageOptionsHolder->activeSelf());
+  EXPECT_TRUE(m.w.game->messages().yourInfoHolder->activeSelf());
 }
 
 TEST(QuickMessages, PickingAnOptionShowsTheBubbleSendsTheLineAndANewLineRestartsTheTimer) {
@@ -173,12 +180,12 @@ TEST(QuickMessages, PickingAnOptionShowsTheBubbleSendsTheLineAndANewLineRestarts
   const int soundsBefore = m.MessageSounds();
 
   m.OptionAt(2).PresThis();
-  EXPECT_FALSE(m.w.game->messageOptionsHolder->activeSelf());
-  EXPECT_TRUE(m.w.game->yourInfoHolder->activeSelf());
+  EXPECT_FALSE(m.w.game->messages().messageOptionsHolder->activeSelf());
+  EXPECT_TRUE(m.w.game->messages().yourInfoHolder->activeSelf());
   EXPECT_EQ(m.YourState(), 1);
-  EXPECT_EQ(m.w.game->yourMessageText->text, "Sorry!");
-  EXPECT_GT(m.w.game->yourMessageBoxRect.x, 25.0f);
-  EXPECT_FLOAT_EQ(m.w.game->yourMessageBoxRect.y, 100.0f);
+  EXPECT_EQ(m.w.game->messages().yourMessageText->text, "Sorry!");
+  EXPECT_GT(m.w.game->messages().yourMessageBoxRect.x, 25.0f);
+  EXPECT_FLOAT_EQ(m.w.game->messages().yourMessageBoxRect.y, 100.0f);
   EXPECT_EQ(m.MessageSounds(), soundsBefore + 1);
   ASSERT_EQ(m.service->calls.size(), 1u);
   EXPECT_EQ(m.service->calls[0].name, "ReceiveIngameMessage");
@@ -187,7 +194,7 @@ TEST(QuickMessages, PickingAnOptionShowsTheBubbleSendsTheLineAndANewLineRestarts
   // A second line 1 s later replaces the first and stays 1.5 s from its own start.
   m.w.Seconds(1.0);
   m.OptionAt(0).PresThis();
-  EXPECT_EQ(m.w.game->yourMessageText->text, "Hey!");
+  EXPECT_EQ(m.w.game->messages().yourMessageText->text, "Hey!");
   m.w.Seconds(1.3);
   EXPECT_EQ(m.YourState(), 1);
   m.w.Seconds(0.3);
@@ -200,7 +207,7 @@ TEST(QuickMessages, WithoutARoomOnlyTheOwnBubbleShows) {
   MessagesWorld m;
   m.w.game->SendIngameMessage("Hey!");
   EXPECT_EQ(m.YourState(), 1);
-  EXPECT_EQ(m.w.game->ingameMessagesSent, 0);
+  EXPECT_EQ(m.OpponentState(), 0);
 }
 
 TEST(QuickMessages, ALineFromTheOtherPlayerShowsInTheOpponentsBubble) {
@@ -209,8 +216,8 @@ TEST(QuickMessages, ALineFromTheOtherPlayerShowsInTheOpponentsBubble) {
   const int soundsBefore = m.MessageSounds();
   m.Receive({std::string("Nice shot!")});
   EXPECT_EQ(m.OpponentState(), 1);
-  EXPECT_EQ(m.w.game->opponentMessageText->text, "Nice shot!");
-  EXPECT_FLOAT_EQ(m.w.game->opponentMessageBoxRect.y, 100.0f);
+  EXPECT_EQ(m.w.game->messages().opponentMessageText->text, "Nice shot!");
+  EXPECT_FLOAT_EQ(m.w.game->messages().opponentMessageBoxRect.y, 100.0f);
   EXPECT_EQ(m.MessageSounds(), soundsBefore + 1);
   EXPECT_EQ(m.YourState(), 0);
   m.w.Seconds(1.6);
@@ -228,10 +235,11 @@ TEST(QuickMessages, MalformedLinesFromTheOtherPlayerAreRefused) {
   for (const NetArgs& args : cases) {
     MessagesWorld m;
     m.JoinRoom();
+    LogCapture log;
     m.Receive(args);
     EXPECT_EQ(m.OpponentState(), 0);
-    EXPECT_EQ(m.w.game->opponentMessageText->text, "");
-    EXPECT_EQ(m.w.game->ingameMessagesRefused, 1);
+    EXPECT_EQ(m.w.game->messages().opponentMessageText->text, "");
+    EXPECT_TRUE(log.Contains("Refused ReceiveIngameMessage from the opponent"));
   }
 }
 
@@ -260,7 +268,7 @@ TEST(QuickMessages, TheBotSaysOnlyLinesThatAreChatPacksAfterAShortPause) {
       m.w.Seconds(0.8);
       if (m.OpponentState() == 1) {
         ++shown;
-        EXPECT_EQ(m.w.game->opponentMessageText->text, "Oops!");
+        EXPECT_EQ(m.w.game->messages().opponentMessageText->text, "Oops!");
       }
       m.w.Seconds(1.6);
       EXPECT_EQ(m.OpponentState(), 0);

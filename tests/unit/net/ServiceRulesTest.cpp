@@ -1,7 +1,9 @@
-// The service's own rules: the flood limits and the region list of its configuration.
+// The service's own rules: the flood limits, the log's limit on lines about bad peers and the
+// region list of its configuration.
 #include <gtest/gtest.h>
 
 #include "server/rooms/FloodGuard.h"
+#include "server/rooms/LogThrottle.h"
 #include "server/rooms/RoomServerConfig.h"
 
 TEST(FloodGuard, AllowsBurstsAndASteadyRateButNotMore) {
@@ -20,6 +22,28 @@ TEST(FloodGuard, AllowsBurstsAndASteadyRateButNotMore) {
   FloodGuard bytes(limits, 0.0);
   EXPECT_TRUE(bytes.Allow(0.0, 1500));
   EXPECT_FALSE(bytes.Allow(0.0, 600)) << "too many bytes at once";
+}
+
+TEST(LogThrottle, LetsAFewLinesThroughAWindowAndCountsTheRestOnce) {
+  LogThrottle throttle(3, 10.0);
+  int passed = 0;
+  for (int i = 0; i < 1000; ++i) passed += throttle.Allow(100.0 + i * 0.005);
+  EXPECT_EQ(passed, 3);
+  EXPECT_EQ(throttle.TakeLeftOut(105.0), 0u) << "the window is still open";
+  EXPECT_EQ(throttle.TakeLeftOut(110.0), 997u);
+  EXPECT_EQ(throttle.TakeLeftOut(130.0), 0u) << "handed over once";
+  // A new window lets lines through again, and a quiet one has nothing to tell.
+  EXPECT_TRUE(throttle.Allow(131.0));
+  EXPECT_EQ(throttle.TakeLeftOut(150.0), 0u);
+  // At the end, the open window's count too.
+  for (int i = 0; i < 5; ++i) throttle.Allow(151.0);
+  EXPECT_EQ(throttle.TakeAllLeftOut(), 2u);
+  EXPECT_EQ(throttle.TakeAllLeftOut(), 0u);
+  // A clock that stands still never reopens the window.
+  LogThrottle still(2, 1.0);
+  for (int i = 0; i < 50; ++i) still.Allow(7.0);
+  EXPECT_FALSE(still.Allow(7.0));
+  EXPECT_EQ(still.TakeLeftOut(7.0), 0u);
 }
 
 TEST(RoomServerConfig, ParsesRegionListsAndRefusesUnknownRegions) {

@@ -32,7 +32,7 @@ struct BotWorld {
   void Player(int trophies, int record, int hall) {
     game.cloud->Write("trophy", trophies);
     game.cloud->Write("Stats", DataMap{{"TrophyRecord", record}});
-    gm.currentHallIndex = hall;
+    gm.setup().currentHallIndex = hall;
   }
 };
 
@@ -56,21 +56,22 @@ TEST(BotProfile, TrophiesFollowThePlayerAboveTheRankFloorAndTheHallsRequirement)
       BotWorld w(seed);
       w.Player(c.trophies, c.record, c.hall);
       w.gm.OnBothPlayersJoined(true);
-      int bot = w.gm.opponentTrophyAmount;
+      int bot = w.gm.opponent().opponentTrophyAmount;
       lowest = std::min(lowest, bot);
       highest = std::max(highest, bot);
-      EXPECT_EQ(w.gm.opponentTrophyMaxAmount, bot);
+      EXPECT_EQ(w.gm.opponent().opponentTrophyMaxAmount, bot);
       EXPECT_TRUE(w.gm.HasGotOpponentInfo());
-      EXPECT_EQ(w.gm.opponentId.size(), 5u);
-      EXPECT_TRUE(std::all_of(w.gm.opponentId.begin(), w.gm.opponentId.end(),
+      EXPECT_EQ(w.gm.opponent().opponentId.size(), 5u);
+      EXPECT_TRUE(std::all_of(w.gm.opponent().opponentId.begin(), w.gm.opponent().opponentId.end(),
                               [](char d) { return d >= '0' && d <= '9'; }));
       // Its statistics are made up for its trophies; its history fits them.
       DataValue stats = w.gm.GetPlayerInfo("Bot", "Stats");
       EXPECT_EQ(w.game.data->GetStat(&stats, "TrophyRecord"), bot);
       int64_t played = w.game.data->GetStat(&stats, "GamesPlayed");
-      EXPECT_EQ(static_cast<int64_t>(w.gm.botFakeMatchHistory.size()),
+      EXPECT_EQ(static_cast<int64_t>(w.gm.handshake().botFakeMatchHistory.size()),
                 std::min<int64_t>(played, 20));
-      EXPECT_LT(w.gm.opponentAvatarIndex, static_cast<int>(w.game.collection->avatars.size()));
+      EXPECT_LT(w.gm.opponent().opponentAvatarIndex,
+                static_cast<int>(w.game.collection->avatars.size()));
     }
     EXPECT_GE(lowest, c.low) << c.trophies;
     EXPECT_LE(highest, c.high) << c.trophies;
@@ -86,12 +87,12 @@ TEST(BotProfile, TheMadeUpHistoryFitsTheStatistics) {
   for (const Case& c : cases) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
       BotWorld w(seed);
-      w.gm.currentHallIndex = 2;
-      w.gm.botFakeStats = DataMap{{"GamesPlayed", c.played}, {"GamesWon", c.won}};
+      w.gm.setup().currentHallIndex = 2;
+      w.gm.SetBotStats(DataMap{{"GamesPlayed", c.played}, {"GamesWon", c.won}});
       w.gm.MakeBotMatchHistory("Zed", 1, 4);
-      ASSERT_EQ(w.gm.botFakeMatchHistory.size(), c.records) << c.played;
+      ASSERT_EQ(w.gm.handshake().botFakeMatchHistory.size(), c.records) << c.played;
       int botWins = 0;
-      for (const DataValue& value : w.gm.botFakeMatchHistory) {
+      for (const DataValue& value : w.gm.handshake().botFakeMatchHistory) {
         const DataMap& r = *value.AsMap();
         EXPECT_EQ(r.at("Name1").ToText(), "Zed");
         EXPECT_EQ(r.at("Avatar1").ReadInt32(), 1);

@@ -70,7 +70,7 @@ struct RallySyncTest : ::testing::Test {
   void EnterPersonMatch() {
     score->OnEnterHall("Normal", false, true, true, false);
     RallySync::ReceiveEnteredHall();
-    ASSERT_TRUE(backend.RunUntil([&] { return score->ballResetDone; }, 10.0));
+    ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
   }
 };
 
@@ -93,8 +93,8 @@ TEST_F(RallySyncTest, TheLocalHitLeavesInThisDevicesCoordinatesAndOnlyItsOwn) {
   score->HandleBallHit(score->CarrierPosition(), {0.125f, 2.375f}, {-0.5f, -2.6f}, -2.125f, 5, 3,
                        "You");
   ASSERT_EQ(link.Count("ShareHits"), 1);
-  EXPECT_FLOAT_EQ(link.ballPos.x, RallySync::RoundForWire(score->currentLaunchPoint.x));
-  EXPECT_FLOAT_EQ(link.ballPos.y, RallySync::RoundForWire(score->currentLaunchPoint.y));
+  EXPECT_FLOAT_EQ(link.ballPos.x, RallySync::RoundForWire(score->Path().currentLaunchPoint.x));
+  EXPECT_FLOAT_EQ(link.ballPos.y, RallySync::RoundForWire(score->Path().currentLaunchPoint.y));
   EXPECT_EQ(link.mainContact, (Vec2{0.12f, 2.38f}));
   EXPECT_EQ(link.curve, (Vec2{-0.5f, -2.6f}));
   EXPECT_FLOAT_EQ(link.speed, -2.12f);
@@ -124,36 +124,36 @@ TEST_F(RallySyncTest, AHitFromTheOtherSideIsRefusedWhileTheBallIsOnThisSide) {
 TEST_F(RallySyncTest, APointGoesToBothDevicesOrIsScoredHereWithoutARoom) {
   EnterPersonMatch();
   // The local player holds the serve too long: the point is the other side's, counted once.
-  ASSERT_TRUE(backend.RunUntil([&] { return score->opponentScore == 1; }, 10.0));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().opponentScore == 1; }, 10.0));
   EXPECT_EQ(link.Count("Score Guest"), 1);
   // With the room gone the point is still scored, here alone: the other side's serve goes
   // unreturned past this side.
   link.inRoom = false;
-  ASSERT_EQ(score->servingTurn, "Opponent");
+  ASSERT_EQ(score->Rally().servingTurn, "Opponent");
   ASSERT_TRUE(RallySync::ReceiveHits({0.0f, -7.0f}, {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.2f, 0, 3));
-  ASSERT_TRUE(backend.RunUntil([&] { return score->opponentScore == 2; }, 10.0));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().opponentScore == 2; }, 10.0));
   EXPECT_EQ(link.Count("Score Guest"), 1);
-  EXPECT_EQ(score->yourScore, 0);
+  EXPECT_EQ(score->Rally().yourScore, 0);
   // After the match nothing more is counted.
   score->Win("Opponent");
   EXPECT_FALSE(RallySync::ReceiveScore("Master"));
-  EXPECT_EQ(score->yourScore, 0);
+  EXPECT_EQ(score->Rally().yourScore, 0);
 }
 
 TEST_F(RallySyncTest, TouchTargetsTravelWhileAnOnlineMatchIsInARoom) {
   EnterPersonMatch();
   parts.you->OnTouchStart(world.CourtToScreen({1.0f, -6.0f}));
   ASSERT_EQ(link.Count("ShareMovement"), 1);
-  EXPECT_EQ(link.target, parts.you->yourTargetPos);
+  EXPECT_EQ(link.target, parts.you->Motion().yourTargetPos);
   EXPECT_EQ(link.mode, 0);
   // The other device's target arrives mirrored; minigames and rooms gone send nothing.
   ASSERT_TRUE(RallySync::ReceiveMovement({-2.0f, -7.0f}, 1));
-  EXPECT_EQ(parts.opponent->opponentTargetPos, (Vec2{-2.0f, 7.0f}));
-  EXPECT_FLOAT_EQ(parts.opponent->movementSpeed, 6.0f);
+  EXPECT_EQ(parts.opponent->Motion().opponentTargetPos, (Vec2{-2.0f, 7.0f}));
+  EXPECT_FLOAT_EQ(parts.opponent->Stats().movementSpeed, 6.0f);
   link.inRoom = false;
   parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -6.0f}));
   link.inRoom = true;
-  score->playingOnline = false;
+  score->Setup().playingOnline = false;
   parts.you->OnTouchStart(world.CourtToScreen({-1.0f, -7.0f}));
   EXPECT_EQ(link.Count("ShareMovement"), 1);
 }
