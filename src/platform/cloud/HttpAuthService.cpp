@@ -126,8 +126,8 @@ void HttpAuthService::AgreeToNewGuest() {
   if (problem_.empty()) return;
   Log::Info("cloud: the player agreed to a new guest; the old sign-in stays on the device");
   problem_.clear();
-  newGuestAgreed_ = true;
-  session_.tokenFile().SettlePutAside();
+  // On the worker, as every other change of the kept sign-in, and before the guest is made.
+  worker_.Run([this](HttpClient&) { session_.tokenFile().SettlePutAside(); });
   Notify();
 }
 

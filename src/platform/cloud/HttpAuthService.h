@@ -42,7 +42,6 @@ class HttpAuthService : public AuthService {
   CloudSession& session_;
   std::unique_ptr<AuthUser> user_;  // main thread only
   std::string problem_;             // main thread only
-  bool newGuestAgreed_ = false;
   std::map<int, std::function<void()>> listeners_;
   int nextListenerId_ = 1;
 };

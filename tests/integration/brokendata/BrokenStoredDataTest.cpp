@@ -315,6 +315,20 @@ const BrokenCase kCases[] = {
        ExpectProgressKept(s, b);
        ExpectTold(s, "mended");
      }},
+    {"ALoadThatFailsWithNoCopyOnTheDevice", true,
+     [](Bench& b) {
+       for (const char* part : {"", "-wal", "-shm"})
+         fs::remove(b.device.string() + "/cloud-cache.sqlite" + part);
+       b.hostile->Add(
+           {"GET", b.DocumentPath(), HostileServer::Act::Answer, 503, "{\"error\":\"try again\"}"});
+     },
+     [](BrokenDataSession& s, Bench& b) {
+       ExpectTold(s, "could not be loaded");
+       EXPECT_FALSE(s.loaded());  // nothing is made up in the place of the player's data
+       // The server comes back: the load is tried again and the progress is there.
+       b.hostile->Clear();
+       ExpectProgressKept(s, b);
+     }},
     {"ASilentServer", true,
      [](Bench& b) {
        b.hostile->Add({"GET", b.DocumentPath(), HostileServer::Act::Silent});
