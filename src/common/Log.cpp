@@ -59,7 +59,13 @@ LogCapture::~LogCapture() {
   Log::SetSink({});
 }
 
+std::vector<std::string> LogCapture::Snapshot() const {
+  std::lock_guard lock(LogMutex());
+  return lines_;
+}
+
 bool LogCapture::Contains(std::string_view text) const {
+  std::lock_guard lock(LogMutex());
   for (const auto& line : lines_)
     if (line.find(text) != std::string::npos) return true;
   return false;

@@ -33,6 +33,8 @@ class LogCapture {
 
   // The lines logged so far, oldest first.
   const std::vector<std::string>& lines() const { return lines_; }
+  // A copy of the lines logged so far, safe while other threads log.
+  std::vector<std::string> Snapshot() const;
   // True when some line contains the text.
   bool Contains(std::string_view text) const;
 

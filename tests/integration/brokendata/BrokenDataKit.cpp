@@ -84,7 +84,7 @@ CloudManager& BrokenDataSession::cloud() {
 
 std::string BrokenDataSession::told() const {
   std::string all;
-  for (const std::string& line : log.lines()) {
+  for (const std::string& line : log.Snapshot()) {
     size_t at = line.find("Told the player: ");
     if (at != std::string::npos) all += line.substr(at + 17) + "\n";
   }
@@ -92,7 +92,7 @@ std::string BrokenDataSession::told() const {
 }
 
 std::string BrokenDataSession::Transcript(size_t lines) const {
-  const std::vector<std::string>& all = log.lines();
+  const std::vector<std::string> all = log.Snapshot();
   std::string text;
   for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i)
     text += all[i].substr(0, 200) + "\n";
