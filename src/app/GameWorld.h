@@ -18,6 +18,7 @@
 #include "platform/settings/DeviceSettings.h"
 
 class GameManager;
+class MainMenu;
 class OnlineServices;
 class QuickMatch;
 class ScoreHandler;
@@ -34,6 +35,9 @@ struct GameWorldOptions {
   // The boot and intro scenes first, with the game built behind the intro one step a frame (the
   // window); otherwise the game is built at once (tests, screenshots, benchmarks).
   bool intro = false;
+  // The main menu and its screens, where PLAY starts a match; otherwise the quick match starts
+  // straight away.
+  bool menus = false;
 };
 
 // The composition root: one game world holding every manager and the scene, built in the
@@ -57,6 +61,7 @@ class GameWorld {
   GameManager* game() const { return game_; }
   ScoreHandler* score() const { return score_; }
   QuickMatch* quickMatch() const { return quickMatch_; }
+  MainMenu* menu() const { return menu_; }
   UtilitiesManager* utilities() const { return utilities_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
@@ -88,11 +93,13 @@ class GameWorld {
   CourtPorts courtPorts_;
   OnlineServices* online_ = nullptr;
   bool intro_ = false;
+  bool menus_ = false;
 
   World world_;
   GameManager* game_ = nullptr;
   ScoreHandler* score_ = nullptr;
   QuickMatch* quickMatch_ = nullptr;
+  MainMenu* menu_ = nullptr;
   UtilitiesManager* utilities_ = nullptr;
   bool built_ = false;
 };
