@@ -35,6 +35,6 @@ struct HallFacts {
   static int TrophyRecord();
   // The coins the player holds now (0 without a collection).
   static int Coins();
-  // A big number as the menus write it (12,500 as "12 500" is not used).
+  // A number in the game's big-number form ("12 500").
   static std::string Number(long long value);
 };
