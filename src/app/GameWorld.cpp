@@ -22,11 +22,13 @@
 #include "flow/SceneLoader.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
+#include "match/MatchScene.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/phone/ProfanityFilter.h"
+#include "screens/MenuScreens.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -73,6 +75,7 @@ void BuildIntro(World& w, SceneLoader& loader) {
 GameWorld::GameWorld(const GameWorldOptions& options)
     : online_(options.online),
       intro_(options.intro),
+      menus_(options.menus),
       startNotices_(options.notices),
       world_(options.seed) {
   world_.SetSettings(options.settings ? options.settings : &memorySettings_);
@@ -120,8 +123,18 @@ void GameWorld::BuildSharedManagers() {
 }
 
 void GameWorld::BuildCourt() {
-  // Until the menus are in the game, the window opens straight into a match against the bot.
-  quickMatch_ = QuickMatch::Build(world_, courtPorts_, offlineRecord_, online_ != nullptr);
+  if (menus_) {
+    // The hall behind the court, the court the match plays on and the flow controller; the
+    // menu, built last, starts the matches.
+    world_.CreateNode("Hall")->AddComponent<Sprite>("hallBackground", Vec2{24.0f, 34.0f}, -100);
+    world_.CreateNode("PlayArea")->AddComponent<Sprite>("court", Vec2{13.0f, 24.0f}, -90);
+    GameManager* game = world_.CreateBehaviour<GameManager>("GameManager", nullptr);
+    courtPorts_.host = game;
+    MatchScene::Build(world_, courtPorts_);
+  } else {
+    // Without the menus the window opens straight into a match against the bot.
+    quickMatch_ = QuickMatch::Build(world_, courtPorts_, offlineRecord_, online_ != nullptr);
+  }
   game_ = GameManager::instance;
   score_ = ScoreHandler::instance;
   courtPorts_.host = game_;
@@ -180,6 +193,11 @@ void GameWorld::BuildOnlineManagers() {
 }
 
 void GameWorld::FinishBuild() {
+  if (menus_ && game_) {
+    MenuScreens::Inputs inputs;
+    inputs.waitForRoomService = online_ != nullptr;
+    menu_ = MenuScreens::Build(world_, *game_, inputs).menu;
+  }
   std::vector<std::string> messages = std::move(startNotices_);
   if (online_) {
     for (const std::string& notice : online_->notices()) messages.push_back(notice);

@@ -20,6 +20,7 @@
 #include "platform/settings/DeviceSettings.h"
 
 class GameManager;
+class MainMenu;
 class OnlineServices;
 class PlayerNotices;
 class QuickMatch;
@@ -37,6 +38,9 @@ struct GameWorldOptions {
   // The boot and intro scenes first, with the game built behind the intro one step a frame (the
   // window); otherwise the game is built at once (tests, screenshots, benchmarks).
   bool intro = false;
+  // The main menu and its screens, where PLAY starts a match; otherwise the quick match starts
+  // straight away.
+  bool menus = false;
   // What the start-up found that the player must hear of, shown once the game is built (the
   // online side adds its own).
   std::vector<std::string> notices;
@@ -63,6 +67,7 @@ class GameWorld {
   GameManager* game() const { return game_; }
   ScoreHandler* score() const { return score_; }
   QuickMatch* quickMatch() const { return quickMatch_; }
+  MainMenu* menu() const { return menu_; }
   UtilitiesManager* utilities() const { return utilities_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
@@ -96,12 +101,14 @@ class GameWorld {
   CourtPorts courtPorts_;
   OnlineServices* online_ = nullptr;
   bool intro_ = false;
+  bool menus_ = false;
   std::vector<std::string> startNotices_;
 
   World world_;
   GameManager* game_ = nullptr;
   ScoreHandler* score_ = nullptr;
   QuickMatch* quickMatch_ = nullptr;
+  MainMenu* menu_ = nullptr;
   UtilitiesManager* utilities_ = nullptr;
   PlayerNotices* notices_ = nullptr;
   bool built_ = false;

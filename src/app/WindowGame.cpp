@@ -51,6 +51,9 @@ int RunWindowGame(const WindowGameOptions& options) {
   worldOptions.online = online.get();
   // The picture of a screenshot run shows the court at once; a player sees the intro first.
   worldOptions.intro = !screenshotRun;
+  // A player opens on the main menu; a screenshot shows the quick match's court unless the menu
+  // is asked for.
+  worldOptions.menus = !screenshotRun || options.menu;
   GameWorld game(worldOptions);
   World& world = game.world();
   window.Attach(world);

@@ -14,6 +14,7 @@ struct WindowGameOptions {
   std::string server;    // backend address; empty runs the embedded server
   std::string rooms;     // the server's room regions; empty: TABLETIDE_ROOMS, else eu:5055
   bool offline = false;  // play without the backend (nothing is saved)
+  bool menu = false;     // a screenshot of the main menu rather than of the quick match
 };
 
 // Opens the game's window, builds the world and plays until the window closes; returns the

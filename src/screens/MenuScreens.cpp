@@ -1,0 +1,125 @@
+#include "screens/MenuScreens.h"
+
+#include "economy/CollectionManager.h"
+#include "flow/GameManager.h"
+#include "platform/engine/DrawGroup.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/engine/ui/ScrollMenuSimplified.h"
+#include "platform/engine/ui/UiCanvas.h"
+#include "platform/engine/ui/UiRect.h"
+#include "screens/ComingSoonCard.h"
+#include "screens/HallInfoPopup.h"
+#include "screens/HallListPopup.h"
+#include "screens/MainMenu.h"
+#include "screens/MatchStarter.h"
+#include "screens/MessagePopup.h"
+#include "screens/NewVersionScreen.h"
+#include "screens/OfferPopup.h"
+#include "screens/PlaySection.h"
+#include "screens/Toast.h"
+#include "screens/TopBar.h"
+#include "screens/UnlockScreen.h"
+
+namespace {
+struct Soon {
+  int section;
+  const char* icon;
+  const char* title;
+  const char* text;
+};
+constexpr Soon kSoon[] = {
+    {MainMenu::kStore, "iconStore", "Store",
+     "Coin packs, bags and the daily spinner are on their way."},
+    {MainMenu::kCollection, "iconCollection", "Collection",
+     "Your rackets, skins and specials will line up here soon."},
+    {MainMenu::kEvents, "iconEvents", "Events",
+     "Tournaments and minigames are coming. Keep your racket ready!"},
+    {MainMenu::kLeaderboard, "iconLeaderboard", "Leaderboard",
+     "The weekly board opens soon. Every win will count."},
+};
+
+// Where the flying coins, cash and trophies land and start from, when the collection has none.
+void BindSymbols(UiCanvas& canvas, const TopBar& bar) {
+  CollectionManager* collection = CollectionManager::instance;
+  if (!collection) return;
+  collection->currencyGoal = bar.coinIcon;
+  collection->specialCurrencyGoal = bar.cashIcon;
+  collection->trophyGoal = bar.trophyIcon;
+  if (!collection->defaultSource) {
+    Node* middle = canvas.popups()->CreateChild("SymbolSource");
+    middle->AddComponent<UiRect>()->Place(UiAnchor::Center, {0, -200}, {1, 1});
+    collection->defaultSource = middle;
+  }
+  if (!collection->addAnimHolder) {
+    Node* holder = canvas.popups()->CreateChild("FlyingSymbols");
+    holder->AddComponent<DrawGroup>()->layer = 1;
+    collection->addAnimHolder = holder;
+  }
+}
+}  // namespace
+
+MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inputs& inputs) {
+  Parts p;
+  p.canvas = inputs.canvas ? inputs.canvas : UiCanvas::Create(world, "MenuCanvas");
+  UiCanvas& canvas = *p.canvas;
+  p.starter = world.CreateBehaviour<MatchStarter>("MatchStarter", canvas.node(), game,
+                                                  inputs.waitForRoomService);
+  p.menu = MainMenu::Build(canvas, game, *p.starter);
+  p.topBar = TopBar::Build(canvas, game);
+
+  p.hallInfo = HallInfoPopup::Build(canvas);
+  p.hallList = HallListPopup::Build(canvas);
+  p.offers = OfferPopup::Build(canvas);
+  p.settings = MessagePopup::Build(canvas, "Settings", "iconGear", "Settings",
+                                   "Sound, music and your account settings are coming soon.", "OK");
+  p.quit =
+      MessagePopup::Build(canvas, "Quit", "iconBack", "Leave?",
+                          "Your progress is saved. See you at the table soon!", "Leave", "Stay");
+  p.unlocks = UnlockScreen::Build(canvas);
+  p.newVersion = NewVersionScreen::Build(canvas);
+  p.toast = Toast::Build(canvas);
+
+  PlaySection::Parts play;
+  play.game = &game;
+  play.starter = p.starter;
+  play.canvas = &canvas;
+  play.hallInfo = p.hallInfo;
+  play.hallList = p.hallList;
+  play.offers = p.offers;
+  p.play = PlaySection::Build(p.menu->Page(MainMenu::kPlay), play);
+  p.menu->play = p.play;
+  for (const Soon& s : kSoon)
+    p.comingSoon[static_cast<size_t>(s.section)] =
+        ComingSoonCard::Build(p.menu->Page(s.section), s.icon, s.title, s.text);
+
+  // The ways between them.
+  MainMenu* menu = p.menu;
+  PlaySection* section = p.play;
+  MessagePopup* quit = p.quit;
+  MessagePopup* settings = p.settings;
+  HallListPopup* list = p.hallList;
+  menu->onBackAtPlay = [quit] { quit->Open(); };
+  quit->onConfirm = [&game] { game.QuitFromQuitScreen(); };
+  p.topBar->onStore = [menu] { menu->GoTo(MainMenu::kStore); };
+  p.topBar->onSettings = [settings] { settings->Open(); };
+  p.offers->onStore = [menu] { menu->GoTo(MainMenu::kStore); };
+  list->onPick = [section](int hall) { section->ShowHall(hall); };
+
+  // The flow controller shows and hides these as its screens.
+  FlowScreens& screens = game.screens();
+  if (screens.menuUi && screens.menuUi != menu->node()) screens.menuUi->SetActive(false);
+  screens.menuUi = menu->node();
+  screens.mainMenuScrollMenu = menu->pager->node();
+  screens.topBarPlayer = p.topBar->player;
+  screens.topBarTrophies = p.topBar->trophies;
+  screens.topBarCoins = p.topBar->coins;
+  screens.topBarCash = p.topBar->cash;
+  screens.popUpHolder = p.toast->node();
+  BindSymbols(canvas, *p.topBar);
+
+  menu->Open();
+  game.HandleTopBar(1, 1, 1, 1);
+  canvas.Relayout();
+  return p;
+}
