@@ -28,6 +28,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/phone/ProfanityFilter.h"
+#include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -196,7 +197,10 @@ void GameWorld::FinishBuild() {
   if (menus_ && game_) {
     MenuScreens::Inputs inputs;
     inputs.waitForRoomService = online_ != nullptr;
-    menu_ = MenuScreens::Build(world_, *game_, inputs).menu;
+    MenuScreens::Parts menu = MenuScreens::Build(world_, *game_, inputs);
+    menu_ = menu.menu;
+    // From a search to the results and back, on the menu's canvas.
+    if (score_ && menu.canvas) MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
   }
   std::vector<std::string> messages = std::move(startNotices_);
   if (online_) {

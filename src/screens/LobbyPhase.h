@@ -1,0 +1,10 @@
+#pragma once
+
+class GameManager;
+
+// What the flow's waiting screen shows at a moment: nothing (hidden), the search for an
+// opponent, the two players meeting before the match, or the results after it.
+enum class LobbyPhase { Hidden, Search, Versus, Results };
+
+// The waiting screen's phase, read from the flow's state.
+LobbyPhase LobbyPhaseOf(const GameManager& game);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+
+class AvatarView;
+class GameManager;
+class Node;
+class UiLabel;
+
+// The two players meeting before the match: the opponent's card above (its avatars turn over
+// until the flow stops them on the opponent's), the player's own below, each with its name (the
+// opponent's filtered) and trophies, the pot both stakes make, and the flow's status line. Its
+// root is shown while the flow's waiting screen holds both players before the match.
+class VersusScreen : public Behaviour {
+ public:
+  // Builds the screen under a parent filling the safe area; the root starts hidden.
+  static VersusScreen* Build(Node* parent, GameManager& game);
+  explicit VersusScreen(GameManager& game) : game_(game) {}
+
+  UiLabel* hallText = nullptr;
+  UiLabel* statusText = nullptr;
+  UiLabel* yourName = nullptr;
+  UiLabel* yourTrophies = nullptr;
+  UiLabel* opponentName = nullptr;
+  UiLabel* opponentTrophies = nullptr;
+  UiLabel* potText = nullptr;
+  AvatarView* yourAvatar = nullptr;
+  AvatarView* opponentAvatar = nullptr;
+  Node* potPill = nullptr;
+
+  void Update() override;
+
+ private:
+  GameManager& game_;
+  double nextScroll_ = 0.0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Connection.h"
+
+class AvatarView;
+class GameManager;
+class Node;
+class UiButton;
+class UiLabel;
+
+// The search for an opponent: the hall and its level, the player's own card beside the
+// opponent's still turning avatars, the flow's status line (drawn once), a running clock since
+// the search began, the players online, a tip, the coins, and the cancel button, which stops the
+// search through the flow (an opponent who arrived meanwhile is still played). The bot comes as
+// the flow's fallback decides. Its root is shown while the flow's waiting screen searches.
+class WaitingScreen : public Behaviour {
+ public:
+  // Builds the screen under a parent filling the safe area; the root starts hidden.
+  static WaitingScreen* Build(Node* parent, GameManager& game);
+  explicit WaitingScreen(GameManager& game) : game_(game) {}
+
+  // Seconds since this search began.
+  double SearchSeconds() const;
+
+  UiLabel* hallText = nullptr;
+  UiLabel* levelText = nullptr;
+  UiLabel* statusText = nullptr;
+  UiLabel* clockText = nullptr;
+  UiLabel* playersText = nullptr;
+  UiLabel* tipText = nullptr;
+  UiLabel* coinsText = nullptr;
+  UiLabel* yourName = nullptr;
+  UiLabel* yourTrophies = nullptr;
+  UiLabel* opponentName = nullptr;
+  AvatarView* yourAvatar = nullptr;
+  AvatarView* opponentAvatar = nullptr;
+  UiButton* cancel = nullptr;
+  Node* coinsPill = nullptr;
+  Node* playersRow = nullptr;
+
+  void Start() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  GameManager& game_;
+  double startedAt_ = 0.0;
+  double nextScroll_ = 0.0;
+  Connection cancelled_;
+};
