@@ -16,11 +16,13 @@
 #include "economy/CollectionManager.h"
 #include "economy/LineupManager.h"
 #include "flow/GameManager.h"
+#include "match/AutoPlayer.h"
 #include "match/Movement.h"
 #include "match/RallySync.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/World.h"
 #include "services/CloudManager.h"
 
 namespace {
@@ -189,6 +191,66 @@ TEST(OnlineMatch, BothSidesLearnWhoTheyMeetAndAServedBallCrossesToThePoint) {
   EXPECT_EQ(bob.score->Nodes().pointText->text, "Alice missed the ball");
   EXPECT_EQ(bob.score->GetHitCount(), 2);
   EXPECT_EQ(alice.score->GetHitCount(), 2);
+}
+
+TEST(OnlineMatch, TwoHeadlessPlayersPlayWholeMatchesWithSpecialsAndNeitherRefusesTheOther) {
+  ThreadLog log;
+  TestService service;
+  OnlineDevice alice("alice", service.ClientConfig(), 11);
+  OnlineDevice bob("bob", service.ClientConfig(), 12);
+  // The fastest special (the laser) against the one that bends most (the shuriken).
+  SignIn(alice, {"Alice", 480, 520, 3, 1, 2, 5});
+  SignIn(bob, {"Bob", 450, 500, 5, 3, 1, 12});
+  ASSERT_TRUE(Connect(alice));
+  ASSERT_TRUE(Connect(bob));
+  ASSERT_TRUE(alice.client->CreateRoom("WHLM", PrivateRoom()));
+  ASSERT_TRUE(RunDevices(
+      {&alice}, [&] { return alice.client->InRoom(); }, 5.0));
+  ASSERT_TRUE(bob.client->JoinRoom("WHLM"));
+  for (OnlineDevice* device : {&alice, &bob}) {
+    device->Use();
+    AutoPlayer* player = device->world->CreateBehaviour<AutoPlayer>("autoPlayer", nullptr);
+    player->skill = 0.7f;
+    player->armSpecials = true;
+  }
+
+  // Each side counts the other's specials as they arrive.
+  OnlineDevice* devices[] = {&alice, &bob};
+  int received[2] = {0, 0};
+  bool special[2] = {false, false};
+  auto played = [&] {
+    for (int i = 0; i < 2; ++i) {
+      const ScoreHandler& score = *devices[i]->score;
+      bool now = score.IsItMyTurn() && !score.IsBallInHand() && score.Effects().ballIsSpecial;
+      if (now && !special[i]) ++received[i];
+      special[i] = now;
+    }
+    return !alice.score->IsGameOn() && !bob.score->IsGameOn();
+  };
+  // Three matches in the room, the second and third started again on both phones.
+  for (int match = 0; match < 3; ++match) {
+    if (match > 0) {
+      for (OnlineDevice* device : devices) {
+        device->Use();
+        device->game->HandleStartGame(true, true, "Normal", false);
+      }
+    }
+    ASSERT_TRUE(RunDevices(
+        {&alice, &bob}, [&] { return alice.score->IsGameOn() && bob.score->IsGameOn(); }, 10.0))
+        << match;
+    ASSERT_TRUE(RunDevices({&alice, &bob}, played, 900.0)) << match;
+    // Both phones saw the same match, to its end.
+    const RallyState& a = alice.score->Rally();
+    const RallyState& b = bob.score->Rally();
+    EXPECT_EQ(a.yourScore, b.opponentScore) << match;
+    EXPECT_EQ(a.opponentScore, b.yourScore) << match;
+    EXPECT_GE(std::max(a.yourScore, a.opponentScore), 5) << match;
+    EXPECT_GE(std::abs(a.yourScore - a.opponentScore), 2) << match;
+  }
+  // Each played its specials, and neither refused a single call of the other.
+  EXPECT_GT(received[0], 0);
+  EXPECT_GT(received[1], 0);
+  EXPECT_EQ(log.Count("Refused", ""), 0);
 }
 
 TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
