@@ -22,7 +22,7 @@ Vec2 RoundPoint(Vec2 p) {
   return {RallySync::RoundForWire(p.x), RallySync::RoundForWire(p.y)};
 }
 
-bool Refuse(std::string_view call, std::string_view why) {
+bool Refuse(std::string_view call, const std::string& why) {
   Log::Warning("****** Refused " + std::string(call) +
                " from the other device: " + std::string(why));
   return false;
@@ -108,11 +108,14 @@ bool RallySync::ReceiveMovement(Vec2 pos, int mode) {
   return true;
 }
 
-bool RallySync::ReceiveScore(std::string_view player) {
+bool RallySync::ReceiveScore(std::string_view player, From from) {
   constexpr std::string_view call = "Score";
   ScoreHandler* score = ScoreHandler::instance;
   if (player != words::kMaster && player != words::kGuest) return Refuse(call, "unknown role");
   if (!score || !score->IsGameOn()) return Refuse(call, "no match is running");
+  if (from == From::OtherDevice && player != score->LocalRole())
+    return Refuse(call, "a point for its own side (" + std::string(player) +
+                            "): it may only report the points lost on its side");
   score->Score(player);
   return true;
 }

@@ -12,6 +12,9 @@
 // log line.
 class RallySync {
  public:
+  // Which device a call that runs on both devices came from.
+  enum class From { ThisDevice, OtherDevice };
+
   // The court's limits for received values, in the sender's court points.
   static constexpr float kPlayingBoundX = 7.5f;   // the ball's playing bounds
   static constexpr float kPlayingBoundY = 13.0f;  // (a hit is only struck inside them)
@@ -43,8 +46,10 @@ class RallySync {
                           int powerLevel);
   // The other figure's new target (mode 0 or 1), mirrored onto this court.
   static bool ReceiveMovement(Vec2 pos, int mode);
-  // A point for the side of a role ("Master" or "Guest"), this device's own call included.
-  static bool ReceiveScore(std::string_view player);
+  // A point for the side of a role ("Master" or "Guest"), this device's own call included. A
+  // device reports only the points lost on its own side, so the other device may give this one
+  // a point but never claim one for itself.
+  static bool ReceiveScore(std::string_view player, From from);
   // The other device has entered the hall.
   static bool ReceiveEnteredHall();
 };

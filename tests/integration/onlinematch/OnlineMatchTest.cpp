@@ -364,6 +364,69 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   EXPECT_TRUE(alice.score->IsItMyTurn());
 }
 
+// A forged call of the other device, the reason it is refused for, and what it tries.
+struct Forged {
+  std::string what;
+  std::string call;
+  NetArgs args;
+  std::string reason;
+};
+
+TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
+  ThreadLog log;
+  TestService service;
+  TestPlayer mallory("mallory", service.ClientConfig());
+  OnlineDevice alice("alice", service.ClientConfig(), 9);
+  SignIn(alice, {"Alice", 300, 300, 2, 0, 0, 0});
+  ASSERT_TRUE(ConnectAndWait(mallory, "eu"));
+  ASSERT_TRUE(Connect(alice));
+  ASSERT_TRUE(mallory.client->CreateRoom("PWND", PrivateRoom()));
+  ASSERT_TRUE(PumpUntil({&mallory}, [&] { return mallory.events.Has("joined"); }));
+  ASSERT_TRUE(alice.client->JoinRoom("PWND"));
+  auto send = [&](const std::string& call, NetArgs args) {
+    ASSERT_TRUE(mallory.client->SendRemoteCall(RpcTarget::Others, call, std::move(args)));
+    mallory.client->Flush();
+  };
+  auto runUntil = [&](const std::function<bool()>& done, double seconds = 5.0) {
+    return RunDevices(
+        {&alice},
+        [&] {
+          mallory.client->Service();
+          return done();
+        },
+        seconds);
+  };
+  auto refused = [&](const Forged& f) {
+    const std::string refusal = "Refused " + f.call + " from the ";
+    const int before = log.Count(refusal, f.reason);
+    send(f.call, f.args);
+    return runUntil([&] { return log.Count(refusal, f.reason) > before; });
+  };
+  // Mallory is the room's master and serves first; Alice, the guest, waits for her serve.
+  ASSERT_TRUE(runUntil(
+      [&] { return alice.score->IsGameOn() && alice.score->Rally().ballResetDone; }, 10.0));
+  ASSERT_EQ(alice.score->Rally().servingTurn, "Opponent");
+  const RallyState& rally = alice.score->Rally();
+
+  // Before the first serve.
+  const Forged beforeServe[] = {
+      {"a point it gives itself", "Score", {std::string("Master")}, "a point for its own side"},
+  };
+  for (const Forged& f : beforeServe) EXPECT_TRUE(refused(f)) << f.what;
+  // However often it claims the points, the match does not end on its word.
+  for (int i = 0; i < 6; ++i) send("Score", {std::string("Master")});
+  ASSERT_TRUE(runUntil([&] { return log.Count("Refused Score", "own side") >= 7; }));
+  EXPECT_TRUE(alice.score->IsGameOn());
+  EXPECT_EQ(rally.yourScore + rally.opponentScore, 0);
+  EXPECT_TRUE(alice.score->IsBallInHand());
+
+  // A point it concedes is its own to give: five of them end the match for Alice.
+  for (int i = 0; i < 5; ++i) send("Score", {std::string("Guest")});
+  ASSERT_TRUE(runUntil([&] { return !alice.score->IsGameOn(); }));
+  EXPECT_EQ(rally.yourScore, 5);
+  EXPECT_EQ(rally.opponentScore, 0);
+}
+
 TEST(OnlineMatch, MeetingTheSameAccountOnTheOtherSideLeavesTheGame) {
   ThreadLog log;
   TestService service;

@@ -39,7 +39,7 @@ struct RecordingLink : MatchNetwork {
   }
   bool Score(std::string_view player) override {
     calls.push_back("Score " + std::string(player));
-    RallySync::ReceiveScore(player);
+    RallySync::ReceiveScore(player, RallySync::From::ThisDevice);
     return true;
   }
   bool EnteredHall() override {
@@ -136,8 +136,31 @@ TEST_F(RallySyncTest, APointGoesToBothDevicesOrIsScoredHereWithoutARoom) {
   EXPECT_EQ(score->Rally().yourScore, 0);
   // After the match nothing more is counted.
   score->Win("Opponent");
-  EXPECT_FALSE(RallySync::ReceiveScore("Master"));
+  EXPECT_FALSE(RallySync::ReceiveScore("Master", RallySync::From::OtherDevice));
   EXPECT_EQ(score->Rally().yourScore, 0);
+}
+
+TEST_F(RallySyncTest, TheOtherDeviceReportsOnlyThePointsLostOnItsSide) {
+  EnterPersonMatch();  // this device is the room's master
+  using From = RallySync::From;
+  struct Case {
+    From from;
+    const char* role;
+    bool counted;
+  };
+  const Case cases[] = {
+      {From::OtherDevice, "Master", true},  // it missed: the point is this side's
+      {From::OtherDevice, "Guest", false},  // a point it gives itself
+      {From::ThisDevice, "Guest", true},    // this side missed and says so
+      {From::OtherDevice, "Guest", false},
+  };
+  int your = 0, opponent = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(RallySync::ReceiveScore(c.role, c.from), c.counted) << c.role;
+    if (c.counted) ++(std::string_view(c.role) == "Master" ? your : opponent);
+    EXPECT_EQ(score->Rally().yourScore, your) << c.role;
+    EXPECT_EQ(score->Rally().opponentScore, opponent) << c.role;
+  }
 }
 
 TEST_F(RallySyncTest, TouchTargetsTravelWhileAnOnlineMatchIsInARoom) {
