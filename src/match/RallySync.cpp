@@ -1,15 +1,33 @@
 #include "match/RallySync.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "common/Court.h"
 #include "common/Log.h"
 #include "common/Words.h"
 #include "match/MatchNetwork.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
+#include "match/ShotLimits.h"
 
 namespace {
+// Values travel rounded to 2 decimals and are compared as 32-bit floats; each bound of a shot is
+// widened by a little for that. The landing zones' edges are 2-decimal numbers, so a rounded
+// point stays inside them: their margin covers float error only. A speed can be up to 0.005
+// faster for its rounding.
+constexpr float kPointMargin = 0.01f;
+constexpr float kSpeedMargin = 0.01f;
+constexpr float kSpeedMarginRatio = 0.001f;
+// A hit carries the drawn ball, its bend was computed from the carrier: in the frame the ball
+// bounces the two can lie a frame's step apart (under a unit at the fastest flights' pace).
+constexpr float kBounceSlack = 3.0f;
+// Every stat total a lineup can reach, and well beyond: past some total a stat gives its whole
+// effect and its multiplier stays put.
+constexpr int kHighestStatTotal = 200;
+
 bool Finite(Vec2 p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -26,6 +44,24 @@ bool Refuse(std::string_view call, const std::string& why) {
   Log::Warning("****** Refused " + std::string(call) +
                " from the other device: " + std::string(why));
   return false;
+}
+
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+  return text;
+}
+
+std::string PointText(Vec2 p) {
+  return "(" + Number(p.x) + ", " + Number(p.y) + ")";
+}
+
+// The strongest multiplier a stat can give the other player, whatever items it plays with.
+float HighestModifier(const MatchPorts& ports, int stat) {
+  float highest = 1.0f;
+  for (int total = 0; total <= kHighestStatTotal; ++total)
+    highest = std::max(highest, ports.StatModifier(stat, total));
+  return highest;
 }
 
 MatchNetwork* Link() {
@@ -84,15 +120,45 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
   if (score->IsItMyTurn()) return Refuse(call, "the ball is on this side");
   if (!Inside(ballPos, kPlayingBoundX, kPlayingBoundY))
     return Refuse(call, "ball position outside the court");
-  if (!Inside(mainContact, kPlayingBoundX, kPlayingBoundY))
-    return Refuse(call, "landing point outside the court");
-  if (!Inside(curve, kCurveBound, kCurveBound)) return Refuse(call, "bend point out of range");
-  if (!std::isfinite(speed) || speed == 0.0f || std::fabs(speed) > kMaxShotSpeed)
-    return Refuse(call, "speed out of range");
+  // What the shot rules can produce: a landing point on the landing zone (every release is
+  // fixed onto it), a speed no faster than the fastest such shot, a serve's first bounce on the
+  // server's own landing zone and any other bend no farther than a gesture can take it.
+  const GameModeRules& rules = score->Setup().gameModeRules;
+  const bool landed = rules.fixToTable
+                          ? ShotLimits::InLandingZone(mainContact, words::kOpponent, kPointMargin)
+                          : Inside(mainContact, kPlayingBoundX, kPlayingBoundY);
+  if (!landed)
+    return Refuse(call, "landing point " + PointText(mainContact) + " outside the landing zone");
+  if (!std::isfinite(speed) || speed == 0.0f) return Refuse(call, "speed out of range");
   if (specialMove < 0 || specialMove >= score->ports().MoveCount())
     return Refuse(call, "unknown special move");
   if (powerLevel < kMinPowerLevel || powerLevel > kMaxPowerLevel)
     return Refuse(call, "power level out of range");
+  const Movement* opponent = ScoreHandler::OpponentMovementScript();
+  ShotLimits::Shot shot;
+  shot.ballPos = ballPos;
+  shot.mainContact = mainContact;
+  shot.serve = score->IsBallInHand();
+  shot.special = speed < 0;
+  shot.move = specialMove;
+  shot.titan = opponent && opponent->States().characterTitan;
+  const MatchPorts& ports = score->ports();
+  const float fastest = ShotLimits::FastestSpeed(shot, HighestModifier(ports, stats::kStrength));
+  if (std::fabs(speed) > fastest * (1.0f + kSpeedMarginRatio) + kSpeedMargin)
+    return Refuse(call, "speed out of range: " + Number(std::fabs(speed)) +
+                            " where such a shot flies at most " + Number(fastest));
+  if (!Finite(curve)) return Refuse(call, "bend point out of range");
+  if (shot.serve && rules.allowServes && rules.fixToTable) {
+    if (!ShotLimits::InLandingZone(curve, words::kYou, kPointMargin))
+      return Refuse(call, "a serve's first bounce " + PointText(curve) +
+                              " outside the server's landing zone");
+  } else if (!court::IsNoCurve(curve)) {
+    const float farthest =
+        ShotLimits::FarthestBend(shot, HighestModifier(ports, stats::kCurve), kBounceSlack);
+    if (Vec2::Distance(curve, ballPos) > farthest)
+      return Refuse(call, "bend point " + PointText(curve) + " farther from the ball than " +
+                              Number(farthest) + ", beyond any gesture");
+  }
   score->HandleBallHit(ballPos, mainContact, curve, speed, specialMove, powerLevel,
                        words::kOpponent);
   return true;

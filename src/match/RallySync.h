@@ -15,11 +15,10 @@ class RallySync {
   // Which device a call that runs on both devices came from.
   enum class From { ThisDevice, OtherDevice };
 
-  // The court's limits for received values, in the sender's court points.
+  // The bounds of received positions and power levels, in the sender's court points (the bounds
+  // of shots are ShotLimits').
   static constexpr float kPlayingBoundX = 7.5f;   // the ball's playing bounds
   static constexpr float kPlayingBoundY = 13.0f;  // (a hit is only struck inside them)
-  static constexpr float kCurveBound = 100.0f;    // bend points, the no-curve marker included
-  static constexpr float kMaxShotSpeed = 30.0f;   // far above the fastest special of any lineup
   static constexpr int kMinPowerLevel = 1;
   static constexpr int kMaxPowerLevel = 4;
 

@@ -297,8 +297,9 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   // Values no court can have: each is refused with its reason and changes nothing.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
+  // The other side's serve, first bouncing on its own half.
   auto hit = [](float bx, float by, float speed, uint8_t move) {
-    return NetArgs{bx, by, 0.5f, 2.8f, -100.0f, -100.0f, speed, move, uint8_t{3}};
+    return NetArgs{bx, by, 0.5f, 2.8f, 0.4f, -2.6f, speed, move, uint8_t{3}};
   };
   struct Bad {
     std::string call;
@@ -372,6 +373,19 @@ struct Forged {
   std::string reason;
 };
 
+// A hit as the other device sends it, in its own coordinates.
+NetArgs Hit(Vec2 ball, Vec2 landing, Vec2 bend, float speed, int move, int power) {
+  return NetArgs{ball.x,
+                 ball.y,
+                 landing.x,
+                 landing.y,
+                 bend.x,
+                 bend.y,
+                 speed,
+                 static_cast<uint8_t>(move),
+                 static_cast<uint8_t>(power)};
+}
+
 TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
   ThreadLog log;
   TestService service;
@@ -408,9 +422,17 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
   ASSERT_EQ(alice.score->Rally().servingTurn, "Opponent");
   const RallyState& rally = alice.score->Rally();
 
-  // Before the first serve.
+  // Before the first serve. Its serve is struck from its serve spot and first bounces on its
+  // own half.
+  const Vec2 spot{0.0f, -7.0f}, bounce{0.4f, -2.6f};
   const Forged beforeServe[] = {
       {"a point it gives itself", "Score", {std::string("Master")}, "a point for its own side"},
+      {"a serve landing far off the table, at speed 29", "ShareHits",
+       Hit(spot, {7.0f, 12.0f}, bounce, 29.0f, 4, 3), "outside the landing zone"},
+      {"a serve onto the table faster than any", "ShareHits",
+       Hit(spot, {0.5f, 2.8f}, bounce, 29.0f, 4, 3), "speed out of range"},
+      {"a serve first bouncing on the receiver's half", "ShareHits",
+       Hit(spot, {0.5f, 2.8f}, {0.4f, 2.6f}, 1.5f, 4, 3), "outside the server's landing zone"},
   };
   for (const Forged& f : beforeServe) EXPECT_TRUE(refused(f)) << f.what;
   // However often it claims the points, the match does not end on its word.

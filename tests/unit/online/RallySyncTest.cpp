@@ -13,6 +13,7 @@
 #include "match/Movement.h"
 #include "match/RallySync.h"
 #include "match/ScoreHandler.h"
+#include "match/ShotLimits.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 
@@ -119,6 +120,35 @@ TEST_F(RallySyncTest, AHitFromTheOtherSideIsRefusedWhileTheBallIsOnThisSide) {
   EXPECT_FALSE(RallySync::ReceiveHits({1.0f, 6.0f}, {0.5f, 2.8f}, court::kNoCurve, 1.5f, 2, 0));
   EXPECT_FALSE(RallySync::ReceiveHits({1.0f, 6.0f}, {0.5f, 2.8f}, court::kNoCurve, 1.5f, 17, 2));
   EXPECT_FALSE(score->IsItMyTurn());
+}
+
+TEST_F(RallySyncTest, AReturnIsTakenOnlyWithinWhatTheShotRulesCanProduce) {
+  EnterPersonMatch();
+  score->HandleBallHit(score->CarrierPosition(), {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.2f, 0, 3, "You");
+  ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 5.0));
+  // The other side's return, struck at (1, -6) on its half.
+  const Vec2 ball{1.0f, -6.0f};
+  const float fastest = ShotLimits::FastestSpeed({ball, {0.0f, 2.6f}}, 1.0f);
+  struct Case {
+    const char* what;
+    Vec2 landing, bend;
+    float speed;
+  };
+  const Case refused[] = {
+      {"beside the landing zone", {2.05f, 2.6f}, court::kNoCurve, 1.5f},
+      {"short of it", {0.0f, 2.25f}, court::kNoCurve, 1.5f},
+      {"long of it", {0.0f, 3.05f}, court::kNoCurve, 1.5f},
+      {"far off the table", {7.0f, 12.0f}, court::kNoCurve, 1.5f},
+      {"faster than any such shot", {0.0f, 2.6f}, court::kNoCurve, fastest + 0.05f},
+      {"bent beyond any gesture", {0.0f, 2.6f}, {300.0f, -40.0f}, 1.5f},
+  };
+  for (const Case& c : refused)
+    EXPECT_FALSE(RallySync::ReceiveHits(ball, c.landing, c.bend, c.speed, 0, 4)) << c.what;
+  EXPECT_FALSE(score->IsItMyTurn());
+  // On the zone's corner, at the fastest such a shot flies, bent well off the line.
+  ASSERT_TRUE(RallySync::ReceiveHits(ball, {-2.0f, 3.0f}, {-5.0f, -1.0f},
+                                     RallySync::RoundForWire(fastest), 0, 4));
+  EXPECT_TRUE(score->IsItMyTurn());
 }
 
 TEST_F(RallySyncTest, APointGoesToBothDevicesOrIsScoredHereWithoutARoom) {
