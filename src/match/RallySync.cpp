@@ -8,6 +8,7 @@
 #include "common/Court.h"
 #include "common/Log.h"
 #include "common/Words.h"
+#include "game/CourtCatalogue.h"
 #include "match/MatchNetwork.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -158,6 +159,22 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
     if (Vec2::Distance(curve, ballPos) > farthest)
       return Refuse(call, "bend point " + PointText(curve) + " farther from the ball than " +
                               Number(farthest) + ", beyond any gesture");
+  }
+  // A special is its own move's, once its bar is full; its normal hits fill the bar.
+  PeerWatch& peer = score->Peer();
+  const int ownMove = opponent ? opponent->Looks().selectedMove : -1;
+  const int barLength = CourtCatalogue::Shared().MoveHitReq(ownMove);
+  if (shot.special) {
+    if (!rules.allowSpecialShot) return Refuse(call, "a special shot where none are allowed");
+    if (specialMove != ownMove)
+      return Refuse(call, "a special of move " + std::to_string(specialMove) +
+                              ", not of its own move " + std::to_string(ownMove));
+    if (peer.specialBars < barLength)
+      return Refuse(call, "a special with its bar not full (" + std::to_string(peer.specialBars) +
+                              " of " + std::to_string(barLength) + " segments)");
+    peer.specialBars = 0;
+  } else if (rules.allowSpecialShot) {
+    peer.specialBars = std::min(peer.specialBars + 1, barLength);
   }
   score->HandleBallHit(ballPos, mainContact, curve, speed, specialMove, powerLevel,
                        words::kOpponent);

@@ -218,6 +218,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   bar_.specialBars = 0;
   bar_.specialBarsVisual = 0;
   UpdateSpecial();
+  peer_ = {};  // the other device's bar empties at its own hall entry
   ClearBallEffects();
   SetScoreTexts();
   if (nodes_.yourMovementScript) nodes_.yourMovementScript->node()->SetActive(true);

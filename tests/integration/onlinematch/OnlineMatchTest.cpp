@@ -38,6 +38,14 @@ class ThreadLog {
   }
   ~ThreadLog() { Log::SetSink({}); }
   bool Contains(std::string_view text) const { return Count(text, text) > 0; }
+  // Every line that holds a text, one a line (to show why a test failed).
+  std::string Lines(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    std::string all;
+    for (const std::string& line : lines_)
+      if (line.find(text) != std::string::npos) all += line + "\n";
+    return all;
+  }
   // Lines holding both texts.
   int Count(std::string_view a, std::string_view b) const {
     std::lock_guard lock(mutex_);
@@ -416,9 +424,18 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
     send(f.call, f.args);
     return runUntil([&] { return log.Count(refusal, f.reason) > before; });
   };
-  // Mallory is the room's master and serves first; Alice, the guest, waits for her serve.
+  // Mallory says truly who she is and what she plays with (the fireball, a bar of 5), and is the
+  // room's master: she serves first, and Alice, the guest, waits for her serve.
+  send("SharePlayerInformation", {int32_t{0}, std::string("user-mallory"), std::string("Mallory"),
+                                  int32_t{90}, int32_t{95}, int32_t{1}});
+  send("ShareCharacterInformation",
+       {int32_t{2}, int32_t{1}, int32_t{0}, int32_t{0}, int32_t{4}, int32_t{0}, int32_t{3}});
   ASSERT_TRUE(runUntil(
-      [&] { return alice.score->IsGameOn() && alice.score->Rally().ballResetDone; }, 10.0));
+      [&] {
+        return alice.score->IsGameOn() && alice.score->Rally().ballResetDone &&
+               alice.opponent->Looks().selectedMove == 4;
+      },
+      10.0));
   ASSERT_EQ(alice.score->Rally().servingTurn, "Opponent");
   const RallyState& rally = alice.score->Rally();
 
@@ -433,8 +450,13 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
        Hit(spot, {0.5f, 2.8f}, bounce, 29.0f, 4, 3), "speed out of range"},
       {"a serve first bouncing on the receiver's half", "ShareHits",
        Hit(spot, {0.5f, 2.8f}, {0.4f, 2.6f}, 1.5f, 4, 3), "outside the server's landing zone"},
+      {"a special with an empty bar", "ShareHits", Hit(spot, {0.5f, 2.8f}, bounce, -2.5f, 4, 3),
+       "bar not full (0 of 5"},
+      {"a special of a move it does not play", "ShareHits",
+       Hit(spot, {0.5f, 2.8f}, bounce, -3.5f, 5, 3), "not of its own move 4"},
   };
-  for (const Forged& f : beforeServe) EXPECT_TRUE(refused(f)) << f.what;
+  for (const Forged& f : beforeServe)
+    EXPECT_TRUE(refused(f)) << f.what << "\n" << log.Lines("Refused");
   // However often it claims the points, the match does not end on its word.
   for (int i = 0; i < 6; ++i) send("Score", {std::string("Master")});
   ASSERT_TRUE(runUntil([&] { return log.Count("Refused Score", "own side") >= 7; }));

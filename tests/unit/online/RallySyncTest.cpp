@@ -73,6 +73,15 @@ struct RallySyncTest : ::testing::Test {
     RallySync::ReceiveEnteredHall();
     ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
   }
+  // This side strikes the ball (a serve from the hand), and it bounces on the other side.
+  void StrikeToTheOtherSide() {
+    score->HandleBallHit(score->CarrierPosition(), {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.2f, 0, 3, "You");
+    ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 5.0));
+  }
+  // The other side's return from (1, -6), straight to the far half of this side's table.
+  bool Return(float speed, int move) {
+    return RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, court::kNoCurve, speed, move, 3);
+  }
 };
 
 }  // namespace
@@ -124,8 +133,7 @@ TEST_F(RallySyncTest, AHitFromTheOtherSideIsRefusedWhileTheBallIsOnThisSide) {
 
 TEST_F(RallySyncTest, AReturnIsTakenOnlyWithinWhatTheShotRulesCanProduce) {
   EnterPersonMatch();
-  score->HandleBallHit(score->CarrierPosition(), {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.2f, 0, 3, "You");
-  ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 5.0));
+  StrikeToTheOtherSide();
   // The other side's return, struck at (1, -6) on its half.
   const Vec2 ball{1.0f, -6.0f};
   const float fastest = ShotLimits::FastestSpeed({ball, {0.0f, 2.6f}}, 1.0f);
@@ -149,6 +157,39 @@ TEST_F(RallySyncTest, AReturnIsTakenOnlyWithinWhatTheShotRulesCanProduce) {
   ASSERT_TRUE(RallySync::ReceiveHits(ball, {-2.0f, 3.0f}, {-5.0f, -1.0f},
                                      RallySync::RoundForWire(fastest), 0, 4));
   EXPECT_TRUE(score->IsItMyTurn());
+}
+
+TEST_F(RallySyncTest, ASpecialFromTheOtherSideIsItsOwnMovesOnceItsBarIsFull) {
+  EnterPersonMatch();
+  parts.opponent->UpdateCharacterSkinAndStats(0, 0, 0, 0, 4, 0, 1);  // its bar: 5 segments
+  const float special = -2.5f;
+  StrikeToTheOtherSide();
+  EXPECT_FALSE(Return(special, 4));  // its bar is empty at the start
+  for (int hits = 1; hits <= 5; ++hits) {
+    ASSERT_TRUE(Return(1.5f, 4)) << hits;
+    StrikeToTheOtherSide();
+    if (hits < 5) {
+      EXPECT_FALSE(Return(special, 4)) << hits;
+    }
+  }
+  // Full: a special, of its own move only; firing it empties the bar.
+  EXPECT_FALSE(Return(-3.0f, 5));
+  ASSERT_TRUE(Return(special, 4));
+  EXPECT_TRUE(score->Effects().ballIsSpecial);
+  StrikeToTheOtherSide();
+  EXPECT_FALSE(Return(special, 4));
+  // A new match empties it too.
+  for (int hits = 0; hits < 5; ++hits) {
+    ASSERT_TRUE(Return(1.5f, 4));
+    StrikeToTheOtherSide();
+  }
+  score->OnEnterHall("Normal", true, false, true, false);
+  RallySync::ReceiveEnteredHall();
+  ASSERT_TRUE(backend.RunUntil([&] { return !score->Rally().ballResetDone; }, 1.0));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 10.0));
+  ASSERT_TRUE(score->IsItMyTurn());  // this side lost nothing: it serves again
+  StrikeToTheOtherSide();
+  EXPECT_FALSE(Return(special, 4));
 }
 
 TEST_F(RallySyncTest, APointGoesToBothDevicesOrIsScoredHereWithoutARoom) {
