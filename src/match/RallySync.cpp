@@ -206,6 +206,8 @@ bool RallySync::ReceiveScore(std::string_view player, From from) {
 bool RallySync::ReceiveEnteredHall() {
   ScoreHandler* score = ScoreHandler::instance;
   if (!score) return Refuse("EnteredHall", "no match controller");
+  if (score->IsMatchUnderWay())
+    return Refuse("EnteredHall", "the match is under way: it entered the hall before its start");
   score->EnteredHall();
   return true;
 }

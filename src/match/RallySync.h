@@ -49,6 +49,6 @@ class RallySync {
   // device reports only the points lost on its own side, so the other device may give this one
   // a point but never claim one for itself.
   static bool ReceiveScore(std::string_view player, From from);
-  // The other device has entered the hall.
+  // The other device has entered the hall (never once the match is under way).
   static bool ReceiveEnteredHall();
 };

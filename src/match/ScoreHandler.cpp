@@ -206,6 +206,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
 
   // 3. A fresh match.
   rally_.gameOn = true;
+  rally_.ballStruckThisMatch = false;
   timers_.yourAfk = timers_.enemyAfk = timers_.enemyForfeit = 0;
   ShowForfeitPanel(false);
   rally_.yourScore = rally_.opponentScore = 0;

@@ -204,6 +204,9 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   bool IsItMyTurn() const { return rally_.yourTurn; }
   // A match or minigame attempt is being played.
   bool IsGameOn() const { return rally_.gameOn; }
+  // A match is on and its first ball has been struck: the handshake with the other device is
+  // over until the match ends.
+  bool IsMatchUnderWay() const { return rally_.gameOn && rally_.ballStruckThisMatch; }
   // Whether a match is being played (MatchProgress).
   bool GameOn() const override { return rally_.gameOn; }
   // The ball waits in the server's hand.

@@ -426,13 +426,14 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
   };
   // Mallory says truly who she is and what she plays with (the fireball, a bar of 5), and is the
   // room's master: she serves first, and Alice, the guest, waits for her serve.
+  ASSERT_TRUE(runUntil([&] { return alice.score->IsGameOn(); }));
   send("SharePlayerInformation", {int32_t{0}, std::string("user-mallory"), std::string("Mallory"),
                                   int32_t{90}, int32_t{95}, int32_t{1}});
   send("ShareCharacterInformation",
        {int32_t{2}, int32_t{1}, int32_t{0}, int32_t{0}, int32_t{4}, int32_t{0}, int32_t{3}});
   ASSERT_TRUE(runUntil(
       [&] {
-        return alice.score->IsGameOn() && alice.score->Rally().ballResetDone &&
+        return alice.score->Rally().ballResetDone && alice.game->HasGotOpponentInfo() &&
                alice.opponent->Looks().selectedMove == 4;
       },
       10.0));
@@ -463,6 +464,34 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
   EXPECT_TRUE(alice.score->IsGameOn());
   EXPECT_EQ(rally.yourScore + rally.opponentScore, 0);
   EXPECT_TRUE(alice.score->IsBallInHand());
+
+  // Her true serve is taken, and Alice returns it.
+  send("ShareHits", Hit(spot, {0.5f, 2.8f}, bounce, 1.5f, 4, 3));
+  ASSERT_TRUE(runUntil([&] { return alice.score->IsItMyTurn() && !alice.score->IsBallInHand(); }));
+  ASSERT_TRUE(runUntil([&] { return alice.score->HasHitMainContact(); }));
+  alice.Use();
+  alice.score->HandleBallHit(alice.score->CarrierPosition(), {-1.0f, 2.5f}, court::kNoCurve, 1.5f,
+                             0, 2, "You");
+
+  // In the middle of the match.
+  const Forged midMatch[] = {
+      {"who it is, told again",
+       "SharePlayerInformation",
+       {int32_t{0}, std::string("user-mallory"), std::string("Mallory the Great"), int32_t{900},
+        int32_t{950}, int32_t{1}},
+       "the match is under way"},
+      {"what it plays with, changed",
+       "ShareCharacterInformation",
+       {int32_t{1}, int32_t{1}, int32_t{0}, int32_t{0}, int32_t{5}, int32_t{0}, int32_t{30}},
+       "the match is under way"},
+      {"the hall entered once more", "EnteredHall", {}, "the match is under way"},
+  };
+  for (const Forged& f : midMatch)
+    EXPECT_TRUE(refused(f)) << f.what << "\n" << log.Lines("Refused");
+  EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Mallory");
+  EXPECT_EQ(alice.game->opponent().opponentTrophyAmount, 90);
+  EXPECT_EQ(alice.opponent->Looks().selectedMove, 4);
+  EXPECT_EQ(alice.opponent->Looks().skinIndex, 2);
 
   // A point it concedes is its own to give: five of them end the match for Alice.
   for (int i = 0; i < 5; ++i) send("Score", {std::string("Guest")});

@@ -98,6 +98,7 @@ TEST_F(RallySyncTest, ValuesTravelRoundedToTwoDecimalsHalvesToEven) {
 TEST_F(RallySyncTest, TheLocalHitLeavesInThisDevicesCoordinatesAndOnlyItsOwn) {
   EnterPersonMatch();
   EXPECT_EQ(link.Count("EnteredHall"), 1);
+  EXPECT_TRUE(RallySync::ReceiveEnteredHall());  // before the first ball: the other is there
 
   // A special serve: its negative speed keeps its sign, the launch point is the drawn ball.
   score->HandleBallHit(score->CarrierPosition(), {0.125f, 2.375f}, {-0.5f, -2.6f}, -2.125f, 5, 3,
@@ -117,6 +118,9 @@ TEST_F(RallySyncTest, TheLocalHitLeavesInThisDevicesCoordinatesAndOnlyItsOwn) {
   EXPECT_EQ(score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));
   EXPECT_EQ(score->GetCurrentCurvePoint(), (Vec2{-100.0f, 100.0f}));
   EXPECT_EQ(link.Count("ShareHits"), 1);
+  // Once the match is under way the other device has long entered the hall.
+  EXPECT_TRUE(score->IsMatchUnderWay());
+  EXPECT_FALSE(RallySync::ReceiveEnteredHall());
 }
 
 TEST_F(RallySyncTest, AHitFromTheOtherSideIsRefusedWhileTheBallIsOnThisSide) {
