@@ -25,6 +25,15 @@ constexpr float kSpeedMarginRatio = 0.001f;
 // A hit carries the drawn ball, its bend was computed from the carrier: in the frame the ball
 // bounces the two can lie a frame's step apart (under a unit at the fastest flights' pace).
 constexpr float kBounceSlack = 3.0f;
+// A serve or return of the other device comes a network trip after the moment it could be struck
+// at the earliest there: once its own serve placement has shown the ball (it started no earlier
+// than this device's, the point being run first on the side that lost it), or once this side's
+// shot has bounced on its half (its ball is paced to reach the bounce with this device's). Both
+// devices count game time in frames, so the two can part by a few frames of waits and steps;
+// and by a stall of this device, whose frames never jump more than 0.1 s. What comes earlier
+// than these allowances could not have been struck.
+constexpr double kServeAllowance = 0.5;
+constexpr float kReturnAllowance = 0.5f;
 // Every stat total a lineup can reach, and well beyond: past some total a stat gives its whole
 // effect and its multiplier stays put.
 constexpr int kHighestStatTotal = 200;
@@ -159,6 +168,19 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
     if (Vec2::Distance(curve, ballPos) > farthest)
       return Refuse(call, "bend point " + PointText(curve) + " farther from the ball than " +
                               Number(farthest) + ", beyond any gesture");
+  }
+  // Not before the ball can be on its racket.
+  if (shot.serve) {
+    const double early = score->Peer().serveShownAt - score->time();
+    if (early > kServeAllowance)
+      return Refuse(call, "a serve " + Number(static_cast<float>(early)) +
+                              " s before the ball can be in the server's hand");
+  } else if (!score->HasHitMainContact()) {
+    const float away = Vec2::Distance(score->GetMainContactPoint(), score->CarrierPosition());
+    const float pace = score->Flight().carrierPace;
+    if (pace <= 0.0f || away > pace * kReturnAllowance)
+      return Refuse(call, "a return before this side's shot could have reached it (" +
+                              Number(away) + " units short of its bounce)");
   }
   // A special is its own move's, once its bar is full; its normal hits fill the bar.
   PeerWatch& peer = score->Peer();

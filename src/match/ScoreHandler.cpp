@@ -315,6 +315,8 @@ void ScoreHandler::ResetCurveAndGraphicsNodes() {
 
 void ScoreHandler::ResetBall(float wait) {
   rally_.forcingBallReset = false;
+  // The placement shows the ball after its waits (wait + 0.33 s + 1 s), or at once.
+  peer_.serveShownAt = time() + (wait < 0 ? 0.0 : static_cast<double>(wait) + 1.33);
   StartSequence("ResetBall", ResetBallSequence(wait));
 }
 

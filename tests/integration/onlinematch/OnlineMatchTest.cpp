@@ -360,7 +360,8 @@ TEST(OnlineMatch, AnAccountLieAndValuesNoCourtCanHaveAreRefusedWithoutHarm) {
   send("ShareCharacterInformation",
        {int32_t{2}, int32_t{1}, int32_t{0}, int32_t{0}, int32_t{4}, int32_t{0}, int32_t{3}});
   send("ShareMovement", {Vec2{1.0f, -6.0f}, int32_t{0}});
-  send("ShareHits", hit(1.0f, -6.0f, 1.5f, 4));
+  ASSERT_TRUE(runUntil([&] { return alice.score->Rally().ballResetDone; }));
+  send("ShareHits", hit(1.0f, -6.0f, 1.5f, 4));  // once the ball can be in its hand
   ASSERT_TRUE(runUntil([&] { return !alice.score->IsBallInHand(); }));
   EXPECT_EQ(alice.game->GetPlayerInfo("Opponent", "Name").ToText(), "Mallory");
   EXPECT_EQ(alice.game->opponent().opponentTrophyMaxAmount, 95);
@@ -424,6 +425,18 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
     send(f.call, f.args);
     return runUntil([&] { return log.Count(refusal, f.reason) > before; });
   };
+  // The same with Alice's game held still while the call travels (only the room clients are
+  // pumped), for calls refused for coming too soon: however slow the network, no game time
+  // passes meanwhile.
+  auto refusedAtOnce = [&](const Forged& f) {
+    const std::string refusal = "Refused " + f.call + " from the ";
+    const int before = log.Count(refusal, f.reason);
+    send(f.call, f.args);
+    return PumpUntil({&mallory}, [&] {
+      alice.Service();
+      return log.Count(refusal, f.reason) > before;
+    });
+  };
   // Mallory says truly who she is and what she plays with (the fireball, a bar of 5), and is the
   // room's master: she serves first, and Alice, the guest, waits for her serve.
   ASSERT_TRUE(runUntil([&] { return alice.score->IsGameOn(); }));
@@ -468,12 +481,16 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
   // Her true serve is taken, and Alice returns it.
   send("ShareHits", Hit(spot, {0.5f, 2.8f}, bounce, 1.5f, 4, 3));
   ASSERT_TRUE(runUntil([&] { return alice.score->IsItMyTurn() && !alice.score->IsBallInHand(); }));
-  ASSERT_TRUE(runUntil([&] { return alice.score->HasHitMainContact(); }));
+  ASSERT_TRUE(runUntil([&] { return alice.score->CarrierPosition().y < -8.0f; }));
   alice.Use();
-  alice.score->HandleBallHit(alice.score->CarrierPosition(), {-1.0f, 2.5f}, court::kNoCurve, 1.5f,
+  alice.score->HandleBallHit(alice.score->CarrierPosition(), {-1.0f, 2.5f}, court::kNoCurve, 1.2f,
                              0, 2, "You");
 
   // In the middle of the match.
+  EXPECT_TRUE(
+      refusedAtOnce({"a return struck before Alice's shot could have reached it", "ShareHits",
+                     Hit({-1.0f, -6.0f}, {0.3f, 2.6f}, court::kNoCurve, 1.5f, 4, 2),
+                     "before this side's shot could have reached it"}));
   const Forged midMatch[] = {
       {"who it is, told again",
        "SharePlayerInformation",
@@ -493,11 +510,35 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
   EXPECT_EQ(alice.opponent->Looks().selectedMove, 4);
   EXPECT_EQ(alice.opponent->Looks().skinIndex, 2);
 
-  // A point it concedes is its own to give: five of them end the match for Alice.
-  for (int i = 0; i < 5; ++i) send("Score", {std::string("Guest")});
+  EXPECT_FALSE(alice.score->IsItMyTurn());
+
+  // A point it concedes is its own to give. After two the serve is hers again, but not at once.
+  for (int i = 0; i < 2; ++i) send("Score", {std::string("Guest")});
+  ASSERT_TRUE(runUntil([&] { return rally.yourScore == 2; }));
+  ASSERT_EQ(rally.servingTurn, "Opponent");
+  EXPECT_TRUE(refusedAtOnce({"a serve before the ball can be in her hand", "ShareHits",
+                             Hit(spot, {0.5f, 2.8f}, bounce, 1.5f, 4, 3),
+                             "before the ball can be in the server's hand"}));
+  EXPECT_TRUE(alice.score->IsBallInHand());
+
+  // Three more end the match for Alice, 5-0; after the end nothing counts, and no ball comes
+  // back onto the court.
+  for (int i = 0; i < 3; ++i) send("Score", {std::string("Guest")});
   ASSERT_TRUE(runUntil([&] { return !alice.score->IsGameOn(); }));
+  const Forged afterEnd[] = {
+      {"a point after the end", "Score", {std::string("Master")}, "no match is running"},
+      {"a point it concedes after the end", "Score", {std::string("Guest")}, "no match is running"},
+      {"a hit after the end", "ShareHits", Hit(spot, {0.5f, 2.8f}, bounce, 1.5f, 4, 3),
+       "no match is running"},
+  };
+  for (const Forged& f : afterEnd)
+    EXPECT_TRUE(refused(f)) << f.what << "\n" << log.Lines("Refused");
+  runUntil([] { return false; }, 4.0);
   EXPECT_EQ(rally.yourScore, 5);
   EXPECT_EQ(rally.opponentScore, 0);
+  EXPECT_FALSE(alice.score->IsGameOn());
+  EXPECT_FALSE(alice.score->IsBallShown());
+  EXPECT_EQ(alice.game->matchEnd().lastGameEnd.winner, "You");
 }
 
 TEST(OnlineMatch, MeetingTheSameAccountOnTheOtherSideLeavesTheGame) {

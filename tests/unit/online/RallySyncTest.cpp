@@ -112,7 +112,9 @@ TEST_F(RallySyncTest, TheLocalHitLeavesInThisDevicesCoordinatesAndOnlyItsOwn) {
   EXPECT_EQ(link.specialMove, 5);
   EXPECT_EQ(link.powerLevel, 3);
 
-  // The other device's return is replayed here, and not sent back.
+  // The other device's return, once the serve has bounced on its half, is replayed here, and
+  // not sent back.
+  ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 5.0));
   ASSERT_TRUE(RallySync::ReceiveHits({1.0f, -6.0f}, {0.5f, 2.8f}, court::kNoCurve, 1.5f, 2, 2));
   EXPECT_TRUE(score->IsItMyTurn());
   EXPECT_EQ(score->GetMainContactPoint(), (Vec2{0.5f, -2.8f}));
@@ -196,6 +198,35 @@ TEST_F(RallySyncTest, ASpecialFromTheOtherSideIsItsOwnMovesOnceItsBarIsFull) {
   EXPECT_FALSE(Return(special, 4));
 }
 
+TEST_F(RallySyncTest, TheOtherSideStrikesNoSoonerThanTheBallCanBeOnItsRacket) {
+  EnterPersonMatch();
+  // It misses this side's serve: the next serve is its own, once its placement shows the ball
+  // (2.33 s after the point, on both devices).
+  StrikeToTheOtherSide();
+  ASSERT_TRUE(RallySync::ReceiveScore("Master", RallySync::From::OtherDevice));
+  ASSERT_EQ(score->Rally().servingTurn, "Opponent");
+  auto serve = [] {
+    return RallySync::ReceiveHits({0.0f, -7.0f}, {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.5f, 0, 3);
+  };
+  EXPECT_FALSE(serve());
+  backend.RunFor(1.5);
+  EXPECT_FALSE(serve());
+  // A few frames before this side's placement is through is the other device's own pace.
+  backend.RunFor(0.5);
+  ASSERT_FALSE(score->Rally().ballResetDone);
+  ASSERT_TRUE(serve());
+  EXPECT_TRUE(score->Rally().ballResetDone);  // the placement is completed at once
+  // Its return comes once this side's shot has bounced on its half, not while it flies there.
+  ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 5.0));
+  score->HandleBallHit(score->CarrierPosition(), {0.8f, 2.7f}, court::kNoCurve, 1.2f, 0, 3, "You");
+  EXPECT_FALSE(Return(1.5f, 0));
+  ASSERT_TRUE(
+      backend.RunUntil([&] { return score->Flight().progressToContactGlobal > 0.5f; }, 5.0));
+  EXPECT_FALSE(Return(1.5f, 0));
+  ASSERT_TRUE(backend.RunUntil([&] { return score->HasHitMainContact(); }, 5.0));
+  EXPECT_TRUE(Return(1.5f, 0));
+}
+
 TEST_F(RallySyncTest, APointGoesToBothDevicesOrIsScoredHereWithoutARoom) {
   EnterPersonMatch();
   // The local player holds the serve too long: the point is the other side's, counted once.
@@ -205,6 +236,7 @@ TEST_F(RallySyncTest, APointGoesToBothDevicesOrIsScoredHereWithoutARoom) {
   // unreturned past this side.
   link.inRoom = false;
   ASSERT_EQ(score->Rally().servingTurn, "Opponent");
+  ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().ballResetDone; }, 5.0));
   ASSERT_TRUE(RallySync::ReceiveHits({0.0f, -7.0f}, {0.8f, 2.7f}, {-0.5f, -2.6f}, 1.2f, 0, 3));
   ASSERT_TRUE(backend.RunUntil([&] { return score->Rally().opponentScore == 2; }, 10.0));
   EXPECT_EQ(link.Count("Score Guest"), 1);
