@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/Court.h"
@@ -74,6 +75,75 @@ float HighestModifier(const MatchPorts& ports, int stat) {
   return highest;
 }
 
+// The length of the other player's special bar: its own move's hit requirement.
+int OpponentBarLength() {
+  const Movement* opponent = ScoreHandler::OpponentMovementScript();
+  return CourtCatalogue::Shared().MoveHitReq(opponent ? opponent->Looks().selectedMove : -1);
+}
+
+// What the shot rules can produce: a landing point on the landing zone (every release is fixed
+// onto it), a speed no faster than the fastest such shot, a serve's first bounce on the server's
+// own landing zone and any other bend no farther than a gesture can take it.
+std::optional<std::string> ShotFault(const ScoreHandler& score, const ShotLimits::Shot& shot,
+                                     Vec2 curve, float speed) {
+  const GameModeRules& rules = score.Setup().gameModeRules;
+  const bool landed =
+      rules.fixToTable
+          ? ShotLimits::InLandingZone(shot.mainContact, words::kOpponent, kPointMargin)
+          : Inside(shot.mainContact, RallySync::kPlayingBoundX, RallySync::kPlayingBoundY);
+  if (!landed) return "landing point " + PointText(shot.mainContact) + " outside the landing zone";
+  const MatchPorts& ports = score.ports();
+  const float fastest = ShotLimits::FastestSpeed(shot, HighestModifier(ports, stats::kStrength));
+  if (std::fabs(speed) > fastest * (1.0f + kSpeedMarginRatio) + kSpeedMargin)
+    return "speed out of range: " + Number(std::fabs(speed)) + " where such a shot flies at most " +
+           Number(fastest);
+  if (!Finite(curve)) return "bend point out of range";
+  if (shot.serve && rules.allowServes && rules.fixToTable) {
+    if (!ShotLimits::InLandingZone(curve, words::kYou, kPointMargin))
+      return "a serve's first bounce " + PointText(curve) + " outside the server's landing zone";
+  } else if (!court::IsNoCurve(curve)) {
+    const float farthest =
+        ShotLimits::FarthestBend(shot, HighestModifier(ports, stats::kCurve), kBounceSlack);
+    if (Vec2::Distance(curve, shot.ballPos) > farthest)
+      return "bend point " + PointText(curve) + " farther from the ball than " + Number(farthest) +
+             ", beyond any gesture";
+  }
+  return std::nullopt;
+}
+
+// Not before the ball can be on the other player's racket.
+std::optional<std::string> TimingFault(const ScoreHandler& score, bool serve) {
+  if (serve) {
+    const double early = score.Peer().serveShownAt - score.time();
+    if (early > kServeAllowance)
+      return "a serve " + Number(static_cast<float>(early)) +
+             " s before the ball can be in the server's hand";
+  } else if (!score.HasHitMainContact()) {
+    const float away = Vec2::Distance(score.GetMainContactPoint(), score.CarrierPosition());
+    const float pace = score.Flight().carrierPace;
+    if (pace <= 0.0f || away > pace * kReturnAllowance)
+      return "a return before this side's shot could have reached it (" + Number(away) +
+             " units short of its bounce)";
+  }
+  return std::nullopt;
+}
+
+// A special is of the other player's own move, once its bar could be full.
+std::optional<std::string> SpecialFault(const ScoreHandler& score, const ShotLimits::Shot& shot) {
+  if (!shot.special) return std::nullopt;
+  if (!score.Setup().gameModeRules.allowSpecialShot) return "a special shot where none are allowed";
+  const Movement* opponent = ScoreHandler::OpponentMovementScript();
+  const int ownMove = opponent ? opponent->Looks().selectedMove : -1;
+  if (shot.move != ownMove)
+    return "a special of move " + std::to_string(shot.move) + ", not of its own move " +
+           std::to_string(ownMove);
+  const int bars = score.Peer().specialBars, length = OpponentBarLength();
+  if (bars < length)
+    return "a special with its bar not full (" + std::to_string(bars) + " of " +
+           std::to_string(length) + " segments)";
+  return std::nullopt;
+}
+
 MatchNetwork* Link() {
   MatchNetwork* link = MatchNetwork::instance;
   return link && link->InRoom() ? link : nullptr;
@@ -130,15 +200,6 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
   if (score->IsItMyTurn()) return Refuse(call, "the ball is on this side");
   if (!Inside(ballPos, kPlayingBoundX, kPlayingBoundY))
     return Refuse(call, "ball position outside the court");
-  // What the shot rules can produce: a landing point on the landing zone (every release is
-  // fixed onto it), a speed no faster than the fastest such shot, a serve's first bounce on the
-  // server's own landing zone and any other bend no farther than a gesture can take it.
-  const GameModeRules& rules = score->Setup().gameModeRules;
-  const bool landed = rules.fixToTable
-                          ? ShotLimits::InLandingZone(mainContact, words::kOpponent, kPointMargin)
-                          : Inside(mainContact, kPlayingBoundX, kPlayingBoundY);
-  if (!landed)
-    return Refuse(call, "landing point " + PointText(mainContact) + " outside the landing zone");
   if (!std::isfinite(speed) || speed == 0.0f) return Refuse(call, "speed out of range");
   if (specialMove < 0 || specialMove >= score->ports().MoveCount())
     return Refuse(call, "unknown special move");
@@ -152,52 +213,16 @@ bool RallySync::ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float sp
   shot.special = speed < 0;
   shot.move = specialMove;
   shot.titan = opponent && opponent->States().characterTitan;
-  const MatchPorts& ports = score->ports();
-  const float fastest = ShotLimits::FastestSpeed(shot, HighestModifier(ports, stats::kStrength));
-  if (std::fabs(speed) > fastest * (1.0f + kSpeedMarginRatio) + kSpeedMargin)
-    return Refuse(call, "speed out of range: " + Number(std::fabs(speed)) +
-                            " where such a shot flies at most " + Number(fastest));
-  if (!Finite(curve)) return Refuse(call, "bend point out of range");
-  if (shot.serve && rules.allowServes && rules.fixToTable) {
-    if (!ShotLimits::InLandingZone(curve, words::kYou, kPointMargin))
-      return Refuse(call, "a serve's first bounce " + PointText(curve) +
-                              " outside the server's landing zone");
-  } else if (!court::IsNoCurve(curve)) {
-    const float farthest =
-        ShotLimits::FarthestBend(shot, HighestModifier(ports, stats::kCurve), kBounceSlack);
-    if (Vec2::Distance(curve, ballPos) > farthest)
-      return Refuse(call, "bend point " + PointText(curve) + " farther from the ball than " +
-                              Number(farthest) + ", beyond any gesture");
-  }
-  // Not before the ball can be on its racket.
-  if (shot.serve) {
-    const double early = score->Peer().serveShownAt - score->time();
-    if (early > kServeAllowance)
-      return Refuse(call, "a serve " + Number(static_cast<float>(early)) +
-                              " s before the ball can be in the server's hand");
-  } else if (!score->HasHitMainContact()) {
-    const float away = Vec2::Distance(score->GetMainContactPoint(), score->CarrierPosition());
-    const float pace = score->Flight().carrierPace;
-    if (pace <= 0.0f || away > pace * kReturnAllowance)
-      return Refuse(call, "a return before this side's shot could have reached it (" +
-                              Number(away) + " units short of its bounce)");
-  }
-  // A special is its own move's, once its bar is full; its normal hits fill the bar.
+  std::optional<std::string> fault = ShotFault(*score, shot, curve, speed);
+  if (!fault) fault = TimingFault(*score, shot.serve);
+  if (!fault) fault = SpecialFault(*score, shot);
+  if (fault) return Refuse(call, *fault);
+  // Its normal hits fill its bar, a special empties it.
   PeerWatch& peer = score->Peer();
-  const int ownMove = opponent ? opponent->Looks().selectedMove : -1;
-  const int barLength = CourtCatalogue::Shared().MoveHitReq(ownMove);
-  if (shot.special) {
-    if (!rules.allowSpecialShot) return Refuse(call, "a special shot where none are allowed");
-    if (specialMove != ownMove)
-      return Refuse(call, "a special of move " + std::to_string(specialMove) +
-                              ", not of its own move " + std::to_string(ownMove));
-    if (peer.specialBars < barLength)
-      return Refuse(call, "a special with its bar not full (" + std::to_string(peer.specialBars) +
-                              " of " + std::to_string(barLength) + " segments)");
+  if (shot.special)
     peer.specialBars = 0;
-  } else if (rules.allowSpecialShot) {
-    peer.specialBars = std::min(peer.specialBars + 1, barLength);
-  }
+  else if (score->Setup().gameModeRules.allowSpecialShot)
+    peer.specialBars = std::min(peer.specialBars + 1, OpponentBarLength());
   score->HandleBallHit(ballPos, mainContact, curve, speed, specialMove, powerLevel,
                        words::kOpponent);
   return true;
