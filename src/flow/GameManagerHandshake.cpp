@@ -89,8 +89,8 @@ constexpr std::string_view kLineupTypes[] = {words::kItemSkin,     words::kItemR
                                              words::kItemTraining, words::kItemShoe,
                                              words::kItemMove,     words::kItemBall};
 
-// "SharePlayerInformation" as it arrives: the sender's claimed account must be the one the room
-// service authenticated for it.
+// "SharePlayerInformation" as it arrives, before the match: the sender's claimed account must be
+// the one the room service authenticated for it.
 void ReceivePlayerInformation(const RoomPlayer& sender, const NetArgs& args) {
   GameManager* game = GameManager::instance;
   if (!game) return;
@@ -107,7 +107,8 @@ void ReceivePlayerInformation(const RoomPlayer& sender, const NetArgs& args) {
   game->SharePlayerInformation(hallIndex, userId, nickname, trophy, trophyMax, avatarIndex);
 }
 
-// "ShareCharacterInformation" as it arrives: every index must lie inside its catalogue.
+// "ShareCharacterInformation" as it arrives, before the match: every index must lie inside its
+// catalogue.
 void ReceiveCharacterInformation(const RoomPlayer& /*sender*/, const NetArgs& args) {
   GameManager* game = GameManager::instance;
   if (!game) return;

@@ -40,7 +40,10 @@ class RallySync {
   static bool InRoom();
 
   // ---- Receiving (from the other device, between frames) ----
-  // A hit struck on the other device; replayed as the opponent's hit. False when refused.
+  // A hit struck on the other device; replayed as the opponent's hit. False when refused: the
+  // other device is trusted only with its own player's shots, as the shot rules can make them
+  // (ShotLimits), struck no sooner than the ball can be on its racket, and a special only of its
+  // own move once its bar could be full.
   static bool ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed, int specialMove,
                           int powerLevel);
   // The other figure's new target (mode 0 or 1), mirrored onto this court.

@@ -1,6 +1,9 @@
 // Two phones in one private room of the in-process room service: they learn who they meet and
-// what the other plays with, and a served ball crosses to a point; a peer that lies about its
-// account or sends values no court can have is refused, and the match goes on unharmed.
+// what the other plays with, a served ball crosses to a point, and two automatic players play
+// whole matches with their specials without either refusing a call of the other. A peer that
+// lies about its account, sends values no court can have, or claims what it does not own (its
+// own points, shots the rules cannot give, a special with an empty bar, the handshake in the
+// middle of the match, anything after the end) is refused, and the match goes on unharmed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -509,7 +512,6 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
   EXPECT_EQ(alice.game->opponent().opponentTrophyAmount, 90);
   EXPECT_EQ(alice.opponent->Looks().selectedMove, 4);
   EXPECT_EQ(alice.opponent->Looks().skinIndex, 2);
-
   EXPECT_FALSE(alice.score->IsItMyTurn());
 
   // A point it concedes is its own to give. After two the serve is hers again, but not at once.
@@ -521,12 +523,26 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
                              "before the ball can be in the server's hand"}));
   EXPECT_TRUE(alice.score->IsBallInHand());
 
-  // Three more end the match for Alice, 5-0; after the end nothing counts, and no ball comes
-  // back onto the court.
+  // Alice's own losses are hers to report: two of Mallory's serves go past her, and she holds
+  // her own serve too long once.
+  auto unreturnedServe = [&] {
+    ASSERT_TRUE(runUntil([&] { return rally.ballResetDone && alice.score->IsBallShown(); }));
+    const int before = rally.opponentScore;
+    send("ShareHits", Hit(spot, {1.5f, 2.9f}, bounce, 1.6f, 4, 3));
+    ASSERT_TRUE(runUntil([&] { return rally.opponentScore == before + 1; }, 10.0));
+  };
+  unreturnedServe();
+  ASSERT_EQ(rally.servingTurn, "You");
+  ASSERT_TRUE(runUntil([&] { return rally.opponentScore == 2; }, 10.0));
+  unreturnedServe();
+  // Mallory concedes three more: 5-3, the match is Alice's. A late point for Mallory does not
+  // turn it into 5-4, nothing else counts after the end, and no ball comes back onto the court.
   for (int i = 0; i < 3; ++i) send("Score", {std::string("Guest")});
   ASSERT_TRUE(runUntil([&] { return !alice.score->IsGameOn(); }));
+  ASSERT_EQ(rally.yourScore, 5);
+  ASSERT_EQ(rally.opponentScore, 3);
   const Forged afterEnd[] = {
-      {"a point after the end", "Score", {std::string("Master")}, "no match is running"},
+      {"a late point for its side", "Score", {std::string("Master")}, "no match is running"},
       {"a point it concedes after the end", "Score", {std::string("Guest")}, "no match is running"},
       {"a hit after the end", "ShareHits", Hit(spot, {0.5f, 2.8f}, bounce, 1.5f, 4, 3),
        "no match is running"},
@@ -535,7 +551,7 @@ TEST(OnlineMatch, APeerIsTrustedOnlyForWhatItOwns) {
     EXPECT_TRUE(refused(f)) << f.what << "\n" << log.Lines("Refused");
   runUntil([] { return false; }, 4.0);
   EXPECT_EQ(rally.yourScore, 5);
-  EXPECT_EQ(rally.opponentScore, 0);
+  EXPECT_EQ(rally.opponentScore, 3);
   EXPECT_FALSE(alice.score->IsGameOn());
   EXPECT_FALSE(alice.score->IsBallShown());
   EXPECT_EQ(alice.game->matchEnd().lastGameEnd.winner, "You");
