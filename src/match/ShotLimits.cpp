@@ -76,8 +76,8 @@ float ShotLimits::FarthestBend(const Shot& shot, float curveBonus, float slack) 
   //   it on the line, |B - E| / 1.7 from the ball;
   // - its offset across is then scaled by m = the curve stat x (0.3 + 0.15 x the distance behind
   //   the table's end) x the special's own factor (the rocket's and the shuriken's).
-  // The farthest over every direction of c: |K - B|^2 = m^2 (0.5 C sin)^2 + (0.5 C cos +
-  // 0.75 L)^2, a quadratic in the cosine u on [-1, 1].
+  // The farthest over every direction of c, with L = |B - E|: |K - B|^2 = m^2 (0.5 C sin)^2 +
+  // (0.5 C cos + 0.75 L)^2, a quadratic in the cosine u on [-1, 1].
   // The ball the hit carries may lie up to slack from the ball the bend was computed from.
   const Vec2 e = shot.mainContact;
   const float l = Vec2::Distance(shot.ballPos, e) + slack;
