@@ -36,6 +36,16 @@ void Refuse(const char* call, const std::string& why) {
   Log::Warning(std::string("****** Refused ") + call + " from the opponent: " + why);
 }
 
+// Both sides tell who they are and what they play with before the match: the other side's calls
+// arrive before its first hit, and before this side serves. A call once the match is under way
+// would change the opponent in the middle of it.
+bool MatchUnderWay() {
+  ScoreHandler* score = ScoreHandler::instance;
+  return score && score->IsMatchUnderWay();
+}
+
+constexpr const char* kUnderWay = "the match is under way: the handshake is over until it ends";
+
 int32_t Amount(std::string_view type) {
   CollectionManager* collection = CollectionManager::instance;
   return collection ? collection->RequestAmount(type) : 0;
@@ -79,14 +89,15 @@ constexpr std::string_view kLineupTypes[] = {words::kItemSkin,     words::kItemR
                                              words::kItemTraining, words::kItemShoe,
                                              words::kItemMove,     words::kItemBall};
 
-// "SharePlayerInformation" as it arrives: the sender's claimed account must be the one the room
-// service authenticated for it.
+// "SharePlayerInformation" as it arrives, before the match: the sender's claimed account must be
+// the one the room service authenticated for it.
 void ReceivePlayerInformation(const RoomPlayer& sender, const NetArgs& args) {
   GameManager* game = GameManager::instance;
   if (!game) return;
   auto a = UnpackArgs<int32_t, std::string, std::string, int32_t, int32_t, int32_t>(args);
   if (!a) return Refuse(kSharePlayerInformation, "arguments of the wrong types");
   const auto& [hallIndex, userId, nickname, trophy, trophyMax, avatarIndex] = *a;
+  if (MatchUnderWay()) return Refuse(kSharePlayerInformation, kUnderWay);
   if (userId != sender.userId) {
     return Refuse(kSharePlayerInformation, "it claims the account \"" + userId +
                                                "\" but the room service knows it as \"" +
@@ -96,13 +107,15 @@ void ReceivePlayerInformation(const RoomPlayer& sender, const NetArgs& args) {
   game->SharePlayerInformation(hallIndex, userId, nickname, trophy, trophyMax, avatarIndex);
 }
 
-// "ShareCharacterInformation" as it arrives: every index must lie inside its catalogue.
+// "ShareCharacterInformation" as it arrives, before the match: every index must lie inside its
+// catalogue.
 void ReceiveCharacterInformation(const RoomPlayer& /*sender*/, const NetArgs& args) {
   GameManager* game = GameManager::instance;
   if (!game) return;
   auto a = UnpackArgs<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>(args);
   if (!a) return Refuse(kShareCharacterInformation, "arguments of the wrong types");
   const auto& [skin, racket, training, shoe, move, ball, agility] = *a;
+  if (MatchUnderWay()) return Refuse(kShareCharacterInformation, kUnderWay);
   CollectionManager* collection = CollectionManager::instance;
   if (!collection) return Refuse(kShareCharacterInformation, "no item catalogue to check it");
   const int32_t indices[] = {skin, racket, training, shoe, move, ball};

@@ -31,10 +31,14 @@ RoomMatchNetwork::RoomMatchNetwork(RoomClient& client) : client_(client) {
     if (!a) return WrongShape(kShareMovement, args);
     RallySync::ReceiveMovement(std::get<0>(*a), std::get<1>(*a));
   });
-  client_.SetRemoteCallHandler(kScore, [](const RoomPlayer&, const NetArgs& args) {
+  // "Score" goes to all: this device's own call runs here too, named by its own actor number.
+  client_.SetRemoteCallHandler(kScore, [this](const RoomPlayer& sender, const NetArgs& args) {
     auto a = UnpackArgs<std::string>(args);
     if (!a) return WrongShape(kScore, args);
-    RallySync::ReceiveScore(std::get<0>(*a));
+    const RoomPlayer* local = client_.localPlayer();
+    const bool mine = local && sender.actor == local->actor;
+    RallySync::ReceiveScore(std::get<0>(*a),
+                            mine ? RallySync::From::ThisDevice : RallySync::From::OtherDevice);
   });
   client_.SetRemoteCallHandler(kEnteredHall, [](const RoomPlayer&, const NetArgs& args) {
     if (!args.empty()) return WrongShape(kEnteredHall, args);

@@ -30,6 +30,7 @@ void AutoPlayer::Swipe(Vec2 from, bool serve) {
   Vec2 to{rng.Range(-2.2f, 2.2f), rng.Range(2.4f, 3.4f)};
   float seconds = serve ? 0.12f : 0.05f;
   gestures_->Press(from);
+  if (SpecialReady()) gestures_->Hold(0.45f);  // held still, the special arms
   if (rng.Chance(0.4f)) {
     Vec2 mid = (from + to) * 0.5f + Vec2{rng.Range(-1.5f, 1.5f), 0.0f};
     mid.y = std::min(mid.y, -3.0f);
@@ -38,6 +39,11 @@ void AutoPlayer::Swipe(Vec2 from, bool serve) {
     gestures_->DragTo(to, seconds);
   }
   gestures_->Release();
+}
+
+bool AutoPlayer::SpecialReady() const {
+  ScoreHandler* score = ScoreHandler::instance;
+  return armSpecials && score && score->IsSpecialReady();
 }
 
 Vec2 AutoPlayer::InterceptPoint() const {
@@ -122,7 +128,12 @@ void AutoPlayer::Update() {
       if (swung_ || !score->HasHitMainContact()) return;
       // Swing as the ball comes into reach; a less skilled player swings a little off time.
       float early = 0.5f + (1.0f - skill) * rng.Range(-1.0f, 3.0f);
-      if (Vec2::Distance(ball, pos) < me->Stats().range + early) {
+      if (SpecialReady()) {
+        // A special is armed by holding the finger still: the finger goes down on the spot the
+        // figure runs to as soon as the ball has bounced, and the swing follows the hold.
+        swung_ = true;
+        Swipe(spot_, false);
+      } else if (Vec2::Distance(ball, pos) < me->Stats().range + early) {
         swung_ = true;
         Swipe(pos, false);
       }

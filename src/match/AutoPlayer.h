@@ -17,6 +17,9 @@ class AutoPlayer : public Behaviour {
  public:
   // How well it plays, 0 to 1: reaction time, footwork and timing errors shrink as it rises.
   float skill = 0.7f;
+  // Whether it fires its special once the bar is full (holding the finger still before the
+  // swipe, as a player arms it); off for the match runner.
+  bool armSpecials = false;
   // Where its finger's events go; the world's input when unset (see GestureScript::sink).
   std::function<void(int fingerId, PointerAction action, Vec2 screenPosition)> pointerSink;
 
@@ -28,6 +31,7 @@ class AutoPlayer : public Behaviour {
   void Tap(Vec2 court);
   void Swipe(Vec2 from, bool serve);
   Vec2 InterceptPoint() const;
+  bool SpecialReady() const;
 
   GestureScript* gestures_ = nullptr;
   Plan plan_ = Plan::Idle;

@@ -14,6 +14,8 @@ struct BallFlight {
   float ballSpeedDecreaser = 1.0f;
   float ballLagFixerSpeed = 1.0f;
   float shotAirTime = 0.0f;
+  // How fast the carrier moved in the last frame, in court units a second (0 before it moves).
+  float carrierPace = 0.0f;
   float progressToContactGlobal = 0.0f;
   float additionalBounceIntensitivity = 0.0f;
   float hitCurveYmodifier = 1.0f;

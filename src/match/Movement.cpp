@@ -8,6 +8,7 @@
 #include "common/Words.h"
 #include "match/MatchSounds.h"
 #include "match/ScoreHandler.h"
+#include "match/ShotLimits.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
@@ -61,10 +62,10 @@ Vec2 Movement::FixEntryToTable(Vec2 entry, std::string_view side, bool /*ray*/) 
                 entry.x > -motion_.snappingBoundX && entry.x < motion_.snappingBoundX;
   if (!inside) return entry;
   if (side == words::kOpponent)
-    entry.y = mathf::Clamp(entry.y, 2.3f, 3.0f);
+    entry.y = mathf::Clamp(entry.y, ShotLimits::kZoneNear, ShotLimits::kZoneFar);
   else if (side == words::kYou)
-    entry.y = mathf::Clamp(entry.y, -3.0f, -2.3f);
-  entry.x = mathf::Clamp(entry.x, -2.0f, 2.0f);
+    entry.y = mathf::Clamp(entry.y, -ShotLimits::kZoneFar, -ShotLimits::kZoneNear);
+  entry.x = mathf::Clamp(entry.x, -ShotLimits::kZoneHalfWidth, ShotLimits::kZoneHalfWidth);
   return entry;
 }
 

@@ -8,21 +8,12 @@
 #include "game/TutorialHooks.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
+#include "match/ShotLimits.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Line.h"
 #include "platform/engine/Node.h"
 
 namespace {
-// The base speed of each special move's shot.
-constexpr float kMoveBaseSpeeds[] = {2.9f,  2.15f, 2.63f, 2.52f, 3.05f, 4.49f, 2.52f, 3.6f, 2.1f,
-                                     3.12f, 2.79f, 2.67f, 2.36f, 2.88f, 3.2f,  2.65f, 2.75f};
-constexpr float kNormalBaseSpeed = 1.5f;
-
-float MoveBaseSpeed(int move) {
-  if (move < 0 || move >= static_cast<int>(std::size(kMoveBaseSpeeds))) return kNormalBaseSpeed;
-  return kMoveBaseSpeeds[move];
-}
-
 bool IsMinigame(std::string_view mode) {
   return mode == words::kModeTargets || mode == words::kModeRobots || mode == words::kModeBagHunt;
 }
@@ -141,9 +132,7 @@ Vec2 Movement::CalculateCurvePoint(bool super, Vec2 entryStart, Vec2 entryEnd, V
   if (pick < 0 || std::fabs(curveSamples[static_cast<size_t>(pick)].x) < 1.0f) pick = 8;
   Vec2 local = curveSamples[static_cast<size_t>(pick)];
   // 7. Bend strength: the curve stat, the distance behind the table, the special's factor.
-  float moveFactor = 1.0f;
-  if (super && looks_.selectedMove == 14) moveFactor = 1.35f;
-  if (super && looks_.selectedMove == 12) moveFactor = 1.75f;
+  float moveFactor = super ? ShotLimits::MoveBendFactor(looks_.selectedMove) : 1.0f;
   local.x *= stats_.statsCurveBonus * (0.3f + 0.15f * GetYbonus()) * moveFactor;
   // 8. A nearly straight shot gets its control point on the line.
   if (std::fabs(local.x) < 0.5f) local.y = Vec2::Distance(e, b) / 1.7f;
@@ -163,7 +152,7 @@ float Movement::CalculateHitSpeed() {
   bool super = shot_.shotType == "Super";
   bool serve = score && score->IsBallInHand();
   // 1. The base: the special move's own speed, negative to mark a special.
-  float a = kNormalBaseSpeed;
+  float a = ShotLimits::kNormalBaseSpeed;
   if (super) {
     const MatchPorts& ports = Ports();
     int maxLevel = ports.MoveMaxPotentialLevel(looks_.selectedMove);
@@ -171,7 +160,7 @@ float Movement::CalculateHitSpeed() {
                   ? 1.0f
                   : 0.95f + 0.05f * static_cast<float>(ports.MoveLevel(looks_.selectedMove)) /
                                 static_cast<float>(maxLevel);
-    a = -(c * MoveBaseSpeed(looks_.selectedMove));
+    a = -(c * ShotLimits::MoveBaseSpeed(looks_.selectedMove));
     if (!isBot) {
       if (score) score->UsedSpecial();
       ports.AddToThisGamesData("Specials", 1);

@@ -22,6 +22,11 @@ struct RallyState {
   bool serveBounced = false;
   // The ball has bounced on the shot's landing point.
   bool hasHitMainContact = false;
+  // A ball has been struck in this match. The other device says who it is, what it plays with
+  // and that it has entered the hall before it strikes its first ball, and before this side
+  // serves (the server waits for the other device in the hall): from here on its handshake is
+  // over.
+  bool ballStruckThisMatch = false;
   // The serve placement: finished, being completed at once, the first of the match.
   bool ballResetDone = false;
   bool forcingBallReset = false;

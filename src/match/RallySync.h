@@ -12,11 +12,13 @@
 // log line.
 class RallySync {
  public:
-  // The court's limits for received values, in the sender's court points.
+  // Which device a call that runs on both devices came from.
+  enum class From { ThisDevice, OtherDevice };
+
+  // The bounds of received positions and power levels, in the sender's court points (the bounds
+  // of shots are ShotLimits').
   static constexpr float kPlayingBoundX = 7.5f;   // the ball's playing bounds
   static constexpr float kPlayingBoundY = 13.0f;  // (a hit is only struck inside them)
-  static constexpr float kCurveBound = 100.0f;    // bend points, the no-curve marker included
-  static constexpr float kMaxShotSpeed = 30.0f;   // far above the fastest special of any lineup
   static constexpr int kMinPowerLevel = 1;
   static constexpr int kMaxPowerLevel = 4;
 
@@ -38,13 +40,18 @@ class RallySync {
   static bool InRoom();
 
   // ---- Receiving (from the other device, between frames) ----
-  // A hit struck on the other device; replayed as the opponent's hit. False when refused.
+  // A hit struck on the other device; replayed as the opponent's hit. False when refused: the
+  // other device is trusted only with its own player's shots, as the shot rules can make them
+  // (ShotLimits), struck no sooner than the ball can be on its racket, and a special only of its
+  // own move once its bar could be full.
   static bool ReceiveHits(Vec2 ballPos, Vec2 mainContact, Vec2 curve, float speed, int specialMove,
                           int powerLevel);
   // The other figure's new target (mode 0 or 1), mirrored onto this court.
   static bool ReceiveMovement(Vec2 pos, int mode);
-  // A point for the side of a role ("Master" or "Guest"), this device's own call included.
-  static bool ReceiveScore(std::string_view player);
-  // The other device has entered the hall.
+  // A point for the side of a role ("Master" or "Guest"), this device's own call included. A
+  // device reports only the points lost on its own side, so the other device may give this one
+  // a point but never claim one for itself.
+  static bool ReceiveScore(std::string_view player, From from);
+  // The other device has entered the hall (never once the match is under way).
   static bool ReceiveEnteredHall();
 };

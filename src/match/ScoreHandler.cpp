@@ -206,6 +206,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
 
   // 3. A fresh match.
   rally_.gameOn = true;
+  rally_.ballStruckThisMatch = false;
   timers_.yourAfk = timers_.enemyAfk = timers_.enemyForfeit = 0;
   ShowForfeitPanel(false);
   rally_.yourScore = rally_.opponentScore = 0;
@@ -218,6 +219,7 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   bar_.specialBars = 0;
   bar_.specialBarsVisual = 0;
   UpdateSpecial();
+  peer_ = {};  // the other device's bar empties at its own hall entry
   ClearBallEffects();
   SetScoreTexts();
   if (nodes_.yourMovementScript) nodes_.yourMovementScript->node()->SetActive(true);
@@ -313,6 +315,8 @@ void ScoreHandler::ResetCurveAndGraphicsNodes() {
 
 void ScoreHandler::ResetBall(float wait) {
   rally_.forcingBallReset = false;
+  // The placement shows the ball after its waits (wait + 0.33 s + 1 s), or at once.
+  peer_.serveShownAt = time() + (wait < 0 ? 0.0 : static_cast<double>(wait) + 1.33);
   StartSequence("ResetBall", ResetBallSequence(wait));
 }
 

@@ -17,6 +17,7 @@
 #include "match/MatchPorts.h"
 #include "match/MatchSetup.h"
 #include "match/MatchSounds.h"
+#include "match/PeerWatch.h"
 #include "match/RallyState.h"
 #include "match/SpecialBar.h"
 #include "match/TableJolt.h"
@@ -163,6 +164,10 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   // it through here).
   SpecialBar& Bar() { return bar_; }
   const SpecialBar& Bar() const { return bar_; }
+  // What this device keeps of the other device's play to judge its calls (match against a
+  // person; emptied on hall entry).
+  PeerWatch& Peer() { return peer_; }
+  const PeerWatch& Peer() const { return peer_; }
   // What the last shot left on the ball (the ball's look writes its effect names here).
   BallEffects& Effects() { return effects_; }
   const BallEffects& Effects() const { return effects_; }
@@ -199,6 +204,9 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   bool IsItMyTurn() const { return rally_.yourTurn; }
   // A match or minigame attempt is being played.
   bool IsGameOn() const { return rally_.gameOn; }
+  // A match is on and its first ball has been struck: the handshake with the other device is
+  // over until the match ends.
+  bool IsMatchUnderWay() const { return rally_.gameOn && rally_.ballStruckThisMatch; }
   // Whether a match is being played (MatchProgress).
   bool GameOn() const override { return rally_.gameOn; }
   // The ball waits in the server's hand.
@@ -262,4 +270,5 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   BallFlight flight_;
   TableJolt jolt_;
   ForfeitTimers timers_;
+  PeerWatch peer_;
 };

@@ -110,6 +110,7 @@ void ScoreHandler::Launch(Vec2 mainContact, Vec2 curve, float speed) {
 
   // 8.
   flight_.shotAirTime = 0.0f;
+  flight_.carrierPace = 0.0f;
   rally_.hasHitMainContact = false;
   flight_.outOfViewArrowPlaced = false;
 }
@@ -164,6 +165,7 @@ void ScoreHandler::AdvanceBall(float dt) {
   bool held = setup_.playingOnline && !setup_.playingAgainstBot && BallTravelsAway() &&
               rally_.hasHitMainContact && (std::fabs(carrier.x) > hw + 0.5f || carrier.y > 14.0f);
   if (!held) {
+    if (dt > 0.0f) flight_.carrierPace = step * catchUp / dt;
     carrier += path_.ballDirection.Normalized() * (step * catchUp);
     ghost += flight_.ballGhostDirection.Normalized() * step;
     nodes_.ballHolder->localPosition = carrier;

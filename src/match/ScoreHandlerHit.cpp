@@ -78,6 +78,7 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
 
   // 8.
   rally_.ballInHand = false;
+  rally_.ballStruckThisMatch = true;
   rally_.hasHitMainContact = false;
 
   // 9. The hitter's side.
