@@ -148,9 +148,11 @@ void MainMenu::Update() {
   }
   if (UiRect* tabs = RectOf(pager->grouppi)) tabs->Fill(0, extra, 0, 0);
 
-  // While a search runs (the waiting screen lies over the menu) the menu takes no touches.
+  // While a search runs or a match is about to start (the waiting screen lies over the menu) the
+  // menu takes no touches.
   const Node* waiting = game ? game->screens().waitingScreen : nullptr;
-  busy_ = (starter && starter->Searching()) || (game && game->IsConnecting()) ||
+  busy_ = (starter && starter->Searching()) ||
+          (game && (game->IsConnecting() || game->handshake().gameStartingPhase)) ||
           (waiting && waiting->activeSelf());
   if (auto* group = node()->GetComponent<UiGroup>()) group->interactable = !busy_;
 

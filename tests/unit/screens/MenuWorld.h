@@ -47,6 +47,7 @@ struct MenuWorld {
     bool managers = true;  // false: playing offline, with no manager at all
     int width = 1080;
     int height = 1920;
+    bool waitForRoomService = false;  // PLAY waits for a room client that has not come
     // Called once the world is made, before anything is built in it (a window attaching).
     std::function<void(World&)> attach;
   };
@@ -69,7 +70,9 @@ struct MenuWorld {
     game->SetPorts(flow);
     FlowScene::Build(*world, *game);
     if (options.managers) BuildManagers();
-    menu = MenuScreens::Build(*world, *game, {});
+    MenuScreens::Inputs inputs;
+    inputs.waitForRoomService = options.waitForRoomService;
+    menu = MenuScreens::Build(*world, *game, inputs);
     canvas = menu.canvas;
     Frames(2);
   }
@@ -79,6 +82,12 @@ struct MenuWorld {
     world.reset();
   }
 
+  // The player's data arrives (a new player: 300 coins, 3 cash) and the remote settings cannot
+  // be read.
+  void SignInWithoutSettings() {
+    cloud->Loaded(true);
+    Frames(2);
+  }
   // The player's data arrives (a new player: 300 coins, 3 cash) with these remote settings.
   void SignIn(DataMap remote = DefaultSettings()) {
     cloud->Loaded(true);
