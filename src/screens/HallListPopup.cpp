@@ -1,6 +1,7 @@
 #include "screens/HallListPopup.h"
 
 #include "economy/HallManager.h"
+#include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/ui/UiButton.h"
@@ -34,6 +35,7 @@ HallListPopup* HallListPopup::Build(UiCanvas& canvas) {
   for (int i = 0; i < count; ++i) {
     Row row;
     row.node = self->list->AddRow("Row" + std::to_string(i), kRowHeight);
+    row.node->AddComponent<DrawGroup>();
     row.button = row.node->AddComponent<UiButton>();
     Node* back = UiFactory::Box(row.node, "Body");
     row.button->body = back;
@@ -113,7 +115,10 @@ void HallListPopup::Redraw() {
     if (auto* s = row.node->Find("Body/Back")->GetComponent<Sprite>())
       s->color = f.locked ? kLocked : Color::Lerp(f.colour, Color::White(), 0.2f);
     row.name->SetText(f.name);
+    // A hall that is not offered online is dimmed with its notice.
+    if (auto* group = row.node->GetComponent<DrawGroup>()) group->alpha = f.closed ? 0.55f : 1.0f;
     row.fees->SetText(f.practice ? "Practice against the bot"
+                      : f.closed ? "Closed for now"
                                  : "Entry " + HallFacts::Number(f.fee) + "<sprite=0>   Prize " +
                                        HallFacts::Number(f.prize) + "<sprite=0>");
     row.lock->SetActive(f.locked);

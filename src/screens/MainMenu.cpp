@@ -148,17 +148,18 @@ void MainMenu::Update() {
   }
   if (UiRect* tabs = RectOf(pager->grouppi)) tabs->Fill(0, extra, 0, 0);
 
-  // While a search runs (the waiting screen lies over the menu) the menu takes no touches.
+  // While a search runs or a match is about to start (the waiting screen lies over the menu) the
+  // menu takes no touches.
   const Node* waiting = game ? game->screens().waitingScreen : nullptr;
-  busy_ = (starter && starter->Searching()) || (game && game->IsConnecting()) ||
+  busy_ = (starter && starter->Searching()) ||
+          (game && (game->IsConnecting() || game->handshake().gameStartingPhase)) ||
           (waiting && waiting->activeSelf());
   if (auto* group = node()->GetComponent<UiGroup>()) group->interactable = !busy_;
 
-  // The tabs' badges: new things in the store, the collection and the play section.
-  if (NotiBalls* balls = NotiBalls::instance; balls && badges[kStore]) {
+  // The play tab's badge: new halls and bags waiting. The sections still to come show none:
+  // nothing there can be looked at yet.
+  if (NotiBalls* balls = NotiBalls::instance; balls && badges[kPlay]) {
     auto count = [](const NotificationBall& ball) { return ball.shown ? ball.amount : 0; };
-    badges[kStore]->SetCount(count(balls->storeTabBall));
-    badges[kCollection]->SetCount(count(balls->itemsTabBall) + count(balls->itemsTabUpgradesBall));
     badges[kPlay]->SetCount(count(balls->playTabBall) + count(balls->playTabBagsBall));
   }
 }

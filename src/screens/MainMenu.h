@@ -18,7 +18,8 @@ class UiCanvas;
 // events, leaderboard) with the bottom bar's tabs, opening on play. Its root is the flow
 // controller's menu screen: the controller hides it while a match runs and shows it again on
 // the way back, when the menu goes back to play. While a search runs the menu takes no touches.
-// Back from another section goes to play; from play it asks whether to leave the game.
+// Back from another section goes to play; from play it asks whether to leave the game. The play
+// tab carries a badge for new halls and bags.
 class MainMenu : public Behaviour {
  public:
   enum Section { kStore = 0, kCollection = 1, kPlay = 2, kEvents = 3, kLeaderboard = 4 };

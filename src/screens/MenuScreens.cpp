@@ -73,9 +73,9 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   p.offers = OfferPopup::Build(canvas);
   p.settings = MessagePopup::Build(canvas, "Settings", "iconGear", "Settings",
                                    "Sound, music and your account settings are coming soon.", "OK");
-  p.quit =
-      MessagePopup::Build(canvas, "Quit", "iconBack", "Leave?",
-                          "Your progress is saved. See you at the table soon!", "Leave", "Stay");
+  p.quit = MessagePopup::Build(canvas, "Quit", "iconBack", "Leave?",
+                               "Your progress is saved. See you at the table soon!", "Leave",
+                               "Stay", true);
   p.unlocks = UnlockScreen::Build(canvas);
   p.newVersion = NewVersionScreen::Build(canvas);
   p.toast = Toast::Build(canvas);

@@ -12,7 +12,7 @@
 
 MessagePopup* MessagePopup::Build(UiCanvas& canvas, std::string name, std::string icon,
                                   std::string title, std::string text, std::string confirmLabel,
-                                  std::string cancelLabel) {
+                                  std::string cancelLabel, bool danger) {
   UiPopup* popup = ScreenLook::Popup(canvas, std::move(name), {880, 820}, std::move(title));
   auto* self = popup->node()->AddComponent<MessagePopup>();
   self->popup = popup;
@@ -23,7 +23,8 @@ MessagePopup* MessagePopup::Build(UiCanvas& canvas, std::string name, std::strin
                                  UiStyle::kTextDark);
   RectOf(self->text->node())->FillWidth(1, 200, -230, 0);
   const bool two = !cancelLabel.empty();
-  self->confirm = ScreenLook::Button(body, "Confirm", std::move(confirmLabel), "Green");
+  self->confirm =
+      ScreenLook::Button(body, "Confirm", std::move(confirmLabel), danger ? "Red" : "Green");
   self->confirm->rect()->Place(two ? UiAnchor::BottomRight : UiAnchor::Bottom, {}, {360, 160});
   self->confirmed_ = self->confirm->clicked.Connect([self] { self->Confirm(); });
   if (two) {

@@ -16,10 +16,11 @@ class UiPopup;
 // the second, when there is one, closes the pop-up.
 class MessagePopup : public Behaviour {
  public:
-  // Builds the pop-up, hidden; an empty cancel label leaves out the second button.
+  // Builds the pop-up, hidden; an empty cancel label leaves out the second button. The first
+  // button is green, or red for something that cannot be taken back.
   static MessagePopup* Build(UiCanvas& canvas, std::string name, std::string icon,
                              std::string title, std::string text, std::string confirmLabel,
-                             std::string cancelLabel = {});
+                             std::string cancelLabel = {}, bool danger = false);
 
   UiPopup* popup = nullptr;
   UiLabel* text = nullptr;

@@ -8,6 +8,7 @@
 #include "economy/HallManager.h"
 #include "economy/StoreManager.h"
 #include "flow/GameManager.h"
+#include "match/ScoreHandler.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiCanvas.h"
@@ -125,8 +126,11 @@ PlayAnswer PlaySection::PressPlay() {
     Tell("Update the game to keep playing");
     return PlayAnswer::Stopped;
   }
-  const bool waiting = game->screens().waitingScreen && game->screens().waitingScreen->activeSelf();
-  if ((parts.starter && parts.starter->Searching()) || game->IsConnecting() || waiting)
+  // A search, a match about to start or one being played: PLAY waits for the menu again. (The
+  // lobby after a match may ask for the next one: PLAY again.)
+  ScoreHandler* score = ScoreHandler::instance;
+  if ((parts.starter && parts.starter->Searching()) || game->IsConnecting() ||
+      game->handshake().gameStartingPhase || (score && score->IsGameOn()))
     return PlayAnswer::Busy;
   CloudManager* cloud = CloudManager::instance;
   if (cloud && (!cloud->loadedData || cloud->enteredFromLoginScreen == 0)) {

@@ -55,7 +55,8 @@ class PlaySection : public Behaviour {
   bool StepHall(int direction);
   // The hall on the card.
   int selectedHall() const { return selectedHall_; }
-  // PLAY: starts the search for the hall on the card, or says why not.
+  // PLAY: starts the search for the hall on the card, or says why not; the lobby's "Play again"
+  // asks the same.
   PlayAnswer PressPlay();
   // The play tab was entered: the hall list is redrawn and the bag slots refreshed.
   void OnEnter();

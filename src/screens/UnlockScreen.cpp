@@ -5,6 +5,7 @@
 #include <string>
 
 #include "economy/CollectionManager.h"
+#include "economy/HallManager.h"
 #include "economy/RankManager.h"
 #include "economy/UnlocksManager.h"
 #include "game/UtilitiesManager.h"
@@ -58,7 +59,8 @@ std::string Capitalised(std::string text) {
 UnlockScreen* UnlockScreen::Build(UiCanvas& canvas) {
   UiPopup* popup = UiFactory::Popup(canvas, "Unlocks", {1080, 1920}, "");
   popup->closeOnBack = false;
-  popup->dimAlpha = 0.92f;
+  popup->dimAlpha = 0.96f;
+  popup->dim->color = UiStyle::kNavyDark.WithAlpha(0.0f);
   // It follows the unlocks manager while the screen is hidden: it lives on the canvas.
   auto* self = canvas.node()->AddComponent<UnlockScreen>();
   self->popup = popup;
@@ -78,15 +80,18 @@ UnlockScreen* UnlockScreen::Build(UiCanvas& canvas) {
       ScreenLook::Label(body, "Title", "", UiStyle::kTitle, Text::Font::Display, UiStyle::kYellow);
   RectOf(self->title->node())->Place(UiAnchor::Center, {0, 600}, {980, 150});
   self->title->wrap = false;
-  Node* glow = ScreenLook::Icon(body, "Glow", "uiCircle")->node();
-  RectOf(glow)->Place(UiAnchor::Center, {0, 230}, {640, 640});
-  glow->GetComponent<Sprite>()->color = UiStyle::kPale.WithAlpha(0.14f);
+  self->glow = ScreenLook::Icon(body, "Glow", "uiCircle")->node();
+  RectOf(self->glow)->Place(UiAnchor::Center, {0, 230}, {640, 640});
   self->pictureBack = ScreenLook::Icon(body, "Frame", "avatarFrame");
   RectOf(self->pictureBack->node())->Place(UiAnchor::Center, {0, 230}, {480, 480});
   self->picture = ScreenLook::Icon(body, "Picture", "iconStar");
   RectOf(self->picture->node())->Place(UiAnchor::Center, {0, 230}, {460, 460});
-  self->description = ScreenLook::Label(body, "Description", "", UiStyle::kHeading);
-  RectOf(self->description->node())->Place(UiAnchor::Center, {0, -90}, {940, 110});
+  self->name = ScreenLook::Label(body, "Name", "", UiStyle::kHeading);
+  RectOf(self->name->node())->Place(UiAnchor::Center, {0, -70}, {940, 100});
+  self->name->wrap = false;
+  self->description = ScreenLook::Label(body, "Description", "", UiStyle::kBody,
+                                        Text::Font::Display, UiStyle::kPale);
+  RectOf(self->description->node())->Place(UiAnchor::Center, {0, -150}, {940, 70});
   self->description->wrap = false;
 
   for (size_t i = 0; i < kCards; ++i) {
@@ -96,9 +101,9 @@ UnlockScreen* UnlockScreen::Build(UiCanvas& canvas) {
     c.node->AddComponent<DrawGroup>();
     ScreenLook::Panel(c.node, "Back", "rarityRare");
     c.picture = ScreenLook::Icon(c.node, "Picture", "iconCoin");
-    RectOf(c.picture->node())->Place(UiAnchor::Top, {0, -34}, {180, 180});
+    RectOf(c.picture->node())->Place(UiAnchor::Top, {0, -30}, {150, 150});
     c.amount = ScreenLook::Label(c.node, "Amount", "", UiStyle::kHeading);
-    RectOf(c.amount->node())->FillWidth(0, 80, 76, 16);
+    RectOf(c.amount->node())->FillWidth(0, 76, 70, 16);
     c.amount->wrap = false;
     c.word = ScreenLook::Label(c.node, "Word", "", UiStyle::kSmall, Text::Font::Display,
                                UiStyle::kTextDark);
@@ -107,7 +112,7 @@ UnlockScreen* UnlockScreen::Build(UiCanvas& canvas) {
   }
   self->tapToContinue = ScreenLook::Label(body, "TapToContinue", "Tap to continue",
                                           UiStyle::kHeading, Text::Font::Display);
-  RectOf(self->tapToContinue->node())->Place(UiAnchor::Center, {0, -660}, {900, 100});
+  RectOf(self->tapToContinue->node())->Place(UiAnchor::Center, {0, -720}, {900, 100});
   return self;
 }
 
@@ -126,28 +131,43 @@ void UnlockScreen::Draw() {
   title->SetText(heading);
   description->SetText(Capitalised(unlocks.descriptionText));
 
-  // The hall's picture, the rank's badge in its colour, or the avatar in its frame.
+  // The hall's picture, the rank's badge, or the avatar in its frame, in a glow of its colour.
   Sprite* shown = picture->sprite();
   shown->color = Color::White();
   pictureBack->node()->SetActive(false);
   RectOf(picture->node())->size = {460, 460};
-  if (!unlocks.hallImage.empty()) {
-    shown->picture = unlocks.hallImage;
+  Color colour = UiStyle::kPale;
+  std::string title;
+  if (head.type == "Hall") {
+    shown->picture = unlocks.hallImage.empty() ? "hallPlaceholder" : unlocks.hallImage;
+    HallManager* halls = HallManager::instance;
+    if (halls && head.number >= 0 && head.number < static_cast<int>(halls->halls.size())) {
+      title = halls->halls[static_cast<size_t>(head.number)].hallName;
+      colour = halls->halls[static_cast<size_t>(head.number)].mapSlotColor;
+    }
   } else if (head.type == "Rank") {
     shown->picture = "iconRank";
     RankManager* ranks = RankManager::instance;
-    if (ranks && head.number >= 0 && head.number < static_cast<int>(ranks->ranks.size()))
-      shown->color = ranks->ranks[static_cast<size_t>(head.number)].rankTextColor;
+    if (ranks && head.number >= 0 && head.number < static_cast<int>(ranks->ranks.size())) {
+      title = ranks->ranks[static_cast<size_t>(head.number)].name;
+      colour = ranks->ranks[static_cast<size_t>(head.number)].rankTextColor;
+    }
   } else if (head.type == "Avatar") {
     pictureBack->node()->SetActive(true);
     RectOf(picture->node())->size = {300, 300};
     shown->picture = "iconProfile";
     CollectionManager* collection = CollectionManager::instance;
-    if (collection && head.number >= 0 && head.number < collection->AvatarCount())
-      shown->color = collection->avatars[static_cast<size_t>(head.number)].avatarColor;
+    if (collection && head.number >= 0 && head.number < collection->AvatarCount()) {
+      const AvatarRecord& avatar = collection->avatars[static_cast<size_t>(head.number)];
+      title = avatar.name;
+      colour = avatar.avatarColor;
+      shown->color = colour;
+    }
   } else {
     shown->picture = "iconStar";
   }
+  name->SetText(title);
+  glow->GetComponent<Sprite>()->color = colour.WithAlpha(0.3f);
 
   // The reward cards side by side, each turning over when the manager reveals it.
   std::vector<size_t> used;

@@ -36,6 +36,8 @@ class UnlockScreen : public Behaviour {
   UiLabel* title = nullptr;
   UiImage* picture = nullptr;
   UiImage* pictureBack = nullptr;  // the avatar's frame
+  Node* glow = nullptr;            // behind the picture, in its colour
+  UiLabel* name = nullptr;         // the hall's, rank's or avatar's name
   UiLabel* description = nullptr;
   UiLabel* tapToContinue = nullptr;
   std::array<Card, kCards> cards;

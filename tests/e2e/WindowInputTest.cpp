@@ -44,7 +44,9 @@ class WindowInputTest : public ::testing::Test {
   }
   // The colour at a pixel of the frame drawn last (y down).
   uint32_t PixelAt(int x, int y) {
-    std::filesystem::path file = std::filesystem::path(TT_SHOT_FOLDER) / "pixel.png";
+    // One file a test: ctest runs the tests of this program side by side.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path file = std::filesystem::path(TT_SHOT_FOLDER) / ("pixel-" + test + ".png");
     EXPECT_TRUE(window.SaveScreenshot(file));
     cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
     uint32_t p = *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +

@@ -14,6 +14,7 @@
 #include "platform/engine/ui/UiLabel.h"
 #include "platform/engine/ui/UiPopup.h"
 #include "screens/MainMenu.h"
+#include "screens/MatchStarter.h"
 #include "screens/MessagePopup.h"
 #include "screens/PlaySection.h"
 #include "screens/TopBar.h"
@@ -124,8 +125,10 @@ TEST(MainMenu, TheMenuMakesWayForAMatchAndComesBackOnPlayWithTheUnlocksReached) 
   MenuWorld w;
   w.SignIn();
   MainMenu& menu = *w.menu.menu;
-  // Without a room service PLAY plays the bot at once, and the fee is taken.
+  // Without a room service PLAY plays the bot at once, and the fee is taken once: while the
+  // match is about to start, PLAY is not taken again.
   w.Tap(w.menu.play->play->node());
+  EXPECT_EQ(w.menu.play->PressPlay(), PlayAnswer::Busy);
   w.Seconds(6.0f);
   EXPECT_TRUE(w.game->AreBothPlayersConnected());
   EXPECT_FALSE(menu.node()->activeSelf());
@@ -159,4 +162,26 @@ TEST(MainMenu, TheMenuMakesWayForAMatchAndComesBackOnPlayWithTheUnlocksReached) 
   w.Seconds(0.5f);
   EXPECT_FALSE(screen.isOpen());
   EXPECT_EQ(w.collection->RequestAmount(words::kAmountCurrency), coins);
+}
+
+TEST(MainMenu, WhileASearchIsWaitingTheMenuTakesNoTouches) {
+  MenuWorld::Options options;
+  options.waitForRoomService = true;  // the room client has not come yet: the search waits
+  MenuWorld w(options);
+  w.SignIn();
+  MainMenu& menu = *w.menu.menu;
+  ASSERT_EQ(w.menu.play->PressPlay(), PlayAnswer::Started);
+  w.Frames(2);
+  EXPECT_TRUE(w.menu.starter->WaitingToSearch());
+  EXPECT_TRUE(menu.busy());
+  w.Tap(Tab(w, MainMenu::kStore));
+  EXPECT_EQ(menu.current(), MainMenu::kPlay);
+  EXPECT_EQ(w.menu.play->PressPlay(), PlayAnswer::Busy);
+  // Nothing was taken while it waits.
+  EXPECT_EQ(w.collection->RequestAmount(words::kAmountCurrency), 300);
+  w.menu.starter->ForgetWantedSearch();
+  w.Frames(2);
+  EXPECT_FALSE(menu.busy());
+  w.Tap(Tab(w, MainMenu::kStore));
+  EXPECT_EQ(menu.current(), MainMenu::kStore);
 }

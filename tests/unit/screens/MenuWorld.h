@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,12 +47,16 @@ struct MenuWorld {
     bool managers = true;  // false: playing offline, with no manager at all
     int width = 1080;
     int height = 1920;
+    bool waitForRoomService = false;  // PLAY waits for a room client that has not come
+    // Called once the world is made, before anything is built in it (a window attaching).
+    std::function<void(World&)> attach;
   };
 
   MenuWorld() : MenuWorld(Options{}) {}
   explicit MenuWorld(const Options& options) : world(std::make_unique<World>(5)) {
     backend = std::make_unique<HeadlessBackend>(*world);
     world->screen().Resize(options.width, options.height);
+    if (options.attach) options.attach(*world);
     world->CreateBehaviour<AudioManager>("AudioManager", nullptr);
     game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
     auto* courtPorts = game->node()->AddComponent<CourtPortsOfManagers>(*game);
@@ -65,7 +70,9 @@ struct MenuWorld {
     game->SetPorts(flow);
     FlowScene::Build(*world, *game);
     if (options.managers) BuildManagers();
-    menu = MenuScreens::Build(*world, *game, {});
+    MenuScreens::Inputs inputs;
+    inputs.waitForRoomService = options.waitForRoomService;
+    menu = MenuScreens::Build(*world, *game, inputs);
     canvas = menu.canvas;
     Frames(2);
   }
@@ -75,6 +82,12 @@ struct MenuWorld {
     world.reset();
   }
 
+  // The player's data arrives (a new player: 300 coins, 3 cash) and the remote settings cannot
+  // be read.
+  void SignInWithoutSettings() {
+    cloud->Loaded(true);
+    Frames(2);
+  }
   // The player's data arrives (a new player: 300 coins, 3 cash) with these remote settings.
   void SignIn(DataMap remote = DefaultSettings()) {
     cloud->Loaded(true);
@@ -93,8 +106,16 @@ struct MenuWorld {
     collection->LoadAmounts();
   }
 
-  // One frame, or n, of 1/60 s.
-  void Frames(int n = 1) { backend->RunFrames(n, 1.0f / 60.0f); }
+  // One frame, or n, of 1/60 s (drawn by a window when one is attached and steps them).
+  void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      if (step) {
+        step();
+      } else {
+        backend->RunFrames(1, 1.0f / 60.0f);
+      }
+    }
+  }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
   // A finger goes down, moves or goes up at a canvas point; the frame it is seen in runs.
   void Down(Vec2 at) { Push(PointerAction::Down, at); }
@@ -139,6 +160,7 @@ struct MenuWorld {
   CloudManager* cloud = nullptr;
   MenuScreens::Parts menu;
   UiCanvas* canvas = nullptr;
+  std::function<void()> step;  // runs a frame another way (a window's events and drawing)
 
  private:
   void BuildManagers() {

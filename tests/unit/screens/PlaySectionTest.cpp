@@ -122,6 +122,18 @@ TEST(PlaySection, TheNewVersionScreenStopsPlayAndNoSearchStartsBehindIt) {
   ExpectNoMatch(w, 300);
 }
 
+TEST(PlaySection, WithoutTheRemoteSettingsTheHallsAreClosedAndPlayOffersARetry) {
+  MenuWorld w;
+  w.SignInWithoutSettings();
+  PlaySection& play = *w.menu.play;
+  EXPECT_TRUE(play.card->closed->activeSelf());
+  EXPECT_EQ(play.playLabel->text(), "CLOSED");
+  EXPECT_TRUE(play.retry->node()->activeSelf());
+  w.Tap(play.play->node());
+  EXPECT_EQ(Told(w), "The game's servers cannot be reached");
+  ExpectNoMatch(w, 300);
+}
+
 TEST(PlaySection, TheHallListAndTheHallsInformationShowEachHall) {
   MenuWorld w;
   w.SignIn();
