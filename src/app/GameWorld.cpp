@@ -191,6 +191,8 @@ void GameWorld::FinishBuild() {
   if (menus_ && game_) {
     MenuScreens::Inputs inputs;
     inputs.waitForRoomService = online_ != nullptr;
+    // Built behind the intro, the menu shows once the intro has gone.
+    inputs.cover = world_.uiRoot().Find("Intro");
     menu_ = MenuScreens::Build(world_, *game_, inputs).menu;
   }
   built_ = true;
