@@ -197,6 +197,8 @@ void GameWorld::FinishBuild() {
   if (menus_ && game_) {
     MenuScreens::Inputs inputs;
     inputs.waitForRoomService = online_ != nullptr;
+    // Built behind the intro, the menu shows once the intro has gone.
+    inputs.cover = world_.uiRoot().Find("Intro");
     MenuScreens::Parts menu = MenuScreens::Build(world_, *game_, inputs);
     menu_ = menu.menu;
     // From a search to the results and back, on the menu's canvas.

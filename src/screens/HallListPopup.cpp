@@ -35,9 +35,9 @@ HallListPopup* HallListPopup::Build(UiCanvas& canvas) {
   for (int i = 0; i < count; ++i) {
     Row row;
     row.node = self->list->AddRow("Row" + std::to_string(i), kRowHeight);
-    row.node->AddComponent<DrawGroup>();
     row.button = row.node->AddComponent<UiButton>();
     Node* back = UiFactory::Box(row.node, "Body");
+    back->AddComponent<DrawGroup>();  // the button keeps its own node's alpha
     row.button->body = back;
     ScreenLook::Panel(back, "Back", "panelCard");
     row.logo = ScreenLook::Icon(back, "Logo", "hallPlaceholder");
@@ -116,7 +116,8 @@ void HallListPopup::Redraw() {
       s->color = f.locked ? kLocked : Color::Lerp(f.colour, Color::White(), 0.2f);
     row.name->SetText(f.name);
     // A hall that is not offered online is dimmed with its notice.
-    if (auto* group = row.node->GetComponent<DrawGroup>()) group->alpha = f.closed ? 0.55f : 1.0f;
+    if (auto* group = row.node->Find("Body")->GetComponent<DrawGroup>())
+      group->alpha = f.closed ? 0.5f : 1.0f;
     row.fees->SetText(f.practice ? "Practice against the bot"
                       : f.closed ? "Closed for now"
                                  : "Entry " + HallFacts::Number(f.fee) + "<sprite=0>   Prize " +

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/HallManager.h"
 #include "economy/NotiBalls.h"
 #include "flow/GameManager.h"
 #include "platform/engine/Node.h"
@@ -118,6 +119,8 @@ int MainMenu::current() const {
 }
 
 void MainMenu::Entered(int section) {
+  // Entering any section unselects the hall cards and refreshes the badges.
+  if (HallManager* halls = HallManager::instance) halls->UnselectAllMaps();
   if (NotiBalls* badges = NotiBalls::instance) {
     badges->menuSection = section;
     badges->UpdateNotificationBalls();

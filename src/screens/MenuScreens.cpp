@@ -9,6 +9,7 @@
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiRect.h"
 #include "screens/ComingSoonCard.h"
+#include "screens/CoverWait.h"
 #include "screens/HallInfoPopup.h"
 #include "screens/HallListPopup.h"
 #include "screens/MainMenu.h"
@@ -121,5 +122,9 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   menu->Open();
   game.HandleTopBar(1, 1, 1, 1);
   canvas.Relayout();
+  if (inputs.cover && inputs.cover->ActiveInHierarchy()) {
+    world.CreateBehaviour<CoverWait>("MenuCoverWait", nullptr, inputs.cover, canvas.node());
+    canvas.node()->SetActive(false);
+  }
   return p;
 }

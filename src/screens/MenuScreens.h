@@ -32,6 +32,7 @@ class MenuScreens {
   struct Inputs {
     UiCanvas* canvas = nullptr;       // the canvas to build on; nullptr makes one
     bool waitForRoomService = false;  // a room service is coming: PLAY waits for its client
+    Node* cover = nullptr;  // a screen over everything at first (the intro): the menus wait
   };
 
   // What was built.

@@ -127,6 +127,12 @@ TEST_P(MenuWindowTest, TheMenusScreensAreDrawnWithTheirKeyPieces) {
     barBrightness = Brightness(At(*shot, TopBarPoint()));
   }
 
+  // Cash won flies to its counter.
+  ASSERT_TRUE(m.collection->ModifyAmount(words::kAmountSpecialCurrency, 5, nullptr));
+  m.Seconds(0.35f);
+  Save("symbols");
+  m.Seconds(2.0f);
+
   // Too few coins: PLAY says so and the coin offers open over a dimmed menu.
   m.SetCoins(30);
   m.Tap(play.play->node());

@@ -79,6 +79,19 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
   EXPECT_FALSE(w.world->app().quitRequested());
 }
 
+TEST(MainMenu, BuiltBehindTheIntroTheMenuShowsOnceTheIntroHasGone) {
+  MenuWorld::Options options;
+  options.intro = true;
+  MenuWorld w(options);
+  w.Frames(3);
+  EXPECT_FALSE(w.canvas->node()->activeSelf());
+  w.intro->SetActive(false);
+  w.Frames(2);
+  EXPECT_TRUE(w.canvas->node()->activeSelf());
+  EXPECT_TRUE(w.menu.menu->node()->activeSelf());
+  EXPECT_EQ(w.menu.menu->current(), MainMenu::kPlay);
+}
+
 TEST(MainMenu, TheTopBarsCountersAreNeverBlankAndCountUpToTheCollectionsAmounts) {
   MenuWorld w;
   TopBar& bar = *w.menu.topBar;

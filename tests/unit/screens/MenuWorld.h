@@ -48,6 +48,7 @@ struct MenuWorld {
     int width = 1080;
     int height = 1920;
     bool waitForRoomService = false;  // PLAY waits for a room client that has not come
+    bool intro = false;               // an intro covers the game at first
     // Called once the world is made, before anything is built in it (a window attaching).
     std::function<void(World&)> attach;
   };
@@ -72,6 +73,10 @@ struct MenuWorld {
     if (options.managers) BuildManagers();
     MenuScreens::Inputs inputs;
     inputs.waitForRoomService = options.waitForRoomService;
+    if (options.intro) {
+      intro = world->CreateNode("Intro", &world->uiRoot());
+      inputs.cover = intro;
+    }
     menu = MenuScreens::Build(*world, *game, inputs);
     canvas = menu.canvas;
     Frames(2);
@@ -160,6 +165,7 @@ struct MenuWorld {
   CloudManager* cloud = nullptr;
   MenuScreens::Parts menu;
   UiCanvas* canvas = nullptr;
+  Node* intro = nullptr;
   std::function<void()> step;  // runs a frame another way (a window's events and drawing)
 
  private:
