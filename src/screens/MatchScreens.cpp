@@ -7,6 +7,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiFactory.h"
@@ -79,16 +80,19 @@ MatchScreens* MatchScreens::Build(World& world, UiCanvas& canvas, GameManager& g
   // The flow's parts these screens are.
   FlowScreens& flow = game.screens();
   flow.waitingScreen = screens->lobby;
-  flow.statusTexts.clear();  // the lobby draws the status line itself, once
+  Node* hidden = root->CreateChild("FlowScreens");
+  // The flow writes its status line here; the lobby draws it, once.
+  Node* status = hidden->CreateChild("StatusLine");
+  status->SetActive(false);
+  flow.statusTexts = {status->AddComponent<Text>()};
   WaitingScreenParts& parts = game.waitingParts();
   parts.waitingScreenWaitingAnimator = screens->lobby->GetComponent<Animator>();
   parts.waitingScreenTopAnimator = screens->results->trophiesRow->AddComponent<Animator>();
 
   // The pop-ups that follow the flow's screens.
-  Node* hidden = root->CreateChild("FlowScreens");
   Node* leaveScreen = FlowScreen(flow.leaveGameScreen, hidden, "LeaveGameScreen");
   screens->leaveMatch =
-      FlowPopup::Build(canvas, "LeaveMatch", leaveScreen, {900, 700}, "Leave the match?");
+      FlowPopup::Build(canvas, "LeaveMatch", leaveScreen, {900, 820}, "Leave the match?");
   FlowPopup* leave = screens->leaveMatch;
   leave->text->SetText(
       "Leaving counts as a loss: the entry fee and the trophies at stake are "
@@ -101,7 +105,7 @@ MatchScreens* MatchScreens::Build(World& world, UiCanvas& canvas, GameManager& g
 
   Node* disconnectScreen = FlowScreen(flow.disconnectScreen, hidden, "DisconnectScreen");
   screens->disconnect =
-      FlowPopup::Build(canvas, "Disconnect", disconnectScreen, {900, 560}, "Disconnected");
+      FlowPopup::Build(canvas, "Disconnect", disconnectScreen, {900, 620}, "Disconnected");
   FlowPopup* lost = screens->disconnect;
   lost->onDismiss = [&game] { game.CloseDisconnectScreen(); };
   lost->refresh = [lost, &game] {
