@@ -25,7 +25,9 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/ui/UiCanvas.h"
 #include "platform/phone/ProfanityFilter.h"
+#include "screens/MatchScreens.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -124,6 +126,8 @@ void GameWorld::BuildCourt() {
   if (game_) {
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
+    // The screens from a search to the results, on the interface's canvas.
+    if (score_) MatchScreens::Build(world_, *UiCanvas::Create(world_), *game_, *score_);
   }
   if (AudioManager* audio = AudioManager::instance) {
     audio->EnterExitHall(true);
