@@ -17,6 +17,7 @@
 #include "platform/engine/ui/UiLabel.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/enet/EnetRoomTransport.h"
+#include "screens/ResultsScreen.h"
 #include "screens/WaitingScreen.h"
 
 namespace {
@@ -109,6 +110,32 @@ TEST_F(SearchScreenTest, TheWaitingScreenShowsTheSearchOnceAndItsCancelStopsIt) 
   Frames(60 * 15);
   EXPECT_TRUE(s.joins.empty());
   EXPECT_EQ(s.screens->phase(), LobbyPhase::Hidden);
+}
+
+TEST_F(SearchScreenTest, TheBotComesAsTheFlowFallsBackAndPlayAgainSearchesAgainAfterTheMatch) {
+  ASSERT_TRUE(rooms.has_value());
+  // Bots are allowed in the first hall, and a player without wins gets one without waiting for
+  // a room.
+  s.cloud->settings["botsAllowed"] = DataValue(DataList{DataValue(true)});
+  s.game->SetCurrentLevel(0);
+  s.game->FindOpponent(false);
+  ASSERT_TRUE(RunUntil([&] { return !s.joins.empty(); }, 20.0));
+  EXPECT_TRUE(s.joins.front());
+  EXPECT_EQ(s.screens->phase(), LobbyPhase::Versus);
+  ASSERT_TRUE(
+      RunUntil([&] { return s.score->IsGameOn() && s.screens->phase() == LobbyPhase::Hidden; }));
+  for (int i = 0; i < 5 && s.score->IsGameOn(); ++i) {
+    s.score->Score(s.score->LocalRole());
+    Frames(1);
+  }
+  // The results, then a new search from "Play again" once the rewards are paid.
+  ASSERT_TRUE(RunUntil([&] { return s.screens->results->buttons->ActiveInHierarchy(); }, 20.0));
+  if (s.unlocks->screenOpen) s.unlocks->CloseUnlockScreen();
+  s.Tap(s.CanvasCenter(s.screens->results->playAgain->node()), [this] { Frames(1); });
+  if (s.unlocks->screenOpen) s.unlocks->CloseUnlockScreen();  // what the match opened, seen
+  ASSERT_TRUE(RunUntil([&] { return s.joins.size() == 2; }, 20.0));
+  EXPECT_TRUE(s.joins.back());
+  EXPECT_EQ(s.ends.size(), 1u);
 }
 
 }  // namespace
