@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/GameManager.h"
+#include "flow/InterfaceControl.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/DrawGroup.h"
@@ -68,6 +69,8 @@ MatchScreens* MatchScreens::Build(World& world, UiCanvas& canvas, GameManager& g
   ScreenKit::Solid(screens->lobby, "Backdrop", UiStyle::kNavyDark);
   screens->lobby->AddComponent<UiWidget>();
   screens->lobby->AddComponent<Animator>();
+  // A touch on the lobby is not the court's (the court is already in play behind the versus).
+  screens->lobbyGuard_ = screens->lobby->AddComponent<InterfaceControl>();
   screens->lobbyColumn_ = UiFactory::Box(screens->lobby, "Column");
   screens->lobbySafe_ = UiFactory::Box(screens->lobbyColumn_, "Safe");
   screens->waiting = WaitingScreen::Build(screens->lobbySafe_, game);
@@ -151,6 +154,7 @@ void MatchScreens::OnLobbyBack() {
 }
 
 void MatchScreens::Update() {
+  if (const UiRect* r = RectOf(lobby)) lobbyGuard_->size = r->laidOutSize();
   MirrorSafeArea(hudColumn_, hudSafe_);
   MirrorSafeArea(lobbyColumn_, lobbySafe_);
   MatchHud::FitCourtView(*world());
