@@ -27,6 +27,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/ui/UiCanvas.h"
 #include "platform/phone/ProfanityFilter.h"
 #include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
@@ -142,6 +143,9 @@ void GameWorld::BuildCourt() {
   if (game_) {
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
+    // The screens from a search to the results; with the menus they share the menus' canvas,
+    // built last.
+    if (score_ && !menus_) MatchScreens::Build(world_, *UiCanvas::Create(world_), *game_, *score_);
   }
   if (AudioManager* audio = AudioManager::instance) {
     audio->EnterExitHall(true);

@@ -24,21 +24,6 @@
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
-namespace {
-constexpr Vec2 kButtonAt{0.0f, -170.0f};
-constexpr Vec2 kButtonSize{560.0f, 150.0f};
-
-Text* AddText(World& w, Node* parent, const char* name, Vec2 at, float size, Color color) {
-  Node* n = w.CreateNode(name, parent);
-  n->localPosition = at;
-  Text* t = n->AddComponent<Text>("", size);
-  t->color = color;
-  t->outline = Color::FromBytes(16, 20, 48);
-  t->order = 62;
-  return t;
-}
-}  // namespace
-
 QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord& offlineRecord,
                               bool waitForRoomService) {
   // The hall behind the court, then the court the match plays on.
@@ -53,62 +38,13 @@ QuickMatch* QuickMatch::Build(World& world, CourtPorts ports, LocalPlayerRecord&
                                            waitForRoomService);
 }
 
-void QuickMatch::AddFade(Animator* animator, Text* text, Sprite* sprite, float peak,
-                         float duration) {
-  if (!animator) return;
-  Fade f{animator, text, sprite, peak, duration, animator->history().size(), 0.0f};
-  fades_.push_back(f);
-}
-
-void QuickMatch::RunFades(float dt) {
-  for (Fade& f : fades_) {
-    if (f.animator->history().size() != f.seen) {
-      f.seen = f.animator->history().size();
-      f.left = f.duration;
-    }
-    f.left = std::max(f.left - dt, 0.0f);
-    // Held for the first half, then fading.
-    float alpha = f.peak * std::min(f.left / f.duration * 2.0f, 1.0f);
-    if (f.text) f.text->color.a = alpha;
-    if (f.sprite) f.sprite->color.a = alpha;
-  }
-}
-
 void QuickMatch::Start() {
-  onGameEnded_ = game_->gameEnded.Connect([this](const GameEnd& end) {
-    lastGameEnd_ = end;
-    gameEndSeen_ = true;
-  });
+  onGameEnded_ = game_->gameEnded.Connect([this](const GameEnd& end) { RecordOffline(end); });
   onPlayersJoined_ = game_->playersJoined.Connect([this](bool) { playersJoined_ = true; });
-  onDisconnectShown_ = game_->disconnectShown.Connect([this] { disconnectShown_ = true; });
-  ScoreHandler* s = score_;
-  AddFade(s->Nodes().pointTextAnimator, s->Nodes().pointText, nullptr, 1.0f, 1.8f);
-  AddFade(s->Nodes().announcementAnimator, s->Nodes().announcementText, nullptr, 1.0f, 1.8f);
-  AddFade(s->Nodes().hitFeedbackAnimator, s->Nodes().hitFeedbackText, nullptr, 1.0f, 1.0f);
-  for (Animator* flash : {s->Nodes().tableFlashYou, s->Nodes().tableFlashOpponent})
-    if (flash) AddFade(flash, nullptr, flash->node()->GetComponent<Sprite>(), 0.35f, 0.35f);
-  RunFades(0.0f);
-  BuildEndCard();
   SearchOpponent();
 }
 
-void QuickMatch::BuildEndCard() {
-  World& w = *world();
-  endCard_ = w.CreateNode("EndCard", &w.uiRoot());
-  endCard_->AddComponent<Sprite>("panel", Vec2{860.0f, 720.0f}, 60);
-  resultText_ = AddText(w, endCard_, "Result", {0.0f, 190.0f}, 110.0f, Color::White());
-  scoreText_ = AddText(w, endCard_, "Score", {0.0f, 40.0f}, 90.0f, Color::White());
-  button_ = w.CreateNode("PlayAgain", endCard_);
-  button_->localPosition = kButtonAt;
-  button_->AddComponent<Sprite>("panel", kButtonSize, 61)->color = Color::FromBytes(90, 200, 120);
-  Text* label = AddText(w, button_, "Label", {}, 70.0f, Color::White());
-  label->text = "Play again";
-  endCard_->SetActive(false);
-  statusText_ = AddText(w, &w.uiRoot(), "SearchStatus", {0.0f, 300.0f}, 80.0f, Color::White());
-}
-
 void QuickMatch::SearchOpponent() {
-  if (endCard_) endCard_->SetActive(false);
   RoomClient* client = game_->roomClient();
   if (!client && !waitForRoomService_) {
     PlayMatch();
@@ -139,7 +75,6 @@ void QuickMatch::StartWantedSearch() {
   if (!game_->ClientIsReadyForMatchmaking()) return;
   searchWanted_ = false;
   playersJoined_ = false;
-  disconnectShown_ = false;
   game_->SetCurrentLevel(0);
   game_->FindOpponent(false);
   if (!game_->IsConnecting()) {
@@ -155,22 +90,11 @@ void QuickMatch::WatchSearch() {
     searching_ = false;  // the game controller starts the match
     return;
   }
-  if (!game_->IsConnecting()) {
-    searching_ = false;
-    ShowSearchEnded();
-  }
-}
-
-void QuickMatch::ShowSearchEnded() {
-  const MatchmakingView& view = game_->matchmakingView();
-  resultText_->text = disconnectShown_ ? view.disconnectScreenReason : "No match";
-  resultText_->color = Color::FromBytes(255, 200, 90);
-  scoreText_->text = disconnectShown_ ? view.disconnectScreenReason2 : "";
-  endCard_->SetActive(true);
+  // A search that ended without an opponent leaves the player at the menu (the flow tells why).
+  if (!game_->IsConnecting()) searching_ = false;
 }
 
 void QuickMatch::PlayMatch() {
-  if (endCard_) endCard_->SetActive(false);
   game_->results().leaveButtonShown = false;
   game_->setup().currentHallIndex = 0;
   DressFigures();
@@ -215,60 +139,19 @@ void QuickMatch::DressFigures() {
   bot->UpdateCharacterSkinAndStats(botSkin, r.Range(0, rackets), 0, 0, r.Range(0, moves), 0, 0);
 }
 
-bool QuickMatch::EndCardShown() const {
-  return endCard_ && endCard_->activeSelf();
-}
-
-void QuickMatch::ShowEndCard() {
-  bool won = lastGameEnd_.winner == words::kYou;
-  resultText_->text = won ? "You won!" : "You lost";
-  resultText_->color = won ? Color::FromBytes(120, 230, 120) : Color::FromBytes(255, 110, 110);
-  scoreText_->text =
-      std::to_string(lastGameEnd_.yourScore) + " - " + std::to_string(lastGameEnd_.opponentScore);
+void QuickMatch::RecordOffline(const GameEnd& end) {
   // The match end writes the player's statistics; with no player data (playing offline) the
   // quick match keeps the record the next bot is drawn for.
-  if (!DataManager::instance) {
-    LocalPlayerRecord& record = *offlineRecord_;
-    ++record.gamesPlayed;
-    if (won) {
-      ++record.gamesWon;
-      ++record.winnings;
-    }
+  if (DataManager::instance) return;
+  LocalPlayerRecord& record = *offlineRecord_;
+  ++record.gamesPlayed;
+  if (end.winner == words::kYou) {
+    ++record.gamesWon;
+    ++record.winnings;
   }
-  endCard_->SetActive(true);
-}
-
-bool QuickMatch::TouchOnButton() const {
-  const Screen& screen = world()->screen();
-  for (const Touch& t : world()->input().touches()) {
-    if (t.phase != TouchPhase::Began) continue;
-    Vec2 at = screen.PixelToLayout(t.position) - kButtonAt;
-    if (std::fabs(at.x) <= kButtonSize.x * 0.5f && std::fabs(at.y) <= kButtonSize.y * 0.5f)
-      return true;
-  }
-  return false;
 }
 
 void QuickMatch::Update() {
-  RunFades(deltaTime());
   if (searchWanted_) StartWantedSearch();
   if (searching_) WatchSearch();
-  statusText_->text = searching_      ? game_->matchmakingView().matchmakingStatus
-                      : searchWanted_ ? "Signing in.."
-                                      : "";
-  if (score_->Nodes().guideText && score_->Nodes().guideAnimator)
-    score_->Nodes().guideText->color.a =
-        score_->Nodes().guideAnimator->GetInteger("State") == 1 ? 1.0f : 0.0f;
-  if (gameEndSeen_) {
-    gameEndSeen_ = false;
-    endCardDue_ = time() + kLongestRewardWait;
-  }
-  // The end card waits for the match's rewards to be paid (the lobby's controls show), so the
-  // next match cannot start while the last one is still being settled.
-  if (endCardDue_ > 0.0 && (game_->results().leaveButtonShown || time() >= endCardDue_)) {
-    endCardDue_ = 0.0;
-    ShowEndCard();
-    return;
-  }
-  if (EndCardShown() && TouchOnButton()) SearchOpponent();
 }

@@ -1,5 +1,7 @@
 #include "screens/FlowPopup.h"
 
+#include <algorithm>
+
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/ui/UiButton.h"
@@ -20,7 +22,7 @@ FlowPopup* FlowPopup::Build(UiCanvas& canvas, std::string name, Node* flowScreen
   Node* body = popup->panel->Find("Body");
   watch->text =
       ScreenKit::Label(body, "Text", "", UiStyle::kBody, Text::Font::Body, UiStyle::kTextDark);
-  RectOf(watch->text->node())->Fill(0, 190, 0, 0);
+  RectOf(watch->text->node())->Fill(0, 0, 0, 0);
   return watch;
 }
 
@@ -30,6 +32,9 @@ UiButton* FlowPopup::AddButton(std::string name, std::string label, UiButtonColo
       ScreenKit::Button(popup->panel->Find("Body"), std::move(name), std::move(label), color);
   button->rect()->Place(UiAnchor::Bottom, offset, size);
   clicks_.push_back(button->clicked.Connect(std::move(onClick)));
+  // The text keeps above the buttons.
+  buttonsTop_ = std::max(buttonsTop_, offset.y + size.y);
+  RectOf(text->node())->Fill(0, buttonsTop_ + 24, 0, 0);
   return button;
 }
 

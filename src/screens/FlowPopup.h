@@ -42,6 +42,7 @@ class FlowPopup : public Behaviour {
 
  private:
   bool closingItself_ = false;
+  float buttonsTop_ = 0.0f;  // the top of the highest button in the body
   Connection closed_;
   std::vector<Connection> clicks_;
 };

@@ -1,11 +1,13 @@
 #include "screens/LobbyTexts.h"
 
 #include <cmath>
+#include <vector>
 
 #include "common/Words.h"
 #include "economy/HallManager.h"
 #include "flow/GameManager.h"
 #include "game/UtilitiesManager.h"
+#include "platform/engine/Text.h"
 #include "services/DataManager.h"
 
 namespace {
@@ -56,6 +58,10 @@ std::string LobbyTexts::Clock(double seconds) {
 }
 
 std::string LobbyTexts::Status(const GameManager& game) {
-  const std::string& status = game.matchmakingView().matchmakingStatus;
+  // The flow writes every status line into its status texts (the search's also into its view).
+  const std::vector<Text*>& texts = game.screens().statusTexts;
+  const std::string& status = !texts.empty() && texts.front()
+                                  ? texts.front()->text
+                                  : game.matchmakingView().matchmakingStatus;
   return status == "--" ? std::string() : status;
 }

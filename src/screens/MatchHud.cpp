@@ -31,10 +31,10 @@ namespace {
 constexpr float kCourtViewHalfHeight = 14.0f;
 // The court's special bar is drawn this wide.
 constexpr float kSpecialBarWidth = 700.0f;
-constexpr Vec2 kPlateSize{450, 170};
-constexpr float kBubbleMaxWidth = 640.0f;
+constexpr Vec2 kPlateSize{470, 170};
+constexpr float kBubbleMaxWidth = 480.0f;
 constexpr float kBubbleHeight = 116.0f;
-constexpr float kOptionHeight = 112.0f;
+constexpr float kOptionHeight = 128.0f;
 
 // A player's plate: the avatar at the outer edge, the name, and the score at the inner edge.
 void BuildPlate(Node* plate, bool left, Node*& info, AvatarView*& avatar, UiLabel*& name,
@@ -46,12 +46,13 @@ void BuildPlate(Node* plate, bool left, Node*& info, AvatarView*& avatar, UiLabe
   avatar = AvatarView::Build(info, "Avatar");
   RectOf(avatar->node())->Place(outer, {side * 16, 2}, {132, 132});
   name = ScreenKit::Label(info, "Name", "", UiStyle::kBody);
-  RectOf(name->node())->Place(outer, {side * 156, 0}, {180, 110});
+  RectOf(name->node())->Place(outer, {side * 156, 0}, {200, 110});
   name->align = left ? Text::Align::Left : Text::Align::Right;
   name->minSize = UiStyle::kSmall;
+  name->wrap = false;
   if (Text* t = name->node()->GetComponent<Text>()) t->richText = false;
   Node* pill = ScreenKit::Panel(plate, "ScoreBack", "panelCounter")->node();
-  RectOf(pill)->Place(inner, {-side * 14, 2}, {108, 120});
+  RectOf(pill)->Place(inner, {-side * 12, 2}, {100, 120});
   score = ScreenKit::Label(pill, "Score", "0", UiStyle::kTitle);
   RectOf(score->node())->Fill(4, 6, 4, 6);
   score->wrap = false;
@@ -108,9 +109,9 @@ MatchHud* MatchHud::Build(Node* parent, GameManager& game, ScoreHandler& score) 
   RectOf(hud->potText->node())->Fill(96, 6, 20, 6);
   hud->potText->wrap = false;
 
-  // Leaving the match asks first (the forfeit panel).
+  // Leaving the match asks first (the forfeit panel); it sits under the opponent's plate.
   hud->leave = ScreenKit::RoundButton(root, "Leave", "iconClose", true);
-  hud->leave->rect()->Place(UiAnchor::TopLeft, {0, -184}, {120, 130});
+  hud->leave->rect()->Place(UiAnchor::TopRight, {0, -184}, {120, 130});
 
   // The court's texts, fitted to the screen's width.
   hud->announcementText = ScreenKit::Label(root, "Announcement", "", UiStyle::kTitle);
@@ -131,22 +132,23 @@ MatchHud* MatchHud::Build(Node* parent, GameManager& game, ScoreHandler& score) 
   RectOf(hud->forfeitTimer->node())->FillWidth(0, 100, 40, 40);
   hud->forfeitPanel->SetActive(false);
 
-  // The special bar's place at the bottom edge, and the quick messages beside and above it.
+  // The special bar's place at the bottom edge.
   hud->specialBarSlot = UiFactory::Box(root, "SpecialBar");
   RectOf(hud->specialBarSlot)->Place(UiAnchor::Bottom, {0, 24}, {kSpecialBarWidth, 80});
-  hud->messageButton = ScreenKit::RoundButton(root, "Message", "iconChat", false);
-  hud->messageButton->rect()->Place(UiAnchor::BottomRight, {0, 130}, {130, 140});
 
+  // The quick messages under the player's own plate: the button, and the options in the place
+  // of the player's name while they are open.
+  hud->messageButton = ScreenKit::RoundButton(root, "Message", "iconChat", false);
+  hud->messageButton->rect()->Place(UiAnchor::TopLeft, {0, -184}, {130, 140});
   hud->options = ScreenKit::Panel(root, "Options", "panelDark")->node();
-  RectOf(hud->options)
-      ->Place(UiAnchor::BottomRight, {0, 290}, {600, kOptions * kOptionHeight + 48});
+  RectOf(hud->options)->Place(UiAnchor::TopLeft, {0, -334}, {600, kOptions * kOptionHeight + 48});
   hud->options->AddComponent<UiWidget>();
   Node* optionList = UiFactory::Box(hud->options, "List");
   RectOf(optionList)->Fill(24, 24, 24, 24);
   for (int i = 0; i < kOptions; ++i) {
     UiButton* option =
         ScreenKit::Button(optionList, "Option" + std::to_string(i), "", UiButtonColor::Neutral);
-    option->rect()->Place(UiAnchor::Top, {0, -i * kOptionHeight}, {552, kOptionHeight - 6});
+    option->rect()->Place(UiAnchor::Top, {0, -i * kOptionHeight}, {552, kOptionHeight - 8});
     if (UiLabel* label = option->node()->GetComponentInChildren<UiLabel>()) {
       label->maxSize = UiStyle::kBody;
       if (Text* t = label->node()->GetComponent<Text>()) t->richText = false;
@@ -156,9 +158,10 @@ MatchHud* MatchHud::Build(Node* parent, GameManager& game, ScoreHandler& score) 
   }
   hud->options->SetActive(false);
 
-  hud->yourBubble = BuildBubble(root, "YourBubble", UiAnchor::BottomLeft, {0, 290},
+  // Each side's speech bubble under its plate.
+  hud->yourBubble = BuildBubble(root, "YourBubble", UiAnchor::TopLeft, {0, -340},
                                 hud->yourBubbleText, hud->yourLine_);
-  hud->opponentBubble = BuildBubble(root, "OpponentBubble", UiAnchor::TopRight, {0, -190},
+  hud->opponentBubble = BuildBubble(root, "OpponentBubble", UiAnchor::TopRight, {0, -340},
                                     hud->opponentBubbleText, hud->opponentLine_);
 
   // The flow's quick-message parts are these.
@@ -177,6 +180,7 @@ MatchHud* MatchHud::Build(Node* parent, GameManager& game, ScoreHandler& score) 
     hud->guards_[i] = hud->guarded_[i]->AddComponent<InterfaceControl>();
 
   hud->BindCourt();
+  hud->built_ = true;
   root->SetActive(false);
   return hud;
 }
@@ -240,7 +244,8 @@ void MatchHud::Start() {
 }
 
 void MatchHud::OnEnable() {
-  UpdateTouchGuards();
+  if (!built_) return;  // enabled as it is made, before its parts exist
+  Update();
 }
 
 bool MatchHud::Wanted() const {
@@ -274,7 +279,8 @@ void MatchHud::UpdatePlates() {
   opponentScore->SetText(std::to_string(score_.Rally().opponentScore));
   CollectionManager* collection = CollectionManager::instance;
   const CourtNodes& court = score_.Nodes();
-  const bool potShown = collection && court.winnersPot && court.winnersPot->activeSelf();
+  const bool potShown = collection && court.winnersPot && court.winnersPot->activeSelf() &&
+                        (collection->prize.target > 0 || collection->prize.visualAmount2 >= 0.5f);
   potPill->SetActive(potShown);
   if (potShown)
     potText->SetText(

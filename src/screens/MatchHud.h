@@ -18,13 +18,14 @@ class World;
 
 // The match's overlay, anchored to the screen's edges and safe area: both players' plates at
 // the top, each with its avatar and name beside its score (the player's own in blue on the left,
-// the opponent's in red on the right), the pot, the leave button (the forfeit panel), the
-// court's special bar placed at the bottom, the quick-message button with its five options and
-// both speech bubbles, the point's and the announcements' texts fitted to the screen's width,
-// the guide, and the panel that counts down while the opponent is silent (shown only while the
-// match runs). The court keeps writing its own texts; the overlay draws them in its place. It
-// binds the flow's quick-message parts, and on narrow screens widens the court's view so the
-// court's sides stay on screen.
+// the opponent's in red on the right) and each side's speech bubble under its plate; the pot;
+// under the player's plate the quick-message button, whose five options open in the place of
+// the player's name; under the opponent's the leave button (which asks first); the court's
+// special bar placed at the bottom; the point's and the announcements' texts fitted to the
+// screen's width, the guide, and the panel that counts down while the opponent is silent (shown
+// only while the match runs). The court keeps writing its own texts; the overlay draws them in
+// its place. It binds the flow's quick-message parts, and on narrow screens widens the court's
+// view so the court's sides stay on screen.
 class MatchHud : public Behaviour {
  public:
   // Half the court's width that always stays in view, in court units (its white lines and a
@@ -93,4 +94,5 @@ class MatchHud : public Behaviour {
   Connection leaveClicked_;
   Connection messageClicked_;
   std::array<Connection, kOptions> optionClicked_;
+  bool built_ = false;
 };

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "flow/GameManager.h"
+#include "flow/InterfaceControl.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiFactory.h"
@@ -67,6 +69,8 @@ MatchScreens* MatchScreens::Build(World& world, UiCanvas& canvas, GameManager& g
   ScreenKit::Solid(screens->lobby, "Backdrop", UiStyle::kNavyDark);
   screens->lobby->AddComponent<UiWidget>();
   screens->lobby->AddComponent<Animator>();
+  // A touch on the lobby is not the court's (the court is already in play behind the versus).
+  screens->lobbyGuard_ = screens->lobby->AddComponent<InterfaceControl>();
   screens->lobbyColumn_ = UiFactory::Box(screens->lobby, "Column");
   screens->lobbySafe_ = UiFactory::Box(screens->lobbyColumn_, "Safe");
   screens->waiting = WaitingScreen::Build(screens->lobbySafe_, game);
@@ -79,16 +83,19 @@ MatchScreens* MatchScreens::Build(World& world, UiCanvas& canvas, GameManager& g
   // The flow's parts these screens are.
   FlowScreens& flow = game.screens();
   flow.waitingScreen = screens->lobby;
-  flow.statusTexts.clear();  // the lobby draws the status line itself, once
+  Node* hidden = root->CreateChild("FlowScreens");
+  // The flow writes its status line here; the lobby draws it, once.
+  Node* status = hidden->CreateChild("StatusLine");
+  status->SetActive(false);
+  flow.statusTexts = {status->AddComponent<Text>()};
   WaitingScreenParts& parts = game.waitingParts();
   parts.waitingScreenWaitingAnimator = screens->lobby->GetComponent<Animator>();
   parts.waitingScreenTopAnimator = screens->results->trophiesRow->AddComponent<Animator>();
 
   // The pop-ups that follow the flow's screens.
-  Node* hidden = root->CreateChild("FlowScreens");
   Node* leaveScreen = FlowScreen(flow.leaveGameScreen, hidden, "LeaveGameScreen");
   screens->leaveMatch =
-      FlowPopup::Build(canvas, "LeaveMatch", leaveScreen, {900, 700}, "Leave the match?");
+      FlowPopup::Build(canvas, "LeaveMatch", leaveScreen, {900, 820}, "Leave the match?");
   FlowPopup* leave = screens->leaveMatch;
   leave->text->SetText(
       "Leaving counts as a loss: the entry fee and the trophies at stake are "
@@ -101,7 +108,7 @@ MatchScreens* MatchScreens::Build(World& world, UiCanvas& canvas, GameManager& g
 
   Node* disconnectScreen = FlowScreen(flow.disconnectScreen, hidden, "DisconnectScreen");
   screens->disconnect =
-      FlowPopup::Build(canvas, "Disconnect", disconnectScreen, {900, 560}, "Disconnected");
+      FlowPopup::Build(canvas, "Disconnect", disconnectScreen, {900, 620}, "Disconnected");
   FlowPopup* lost = screens->disconnect;
   lost->onDismiss = [&game] { game.CloseDisconnectScreen(); };
   lost->refresh = [lost, &game] {
@@ -147,6 +154,7 @@ void MatchScreens::OnLobbyBack() {
 }
 
 void MatchScreens::Update() {
+  if (const UiRect* r = RectOf(lobby)) lobbyGuard_->size = r->laidOutSize();
   MirrorSafeArea(hudColumn_, hudSafe_);
   MirrorSafeArea(lobbyColumn_, lobbySafe_);
   MatchHud::FitCourtView(*world());

@@ -7,6 +7,7 @@
 class BackCatcher;
 class FlowPopup;
 class GameManager;
+class InterfaceControl;
 class MatchHud;
 class NextMatch;
 class Node;
@@ -60,4 +61,5 @@ class MatchScreens : public Behaviour {
   Node* lobbySafe_ = nullptr;
   Node* hudColumn_ = nullptr;
   Node* hudSafe_ = nullptr;
+  InterfaceControl* lobbyGuard_ = nullptr;
 };

@@ -79,7 +79,7 @@ ResultsScreen* ResultsScreen::Build(Node* parent, GameManager& game, NextMatch& 
   auto* screen = root->AddComponent<ResultsScreen>(game, starter);
 
   screen->titleText = ScreenKit::Label(root, "Title", "", UiStyle::kTitle * 1.25f);
-  RectOf(screen->titleText->node())->Place(UiAnchor::Top, {0, -20}, {940, 140});
+  RectOf(screen->titleText->node())->Place(UiAnchor::Center, {0, 720}, {940, 140});
   screen->titleText->wrap = false;
 
   // Both players and the score between them.
@@ -112,10 +112,10 @@ ResultsScreen* ResultsScreen::Build(Node* parent, GameManager& game, NextMatch& 
 
   // Every bag slot is taken: the won bag is offered for cash, or let go.
   screen->slotsFull = ScreenKit::Panel(root, "SlotsFull", "panelCard")->node();
-  RectOf(screen->slotsFull)->Place(UiAnchor::Center, {0, -390}, {940, 290});
+  RectOf(screen->slotsFull)->Place(UiAnchor::Center, {0, -400}, {940, 320});
   screen->slotsFullText =
       ScreenKit::Label(screen->slotsFull, "Text", "", UiStyle::kBody, Text::Font::Body);
-  RectOf(screen->slotsFullText->node())->FillWidth(1, 110, -30, 40);
+  RectOf(screen->slotsFullText->node())->FillWidth(1, 120, -36, 48);
   screen->openBag = ScreenKit::Button(screen->slotsFull, "Open", "", UiButtonColor::Confirm);
   screen->openBag->rect()->Place(UiAnchor::BottomLeft, {36, 24}, {450, 140});
   screen->discardBag =
@@ -151,6 +151,7 @@ ResultsScreen* ResultsScreen::Build(Node* parent, GameManager& game, NextMatch& 
   screen->menu->rect()->Place(UiAnchor::Bottom, {0, 20}, {460, 150});
 
   root->AddComponent<UiWidget>();
+  screen->built_ = true;
   root->SetActive(false);
   return screen;
 }
@@ -169,12 +170,18 @@ void ResultsScreen::Start() {
 }
 
 void ResultsScreen::OnEnable() {
+  if (!built_) return;  // enabled as it is made, before its parts exist
   trophyChangeSeen_ = false;
   trophyChange_.clear();
   bagSeen_ = false;
+  Refresh();
 }
 
 void ResultsScreen::Update() {
+  Refresh();
+}
+
+void ResultsScreen::Refresh() {
   const MatchResultsView& view = game_.results();
   titleText->SetText(view.resultDescText);
   SetColor(titleText, view.resultDescColor);

@@ -64,6 +64,8 @@ class ResultsScreen : public Behaviour {
   void Update() override;
 
  private:
+  // Shows what the flow's state holds now (each frame, and as the screen comes up).
+  void Refresh();
   void UpdateRewards();
   void UpdateBag();
   void UpdateStrip();
@@ -79,4 +81,5 @@ class ResultsScreen : public Behaviour {
   Connection menuClicked_;
   Connection openClicked_;
   Connection discardClicked_;
+  bool built_ = false;
 };

@@ -98,7 +98,12 @@ UiButton* ScreenKit::Button(Node* parent, std::string name, std::string label,
   button->faceSprite = face->sprite();
   button->picture = ButtonPicture(color);
   button->sinking = sink;
-  button->sinkDepth = 12.0f * std::min(1.0f, 150.0f / kButtonArtHeight);
+  button->sinkDepth = 12.0f;
+  button->label = text->node();
+  button->labelSides = 34;
+  button->labelBottom = kButtonFaceBottom + 4;
+  button->labelTop = kButtonFaceTop + 2;
+  button->fullHeight = kButtonArtHeight;
   return button;
 }
 

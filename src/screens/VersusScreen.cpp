@@ -51,17 +51,17 @@ VersusScreen* VersusScreen::Build(Node* parent, GameManager& game) {
   RectOf(screen->hallText->node())->Fill(110, 50, 110, 30);
   screen->hallText->wrap = false;
 
-  BuildCard(root, "Opponent", false, {0, 400}, screen->opponentAvatar, screen->opponentName,
+  BuildCard(root, "Opponent", false, {0, 340}, screen->opponentAvatar, screen->opponentName,
             screen->opponentTrophies);
   UiLabel* versus = ScreenKit::Label(root, "Versus", "VS", UiStyle::kTitle * 1.4f,
                                      Text::Font::Display, UiStyle::kYellow);
-  RectOf(versus->node())->Place(UiAnchor::Center, {0, 140}, {300, 160});
-  BuildCard(root, "You", true, {0, -120}, screen->yourAvatar, screen->yourName,
+  RectOf(versus->node())->Place(UiAnchor::Center, {0, 80}, {300, 160});
+  BuildCard(root, "You", true, {0, -180}, screen->yourAvatar, screen->yourName,
             screen->yourTrophies);
 
   // The pot: both stakes, for the winner.
   screen->potPill = ScreenKit::Panel(root, "Pot", "panelCounter")->node();
-  RectOf(screen->potPill)->Place(UiAnchor::Center, {0, -400}, {520, 120});
+  RectOf(screen->potPill)->Place(UiAnchor::Center, {0, -450}, {520, 120});
   Sprite* coin = ScreenKit::Icon(screen->potPill, "Icon", "iconCoin");
   RectOf(coin->node())->Place(UiAnchor::Left, {-10, 0}, {130, 130});
   screen->potText = ScreenKit::Label(screen->potPill, "Amount", "", UiStyle::kHeading);
@@ -69,15 +69,26 @@ VersusScreen* VersusScreen::Build(Node* parent, GameManager& game) {
   screen->potText->wrap = false;
 
   screen->statusText = ScreenKit::Label(root, "Status", "", UiStyle::kHeading);
-  RectOf(screen->statusText->node())->Place(UiAnchor::Center, {0, -560}, {940, 90});
+  RectOf(screen->statusText->node())->Place(UiAnchor::Center, {0, -600}, {940, 90});
   screen->statusText->wrap = false;
 
   root->AddComponent<UiWidget>();
+  screen->built_ = true;
   root->SetActive(false);
   return screen;
 }
 
+void VersusScreen::OnEnable() {
+  if (!built_) return;  // enabled as it is made, before its parts exist
+  nextScroll_ = 0.0;
+  Refresh();
+}
+
 void VersusScreen::Update() {
+  Refresh();
+}
+
+void VersusScreen::Refresh() {
   hallText->SetText(LobbyTexts::HallName(game_));
   const std::string status = LobbyTexts::Status(game_);
   statusText->SetText(status.empty() ? std::string("Get ready!") : status);

@@ -28,9 +28,14 @@ class VersusScreen : public Behaviour {
   AvatarView* opponentAvatar = nullptr;
   Node* potPill = nullptr;
 
+  void OnEnable() override;
   void Update() override;
 
  private:
+  // Shows what the flow's state holds now (each frame, and as the screen comes up).
+  void Refresh();
+
   GameManager& game_;
   double nextScroll_ = 0.0;
+  bool built_ = false;
 };

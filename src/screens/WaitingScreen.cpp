@@ -128,6 +128,7 @@ WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game) {
 
   // The whole screen takes the touches that miss its buttons (the menu lies under it).
   root->AddComponent<UiWidget>();
+  screen->built_ = true;
   root->SetActive(false);
   return screen;
 }
@@ -137,8 +138,10 @@ void WaitingScreen::Start() {
 }
 
 void WaitingScreen::OnEnable() {
+  if (!built_) return;  // enabled as it is made, before its parts exist
   startedAt_ = time();
   nextScroll_ = 0.0;
+  Refresh();
 }
 
 double WaitingScreen::SearchSeconds() const {
@@ -146,6 +149,10 @@ double WaitingScreen::SearchSeconds() const {
 }
 
 void WaitingScreen::Update() {
+  Refresh();
+}
+
+void WaitingScreen::Refresh() {
   hallText->SetText(LobbyTexts::HallName(game_));
   levelText->SetText(LobbyTexts::LevelText(game_));
   statusText->SetText(LobbyTexts::Status(game_));

@@ -44,8 +44,12 @@ class WaitingScreen : public Behaviour {
   void Update() override;
 
  private:
+  // Shows what the flow's state holds now (each frame, and as the screen comes up).
+  void Refresh();
+
   GameManager& game_;
   double startedAt_ = 0.0;
   double nextScroll_ = 0.0;
   Connection cancelled_;
+  bool built_ = false;
 };

@@ -1,6 +1,6 @@
 // The quick match in the game's window: a whole match against the bot played with the mouse,
-// as SDL mouse events the window turns into touches, to its end card; "Play again" starts the
-// next match. Under Xvfb when a display is there, else on SDL's offscreen driver. The end card's
+// as SDL mouse events the window turns into touches, to its results; "Play again" starts the
+// next match. Under Xvfb when a display is there, else on SDL's offscreen driver. The results'
 // picture is kept in the build tree.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,8 +19,13 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/engine/ui/UiButton.h"
+#include "platform/engine/ui/UiCanvas.h"
+#include "platform/engine/ui/UiRect.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/DeviceSettings.h"
+#include "screens/MatchScreens.h"
+#include "screens/ResultsScreen.h"
 
 namespace {
 class QuickMatchWindow : public ::testing::Test {
@@ -107,25 +112,31 @@ TEST_F(QuickMatchWindow, AMatchAgainstTheBotIsPlayedToItsEndWithTheMouse) {
   const auto& played = AudioManager::instance->mainSource->history;
   EXPECT_GT(std::count(played.begin(), played.end(), "racket2"), 3);
 
-  // The end card with the result and its button, once the match's rewards are paid.
-  Node* card = world.root().FindDeep("EndCard");
-  if (!card) card = world.uiRoot().FindDeep("EndCard");
-  ASSERT_NE(card, nullptr);
-  for (int i = 0; i < 60 * 15 && !card->activeSelf(); ++i) Frame(i % 4 == 0);
-  EXPECT_TRUE(card->activeSelf());
-  std::filesystem::path shot = std::filesystem::path(TT_SHOT_FOLDER) / "quickMatchEndCard.png";
+  // The results with the rewards, then their buttons once the rewards are paid.
+  Node* screensNode = world.uiRoot().FindDeep("MatchScreens");
+  ASSERT_NE(screensNode, nullptr);
+  MatchScreens& screens = *screensNode->GetComponent<MatchScreens>();
+  const ResultsScreen& results = *screens.results;
+  for (int i = 0; i < 60 * 15 && !results.buttons->ActiveInHierarchy(); ++i) Frame(i % 4 == 0);
+  ASSERT_TRUE(results.buttons->ActiveInHierarchy());
+  Frame(true);
+  std::filesystem::path shot = std::filesystem::path(TT_SHOT_FOLDER) / "quickMatchResults.png";
   std::filesystem::create_directories(shot.parent_path());
   EXPECT_TRUE(window.SaveScreenshot(shot));
-  std::printf("match %d-%d after %ld frames; end card saved: %s\n", you, bot, frame, shot.c_str());
+  std::printf("match %d-%d after %ld frames; results saved: %s\n", you, bot, frame, shot.c_str());
 
   // "Play again" starts the next match.
-  Vec2 button = world.screen().LayoutToPixel({0.0f, -170.0f});
+  UiCanvas* canvas = UiCanvas::Of(results.playAgain->node());
+  ASSERT_NE(canvas, nullptr);
+  const Node* again = results.playAgain->node();
+  Vec2 button = canvas->CanvasToScreen(
+      canvas->node()->InverseTransformPoint(again->TransformPoint(RectOf(again)->center())));
   Mouse(SDL_MOUSEBUTTONDOWN, button);
   Frame(true);
   Mouse(SDL_MOUSEBUTTONUP, button);
   Frame(true);
   Frame(true);
-  EXPECT_FALSE(card->activeSelf());
+  EXPECT_NE(screens.phase(), LobbyPhase::Results);
   // The next match starts behind its short pre-match sequence.
   for (int i = 0; i < 60 * 5 && !score->IsGameOn(); ++i) Frame(i % 4 == 0);
   EXPECT_TRUE(score->IsGameOn());

@@ -124,7 +124,6 @@ TEST(OnlineServices, TheQuickMatchSearchesOnceSignedInAndTakesTheBotWhenNobodyCo
     EXPECT_TRUE(joinedWithBot);
     ASSERT_TRUE(RunUntil(*s.backend, [&] { return s.game->score()->IsGameOn(); }));
     EXPECT_FALSE(quick.Searching());
-    EXPECT_FALSE(quick.EndCardShown());
     EXPECT_EQ(joins, 1);
   }
   std::filesystem::remove_all(folder);

@@ -75,6 +75,8 @@ TEST_F(MatchScreensTest, TheVersusScreenAndTheHudNameEachPlayerBesideItsOwnScore
   EXPECT_NE(
       TextOf(versus.opponentTrophies).find(std::to_string(s.game->opponent().opponentTrophyAmount)),
       std::string::npos);
+  // A finger on the versus screen does not move the figure on the court behind it.
+  EXPECT_TRUE(s.game->IsTouchOverUIObject(s.canvas->CanvasToScreen({0, -300})));
   // A name that arrives with a bad word is shown as "Opponent".
   s.game->SharePlayerInformation(0, "user-2", "shithead", 10, 10, 99);
   Frames(1);
@@ -96,6 +98,10 @@ TEST_F(MatchScreensTest, TheVersusScreenAndTheHudNameEachPlayerBesideItsOwnScore
   EXPECT_GT(s.CanvasCenter(hud.opponentPlate).x, 0.0f);
   EXPECT_EQ(hud.yourAvatar->shownIndex(),
             s.game->GetPlayerInfo(words::kYou, words::kInfoAvatarIndex).ReadInt32());
+  // In the match the court takes the touches, except on the overlay's buttons.
+  EXPECT_FALSE(s.game->IsTouchOverUIObject(s.canvas->CanvasToScreen({0, -300})));
+  EXPECT_TRUE(
+      s.game->IsTouchOverUIObject(s.canvas->CanvasToScreen(s.CanvasCenter(hud.leave->node()))));
   Play("YYO");
   EXPECT_EQ(TextOf(hud.yourScore), "2");
   EXPECT_EQ(TextOf(hud.opponentScore), "1");

@@ -58,7 +58,7 @@ struct ScreensWorld {
     world.CreateBehaviour<RankManager>("Ranks", managers);
     data = world.CreateBehaviour<DataManager>("Data", managers, halls, collection);
     cloud = world.CreateBehaviour<CloudManager>("Cloud", managers, ports);
-    cloud->SetServices(nullptr, &auth);
+    cloud->SetServices(nullptr, signIn ? signIn : &auth);
     data->entryFees = {50, 100};
     FlowScene::Build(world, *game);
     canvas = UiCanvas::Create(world);
@@ -116,9 +116,10 @@ struct ScreensWorld {
     frame();
   }
 
-  SignedInAuth auth;            // outlives the cloud manager, which listens to it
-  ManagerPorts ports;           // outlives the managers
-  RecordingFlowPorts recorded;  // outlive the flow controller that calls them
+  SignedInAuth auth;              // outlives the cloud manager, which listens to it
+  AuthService* signIn = nullptr;  // another sign-in (set before Build), or nullptr for auth
+  ManagerPorts ports;             // outlives the managers
+  RecordingFlowPorts recorded;    // outlive the flow controller that calls them
   std::unique_ptr<World> ownWorld;
   World& world;
   MatchScene::Parts match;
