@@ -50,8 +50,6 @@ class QuickMatch : public Behaviour {
   void StartWantedSearch();
   // Follows a running search: the match set-up takes over when someone is found.
   void WatchSearch();
-  // Dresses both figures for the next match: yours from your lineup, the bot in another skin.
-  void DressFigures();
   GameManager* game_ = nullptr;
   ScoreHandler* score_ = nullptr;
   LocalPlayerRecord* offlineRecord_ = nullptr;  // added to when there is no player data

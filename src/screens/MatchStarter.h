@@ -37,8 +37,6 @@ class MatchStarter : public Behaviour {
   void StartWantedSearch();
   // Follows a running search until someone is found or it ends.
   void WatchSearch();
-  // Dresses both figures for the next match: yours from your lineup, the bot in another skin.
-  void DressFigures();
 
   GameManager& game_;
   bool waitForRoomService_ = false;
