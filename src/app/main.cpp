@@ -25,6 +25,8 @@ void PrintUsage() {
          "                      (default: TABLETIDE_ROOMS, else eu:5055 on the server's host)\n"
          "  --offline           play without a backend; nothing is saved\n"
          "  --menu              with --screenshot: picture the main menu, not the quick match\n"
+         "  --ui-dump FILE      keep writing the shown buttons and texts with their places\n"
+         "  --autoplay          the automatic player plays your side of each match\n"
          "  --tour DIR          save a picture of every screen and pop-up into DIR, at\n"
          "                      540x960 and 1080x2340 (or at --size only), and exit\n"
          "  --help              this text\n";
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
                ParseSize(argv[i + 1], options.width, options.height)) {
       ++i;
       sized = true;
+    } else if (arg == "--ui-dump" && hasValue) {
+      options.uiDump = argv[++i];
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--tour" && hasValue) {
       tour = argv[++i];
     } else if (arg == "--screenshot" && hasValue) {
