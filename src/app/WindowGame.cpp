@@ -17,6 +17,7 @@
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/FileSettings.h"
 #include "services/DataManager.h"
@@ -116,6 +117,8 @@ int RunWindowGame(const WindowGameOptions& options) {
       if (i + 1 < options.frames) window.Present();
     }
     code = window.SaveScreenshot(options.screenshot) ? 0 : 1;
+    Log::Info("pictures rasterised: " + std::to_string(window.art().rasterisedCount()) + " in " +
+              std::to_string(window.art().rasteriseSeconds()) + " s");
     if (code == 0) Log::Info("screenshot saved: " + options.screenshot.string());
   } else {
     window.Run(world);
