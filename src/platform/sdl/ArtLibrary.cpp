@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -263,7 +264,7 @@ ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, 
     if (!kept.empty()) {
       // Written aside and renamed, so a run that stops half-way leaves no torn picture.
       std::filesystem::path part = kept;
-      part += ".part" + std::to_string(SDL_GetTicks());
+      part += ".part" + std::to_string(getpid()) + "-" + std::to_string(SDL_GetTicks());
       {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         for (int y = 0; y < height && out; ++y)
