@@ -205,8 +205,10 @@ void GameWorld::FinishBuild() {
     inputs.cover = world_.uiRoot().Find("Intro");
     MenuScreens::Parts menu = MenuScreens::Build(world_, *game_, inputs);
     menu_ = menu.menu;
+    menuParts_ = menu;
     // From a search to the results and back, on the menu's canvas.
-    if (score_ && menu.canvas) MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
+    if (score_ && menu.canvas)
+      matchScreens_ = MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
   }
   std::vector<std::string> messages = std::move(startNotices_);
   if (online_) {

@@ -18,9 +18,11 @@
 #include "platform/phone/StandInAdNetwork.h"
 #include "platform/phone/StandInAnalytics.h"
 #include "platform/settings/DeviceSettings.h"
+#include "screens/MenuScreens.h"
 
 class GameManager;
 class MainMenu;
+class MatchScreens;
 class OnlineServices;
 class PlayerNotices;
 class QuickMatch;
@@ -68,6 +70,9 @@ class GameWorld {
   ScoreHandler* score() const { return score_; }
   QuickMatch* quickMatch() const { return quickMatch_; }
   MainMenu* menu() const { return menu_; }
+  // The menu's screens and the match's screens, once built with the menus (empty before).
+  const MenuScreens::Parts& menuScreens() const { return menuParts_; }
+  MatchScreens* matchScreens() const { return matchScreens_; }
   UtilitiesManager* utilities() const { return utilities_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
@@ -109,6 +114,8 @@ class GameWorld {
   ScoreHandler* score_ = nullptr;
   QuickMatch* quickMatch_ = nullptr;
   MainMenu* menu_ = nullptr;
+  MenuScreens::Parts menuParts_;
+  MatchScreens* matchScreens_ = nullptr;
   UtilitiesManager* utilities_ = nullptr;
   PlayerNotices* notices_ = nullptr;
   bool built_ = false;

@@ -179,8 +179,9 @@ void GameManager::FindOpponent(bool /*privateLobby*/) {
                       ? CollectionManager::instance->RequestAmount(words::kAmountCurrency)
                       : 0;
   if (coins < fee) {
+    // The spending refused is the fee taken away: a negative amount.
     if (StoreManager::instance)
-      StoreManager::instance->HandleCantAfford(fee, words::kAmountCurrency);
+      StoreManager::instance->HandleCantAfford(-fee, words::kAmountCurrency);
     return;
   }
 

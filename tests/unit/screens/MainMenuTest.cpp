@@ -8,6 +8,8 @@
 
 #include "MenuWorld.h"
 #include "common/Words.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/ui/ScrollMenuSimplified.h"
 #include "platform/engine/ui/UiButton.h"
@@ -197,4 +199,20 @@ TEST(MainMenu, WhileASearchIsWaitingTheMenuTakesNoTouches) {
   EXPECT_FALSE(menu.busy());
   w.Tap(Tab(w, MainMenu::kStore));
   EXPECT_EQ(menu.current(), MainMenu::kStore);
+}
+
+TEST(MainMenu, TheBotWearsAnOutfitOfItsOwnOfflineAndSignedIn) {
+  for (bool signedIn : {false, true}) {
+    MenuWorld::Options options;
+    options.managers = signedIn;
+    MenuWorld w(options);
+    if (signedIn) w.SignIn();
+    w.Tap(w.menu.play->play->node());
+    w.Seconds(6.0f);
+    ASSERT_TRUE(w.game->AreBothPlayersConnected()) << signedIn;
+    const Movement* you = ScoreHandler::YourMovementScript();
+    const Movement* bot = ScoreHandler::OpponentMovementScript();
+    ASSERT_TRUE(you && bot);
+    EXPECT_NE(you->Looks().skinIndex, bot->Looks().skinIndex) << signedIn;
+  }
 }
