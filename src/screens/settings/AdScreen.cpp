@@ -31,6 +31,8 @@ AdScreen* AdScreen::Build(UiCanvas& canvas, AdsManager& ads, AdPlayback* playbac
   self->playback = playback;
   self->popup = popup;
   Node* content = UiFactory::Box(popup->panel, "Content");
+  // An ad covers the game whole.
+  UiFactory::AddPicture(UiFactory::Box(content, "Backdrop"), "uiSolid", UiStyle::kNavyDark, true);
   ads.adShowingScreen = content;
   content->SetActive(false);
 

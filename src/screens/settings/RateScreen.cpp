@@ -11,15 +11,15 @@
 #include "services/SettingsManager.h"
 
 RateScreen* RateScreen::Build(UiCanvas& canvas, SettingsManager& manager) {
-  UiPopup* popup = ScreenLook::Popup(canvas, "RateScreen", {880, 860}, "Enjoying it?");
+  UiPopup* popup = ScreenLook::Popup(canvas, "RateScreen", {880, 820}, "Enjoying it?");
   auto* self = canvas.node()->AddComponent<RateScreen>();
   self->popup = popup;
   Node* body = popup->panel->Find("Body");
   RectOf(ScreenLook::Icon(body, "Star", "iconStar")->node())
       ->Place(UiAnchor::Top, {0, -10}, {200, 200});
   self->text = ScreenLook::Label(body, "Text", std::string(SettingsManager::kRateText),
-                                 UiStyle::kBody, Text::Font::Body, UiStyle::kTextDark);
-  RectOf(self->text->node())->FillWidth(1, 200, -330, 20);
+                                 UiStyle::kHeading, Text::Font::Display, UiStyle::kTextDark);
+  RectOf(self->text->node())->FillWidth(1, 180, -240, 20);
   self->rate = ScreenLook::Button(body, "Rate", "Rate", "Green");
   self->rate->rect()->Place(UiAnchor::BottomRight, {}, {360, 160});
   self->later = ScreenLook::Button(body, "Later", "Later", "Blue");

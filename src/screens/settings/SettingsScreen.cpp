@@ -2,6 +2,7 @@
 
 #include "game/FlowControls.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiCanvas.h"
@@ -25,10 +26,9 @@ constexpr float kRowStep = 150.0f;
 UiToggle* SwitchRow(Node* body, const char* name, int index, const char* icon,
                     const char* caption) {
   Node* row = ScreenLook::Panel(body, name, "panelCard")->node();
-  RectOf(row)->FillWidth(1, kRowHeight, -(kRowHeight / 2 + kRowStep * static_cast<float>(index)));
+  RectOf(row)->FillWidth(1, kRowHeight, -kRowStep * static_cast<float>(index));
   RectOf(ScreenLook::Icon(row, "Icon", icon)->node())->Place(UiAnchor::Left, {28, 0}, {80, 80});
-  UiLabel* what = ScreenLook::Label(row, "Caption", caption, UiStyle::kBody, Text::Font::Display,
-                                    UiStyle::kTextDark);
+  UiLabel* what = ScreenLook::Label(row, "Caption", caption, UiStyle::kBody, Text::Font::Display);
   RectOf(what->node())->Fill(132, 10, 240, 10);
   what->align = Text::Align::Left;
   what->wrap = false;
@@ -51,7 +51,7 @@ SettingsScreen* SettingsScreen::Build(UiCanvas& canvas, FlowControls* flow) {
   if (!manager)
     manager = canvas.world()->CreateBehaviour<SettingsManager>("Settings", canvas.node());
   if (!manager->flow) manager->flow = flow;
-  UiPopup* popup = ScreenLook::Popup(canvas, "SettingsScreen", {960, 1700}, "Settings");
+  UiPopup* popup = ScreenLook::Popup(canvas, "SettingsScreen", {960, 1600}, "Settings");
   // It follows the manager while the pop-up is hidden: it lives on the canvas.
   auto* self = canvas.node()->AddComponent<SettingsScreen>();
   self->manager = manager;
@@ -75,9 +75,14 @@ SettingsScreen* SettingsScreen::Build(UiCanvas& canvas, FlowControls* flow) {
   top += 180;
 
   Node* codeRow = UiFactory::Box(body, "CodeRow");
-  RectOf(codeRow)->FillWidth(1, 140, -(top + 70));
+  RectOf(codeRow)->FillWidth(1, 140, -top);
   self->code = UiFactory::TextField(codeRow, "Code", "Enter a code");
   RectOf(self->code->node())->Fill(0, 0, 340, 0);
+  // The field in the menus' input frame, so it shows on the light panel.
+  if (Sprite* frame = self->code->node()->GetComponent<Sprite>()) {
+    frame->picture = "panelInput";
+    frame->slice = ScreenLook::FrameOf("panelInput").slice;
+  }
   self->code->maxLength = 20;
   self->redeem = ScreenLook::Button(codeRow, "Redeem", "Redeem", "Green");
   self->redeem->rect()->Place(UiAnchor::Right, {}, {316, 140});

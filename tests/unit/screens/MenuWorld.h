@@ -51,6 +51,8 @@ struct MenuWorld {
     bool intro = false;               // an intro covers the game at first
     // Called once the world is made, before anything is built in it (a window attaching).
     std::function<void(World&)> attach;
+    // The ads the game draws itself, for the ad screen (none: it only says it is loading).
+    AdPlayback* adPlayback = nullptr;
   };
 
   MenuWorld() : MenuWorld(Options{}) {}
@@ -73,6 +75,7 @@ struct MenuWorld {
     if (options.managers) BuildManagers();
     MenuScreens::Inputs inputs;
     inputs.waitForRoomService = options.waitForRoomService;
+    inputs.adPlayback = options.adPlayback;
     if (options.intro) {
       intro = world->CreateNode("Intro", &world->uiRoot());
       inputs.cover = intro;
