@@ -9,6 +9,7 @@
 #include "game/GameVersion.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiRect.h"
 #include "platform/settings/DeviceSettings.h"
 #include "services/CloudManager.h"
@@ -100,21 +101,18 @@ void SettingsManager::ToggleMusicOnOff() {
   Flip(kMusicKey);
   if (AudioManager* audio = AudioManager::instance) audio->HandleMusicOnOff();
   UpdateSettings(true);
-  changed.Emit();
 }
 
 void SettingsManager::ToggleAudioOnOff() {
   Flip(kSoundKey);
   if (AudioManager* audio = AudioManager::instance) audio->HandleAudioOnOff();
   UpdateSettings(true);
-  changed.Emit();
 }
 
 void SettingsManager::ToggleBatterySaver() {
   Flip(kBatterySaverKey);
   Update();
   UpdateSettings(true);
-  changed.Emit();
 }
 
 void SettingsManager::Update() {
@@ -125,6 +123,11 @@ void SettingsManager::Update() {
       batterySaverOn() ? std::min(wantedFrameRate_, kBatterySaverFrameRate) : wantedFrameRate_;
   rate = want;
   appliedFrameRate_ = want;
+  // The strip behind the notch follows the screen (it turns, a window resizes).
+  if (UiRect* strip = topDarkener ? RectOf(topDarkener) : nullptr) {
+    strip->size.y = NotchUnits(topDarkener);
+    topDarkener->SetActive(NotchInset() > 0.0f);
+  }
 }
 
 // ---------------------------------------------------------------- sign-in entry
@@ -138,6 +141,7 @@ void SettingsManager::UpdateLoginButtons() {
   }
   loginSynced_ = linked;
   loginText_ = linked ? "Account synced" : "Sign in to sync";
+  changed.Emit();
 }
 
 void SettingsManager::LoginPressed() {
@@ -235,7 +239,6 @@ void SettingsManager::RedeemItem(std::string_view entry) {
       audio->HandleAudioOnOff();
     }
     UpdateSettings(true);
-    changed.Emit();
   } else if (code == "USER") {
     if (CloudManager* cloud = CloudManager::instance) cloud->CheckInfo();
   } else if (code == "VERSION") {
@@ -261,10 +264,16 @@ float SettingsManager::NotchInset() const {
   return std::clamp(static_cast<float>(screen.height) - top, 0.0f, kLongestNotch);
 }
 
+float SettingsManager::NotchUnits(const Node* object) const {
+  // Pixels to the object's units: the interface's, or its canvas's.
+  float perUnit = world()->screen().LayoutScale();
+  if (const UiCanvas* canvas = object ? UiCanvas::Of(object) : nullptr) perUnit *= canvas->scale();
+  return perUnit > 0.0f ? NotchInset() / perUnit : 0.0f;
+}
+
 void SettingsManager::FixEntryForNotch(Node* object) {
-  const float inset = NotchInset();
-  if (!object || inset <= 0.0f) return;
-  const float units = inset / world()->screen().LayoutScale();
+  const float units = NotchUnits(object);
+  if (!object || units <= 0.0f) return;
   if (UiRect* rect = RectOf(object)) {
     rect->position.y -= units;
   } else {
@@ -279,5 +288,5 @@ void SettingsManager::HandleNotch() {
   notchHandled_ = true;
   for (Node* object : adjustForNotch) FixEntryForNotch(object);
   if (UiRect* rect = menuToResize ? RectOf(menuToResize) : nullptr)
-    rect->size.y -= inset / world()->screen().LayoutScale();
+    rect->size.y -= NotchUnits(menuToResize);
 }

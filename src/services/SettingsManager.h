@@ -122,6 +122,8 @@ class SettingsManager : public Behaviour, public SettingsPanel {
   void HandleNotch();
   // Moves one object down below the notch.
   void FixEntryForNotch(Node* object);
+  // The notch's height in an object's own units.
+  float NotchUnits(const Node* object) const;
 
   void Awake() override;
   void Start() override;

@@ -18,9 +18,12 @@
 // The game as the window builds it with its menus, offline, on the headless backend, with the
 // device settings and the sound backend of the test; fingers tap the canvas a frame at a time.
 struct DeviceGame {
-  explicit DeviceGame(DeviceSettings* settings = nullptr, AudioBackend* audio = nullptr)
+  // notch: pixels a notch takes off the top of the screen.
+  explicit DeviceGame(DeviceSettings* settings = nullptr, AudioBackend* audio = nullptr,
+                      float notch = 0.0f)
       : game(Options()) {
     backend = std::make_unique<HeadlessBackend>(game.world());
+    game.world().screen().safeArea.height -= notch;
     if (settings) game.world().SetSettings(settings);
     if (audio) game.world().SetAudio(audio);
     game.Build();

@@ -180,3 +180,27 @@ TEST(RateScreen, ComesOnceAfterMoreThanOneWin) {
   EXPECT_FALSE(manager.PromptRateGame()) << "once per device";
   EXPECT_FALSE(rate.popup->isOpen());
 }
+
+TEST(SettingsScreen, UnderANotchTheStripIsDarkenedAndEntriesMoveBelowIt) {
+  struct Case {
+    float notch;     // pixels the notch takes
+    float expected;  // pixels the game makes way for
+  } cases[] = {{0, 0}, {40, 40}, {100, SettingsManager::kLongestNotch}};
+  for (const Case& c : cases) {
+    DeviceGame g(nullptr, nullptr, c.notch);
+    SettingsManager& manager = *SettingsManager::instance;
+    EXPECT_FLOAT_EQ(manager.NotchInset(), c.expected) << c.notch;
+    ASSERT_NE(manager.topDarkener, nullptr);
+    EXPECT_EQ(manager.topDarkener->activeSelf(), c.expected > 0) << c.notch;
+    // An entry placed at the top comes down by the notch, in its canvas's units.
+    Node* entry = g.canvas->content()->CreateChild("Entry");
+    entry->AddComponent<UiRect>()->Place(UiAnchor::Top, {0, -10}, {100, 100});
+    manager.FixEntryForNotch(entry);
+    g.Frames(1);
+    const float perUnit = g.game.world().screen().LayoutScale() * g.canvas->scale();
+    EXPECT_NEAR(RectOf(entry)->position.y, -10 - c.expected / perUnit, 0.01f) << c.notch;
+    if (c.expected > 0) {
+      EXPECT_NEAR(RectOf(manager.topDarkener)->laidOutSize().y * perUnit, c.expected, 0.5f);
+    }
+  }
+}
