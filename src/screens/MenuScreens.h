@@ -2,6 +2,8 @@
 
 #include <array>
 
+class AdPlayback;
+class AdScreen;
 class GameManager;
 class HallInfoPopup;
 class HallListPopup;
@@ -12,11 +14,9 @@ class NewVersionScreen;
 class Node;
 class OfferPopup;
 class PlaySection;
-class Toast;
-class AdPlayback;
-class AdScreen;
 class RateScreen;
 class SettingsScreen;
+class Toast;
 class TopBar;
 class UiCanvas;
 class UnlockScreen;
