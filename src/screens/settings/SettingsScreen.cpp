@@ -14,6 +14,7 @@
 #include "platform/engine/ui/UiRect.h"
 #include "platform/engine/ui/UiTextField.h"
 #include "platform/engine/ui/UiToggle.h"
+#include "screens/ButtonArt.h"
 #include "screens/ScreenLook.h"
 #include "services/SettingsManager.h"
 #include "services/SocialManager.h"
@@ -61,6 +62,15 @@ SettingsScreen* SettingsScreen::Build(UiCanvas& canvas, FlowControls* flow) {
   self->music = SwitchRow(body, "Music", 0, "iconPlay", "Music");
   self->sound = SwitchRow(body, "Sound", 1, "iconChat", "Sound");
   self->batterySaver = SwitchRow(body, "BatterySaver", 2, "iconTimer", "Battery saver");
+  // What the saver does, under its name.
+  if (Node* caption = self->batterySaver->node()->parent()->Find("Caption")) {
+    RectOf(caption)->Fill(132, 44, 240, 10);
+    UiLabel* note = ScreenLook::Label(self->batterySaver->node()->parent(), "Note",
+                                      "30 frames a second", UiStyle::kSmall, Text::Font::Body);
+    RectOf(note->node())->Fill(132, 8, 240, 78);
+    note->align = Text::Align::Left;
+    note->wrap = false;
+  }
 
   float top = 3 * kRowStep + 10;
   self->login = ScreenLook::Button(body, "Login", "", "Blue");
@@ -152,6 +162,10 @@ void SettingsScreen::Refresh() {
   sound->SetOn(manager->soundOn(), false, popup->isOpen());
   batterySaver->SetOn(manager->batterySaverOn(), false, popup->isOpen());
   if (loginLabel) loginLabel->SetText(manager->loginText());
+  // A synced account shows on green, with nothing more to press.
+  if (ButtonArt* art = login->node()->GetComponent<ButtonArt>())
+    art->picture = manager->loginSynced() ? "buttonGreen" : "buttonBlue";
+  login->interactable = !manager->loginSynced();
   terms->node()->SetActive(manager->termsShown());
   // Without terms, privacy takes the whole row.
   privacy->rect()->size.x = manager->termsShown() ? 420.0f : 864.0f;

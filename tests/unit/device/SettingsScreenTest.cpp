@@ -141,6 +141,15 @@ TEST(SettingsScreen, TheCodeFieldLinksAndShareDoWhatTheySay) {
   EXPECT_EQ(g.Message(), "Link not provided");
   g.Tap(screen.login->node());
   EXPECT_EQ(g.Message(), "Platform sign-in is coming soon");
+  // The sign-in screens' hook, once filled, is what the entry starts; a linked account shows
+  // as synced.
+  std::string loginFrom;
+  manager.platformLogin = [&loginFrom](std::string_view from) { loginFrom = from; };
+  g.Tap(screen.login->node());
+  EXPECT_EQ(loginFrom, "Settings");
+  manager.platformLinked = [] { return true; };
+  manager.UpdateLoginButtons();
+  EXPECT_EQ(screen.loginLabel->text(), "Account synced");
 
   // Sharing puts the invite on the clipboard and says so; a second share in the same moment
   // is ignored.
