@@ -11,10 +11,11 @@
 #include "game/ManagerPorts.h"
 #include "game/NoLeaderboards.h"
 #include "game/NoMinigames.h"
-#include "game/NoSettingsPanel.h"
 #include "game/NoTournaments.h"
 #include "game/NoTutorial.h"
 #include "platform/engine/World.h"
+#include "platform/phone/ClipboardShareSheet.h"
+#include "platform/phone/DesktopNotifications.h"
 #include "platform/phone/StandInAdNetwork.h"
 #include "platform/phone/StandInAnalytics.h"
 #include "platform/settings/DeviceSettings.h"
@@ -23,6 +24,7 @@
 class GameManager;
 class MainMenu;
 class MatchScreens;
+class NotificationDisplay;
 class OnlineServices;
 class PlayerNotices;
 class QuickMatch;
@@ -46,6 +48,9 @@ struct GameWorldOptions {
   // What the start-up found that the player must hear of, shown once the game is built (the
   // online side adds its own).
   std::vector<std::string> notices;
+  // Where notifications show while the game is away (the desktop's service); nullptr logs them.
+  // Must outlive the world.
+  NotificationDisplay* notificationDisplay = nullptr;
 };
 
 // The composition root: one game world holding every manager and the scene, built in the
@@ -96,10 +101,13 @@ class GameWorld {
   NoTournaments tournaments_;
   NoLeaderboards leaderboards_;
   NoMinigames minigames_;
-  NoSettingsPanel settingsPanel_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
   StandInAdNetwork ads_;
+  // The device services: the ads the ad screen draws, notifications and sharing.
+  StandInAdNetwork adVideos_;
+  DesktopNotifications notifications_;
+  ClipboardShareSheet share_;
   ManagerPorts managerPorts_;
   MemorySettings memorySettings_;
   FlowPorts flowPorts_;

@@ -18,6 +18,7 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/ArtLibrary.h"
+#include "platform/phone/desktop/LibnotifyDisplay.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/FileSettings.h"
 #include "services/DataManager.h"
@@ -60,6 +61,10 @@ int RunWindowGame(const WindowGameOptions& options) {
   // A player opens on the main menu; a screenshot shows the quick match's court unless the menu
   // is asked for.
   worldOptions.menus = !screenshotRun || options.menu;
+  // Notifications for the time away go to the desktop's notification service when one runs.
+  std::unique_ptr<LibnotifyDisplay> notificationDisplay;
+  if (!screenshotRun) notificationDisplay = std::make_unique<LibnotifyDisplay>("Tabletide Zeder");
+  worldOptions.notificationDisplay = notificationDisplay.get();
   GameWorld game(worldOptions);
   World& world = game.world();
   window.Attach(world);

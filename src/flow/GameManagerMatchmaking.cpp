@@ -24,6 +24,7 @@
 #include "platform/ports/AuthService.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/SocialManager.h"
 
 namespace {
 constexpr std::string_view kTypeNormal = "Normal";
@@ -326,8 +327,11 @@ void GameManager::CopyRoomNameToClipboard() {
 }
 
 void GameManager::ShareRoomNameWithFriend() {
-  // The share sheet comes with the device services; until then the code goes to the clipboard.
-  CopyRoomNameToClipboard();
+  if (SocialManager* social = SocialManager::instance) {
+    social->ShareRoomCode(matchmaking_.codeGeneratingWantedCode);
+  } else {
+    CopyRoomNameToClipboard();
+  }
 }
 
 void GameManager::JoinPrivateGame() {

@@ -21,6 +21,8 @@
 #include "screens/Toast.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/settings/DeviceScreens.h"
+#include "screens/settings/SettingsScreen.h"
 
 namespace {
 struct Soon {
@@ -72,8 +74,10 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   p.hallInfo = HallInfoPopup::Build(canvas);
   p.hallList = HallListPopup::Build(canvas);
   p.offers = OfferPopup::Build(canvas);
-  p.settings = MessagePopup::Build(canvas, "Settings", "iconGear", "Settings",
-                                   "Sound, music and your account settings are coming soon.", "OK");
+  const DeviceScreens::Parts device = DeviceScreens::Build(canvas, &game, inputs.adPlayback);
+  p.settings = device.settings;
+  p.rate = device.rate;
+  p.ad = device.ad;
   p.quit = MessagePopup::Build(canvas, "Quit", "iconBack", "Leave?",
                                "Your progress is saved. See you at the table soon!", "Leave",
                                "Stay", true);
@@ -98,7 +102,7 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   MainMenu* menu = p.menu;
   PlaySection* section = p.play;
   MessagePopup* quit = p.quit;
-  MessagePopup* settings = p.settings;
+  SettingsScreen* settings = p.settings;
   HallListPopup* list = p.hallList;
   menu->onBackAtPlay = [quit] { quit->Open(); };
   quit->onConfirm = [&game] { game.QuitFromQuitScreen(); };

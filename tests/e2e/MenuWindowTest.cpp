@@ -29,6 +29,7 @@
 #include "screens/PlaySection.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/settings/SettingsScreen.h"
 
 namespace {
 std::filesystem::path ShotFolder() {
