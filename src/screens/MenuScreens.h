@@ -2,6 +2,7 @@
 
 #include <array>
 
+class CollectionSection;
 class GameManager;
 class HallInfoPopup;
 class HallListPopup;
@@ -50,6 +51,7 @@ class MenuScreens {
     UnlockScreen* unlocks = nullptr;
     NewVersionScreen* newVersion = nullptr;
     Toast* toast = nullptr;
+    CollectionSection* collection = nullptr;  // the collection section with its item screens
     std::array<Node*, 5> comingSoon{};  // the cards of the sections still to come (play: none)
   };
 
