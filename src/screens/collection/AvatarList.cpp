@@ -33,6 +33,8 @@ bool Secret(const std::string& key) {
 AvatarList::AvatarList(Node* parent) {
   list = UiFactory::ScrollList(parent, "ListAvatar");
   list->spacing = 20;
+  spare_ = list->node()->CreateChild("Spare");
+  spare_->SetActive(false);
   const CollectionManager* c = CollectionManager::instance;
   const size_t count = c ? c->avatars.size() : 0;
   for (size_t i = 0; i < count; ++i) {
@@ -71,6 +73,7 @@ AvatarList::AvatarList(Node* parent) {
       if (place < order_.size()) Press(order_[place]);
     }));
     rows.push_back(row);
+    rowNodes_.push_back(row.node);
   }
 }
 
@@ -80,6 +83,7 @@ void AvatarList::Redraw() {
   order_ = c->SortCollection("Avatar");
   const int selected = c->GetSelectedItemIndex("Avatar");
   const DataManager* data = DataManager::instance;
+  std::vector<bool> shown(rows.size(), true);
   for (size_t place = 0; place < rows.size() && place < order_.size(); ++place) {
     Row& row = rows[place];
     const int index = order_[place];
@@ -87,7 +91,7 @@ void AvatarList::Redraw() {
     const int64_t progress =
         std::min<int64_t>(data ? data->GetStat(nullptr, avatar.reqKey) : 0, avatar.reqAmount);
     const bool unlocked = progress >= avatar.reqAmount;
-    row.node->SetActive(unlocked || !Secret(avatar.reqKey));
+    shown[place] = unlocked || !Secret(avatar.reqKey);
     row.avatar->Show(index);
     row.avatar->face->color = unlocked ? Color::White() : Color::White().WithAlpha(0.25f);
     if (auto* group = row.node->GetComponent<DrawGroup>()) group->alpha = unlocked ? 1.0f : 0.6f;
@@ -101,6 +105,7 @@ void AvatarList::Redraw() {
     row.equipped->SetActive(index == selected);
     row.newTag->SetMark(NotiBalls::instance && NotiBalls::instance->IsItemNew("Avatar", index));
   }
+  CollectionLook::ArrangeRows(list->content(), spare_, rowNodes_, shown);
 }
 
 void AvatarList::SetShown(bool shown) {

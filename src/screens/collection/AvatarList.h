@@ -43,5 +43,7 @@ class AvatarList {
 
  private:
   std::vector<int> order_;
+  Node* spare_ = nullptr;  // the rows not shown
+  std::vector<Node*> rowNodes_;
   std::vector<Connection> clicked_;
 };

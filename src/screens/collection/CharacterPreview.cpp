@@ -9,7 +9,7 @@
 #include "platform/engine/ui/UiRect.h"
 
 namespace {
-constexpr float kUnit = 150.0f;  // canvas units per body unit
+constexpr float kUnit = 118.0f;  // canvas units per body unit
 
 struct SlotLook {
   const char* slot;
@@ -53,7 +53,7 @@ CharacterPreview* CharacterPreview::Build(Node* parent, std::string name) {
   Node* n = UiFactory::Box(parent, std::move(name));
   auto* preview = n->AddComponent<CharacterPreview>();
   preview->figure = n->CreateChild("Figure");
-  preview->figure->localPosition = {0, -20};
+  preview->figure->localPosition = {0, -36};
   int order = 0;
   for (const SlotLook& s : kSlots) {
     Node* slot = preview->figure->CreateChild(s.slot);

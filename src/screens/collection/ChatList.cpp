@@ -5,6 +5,7 @@
 #include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/ui/UiBadge.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiFactory.h"
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr float kRowHeight = 120.0f;
-constexpr Color kChosen = Color::FromBytes(0xff, 0xd2, 0x3f);
 
 ChatList::Row MakeRow(UiScrollList* list, const std::string& name, const std::string& panel) {
   ChatList::Row row;
@@ -51,6 +51,8 @@ UiLabel* Heading(UiScrollList* list, const std::string& name, const std::string&
 ChatList::ChatList(Node* parent) {
   list = UiFactory::ScrollList(parent, "ListChat");
   list->spacing = 16;
+  spare_ = list->node()->CreateChild("Spare");
+  spare_->SetActive(false);
   Heading(list, "SlotsHeading", "Your quick messages: tap one to change it");
   for (int s = 0; s < kSlots; ++s) {
     Row row = MakeRow(list, "Slot" + std::to_string(s), "panelCard");
@@ -69,6 +71,7 @@ ChatList::ChatList(Node* parent) {
   Node* moreRow = list->AddRow("More", 160);
   more = ScreenLook::Button(moreRow, "GetMore", "More messages", "Green");
   more->rect()->Place(UiAnchor::Center, {}, {560, 150});
+  for (const auto& row : list->content()->children()) allRows_.push_back(row.get());
   clicked_.push_back(more->clicked.Connect([this] {
     CollectionLook::Click();
     if (onMore) onMore();
@@ -89,18 +92,29 @@ void ChatList::Redraw() {
     Row& row = slots[static_cast<size_t>(s)];
     row.text->SetText(std::to_string(s + 1) + ".  " + message(chosen[s]));
     row.mark->SetActive(s == selectingSlot);
-    if (auto* sprite = row.node->Find("Body/Back")->GetComponent<Sprite>())
-      sprite->color = s == selectingSlot ? kChosen : Color::White();
+    // The slot being chosen for is drawn light, with dark text.
+    ScreenLook::DressPanel(row.node->Find("Body/Back"),
+                           s == selectingSlot ? "panelLight" : "panelCard", Color::White(), 1.0f);
+    if (auto* text = row.text->node()->GetComponent<Text>()) {
+      const bool chosenSlot = s == selectingSlot;
+      text->color = chosenSlot ? UiStyle::kTextDark : Color::White();
+      text->outline = chosenSlot ? Color::Clear() : UiStyle::kOutline;
+      text->shadow = chosenSlot ? Color::Clear() : UiStyle::kOutline.WithAlpha(0.55f);
+    }
   }
+  std::vector<bool> shown(allRows_.size(), true);
   for (size_t i = 0; i < chats.size(); ++i) {
     Row& row = chats[i];
     const int chat = static_cast<int>(i);
     const bool owned = c->IsItemOwned("Chat", chat);
-    row.node->SetActive(owned);
+    for (size_t r = 0; r < allRows_.size(); ++r)
+      if (allRows_[r] == row.node) shown[r] = owned;
     row.text->SetText(message(chat));
     row.mark->SetActive(chosen[selectingSlot] == chat);
     row.newTag->SetMark(NotiBalls::instance && NotiBalls::instance->IsItemNew("Chat", chat));
   }
+  // Only the messages owned are offered.
+  CollectionLook::ArrangeRows(list->content(), spare_, allRows_, shown);
 }
 
 void ChatList::SetShown(bool shown) {

@@ -42,5 +42,7 @@ class ChatList {
   std::function<void()> onMore;
 
  private:
+  std::vector<Node*> allRows_;  // every row in its order, headings too
+  Node* spare_ = nullptr;       // the rows not offered
   std::vector<Connection> clicked_;
 };

@@ -50,6 +50,20 @@ int CollectionLook::CurrentLineup() {
   return cloud ? cloud->ReadSelected("Lineup") : 0;
 }
 
+void CollectionLook::ArrangeRows(Node* content, Node* spare, const std::vector<Node*>& rows,
+                                 const std::vector<bool>& shown) {
+  int place = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Node* row = rows[i];
+    if (i < shown.size() && shown[i]) {
+      if (row->parent() != content) row->SetParent(content);
+      row->SetSiblingIndex(place++);
+    } else if (row->parent() != spare) {
+      row->SetParent(spare);
+    }
+  }
+}
+
 std::string CollectionLook::TypeWord(const std::string& type) {
   if (type == "Ball") return "Grip";
   if (type == "Move") return "Special";

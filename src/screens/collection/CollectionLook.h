@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Color.h"
 
@@ -21,6 +22,10 @@ class CollectionLook {
   static void Click();
   // The index of the current line-up.
   static int CurrentLineup();
+  // Puts a scroll list's rows in order: the shown ones in the list, the others aside under
+  // `spare` (an inactive node), where they take no room and the list does not switch them on.
+  static void ArrangeRows(Node* content, Node* spare, const std::vector<Node*>& rows,
+                          const std::vector<bool>& shown);
   // The word for an item type in a title ("Grip" for "Ball", "Special" for "Move").
   static std::string TypeWord(const std::string& type);
 };

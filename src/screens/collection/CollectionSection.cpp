@@ -116,13 +116,13 @@ CollectionSection* CollectionSection::Build(Node* page, const Inputs& inputs) {
   }
   self->totalStats = ScreenLook::Label(self->header, "TotalStats", "", UiStyle::kBody,
                                        Text::Font::Display, UiStyle::kYellow);
-  RectOf(self->totalStats->node())->Place(UiAnchor::TopLeft, {320, -372}, {330, 64});
+  RectOf(self->totalStats->node())->Place(UiAnchor::TopLeft, {320, -360}, {330, 64});
   self->totalStats->align = Text::Align::Left;
   self->totalStats->wrap = false;
   self->moreCoins = PlusButton(self->header, "MoreCoins", "iconCoin");
-  self->moreCoins->rect()->Place(UiAnchor::TopLeft, {666, -356}, {140, 96});
+  self->moreCoins->rect()->Place(UiAnchor::TopLeft, {666, -342}, {140, 88});
   self->moreCash = PlusButton(self->header, "MoreCash", "iconCash");
-  self->moreCash->rect()->Place(UiAnchor::TopLeft, {820, -356}, {140, 96});
+  self->moreCash->rect()->Place(UiAnchor::TopLeft, {820, -342}, {140, 88});
 
   // The tabs.
   for (int t = 0; t < kTabCount; ++t) {
@@ -135,7 +135,8 @@ CollectionSection* CollectionSection::Build(Node* page, const Inputs& inputs) {
     tabButton.label->minSize = UiStyle::kSmall;
     tabButton.news = CollectionLook::Badge(b->node(), "New", false);
     tabButton.upgrades = CollectionLook::Badge(b->node(), "Upgrades", true);
-    RectOf(tabButton.upgrades->node())->Place(UiAnchor::TopLeft, {-14, 14}, {72, 64});
+    RectOf(tabButton.news->node())->Place(UiAnchor::TopRight, {26, 30}, {60, 54});
+    RectOf(tabButton.upgrades->node())->Place(UiAnchor::TopLeft, {-26, 30}, {60, 54});
     self->connections_.push_back(b->clicked.Connect([self, t] {
       CollectionLook::Click();
       self->ShowTab(t);

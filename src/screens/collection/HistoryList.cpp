@@ -12,6 +12,7 @@
 #include "platform/engine/ui/UiScrollList.h"
 #include "screens/AvatarView.h"
 #include "screens/ScreenLook.h"
+#include "screens/collection/CollectionLook.h"
 #include "services/CloudManager.h"
 
 namespace {
@@ -30,6 +31,8 @@ UiLabel* Name(Node* parent, const std::string& name, Text::Align align) {
 HistoryList::HistoryList(Node* parent) {
   list = UiFactory::ScrollList(parent, "ListHistory");
   list->spacing = 18;
+  spare_ = list->node()->CreateChild("Spare");
+  spare_->SetActive(false);
   for (int i = 0; i < kRows; ++i) {
     Row row;
     row.node = list->AddRow("Row" + std::to_string(i), kRowHeight);
@@ -56,6 +59,7 @@ HistoryList::HistoryList(Node* parent) {
   empty = emptyRow;
   ScreenLook::Label(emptyRow, "Text", "No matches yet. Your last matches will show up here.",
                     UiStyle::kBody, Text::Font::Body, UiStyle::kPale);
+  for (const auto& row : list->content()->children()) rowNodes_.push_back(row.get());
 }
 
 void HistoryList::Redraw() {
@@ -63,11 +67,12 @@ void HistoryList::Redraw() {
   const DataList* history = cloud ? data::FindList(cloud->yourData, "MatchHistory") : nullptr;
   const size_t count = history ? std::min<size_t>(history->size(), rows.size()) : 0;
   shownCount = static_cast<int>(count);
-  empty->SetActive(count == 0);
-  for (size_t i = 0; i < rows.size(); ++i) {
+  std::vector<bool> shown(rowNodes_.size(), false);
+  for (size_t i = 0; i < count; ++i) shown[i] = true;
+  shown.back() = count == 0;  // "No matches yet"
+  CollectionLook::ArrangeRows(list->content(), spare_, rowNodes_, shown);
+  for (size_t i = 0; i < count; ++i) {
     Row& row = rows[i];
-    row.node->SetActive(i < count);
-    if (i >= count) continue;
     // The newest first.
     const DataValue& record = (*history)[history->size() - 1 - i];
     row.element->UpdateVisuals(record);

@@ -35,4 +35,8 @@ class HistoryList {
   std::vector<Row> rows;
   Node* empty = nullptr;  // "No matches yet"
   int shownCount = 0;
+
+ private:
+  Node* spare_ = nullptr;  // the rows not used
+  std::vector<Node*> rowNodes_;
 };

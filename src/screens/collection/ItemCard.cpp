@@ -57,9 +57,9 @@ ItemCard* ItemCard::Build(Node* parent, std::string name) {
   card->lock = ScreenLook::Icon(body, "Lock", "iconLock")->node();
   RectOf(card->lock)->Place(UiAnchor::Center, {0, 10}, {110, 110});
   card->equipped = ScreenLook::Icon(body, "Equipped", "iconCheck")->node();
-  RectOf(card->equipped)->Place(UiAnchor::TopLeft, {-10, 10}, {80, 80});
+  RectOf(card->equipped)->Place(UiAnchor::BottomLeft, {14, 14}, {70, 70});
   card->maxed = ScreenLook::Icon(body, "Maxed", "iconStar")->node();
-  RectOf(card->maxed)->Place(UiAnchor::TopLeft, {-10, 10}, {70, 70});
+  RectOf(card->maxed)->Place(UiAnchor::BottomLeft, {14, 14}, {64, 64});
   card->newTag = CollectionLook::Badge(body, "New", false);
   card->upgrades = CollectionLook::Badge(body, "Upgrades", true);
   RectOf(card->upgrades->node())->Place(UiAnchor::BottomRight, {14, -14}, {72, 64});
@@ -99,6 +99,8 @@ void ItemCard::Show(const std::string& itemType, int itemIndex, bool itemScreenC
     lock->SetActive(true);
     return;
   }
+  // The item screen's card shows the picture in its slot, the screen tells the rest.
+  if (itemScreenCard) return;
   equipped->SetActive(!itemScreenCard && c->GetSelectedItemIndex(itemType) == itemIndex);
   if (grip) {
     copies->SetText(c->GetBallVisualAmount(itemIndex));

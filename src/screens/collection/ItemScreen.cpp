@@ -26,7 +26,7 @@
 namespace {
 constexpr float kBarWidth = 400.0f;
 constexpr float kRowHeight = 112.0f;
-constexpr float kRowsTop = 560.0f;  // below the card and the description
+constexpr float kRowsTop = 570.0f;  // below the card and the description
 constexpr const char* kStatWords[] = {"Strength", "Curve", "Agility", "Reach"};
 constexpr Color kBarBack = Color::FromBytes(0x1b, 0x22, 0x45, 0x50);
 constexpr Color kTextDark = UiStyle::kTextDark;
@@ -50,7 +50,7 @@ Node* Bar(Node* parent, std::string name, Color color) {
 }  // namespace
 
 ItemScreen* ItemScreen::Build(UiCanvas& canvas) {
-  UiPopup* popup = ScreenLook::Popup(canvas, "ItemScreen", {960, 1560}, "Item");
+  UiPopup* popup = ScreenLook::Popup(canvas, "ItemScreen", {960, 1420}, "Item");
   auto* self = canvas.node()->AddComponent<ItemScreen>();
   self->popup = popup;
   self->title = popup->panel->Find("Ribbon/Title")->GetComponent<UiLabel>();
@@ -60,7 +60,7 @@ ItemScreen* ItemScreen::Build(UiCanvas& canvas) {
   RectOf(cardBox)->Place(UiAnchor::TopLeft, {0, 0}, {300, 380});
   self->card = ItemCard::Build(cardBox, "Card");
 
-  self->rarityBack = ScreenLook::Panel(body, "RarityBack", "panelCounter")->node();
+  self->rarityBack = UiFactory::Panel(body, "RarityBack", "uiCard")->node();
   RectOf(self->rarityBack)->Place(UiAnchor::TopLeft, {330, -10}, {320, 80});
   self->rarity = ScreenLook::Label(self->rarityBack, "Rarity", "", UiStyle::kBody);
   RectOf(self->rarity->node())->Fill(16, 6, 16, 6);
