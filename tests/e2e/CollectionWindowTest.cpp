@@ -23,7 +23,10 @@
 #include "common/DataValue.h"
 #include "economy/CollectionManager.h"
 #include "economy/StoreManager.h"
+#include "flow/MatchHistory.h"
+#include "game/AudioManager.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -244,20 +247,30 @@ TEST_P(CollectionWindowTest, AnItemIsEquippedAndUpgradedWithTheMouseAndTheDocume
   EXPECT_TRUE(screen.equip->node()->ActiveInHierarchy());
   Save("item");
 
-  // Equipped: the screen closes and the line-up holds the racket.
+  // Equipped: the screen closes and the line-up holds the racket, with the equip sound.
+  const auto& played = AudioManager::instance->mainSource->history;
+  auto heard = [&played](const char* clip) {
+    return std::count(played.begin(), played.end(), clip);
+  };
+  const auto equips = heard("equip");
   Click(screen.equip->node());
   Seconds(0.5f);
   EXPECT_FALSE(screen.isOpen());
   EXPECT_EQ(items.GetSelectedItemIndex("Racket"), 1);
   EXPECT_TRUE(card.equipped->activeSelf());
+  EXPECT_EQ(heard("equip"), equips + 1);
 
   // Upgraded once for 100 coins: the rows count up.
   Click(card.node());
   Seconds(0.5f);
   ASSERT_TRUE(screen.isOpen());
   EXPECT_TRUE(screen.equippedMark->node()->ActiveInHierarchy());
+  const auto purchases = heard("purchase"), upgrades = heard("upgrade");
   Click(screen.upgrade->node());
   Seconds(3.0f);
+  // The purchase, then each of the two stat rows counting up.
+  EXPECT_EQ(heard("purchase"), purchases + 1);
+  EXPECT_EQ(heard("upgrade"), upgrades + 2);
   EXPECT_EQ(items.RequestAmount("Currency"), 200);
   EXPECT_EQ(items.ReadItemSave("Racket", "Upgrade", 1), 1);
   EXPECT_EQ(screen.level->text(), "level 2");
@@ -304,6 +317,14 @@ TEST_P(CollectionWindowTest, AnItemIsEquippedAndUpgradedWithTheMouseAndTheDocume
   Seconds(0.5f);
   EXPECT_FALSE(rename.isOpen());
   EXPECT_EQ(section.lineupName->text(), "Attack");
+
+  // Two matches played meanwhile, for the history.
+  DataList history;
+  MatchHistory::AppendMatchRecord(
+      history, MatchHistory::MakeMatchRecord("You", "Rally Fox", 0, 3, "You", 5, 3, 0, 4, 0));
+  MatchHistory::AppendMatchRecord(
+      history, MatchHistory::MakeMatchRecord("You", "Ace", 0, 5, "Opponent", 2, 5, 0, 7, 1));
+  cloud.Write("MatchHistory", DataValue(std::move(history)));
 
   // Every other tab.
   const char* names[] = {"rackets",  "skins",   "shoes", "trainings", "grips",
