@@ -335,6 +335,17 @@ TEST_P(CollectionWindowTest, AnItemIsEquippedAndUpgradedWithTheMouseAndTheDocume
     EXPECT_EQ(section.tab(), t);
     Save(names[t]);
   }
+  // A special's item screen tells what the special does.
+  Click(section.tabs[CollectionSection::kSpecials].button->node());
+  Seconds(0.4f);
+  Click(section.GridOf("Move")->CardOf(0)->node());
+  Seconds(0.5f);
+  ASSERT_TRUE(screen.isOpen());
+  EXPECT_TRUE(screen.description->node()->activeSelf());
+  EXPECT_FALSE(screen.description->text().empty());
+  Save("item_special");
+  Click(screen.close->node());
+  Seconds(0.4f);
   Click(section.tabs[CollectionSection::kRackets].button->node());
 
   // The document as the game wrote it, and as the backend keeps it for the next launch.

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "economy/CollectionManager.h"
+#include "economy/LineupManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiFactory.h"
+#include "platform/engine/ui/UiLabel.h"
 #include "platform/engine/ui/UiRect.h"
 #include "platform/engine/ui/UiScrollList.h"
 #include "platform/engine/ui/UiStyle.h"
+#include "screens/ScreenLook.h"
+#include "screens/collection/CollectionLook.h"
 #include "screens/collection/ItemCard.h"
 
 namespace {
@@ -23,6 +27,12 @@ ItemGrid::ItemGrid(Node* parent, std::string type) : type_(std::move(type)) {
   const int count = c ? c->GetItemCountWithType(type_) : 0;
   const bool lineups = type_ == "Lineup";
   const int columns = lineups ? 1 : 3;
+  // The list's title, as the selection screen's: what is chosen, and for which line-up.
+  Node* titleRow = list->AddRow("Title", 64);
+  title =
+      ScreenLook::Label(titleRow, "Text", "", UiStyle::kSmall, Text::Font::Display, UiStyle::kPale);
+  title->align = Text::Align::Left;
+  title->wrap = false;
   Node* row = nullptr;
   for (int i = 0; i < count; ++i) {
     const int column = i % columns;
@@ -49,6 +59,19 @@ void ItemGrid::Redraw() {
   std::vector<int> shown;
   for (size_t i = 0; i < cards.size(); ++i) shown.push_back(static_cast<int>(i));
   order_ = c->SortItemSelectionList(type_, shown);
+  std::string text;
+  if (type_ == "Lineup") {
+    text = "Choose a line-up";
+  } else {
+    text = "Choose a " + CollectionLook::TypeWord(type_);
+    if (type_ == "Ball") {
+      text += ": grips are consumed on loss";
+    } else if (type_ != "Move" && LineupManager::instance) {
+      text +=
+          " for " + LineupManager::instance->ReadLineup("Name", CollectionLook::CurrentLineup());
+    }
+  }
+  title->SetText(text);
   for (size_t place = 0; place < cards.size() && place < order_.size(); ++place)
     cards[place]->Show(type_, order_[place]);
 }

@@ -8,6 +8,7 @@
 
 class ItemCard;
 class Node;
+class UiLabel;
 class UiScrollList;
 
 // One item kind's list in the collection: a card per item in a scrolling grid of three columns
@@ -29,6 +30,7 @@ class ItemGrid {
   ItemCard* CardOf(int index) const;
 
   UiScrollList* list = nullptr;
+  UiLabel* title = nullptr;  // "Choose a Racket for Attack"
   std::vector<ItemCard*> cards;
   std::function<void(const std::string& type, int index)> onPress;
 

@@ -25,6 +25,7 @@
 
 namespace {
 constexpr float kBarWidth = 400.0f;
+constexpr float kPulseSeconds = 0.6f;
 constexpr float kRowHeight = 112.0f;
 constexpr float kRowsTop = 570.0f;  // below the card and the description
 constexpr const char* kStatWords[] = {"Strength", "Curve", "Agility", "Reach"};
@@ -148,7 +149,10 @@ ItemScreen* ItemScreen::Build(UiCanvas& canvas) {
   });
   self->upgradeClicked_ = self->upgrade->clicked.Connect([self] {
     CollectionManager* c = CollectionManager::instance;
-    if (c && c->UpgradeItem() && self->onChanged) self->onChanged();
+    if (c && c->UpgradeItem()) {
+      self->pulse_ = kPulseSeconds;
+      if (self->onChanged) self->onChanged();
+    }
     self->Draw();
   });
   self->lockedClicked_ = self->upgradeLocked->clicked.Connect([] {
@@ -235,7 +239,9 @@ void ItemScreen::Draw() {
 
   upgrade->node()->SetActive(owned && c->upgradeGroupShown);
   upgradeLocked->node()->SetActive(owned && c->maxedGroupShown);
-  fullyUpgraded->node()->SetActive(owned && c->fullyMaxedGroupShown && highest > 0);
+  // A starter or club item keeps its level; a fully upgraded one says so.
+  fullyUpgraded->node()->SetActive(owned && c->fullyMaxedGroupShown);
+  fullyUpgraded->SetText(highest > 0 ? "Fully upgraded" : "Stays at level 1");
   if (c->upgradeGroupShown) {
     ScreenLook::LabelOf(upgrade)->SetText(
         "Upgrade " + UtilitiesManager::HandleBigNumbers(c->GetUpgradePrice(type_, index_), false) +
@@ -254,6 +260,10 @@ void ItemScreen::Draw() {
 
 void ItemScreen::Update() {
   if (!isOpen()) return;
+  // The card swells once as its level rises.
+  pulse_ = std::max(0.0f, pulse_ - deltaTime());
+  const float swell = 1.0f + 0.12f * std::sin(3.14159f * pulse_ / kPulseSeconds);
+  card->node()->localScale = {swell, swell};
   // The values follow the rows' level-up as it counts.
   for (StatRow& row : rows) {
     if (row.node->activeSelf()) row.value->SetText(row.levelText->text);

@@ -67,6 +67,7 @@ class ItemScreen : public Behaviour {
   void Draw();
   std::string type_;
   int index_ = 0;
+  float pulse_ = 0.0f;  // seconds left of the card's swell after an upgrade
   Connection upgradeClicked_, lockedClicked_, equipClicked_, closeClicked_, buyClicked_,
       rowClicked_[4];
 };

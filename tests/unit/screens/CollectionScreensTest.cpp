@@ -13,6 +13,7 @@
 #include "platform/engine/ui/UiScrollList.h"
 #include "platform/engine/ui/UiTextField.h"
 #include "screens/MainMenu.h"
+#include "screens/OfferPopup.h"
 #include "screens/Toast.h"
 #include "screens/collection/AvatarList.h"
 #include "screens/collection/CharacterPreview.h"
@@ -143,4 +144,23 @@ TEST_F(CollectionScreensTest, AMessageGoesIntoTheSlotBeingChosenFor) {
   EXPECT_EQ(w.cloud->ReadSelected("Chat0"), 0);
   EXPECT_FALSE(chats.chats[7].newTag->shown());
   EXPECT_EQ(chats.slots[2].text->text(), "3.  " + w.collection->chats[7].message);
+}
+
+TEST(CollectionScreensOffline, WithoutTheManagersEveryTabShowsAnEmptyList) {
+  MenuWorld::Options options;
+  options.managers = false;
+  MenuWorld w(options);
+  w.Tap(w.menu.menu->pager->grouppi->children()[MainMenu::kCollection].get());
+  w.Seconds(0.8f);
+  CollectionSection& section = *w.menu.collection;
+  for (int t = 0; t < CollectionSection::kTabCount; ++t) {
+    w.Tap(section.tabs[static_cast<size_t>(t)].button->node());
+    w.Frames(2);
+    EXPECT_EQ(section.tab(), t);
+  }
+  EXPECT_EQ(section.lineupName->text(), "Lineup 1");
+  EXPECT_FALSE(section.rename->node()->activeSelf());
+  w.Tap(section.moreCoins->node());
+  w.Seconds(0.4f);
+  EXPECT_TRUE(w.menu.offers->isOpen());
 }
