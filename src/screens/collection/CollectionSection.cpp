@@ -95,8 +95,8 @@ CollectionSection* CollectionSection::Build(Node* page, const Inputs& inputs) {
   }
   for (size_t k = 0; k < self->totals.size(); ++k) {
     Node* column = UiFactory::Box(self->header, "Total" + std::to_string(k));
-    RectOf(column)->Place(UiAnchor::TopLeft, {320.0f + 160.0f * static_cast<float>(k), -258},
-                          {150, 110});
+    RectOf(column)->Place(UiAnchor::TopLeft, {320.0f + 160.0f * static_cast<float>(k), -236},
+                          {150, 104});
     UiLabel* name = ScreenLook::Label(column, "Name", kStatShort[k], UiStyle::kSmall,
                                       Text::Font::Body, UiStyle::kPale);
     RectOf(name->node())->FillWidth(1, 40, 0);
@@ -120,9 +120,9 @@ CollectionSection* CollectionSection::Build(Node* page, const Inputs& inputs) {
   self->totalStats->align = Text::Align::Left;
   self->totalStats->wrap = false;
   self->moreCoins = PlusButton(self->header, "MoreCoins", "iconCoin");
-  self->moreCoins->rect()->Place(UiAnchor::TopLeft, {666, -342}, {140, 88});
+  self->moreCoins->rect()->Place(UiAnchor::TopLeft, {666, -350}, {140, 84});
   self->moreCash = PlusButton(self->header, "MoreCash", "iconCash");
-  self->moreCash->rect()->Place(UiAnchor::TopLeft, {820, -342}, {140, 88});
+  self->moreCash->rect()->Place(UiAnchor::TopLeft, {820, -350}, {140, 84});
 
   // The tabs.
   for (int t = 0; t < kTabCount; ++t) {
