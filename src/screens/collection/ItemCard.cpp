@@ -7,6 +7,7 @@
 #include "economy/CollectionManager.h"
 #include "economy/LineupManager.h"
 #include "economy/NotiBalls.h"
+#include "game/CourtCatalogue.h"
 #include "game/UtilitiesManager.h"
 #include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
@@ -37,6 +38,7 @@ ItemCard* ItemCard::Build(Node* parent, std::string name) {
   card->slot = body->GetComponent<Sprite>();
   card->picture = ScreenLook::Icon(body, "Picture", "racket");
   RectOf(card->picture->node())->Fill(40, 110, 40, 70);
+  card->overlay = ScreenLook::Icon(card->picture->node(), "Overlay", "figureHair");
   card->lineupPictures = UiFactory::Box(body, "LineupPictures");
   RectOf(card->lineupPictures)->Fill(20, 100, 20, 70);
   for (size_t i = 0; i < kLineupParts.size(); ++i) {
@@ -72,6 +74,7 @@ void ItemCard::Show(const std::string& itemType, int itemIndex, bool itemScreenC
   node()->SetActive(true);
   picture->node()->SetActive(true);
   lineupPictures->SetActive(false);
+  overlay->node()->SetActive(false);
   for (Node* n : {lock, equipped, maxed}) n->SetActive(false);
   newTag->SetMark(false);
   upgrades->SetCount(0);
@@ -88,9 +91,22 @@ void ItemCard::Show(const std::string& itemType, int itemIndex, bool itemScreenC
   const bool owned = c->IsItemOwned(itemType, itemIndex);
   const bool grip = itemType == words::kItemBall;
   slot->color = owned ? CollectionLook::RarityColor(rarity) : kLocked;
+  const Color tint = owned ? Color::White() : Color::FromBytes(0, 0, 0, 90);
   if (auto* s = picture->sprite()) {
     s->picture = c->GetItemInfo(itemType, itemIndex, "Thumbnail").ToText();
-    s->color = owned ? Color::White() : Color::FromBytes(0, 0, 0, 90);
+    s->color = tint;
+  }
+  // A skin's head shows with its hair or hat, as the figure wears them.
+  std::string top;
+  if (itemType == words::kItemSkin) {
+    const CourtCatalogue& court = CourtCatalogue::Shared();
+    top = court.SkinSprite(itemIndex, "Hat");
+    if (top.empty()) top = court.SkinSprite(itemIndex, "Hair");
+  }
+  overlay->node()->SetActive(!top.empty());
+  if (auto* s = overlay->sprite()) {
+    s->picture = top;
+    s->color = tint;
   }
   if (!itemScreenCard) name->SetText(c->GetItemInfo(itemType, itemIndex, "Name").ToText());
   if (NotiBalls* marks = NotiBalls::instance)
@@ -136,6 +152,7 @@ void ItemCard::ShowLineup(int lineup) {
   LineupManager* lineups = LineupManager::instance;
   picture->node()->SetActive(false);
   lineupPictures->SetActive(true);
+  overlay->node()->SetActive(false);
   auto item = [lineups, lineup](const char* part) {
     return lineups ? DataValue(lineups->ReadLineup(part, lineup)).ReadInt32() : 0;
   };

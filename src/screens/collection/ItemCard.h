@@ -30,6 +30,7 @@ class ItemCard : public Component {
   UiButton* button = nullptr;
   Sprite* slot = nullptr;
   UiImage* picture = nullptr;
+  UiImage* overlay = nullptr;      // a skin's hair or hat over its head
   Node* lineupPictures = nullptr;  // the line-up form's four pictures
   UiLabel* name = nullptr;
   UiLabel* level = nullptr;
