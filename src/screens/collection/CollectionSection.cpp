@@ -346,14 +346,16 @@ void CollectionSection::Update() {
   NotiBalls* marks = NotiBalls::instance;
   const bool here = menu && menu->current() == MainMenu::kCollection;
   refresh_ += deltaTime();
-  if (refresh_ >= kRefreshSeconds && marks) marks->UpdateNotificationBalls();
+  // The badges are counted again now and then while the menu shows (not during a match).
+  const bool menuShown = menu && menu->node()->ActiveInHierarchy();
+  if (refresh_ >= kRefreshSeconds && marks && menuShown) marks->UpdateNotificationBalls();
   if (menu && menu->badges[MainMenu::kCollection] && marks) {
     auto count = [](const NotificationBall& ball) { return ball.shown ? ball.amount : 0; };
     menu->badges[MainMenu::kCollection]->SetCount(
         here ? 0 : count(marks->itemsTabBall) + count(marks->itemsTabUpgradesBall));
   }
   // Drawn again on the way in, after a change, and now and then while shown.
-  const bool shown = here && menu->node()->ActiveInHierarchy();
+  const bool shown = here && menuShown;
   if (shown && (!wasShown_ || dirty_ || refresh_ >= kRefreshSeconds)) Redraw();
   if (refresh_ >= kRefreshSeconds) refresh_ = 0.0f;
   wasShown_ = shown;
