@@ -12,6 +12,7 @@
 #include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/ui/UiBadge.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiFactory.h"
@@ -43,12 +44,15 @@ ItemCard* ItemCard::Build(Node* parent, std::string name) {
   RectOf(card->lineupPictures)->Fill(20, 100, 20, 70);
   for (size_t i = 0; i < kLineupParts.size(); ++i) {
     UiImage* part = ScreenLook::Icon(card->lineupPictures, kLineupParts[i], "racket");
+    if (i == 0) ScreenLook::Icon(part->node(), "Overlay", "figureHair");  // the skin's hair
     RectOf(part->node())->anchorMin = {0.25f * static_cast<float>(i), 0};
     RectOf(part->node())->anchorMax = {0.25f * static_cast<float>(i + 1), 1};
   }
   card->name = ScreenLook::Label(body, "Name", "", UiStyle::kSmall);
   RectOf(card->name->node())->FillWidth(1, 56, -16, 14);
   card->name->wrap = false;
+  // Names are shown as they stand (a line-up's name is the player's own text).
+  if (auto* text = card->name->node()->GetComponent<Text>()) text->richText = false;
   card->level = ScreenLook::Label(body, "Level", "", UiStyle::kSmall);
   RectOf(card->level->node())->FillWidth(0, 52, 26, 14);
   card->level->wrap = false;
@@ -160,6 +164,13 @@ void ItemCard::ShowLineup(int lineup) {
   for (size_t i = 0; i < kLineupParts.size() && i < parts.size(); ++i) {
     if (auto* s = parts[i]->GetComponent<Sprite>())
       s->picture = c->GetItemInfo(kLineupParts[i], item(kLineupParts[i]), "Thumbnail").ToText();
+  }
+  if (Node* hair = parts.empty() ? nullptr : parts[0]->Find("Overlay")) {
+    const CourtCatalogue& court = CourtCatalogue::Shared();
+    std::string top = court.SkinSprite(item("Skin"), "Hat");
+    if (top.empty()) top = court.SkinSprite(item("Skin"), "Hair");
+    hair->SetActive(!top.empty());
+    if (auto* s = hair->GetComponent<Sprite>()) s->picture = top;
   }
   const int rarity = c->GetItemInfo(words::kItemSkin, item("Skin"), "Rarity").ReadInt32();
   slot->color = CollectionLook::RarityColor(rarity);

@@ -5,6 +5,7 @@
 #include "economy/CollectionManager.h"
 #include "economy/LineupManager.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiFactory.h"
 #include "platform/engine/ui/UiLabel.h"
@@ -33,6 +34,7 @@ ItemGrid::ItemGrid(Node* parent, std::string type) : type_(std::move(type)) {
       ScreenLook::Label(titleRow, "Text", "", UiStyle::kSmall, Text::Font::Display, UiStyle::kPale);
   title->align = Text::Align::Left;
   title->wrap = false;
+  if (auto* text = title->node()->GetComponent<Text>()) text->richText = false;  // a line-up's name
   Node* row = nullptr;
   for (int i = 0; i < count; ++i) {
     const int column = i % columns;
