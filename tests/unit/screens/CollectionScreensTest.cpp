@@ -14,6 +14,7 @@
 #include "platform/engine/ui/UiTextField.h"
 #include "screens/MainMenu.h"
 #include "screens/OfferPopup.h"
+#include "screens/ScreenLook.h"
 #include "screens/Toast.h"
 #include "screens/collection/AvatarList.h"
 #include "screens/collection/CharacterPreview.h"
@@ -70,6 +71,29 @@ TEST_F(CollectionScreensTest, ItemsNotFoundAndItemsWithoutASpareCopyTellWhereToF
   w.world->input().PushKey(Key::Back);  // Back closes it
   w.Seconds(0.4f);
   EXPECT_FALSE(screen.isOpen());
+}
+
+TEST_F(CollectionScreensTest, GripsAreBoughtTenAtATimeForCashWhenThePlayerHasEnough) {
+  w.collection->ObtainItem("Ball", 1, 1, false);  // one grip left; ten more cost 5 cash
+  Show(CollectionSection::kGrips);
+  w.Tap(section.GridOf("Ball")->CardOf(1)->node());
+  w.Seconds(0.4f);
+  ItemScreen& screen = *section.itemScreen;
+  ASSERT_TRUE(screen.buyGrips->node()->ActiveInHierarchy());
+  EXPECT_FALSE(screen.upgrade->node()->ActiveInHierarchy());  // grips do not level up
+  EXPECT_EQ(ScreenLook::LabelOf(screen.buyGrips)->text(), "Buy 10 5<sprite=1>");
+  // A new player's 3 cash are not enough: nothing is taken or given, the cash offers open.
+  w.Tap(screen.buyGrips->node());
+  EXPECT_EQ(w.collection->ReadItemSave("Ball", "Ownage", 1), 1);
+  EXPECT_EQ(w.collection->RequestAmount("SpecialCurrency"), 3);
+  EXPECT_TRUE(w.store->offersScreenShown);
+  w.store->CloseOfferScreen();
+  w.Seconds(0.4f);
+  ASSERT_TRUE(w.collection->ModifyAmount("SpecialCurrency", 7, nullptr));
+  w.Tap(screen.buyGrips->node());
+  EXPECT_EQ(w.collection->ReadItemSave("Ball", "Ownage", 1), 11);
+  EXPECT_EQ(w.collection->RequestAmount("SpecialCurrency"), 5);
+  EXPECT_EQ(screen.level->text(), "x11 left");
 }
 
 TEST_F(CollectionScreensTest, LineupsSwitchAndTakeOnlyNamesAPlayerCouldHave) {
