@@ -23,6 +23,7 @@
 #include "screens/UnlockScreen.h"
 #include "screens/settings/DeviceScreens.h"
 #include "screens/settings/SettingsScreen.h"
+#include "screens/collection/CollectionSection.h"
 
 namespace {
 struct Soon {
@@ -34,8 +35,6 @@ struct Soon {
 constexpr Soon kSoon[] = {
     {MainMenu::kStore, "iconStore", "Store",
      "Coin packs, bags and the daily spinner are on their way."},
-    {MainMenu::kCollection, "iconCollection", "Collection",
-     "Your rackets, skins and specials will line up here soon."},
     {MainMenu::kEvents, "iconEvents", "Events",
      "Tournaments and minigames are coming. Keep your racket ready!"},
     {MainMenu::kLeaderboard, "iconLeaderboard", "Leaderboard",
@@ -97,6 +96,8 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   for (const Soon& s : kSoon)
     p.comingSoon[static_cast<size_t>(s.section)] =
         ComingSoonCard::Build(p.menu->Page(s.section), s.icon, s.title, s.text);
+  p.collection =
+      CollectionSection::Build(p.menu->Page(MainMenu::kCollection), {&canvas, p.menu, p.offers});
 
   // The ways between them.
   MainMenu* menu = p.menu;

@@ -4,6 +4,7 @@
 
 class AdPlayback;
 class AdScreen;
+class CollectionSection;
 class GameManager;
 class HallInfoPopup;
 class HallListPopup;
@@ -58,6 +59,7 @@ class MenuScreens {
     UnlockScreen* unlocks = nullptr;
     NewVersionScreen* newVersion = nullptr;
     Toast* toast = nullptr;
+    CollectionSection* collection = nullptr;  // the collection section with its item screens
     std::array<Node*, 5> comingSoon{};  // the cards of the sections still to come (play: none)
   };
 

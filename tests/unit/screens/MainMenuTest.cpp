@@ -21,6 +21,7 @@
 #include "screens/PlaySection.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/collection/CollectionSection.h"
 
 namespace {
 std::string LabelText(const Node* node, const char* path) {
@@ -44,9 +45,9 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
 
   struct Case {
     int section;
-    const char* title;  // the coming-soon card's title; none for play
+    const char* title;  // the coming-soon card's title; none for play and the collection
   } cases[] = {{MainMenu::kStore, "Store"},
-               {MainMenu::kCollection, "Collection"},
+               {MainMenu::kCollection, nullptr},
                {MainMenu::kEvents, "Events"},
                {MainMenu::kLeaderboard, "Leaderboard"},
                {MainMenu::kPlay, nullptr}};
@@ -57,6 +58,9 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
     EXPECT_NEAR(menu.pager->scrollPosition, c.section / 4.0f, 0.01f);
     Node* page = menu.Page(c.section);
     EXPECT_TRUE(page->ActiveInHierarchy()) << c.section;
+    if (c.section == MainMenu::kCollection) {
+      EXPECT_TRUE(w.menu.collection->header->ActiveInHierarchy());
+    }
     if (c.title) {
       const Node* card = w.menu.comingSoon[static_cast<size_t>(c.section)];
       EXPECT_EQ(LabelText(card, "Title"), c.title);
