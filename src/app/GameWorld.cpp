@@ -20,6 +20,7 @@
 #include "flow/IntroScript.h"
 #include "flow/LoadSceneManager.h"
 #include "flow/SceneLoader.h"
+#include "flow/TutorialManager.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/MatchScene.h"
@@ -81,13 +82,10 @@ GameWorld::GameWorld(const GameWorldOptions& options)
       startNotices_(options.notices),
       world_(options.seed) {
   world_.SetSettings(options.settings ? options.settings : &memorySettings_);
-  flowPorts_.tutorial = &tutorial_;
   flowPorts_.tournaments = &tournaments_;
   flowPorts_.leaderboards = &leaderboards_;
-  flowPorts_.minigames = &minigames_;
   flowPorts_.settings = &settingsPanel_;
   flowPorts_.analytics = &analytics_;
-  courtPorts_.tutorial = &tutorial_;
   courtPorts_.tournaments = &tournaments_;
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
   courtPorts_.record = &offlineRecord_;
@@ -122,6 +120,10 @@ void GameWorld::BuildSharedManagers() {
   world_.CreateBehaviour<AudioManager>("AudioManager", nullptr);
   utilities_ =
       world_.CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
+  // The guided first match: started by the flow, told of the court's moments.
+  auto* tutorial = world_.CreateBehaviour<TutorialManager>("TutorialManager", nullptr);
+  flowPorts_.tutorial = tutorial;
+  courtPorts_.tutorial = tutorial;
 }
 
 void GameWorld::BuildCourt() {
@@ -141,6 +143,8 @@ void GameWorld::BuildCourt() {
   score_ = ScoreHandler::instance;
   courtPorts_.host = game_;
   if (game_) {
+    // The flow controller carries the minigames' flow itself.
+    flowPorts_.minigames = game_;
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
     // The screens from a search to the results; with the menus they share the menus' canvas,

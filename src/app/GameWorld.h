@@ -10,10 +10,8 @@
 #include "game/LocalPlayerRecord.h"
 #include "game/ManagerPorts.h"
 #include "game/NoLeaderboards.h"
-#include "game/NoMinigames.h"
 #include "game/NoSettingsPanel.h"
 #include "game/NoTournaments.h"
-#include "game/NoTutorial.h"
 #include "platform/engine/World.h"
 #include "platform/phone/StandInAdNetwork.h"
 #include "platform/phone/StandInAnalytics.h"
@@ -87,10 +85,8 @@ class GameWorld {
   void FinishBuild();
 
   // The parts outside the subsystems, declared before the world so they outlive it.
-  NoTutorial tutorial_;
   NoTournaments tournaments_;
   NoLeaderboards leaderboards_;
-  NoMinigames minigames_;
   NoSettingsPanel settingsPanel_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;

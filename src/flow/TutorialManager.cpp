@@ -286,10 +286,7 @@ void TutorialManager::Complete() {
   timerBarShown = false;
   DeviceSettings* settings = world()->settings();
   const int before = settings ? settings->GetInt(DataManager::completedTutorialPref, 0) : 0;
-  if (settings) {
-    settings->SetInt(DataManager::completedTutorialPref, 1);
-    settings->Save();
-  }
+  if (settings) settings->SetInt(DataManager::completedTutorialPref, 1);
   Log::Info("Tutorial: complete");
   if (GameManager* game = GameManager::instance)
     game->EnterExitHallTransitions(false, before == 1 ? "Tutorial" : "TutorialFirst", "Menu");
