@@ -211,6 +211,15 @@ void GameWorld::FinishBuild() {
     menu_ = menu.menu;
     // From a search to the results and back, on the menu's canvas.
     if (score_ && menu.canvas) MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
+    // Once the player's data is there the game is entered: a new player starts the tutorial,
+    // a regular may get the daily free minigame.
+    if (CloudManager* cloud = CloudManager::instance) {
+      GameManager* game = game_;
+      firstLoad_ = cloud->playerDataLoaded.Connect([this, game] {
+        firstLoad_.Disconnect();
+        game->OnLoginToTabletideZaroz("Guest");
+      });
+    }
   }
   std::vector<std::string> messages = std::move(startNotices_);
   if (online_) {

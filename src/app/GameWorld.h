@@ -12,6 +12,7 @@
 #include "game/NoLeaderboards.h"
 #include "game/NoSettingsPanel.h"
 #include "game/NoTournaments.h"
+#include "platform/engine/Connection.h"
 #include "platform/engine/World.h"
 #include "platform/phone/StandInAdNetwork.h"
 #include "platform/phone/StandInAnalytics.h"
@@ -108,4 +109,6 @@ class GameWorld {
   UtilitiesManager* utilities_ = nullptr;
   PlayerNotices* notices_ = nullptr;
   bool built_ = false;
+  // The first load of the player's data enters the game (the tutorial for a new player).
+  Connection firstLoad_;
 };

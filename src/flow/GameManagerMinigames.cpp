@@ -75,9 +75,9 @@ void GameManager::MoveToMinigame(std::string_view minigame) {
 void GameManager::UpdateMinigameInfo() {
   DeviceSettings* settings = world()->settings();
   const int last = settings ? settings->GetInt(DataManager::robotsLastScore, 0) : 0;
-  const int64_t best =
-      DataManager::instance ? DataManager::instance->GetStat(nullptr, DataManager::robotsHiscoreKey)
-                            : 0;
+  const int64_t best = DataManager::instance
+                           ? DataManager::instance->GetStat(nullptr, DataManager::robotsHiscoreKey)
+                           : 0;
   minigame_.robotsLastScoreText = std::to_string(last);
   minigame_.robotsHiscoreText = std::to_string(best);
   minigame_.priceHolderShown = !setup_.freeMinigame;
@@ -98,7 +98,8 @@ void GameManager::StartMinigame() {
   if (!setup_.freeMinigame) {
     const int32_t have = collection ? collection->RequestAmount(price.kind) : 0;
     if (have < price.amount) {
-      if (StoreManager::instance) StoreManager::instance->HandleCantAfford(price.amount, price.kind);
+      if (StoreManager::instance)
+        StoreManager::instance->HandleCantAfford(price.amount, price.kind);
       return;
     }
     // Paid before the attempt starts: a refused payment starts nothing.

@@ -8,12 +8,14 @@ class HallListPopup;
 class MainMenu;
 class MatchStarter;
 class MessagePopup;
+class MinigameCard;
 class NewVersionScreen;
 class Node;
 class OfferPopup;
 class PlaySection;
 class Toast;
 class TopBar;
+class TutorialOverlay;
 class UiCanvas;
 class UnlockScreen;
 class World;
@@ -50,6 +52,8 @@ class MenuScreens {
     UnlockScreen* unlocks = nullptr;
     NewVersionScreen* newVersion = nullptr;
     Toast* toast = nullptr;
+    MinigameCard* minigameCard = nullptr;
+    TutorialOverlay* tutorial = nullptr;
     std::array<Node*, 5> comingSoon{};  // the cards of the sections still to come (play: none)
   };
 
