@@ -63,6 +63,9 @@ void GameManager::MoveToMinigame(std::string_view minigame) {
   minigame_.resultsFace = false;
   minigame_.buttonsShown = false;
   EnterExitHallTransitions(true, "Menu", minigame);
+  // The minigame's hall shows behind its card: the targets flashing, the robot at home.
+  if (ScoreHandler* score = ScoreHandler::instance)
+    if (MinigameCourt* court = score->Nodes().minigames) court->EnterHall(minigame);
   minigame_.prizeHolderShown = minigame_.scoreHolderShown = false;
   minigame_.priceHolderShown = true;
   minigame_.freeHolderShown = false;
@@ -208,4 +211,6 @@ void GameManager::LeaveFromMinigame() {
   minigame_.buttonsShown = false;
   minigame_.skipButtonShown = false;
   EnterExitHallTransitions(false, "", "");
+  if (ScoreHandler* score = ScoreHandler::instance)
+    if (MinigameCourt* court = score->Nodes().minigames) court->EnterHall(words::kModeNormal);
 }

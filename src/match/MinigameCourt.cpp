@@ -14,8 +14,10 @@
 #include "match/ScoreHandler.h"
 #include "match/TargetMoveScript.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/World.h"
 
 namespace {
 constexpr const char* kFlashLoop = "PrizesFlashingLoop";
@@ -34,6 +36,9 @@ void MinigameCourt::EnterHall(std::string_view gameMode) {
   if (robots) robots->SetActive(robotMode);
   if (targetsWorld) targetsWorld->SetActive(gameMode == words::kModeTargets);
   if (bagHuntWorld) bagHuntWorld->SetActive(gameMode == words::kModeBagHunt);
+  // The open-court minigames have no table.
+  const bool openCourt = gameMode == words::kModeTargets || gameMode == words::kModeBagHunt;
+  if (score && score->Nodes().table) score->Nodes().table->SetActive(!openCourt);
   minigameOn = false;
   lastBotHitPosition_ = {};
   if (robotMode && robot) robot->ResetRobot(true);
@@ -56,10 +61,15 @@ void MinigameCourt::FlashTargets(bool /*free*/, bool showcasing) {
   if (!minigameTargetsHolder || !minigameTargetsHolder->ActiveInHierarchy()) return;
   StopSequence(kFlashLoop);
   const bool free = score && score->ports().FreeMinigame();
+  // The prizes stand at the view's left edge, whatever the screen's shape.
+  const float edge = -world()->camera().HalfWidth(world()->screen()) + 0.5f;
   for (size_t i = 0; i < rows.size(); ++i) {
     TargetRow& row = rows[i];
     const int index = static_cast<int>(i);
-    if (row.prizeText) row.prizeText->text = Compact(minigames::GetTargetsWin(free, index));
+    if (row.prizeText) {
+      row.prizeText->text = Compact(minigames::GetTargetsWin(free, index));
+      row.prizeText->node()->localPosition.x = edge;
+    }
     if (row.mover) row.mover->SetupTarget(free, index);
     if (row.graphic) {
       const float scale = index == 0 ? 1.1f : 1.0f - 0.09f * static_cast<float>(index);

@@ -18,8 +18,8 @@ namespace {
 constexpr int kOrderWorld = 3;
 constexpr int kOrderFigures = 20;
 constexpr int kOrderTexts = 40;
-// The rows lie 3 units apart, the first just past the net.
-constexpr float kFirstRowY = 0.5f;
+// The rows lie 3 units apart, the first on the net, the last clear of the court's far end.
+constexpr float kFirstRowY = -0.5f;
 constexpr float kRowGap = 3.0f;
 constexpr int kRows = 5;
 constexpr int kHuntBags = 4;
@@ -75,6 +75,7 @@ void BuildTargets(World& w, MinigameCourt& court) {
     prize->localPosition = {-5.6f, 0.0f};
     prize->localScale = {0.1f, 0.1f};
     row.prizeText = prize->AddComponent<Text>("", 7.0f);
+    row.prizeText->align = Text::Align::Left;
     row.prizeText->order = kOrderTexts;
     court.rows.push_back(row);
   }

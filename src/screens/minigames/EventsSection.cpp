@@ -50,14 +50,14 @@ EventsSection* EventsSection::Build(Node* page, GameManager& game) {
     RectOf(ScreenLook::Icon(body, "Picture", text.picture)->node())
         ->Place(UiAnchor::Left, {40, 10}, {200, 200});
     UiLabel* title = ScreenLook::Label(body, "Title", text.title, UiStyle::kHeading);
-    RectOf(title->node())->Place(UiAnchor::TopLeft, {270, -40}, {560, 90});
+    RectOf(title->node())->Place(UiAnchor::TopLeft, {270, -40}, {400, 90});
     title->align = Text::Align::Left;
     title->wrap = false;
     UiLabel* line = ScreenLook::Label(body, "Line", text.line, UiStyle::kBody, Text::Font::Body);
-    RectOf(line->node())->Place(UiAnchor::TopLeft, {270, -130}, {580, 100});
+    RectOf(line->node())->Place(UiAnchor::TopLeft, {270, -140}, {590, 120});
     line->align = Text::Align::Left;
     UiLabel* price = ScreenLook::Label(body, "Price", PriceText(minigame), UiStyle::kHeading);
-    RectOf(price->node())->Place(UiAnchor::BottomRight, {-40, 30}, {260, 80});
+    RectOf(price->node())->Place(UiAnchor::TopRight, {-40, -45}, {220, 80});
     price->wrap = false;
     std::string name = minigame;
     section->taps_.push_back(card->clicked.Connect([&game, name] { game.MoveToMinigame(name); }));

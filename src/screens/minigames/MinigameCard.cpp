@@ -46,24 +46,24 @@ MinigameCard* MinigameCard::Build(UiCanvas& canvas, GameManager& game, ScoreHand
   view->game = &game;
   view->score = score;
   view->card = ScreenLook::Panel(holder, "Card", "panelPopup")->node();
-  RectOf(view->card)->Place(UiAnchor::Center, {0, -120}, {900, 820});
+  RectOf(view->card)->Place(UiAnchor::Center, {0, -100}, {900, 1000});
   view->title = ScreenLook::Label(view->card, "Title", "", UiStyle::kTitle);
-  RectOf(view->title->node())->FillWidth(1, 130, -90, 50);
+  RectOf(view->title->node())->FillWidth(1, 130, -70, 50);
   view->title->wrap = false;
-  view->info = ScreenLook::Label(view->card, "Info", "", UiStyle::kBody, Text::Font::Body);
-  RectOf(view->info->node())->FillWidth(1, 200, -300, 70);
+  view->info = ScreenLook::Label(view->card, "Info", "", UiStyle::kHeading, Text::Font::Body);
+  RectOf(view->info->node())->FillWidth(1, 240, -250, 70);
   view->result = ScreenLook::Label(view->card, "Result", "", UiStyle::kTitle);
-  RectOf(view->result->node())->FillWidth(1, 160, -300, 70);
+  RectOf(view->result->node())->FillWidth(1, 240, -250, 70);
   view->result->wrap = false;
   view->play = ScreenLook::Button(view->card, "Play", "Play", "Green");
-  RectOf(view->play->node())->Place(UiAnchor::Bottom, {0, 230}, {640, 170});
+  RectOf(view->play->node())->Place(UiAnchor::Bottom, {0, 250}, {640, 170});
   view->replay = ScreenLook::Button(view->card, "Replay", "Replay", "Green");
-  RectOf(view->replay->node())->Place(UiAnchor::Bottom, {170, 230}, {380, 170});
+  RectOf(view->replay->node())->Place(UiAnchor::Bottom, {170, 90}, {380, 170});
   view->leave = ScreenLook::Button(view->card, "Leave", "Leave", "Red");
-  RectOf(view->leave->node())->Place(UiAnchor::Bottom, {-210, 230}, {300, 170});
+  RectOf(view->leave->node())->Place(UiAnchor::Bottom, {0, 70}, {300, 150});
   // The skip button and the live score sit at the top while an attempt runs.
   view->skip = ScreenLook::Button(holder, "Skip", "Leave", "Grey", 0.8f);
-  RectOf(view->skip->node())->Place(UiAnchor::TopLeft, {40, -60}, {300, 140});
+  RectOf(view->skip->node())->Place(UiAnchor::TopRight, {-40, -40}, {300, 140});
   view->liveScore = ScreenLook::Label(holder, "LiveScore", "", UiStyle::kTitle);
   RectOf(view->liveScore->node())->Place(UiAnchor::Top, {0, -80}, {400, 130});
   view->liveScore->wrap = false;
@@ -85,9 +85,14 @@ void MinigameCard::Update() {
     replay->node()->SetActive(view.resultsFace && view.buttonsShown);
     // Before an attempt leaving is always there; after one it waits for the replay's delay.
     leave->node()->SetActive(!view.resultsFace || view.buttonsShown);
-    RectOf(leave->node())->position.x = view.resultsFace ? -210.0f : 0.0f;
-    RectOf(leave->node())->position.y = view.resultsFace ? 230.0f : 60.0f;
-    RectOf(play->node())->position.y = 260.0f;
+    // Beside the replay button after an attempt, under the play button before one.
+    UiRect* leaveRect = RectOf(leave->node());
+    const Vec2 leaveAt = view.resultsFace ? Vec2{-210.0f, 90.0f} : Vec2{0.0f, 70.0f};
+    if (leaveRect->position != leaveAt) {
+      leaveRect->position = leaveAt;
+      leaveRect->size = view.resultsFace ? Vec2{300.0f, 170.0f} : Vec2{300.0f, 150.0f};
+      if (UiCanvas* canvas = UiCanvas::Of(node())) canvas->Relayout();
+    }
     if (!view.resultsFace) {
       info->SetText(InfoLine(view));
       SetLabel(play, PriceLine(view));

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "flow/TutorialManager.h"
+#include "match/RobotScript.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/TextMeasure.h"
@@ -18,7 +20,7 @@
 #include "screens/ScreenLook.h"
 
 namespace {
-constexpr float kPanelHeight = 300.0f;
+constexpr float kPanelHeight = 250.0f;
 constexpr float kTextScale = 1.3f;  // the phase's font size in canvas units
 constexpr float kLineGap = 1.15f;
 constexpr int kOrderWords = 60;
@@ -27,18 +29,18 @@ constexpr Vec2 kHandSize{170.0f, 212.0f};
 }  // namespace
 
 TutorialOverlay* TutorialOverlay::Build(UiCanvas& canvas, TutorialManager& tutorial) {
-  Node* holder = canvas.safe()->CreateChild("TutorialOverlay");
+  Node* holder = canvas.content()->CreateChild("TutorialOverlay");
   holder->AddComponent<UiRect>()->Fill(0, 0, 0, 0);
   auto* overlay = holder->AddComponent<TutorialOverlay>();
   overlay->tutorial = &tutorial;
   overlay->canvas = &canvas;
   // The speech panel: a button, so a tap on it is the tap that moves the line on.
   UiButton* button = ScreenLook::Button(holder, "Speech", "", "Blue");
-  RectOf(button->node())->Place(UiAnchor::Top, {0, -kPanelTop}, {kPanelWidth, kPanelHeight});
+  RectOf(button->node())->Place(UiAnchor::Center, {0, 500}, {kPanelWidth, kPanelHeight});
   overlay->tapped_ = button->clicked.Connect([&tutorial] { tutorial.TutorialSkipText(); });
   overlay->panel = button->node();
   Node* robot = UiFactory::Image(overlay->panel, "Coach", "robotBody", 1.0f)->node();
-  RectOf(robot)->Place(UiAnchor::TopLeft, {-30, 60}, {150, 150});
+  RectOf(robot)->Place(UiAnchor::Left, {-40, 0}, {150, 150});
   overlay->words = overlay->panel->CreateChild("Words");
   overlay->words->AddComponent<UiRect>()->Fill(40, 40, 40, 60);
   // The tap timer's bar along the panel's foot.
@@ -68,6 +70,22 @@ void TutorialOverlay::Update() {
   panel->localScale = {0.92f + 0.08f * age, 0.92f + 0.08f * age};
   handTime_ += deltaTime();
   MoveHand();
+  FollowRobot();
+}
+
+void TutorialOverlay::FollowRobot() {
+  // The coach speaks from just below the robot, over the far end of the table.
+  RobotScript* robot = RobotScript::instance;
+  UiRect* r = RectOf(panel);
+  if (!robot || !r || !robot->node()->ActiveInHierarchy()) return;
+  const Vec2 below = robot->node()->WorldPosition() + Vec2{0.0f, -1.4f};
+  const Vec2 pixel = world()->camera().WorldToScreen(world()->screen(), below);
+  const Vec2 at = canvas->ScreenToCanvas(pixel);
+  const float y = at.y - kPanelHeight * 0.5f;
+  if (std::fabs(r->position.y - y) > 8.0f) {
+    r->position.y = y;
+    canvas->Relayout();
+  }
 }
 
 void TutorialOverlay::LayOut() {

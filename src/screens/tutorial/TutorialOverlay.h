@@ -19,7 +19,6 @@ class UiImage;
 class TutorialOverlay : public Behaviour {
  public:
   static constexpr float kPanelWidth = 960.0f;
-  static constexpr float kPanelTop = 230.0f;  // below the safe top
 
   // Builds the overlay, hidden, on the canvas for the tutorial.
   static TutorialOverlay* Build(UiCanvas& canvas, TutorialManager& tutorial);
@@ -42,6 +41,7 @@ class TutorialOverlay : public Behaviour {
  private:
   void LayOut();
   void MoveHand();
+  void FollowRobot();
   Connection tapped_;
   std::vector<Text*> wordTexts_;
   std::string shownLine_;
