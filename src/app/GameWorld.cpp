@@ -20,6 +20,7 @@
 #include "flow/IntroScript.h"
 #include "flow/LoadSceneManager.h"
 #include "flow/SceneLoader.h"
+#include "flow/TutorialManager.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/MatchScene.h"
@@ -88,12 +89,9 @@ GameWorld::GameWorld(const GameWorldOptions& options)
       startNotices_(options.notices),
       world_(options.seed) {
   world_.SetSettings(options.settings ? options.settings : &memorySettings_);
-  flowPorts_.tutorial = &tutorial_;
   flowPorts_.tournaments = &tournaments_;
   flowPorts_.leaderboards = &leaderboards_;
-  flowPorts_.minigames = &minigames_;
   flowPorts_.analytics = &analytics_;
-  courtPorts_.tutorial = &tutorial_;
   courtPorts_.tournaments = &tournaments_;
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
   courtPorts_.record = &offlineRecord_;
@@ -137,6 +135,10 @@ void GameWorld::BuildSharedManagers() {
   world_.CreateBehaviour<AdsManager>("Ads", nullptr, &adVideos_);
   share_.app = &world_.app();
   world_.CreateBehaviour<SocialManager>("Social", nullptr, &share_);
+  // The guided first match: started by the flow, told of the court's moments.
+  auto* tutorial = world_.CreateBehaviour<TutorialManager>("TutorialManager", nullptr);
+  flowPorts_.tutorial = tutorial;
+  courtPorts_.tutorial = tutorial;
 }
 
 void GameWorld::BuildCourt() {
@@ -158,6 +160,8 @@ void GameWorld::BuildCourt() {
   if (SettingsManager* settings = SettingsManager::instance) settings->flow = game_;
   if (SocialManager* social = SocialManager::instance) social->flow = game_;
   if (game_) {
+    // The flow controller carries the minigames' flow itself.
+    flowPorts_.minigames = game_;
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
     // The screens from a search to the results; with the menus they share the menus' canvas,
@@ -241,6 +245,15 @@ void GameWorld::FinishBuild() {
     // From a search to the results and back, on the menu's canvas.
     if (score_ && menu.canvas)
       matchScreens_ = MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
+    // Once the player's data is there the game is entered: a new player starts the tutorial,
+    // a regular may get the daily free minigame.
+    if (CloudManager* cloud = CloudManager::instance) {
+      GameManager* game = game_;
+      firstLoad_ = cloud->playerDataLoaded.Connect([this, game] {
+        firstLoad_.Disconnect();
+        game->OnLoginToTabletideZaroz("Guest");
+      });
+    }
   }
   std::vector<std::string> messages = std::move(startNotices_);
   if (online_) {

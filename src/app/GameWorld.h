@@ -10,9 +10,8 @@
 #include "game/LocalPlayerRecord.h"
 #include "game/ManagerPorts.h"
 #include "game/NoLeaderboards.h"
-#include "game/NoMinigames.h"
 #include "game/NoTournaments.h"
-#include "game/NoTutorial.h"
+#include "platform/engine/Connection.h"
 #include "platform/engine/World.h"
 #include "platform/phone/ClipboardShareSheet.h"
 #include "platform/phone/DesktopNotifications.h"
@@ -97,10 +96,8 @@ class GameWorld {
   void FinishBuild();
 
   // The parts outside the subsystems, declared before the world so they outlive it.
-  NoTutorial tutorial_;
   NoTournaments tournaments_;
   NoLeaderboards leaderboards_;
-  NoMinigames minigames_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
   StandInAdNetwork ads_;
@@ -127,4 +124,6 @@ class GameWorld {
   UtilitiesManager* utilities_ = nullptr;
   PlayerNotices* notices_ = nullptr;
   bool built_ = false;
+  // The first load of the player's data enters the game (the tutorial for a new player).
+  Connection firstLoad_;
 };

@@ -18,10 +18,12 @@
 #include "flow/MatchResultsView.h"
 #include "flow/MatchmakingState.h"
 #include "flow/MatchmakingView.h"
+#include "flow/MinigameView.h"
 #include "flow/QuickMessagesState.h"
 #include "flow/WaitingScreenParts.h"
 #include "game/CourtHost.h"
 #include "game/FlowControls.h"
+#include "game/Minigames.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Signal.h"
 #include "protocol/RoomTypes.h"
@@ -37,7 +39,7 @@ class Node;
 // before a match, the quick messages of a match, and the match end with its rewards. Each
 // concern keeps its state in a part of its own (MatchChoice, MatchmakingState, HandshakeState,
 // MatchEndState); the scene binds the screens' parts, and the views hold what the scene draws.
-class GameManager : public Behaviour, public CourtHost, public FlowControls {
+class GameManager : public Behaviour, public CourtHost, public FlowControls, public Minigames {
  public:
   // The controller of the running game, or nullptr.
   static GameManager* instance;
@@ -74,6 +76,8 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // What the waiting screen shows of the result and the lobby.
   MatchResultsView& results() { return results_; }
   const MatchResultsView& results() const { return results_; }
+  // What the minigame card shows.
+  const MinigameView& minigames() const { return minigame_; }
   // The search's state, the exchange's and the match end's, to read.
   const MatchmakingState& matchmaking() const { return matchmaking_; }
   const HandshakeState& handshake() const { return handshake_; }
@@ -106,8 +110,29 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
                  bool playingAgainstBot) override;
   // A minigame attempt has ended with a reason and a win.
   void EndMinigame(std::string_view reason, int win) override;
-  // The player has made a shot in a minigame.
+  // The player has made a shot in a minigame: the skip button goes.
   void MinigameShotMade() override;
+
+  // ---- Minigames (GameManagerMinigames.cpp) ----
+  // Offers the daily free Targets attempt when it is due.
+  void CheckForDailyMinigame() override;
+  // Shows a minigame's entry card ("Targets", "Robots", "BagHunt").
+  void MoveToMinigame(std::string_view minigame) override;
+  // Refreshes the card's texts and holders.
+  void UpdateMinigameInfo();
+  // The card's play button: pays (unless free) and starts an attempt; refused when unaffordable.
+  void StartMinigame();
+  void PlayMinigame() { StartMinigame(); }
+  // Coins a Targets attempt pays for targets hit minus one.
+  static int GetTargetsWin(bool free, int targetIndex);
+  // The leave and replay buttons show after their delay.
+  void EnableMinigameReplayButton();
+  // Leaves the minigame (and the attempt) for the menu.
+  void LeaveFromMinigame();
+  void SkipFreeMinigame() { LeaveFromMinigame(); }
+  // The court asks: the running Targets attempt is the free one; an attempt is phased in.
+  bool FreeMinigame() const override { return setup_.freeMinigame; }
+  bool PhasedInMinigame() const override { return minigame_.phasedInMinigame; }
   // Shows a short message to the player.
   void ShowPopUpMessage(std::string_view message) override;
 
@@ -383,4 +408,7 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   QuickMessagesState messages_;
   MatchEndState matchEnd_;
   MatchResultsView results_;
+  MinigameView minigame_;
+  Sequence JackpotCountUp(int win);
+  Sequence ReplayButtonDelay();
 };

@@ -2,6 +2,8 @@
 
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
+#include "flow/TutorialManager.h"
+#include "match/ScoreHandler.h"
 #include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -21,9 +23,12 @@
 #include "screens/Toast.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/collection/CollectionSection.h"
+#include "screens/minigames/EventsSection.h"
+#include "screens/minigames/MinigameCard.h"
 #include "screens/settings/DeviceScreens.h"
 #include "screens/settings/SettingsScreen.h"
-#include "screens/collection/CollectionSection.h"
+#include "screens/tutorial/TutorialOverlay.h"
 
 namespace {
 struct Soon {
@@ -35,8 +40,6 @@ struct Soon {
 constexpr Soon kSoon[] = {
     {MainMenu::kStore, "iconStore", "Store",
      "Coin packs, bags and the daily spinner are on their way."},
-    {MainMenu::kEvents, "iconEvents", "Events",
-     "Tournaments and minigames are coming. Keep your racket ready!"},
     {MainMenu::kLeaderboard, "iconLeaderboard", "Leaderboard",
      "The weekly board opens soon. Every win will count."},
 };
@@ -98,6 +101,12 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
         ComingSoonCard::Build(p.menu->Page(s.section), s.icon, s.title, s.text);
   p.collection =
       CollectionSection::Build(p.menu->Page(MainMenu::kCollection), {&canvas, p.menu, p.offers});
+  // The minigames: their cards in the events section, the card in their hall, and the
+  // tutorial's speech over the court.
+  EventsSection::Build(p.menu->Page(MainMenu::kEvents), game);
+  p.minigameCard = MinigameCard::Build(canvas, game, ScoreHandler::instance);
+  if (TutorialManager::instance)
+    p.tutorial = TutorialOverlay::Build(canvas, *TutorialManager::instance);
 
   // The ways between them.
   MainMenu* menu = p.menu;
@@ -122,6 +131,7 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   screens.topBarCoins = p.topBar->coins;
   screens.topBarCash = p.topBar->cash;
   screens.popUpHolder = p.toast->node();
+  if (p.tutorial) screens.tutorialUI = p.tutorial->node();
   BindSymbols(canvas, *p.topBar);
 
   menu->Open();

@@ -11,6 +11,7 @@ class HallListPopup;
 class MainMenu;
 class MatchStarter;
 class MessagePopup;
+class MinigameCard;
 class NewVersionScreen;
 class Node;
 class OfferPopup;
@@ -19,6 +20,7 @@ class RateScreen;
 class SettingsScreen;
 class Toast;
 class TopBar;
+class TutorialOverlay;
 class UiCanvas;
 class UnlockScreen;
 class World;
@@ -60,6 +62,8 @@ class MenuScreens {
     NewVersionScreen* newVersion = nullptr;
     Toast* toast = nullptr;
     CollectionSection* collection = nullptr;  // the collection section with its item screens
+    MinigameCard* minigameCard = nullptr;
+    TutorialOverlay* tutorial = nullptr;
     std::array<Node*, 5> comingSoon{};  // the cards of the sections still to come (play: none)
   };
 
