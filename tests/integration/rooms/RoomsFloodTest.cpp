@@ -84,6 +84,9 @@ class LivePair {
     EXPECT_FALSE(a_.events.Has("left user-pb"));
   }
 
+  // The player the calls go to.
+  TestPlayer& receiver() { return b_; }
+
  private:
   static constexpr double kRate = 50.0;
   TestPlayer a_, b_;
@@ -366,3 +369,26 @@ TEST(RoomsFlood, OversizedDatagramsAreDroppedAndCountedWhileAPairPlays) {
   EXPECT_LE(ServiceLines(log), 40u);
 }
 
+TEST(RoomsFlood, TheGameClientDropsAndCountsOversizedDatagramsWhileItPlays) {
+  TestService service;
+  LivePair pair(service.ClientConfig());
+  ASSERT_TRUE(pair.Meet());
+  // The datagrams go to the socket of the game client that receives the pair's calls.
+  uint16_t port = pair.receiver().transport->LocalPort();
+  ASSERT_NE(port, 0);
+  int sent = 0;
+  {
+    // 2,000 a second for three seconds.
+    OversizeBlaster blaster(port, 2000, 6000);
+    while (!blaster.done()) {
+      pair.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sent = blaster.sent();
+  }
+  pair.ExpectPlayedThrough();
+  EXPECT_GT(sent, 4500);
+  uint64_t counted = pair.receiver().transport->oversizedDatagrams();
+  EXPECT_LE(counted, static_cast<uint64_t>(sent));
+  EXPECT_GE(counted, static_cast<uint64_t>(sent) / 2);
+}
