@@ -253,6 +253,9 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   void ShowMatchmakingStatus(std::string_view status);
   // The room is full or the bot was taken: the match set-up takes over.
   void HandBothPlayersJoined(bool bot);
+  // Whether a lost connection leaves a public search to the bot: one that nobody has joined yet,
+  // not cancelled, where bots are allowed.
+  bool SearchGoesOnAgainstBot(DisconnectCause cause) const;
   Sequence CancelSearchOrder();
   Sequence PlayerCountDrift();
 

@@ -591,8 +591,19 @@ void GameManager::OnDisconnected(DisconnectCause cause) {
     return;
   }
   StopSequence("MatchBotOrder");
-  ShowMatchmakingStatus("--");
   Log::Info(std::string("Disconnected due to: ") + DisconnectCauseName(cause));
+  if (SearchGoesOnAgainstBot(cause)) {
+    // The search's connection dropped (the service dropped this client, or the network failed)
+    // before anyone came: where bots are allowed, the bot is played, as when nobody comes.
+    Log::Info("The search lost its connection; playing the bot");
+    ShowMatchmakingStatus("Starting soon..");
+    matchmaking_.matchingBot = true;
+    matchmaking_.isConnecting = false;
+    matchEnd_.customDisconnectCause.clear();
+    HandBothPlayersJoined(true);
+    return;
+  }
+  ShowMatchmakingStatus("--");
   if (ScoreHandler::instance) ScoreHandler::instance->ForceEndGame();
   MatchmakingRules::DisconnectTexts texts = MatchmakingRules::TextsForCause(cause, wasInRoom);
   if (texts.shown) {
@@ -616,6 +627,13 @@ void GameManager::OnDisconnected(DisconnectCause cause) {
     HideShowCancelSearch(false);
   }
   matchEnd_.customDisconnectCause.clear();
+}
+
+bool GameManager::SearchGoesOnAgainstBot(DisconnectCause cause) const {
+  return cause != DisconnectCause::ClientDisconnect && matchmaking_.botAllowed &&
+         matchmaking_.isConnecting && matchmaking_.isConnectingType == kTypeNormal &&
+         !matchmaking_.cancellingSearch && !matchmaking_.matchingBot &&
+         !handshake_.bothPlayersJoined && !setup_.privateMode && !setup_.tournamentMode;
 }
 
 void GameManager::OnLoggedOut() {
