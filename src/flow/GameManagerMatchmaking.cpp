@@ -363,6 +363,8 @@ void GameManager::OnStartAnyMatchmaking() {
   handshake_.bothPlayersJoined = false;
   handshake_.gotInfoFromOpponent = false;
   if (CollectionManager::instance) CollectionManager::instance->ResetAmount(words::kAmountPrize);
+  ResetLobbyRequests();
+  UpdatePrivateMatchAvailableHalls();
 }
 
 void GameManager::OnEnterWaitingScreen() {
