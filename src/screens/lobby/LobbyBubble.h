@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+class Node;
+class UiLabel;
+
+// A speech bubble over a player's card in the private lobby: a light bubble with a short dark
+// line ("Ready?", "Sure!", "No thanks!", or the name of a hall asked for).
+class LobbyBubble {
+ public:
+  // Builds a hidden bubble under a parent, centred at a point of it.
+  static LobbyBubble Build(Node* parent, const char* name, float x, float y);
+
+  // Shows a line in the bubble, or hides it when shown is false.
+  void Show(bool shown, const std::string& line);
+
+  Node* node = nullptr;
+  UiLabel* text = nullptr;
+};
