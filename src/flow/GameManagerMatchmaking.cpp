@@ -31,6 +31,7 @@ constexpr std::string_view kTypePrivate = "Private";
 constexpr std::string_view kTypeTournament = "Tournament";
 constexpr std::string_view kLevelKey = "level";
 constexpr std::string_view kPrivateGameNotFound = "PrivateGameNotFound";
+constexpr std::string_view kPrivateRoomFull = "PrivateRoomFull";
 constexpr std::string_view kGameEnd = "GameEnd";
 
 std::string Upper(std::string_view text) {
@@ -578,6 +579,10 @@ void GameManager::OnJoinRoomFailed(JoinFailure failure, const std::string& messa
   Log::Info("Unable to join into room with message: " + message);
   if (failure == JoinFailure::RoomNotFound || failure == JoinFailure::RoomClosed) {
     JoinFailedCreateOwn("Game does not exists, making a new room");
+  } else if (failure == JoinFailure::RoomFull && setup_.privateMode) {
+    // The friend's room has its two players: the private screen says so and stays.
+    matchEnd_.customDisconnectCause = std::string(kPrivateRoomFull);
+    if (matchmaking_.roomClient) matchmaking_.roomClient->Disconnect();
   } else {
     ShowScreen(screens_.waitingScreen, false);
   }
@@ -617,11 +622,14 @@ void GameManager::OnDisconnected(DisconnectCause cause) {
   matchmaking_.isConnecting = false;
   ReelSpin(false);
   RefundBetOnDisconnect(cause);
-  if (matchEnd_.customDisconnectCause == kPrivateGameNotFound) {
+  if (matchEnd_.customDisconnectCause == kPrivateGameNotFound ||
+      matchEnd_.customDisconnectCause == kPrivateRoomFull) {
+    const char* why = matchEnd_.customDisconnectCause == kPrivateRoomFull ? "That room is full"
+                                                                          : "Game not found";
     matchmakingView_.privateGameHolderShown = true;
     matchmakingView_.joiningHolderShown = false;
-    ShowPopUpMessage("Game not found");
-    ShowMatchmakingStatus("Game not found");
+    ShowPopUpMessage(why);
+    ShowMatchmakingStatus(why);
     matchmakingView_.codeInput.clear();
   } else {
     ShowScreen(screens_.waitingScreen, false);

@@ -1,8 +1,8 @@
 // The private match's screens against the room service in this process: the play section's
 // "Play with a friend" opens the room screen, "Create room" shows the code, a friend (a bare
 // room client) joins with it and the lobby shows both players; the friend's ready shows in its
-// bubble, this player's Ready starts the match on the versus screen; a code that is not a room
-// is refused on the room screen.
+// bubble, this player's Ready starts the match on the versus screen; a code of no room, or of a
+// room that already holds two, is refused on the room screen with its reason.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -117,17 +117,49 @@ TEST_F(LobbyScreensTest, AFriendJoinsByTheCodeAndBothReadyStartTheMatch) {
       RunUntil([&] { return s.score->IsGameOn() && s.screens->phase() == LobbyPhase::Hidden; }));
 }
 
-TEST_F(LobbyScreensTest, ACodeThatIsNoRoomIsRefusedOnTheRoomScreen) {
+TEST_F(LobbyScreensTest, ACodeOfNoRoomOrOfAFullRoomIsRefusedOnTheRoomScreen) {
   ASSERT_TRUE(rooms.has_value());
-  s.game->OpenPrivateGameScreen();
-  Frames(2);
-  const PrivateRoomPanel& room = *lobby().room;
-  room.codeInput->SetText("qqqd");
-  Tap(room.join->node());
-  ASSERT_TRUE(RunUntil([&] { return room.status->text() == "Game not found"; }));
-  EXPECT_TRUE(room.join->node()->ActiveInHierarchy());
-  EXPECT_TRUE(room.create->node()->ActiveInHierarchy());
-  EXPECT_EQ(s.screens->phase(), LobbyPhase::Private);
+  // Two others in an open room for two, "FULD" (D: the eu region).
+  LobbyFriend first(rooms->clientConfig), second(rooms->clientConfig);
+  RoomOptions options;
+  options.maxPlayers = 2;
+  options.visible = false;
+  ASSERT_TRUE(RunUntil([&] {
+    first.client->Service();
+    return first.client->state() == ClientState::ConnectedToMaster;
+  }));
+  ASSERT_TRUE(first.client->CreateRoom("FULD", options));
+  ASSERT_TRUE(RunUntil([&] {
+    first.client->Service();
+    second.client->Service();
+    return first.client->InRoom() && second.Join("FULD");
+  }));
+  ASSERT_TRUE(RunUntil([&] {
+    first.client->Service();
+    second.client->Service();
+    return second.client->InRoom();
+  }));
+  struct Case {
+    const char* typed;
+    const char* said;
+  };
+  for (const Case& c : {Case{"qqqd", "Game not found"}, Case{"fuld", "That room is full"}}) {
+    SCOPED_TRACE(c.typed);
+    s.game->OpenPrivateGameScreen();
+    Frames(2);
+    const PrivateRoomPanel& room = *lobby().room;
+    room.codeInput->SetText(c.typed);
+    Tap(room.join->node());
+    ASSERT_TRUE(RunUntil([&] {
+      first.client->Service();
+      second.client->Service();
+      return room.status->text() == c.said;
+    }));
+    EXPECT_TRUE(room.join->node()->ActiveInHierarchy());
+    EXPECT_TRUE(room.create->node()->ActiveInHierarchy());
+    EXPECT_EQ(s.screens->phase(), LobbyPhase::Private);
+    ASSERT_TRUE(RunUntil([&] { return client->state() == ClientState::Disconnected; }));
+  }
 }
 
 }  // namespace
