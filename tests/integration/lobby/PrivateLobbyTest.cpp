@@ -16,6 +16,8 @@
 #include "flow/GameManager.h"
 #include "match/AutoPlayer.h"
 #include "match/ScoreHandler.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -44,9 +46,10 @@ class ThreadLog {
   std::vector<std::string> lines_;
 };
 
-// A friend with coins, a trophy record that opens the first three halls, and an automatic
-// player on the court; halls 0, 1 and 2 cost 50, 100 and 150.
-void Prepare(OnlineDevice& device, const std::string& username) {
+// A friend with coins, a trophy record that opens the first three halls, an automatic player on
+// the court and a pop-up for the flow's messages (its text returned); halls 0, 1 and 2 cost 50,
+// 100 and 150.
+Text* Prepare(OnlineDevice& device, const std::string& username) {
   device.Use();
   device.cloud->Write(DataManager::usernameKey, username);
   device.cloud->Write(DataManager::coinsKey, 1000);
@@ -56,6 +59,12 @@ void Prepare(OnlineDevice& device, const std::string& username) {
   DataManager::instance->entryFees = {50, 100, 150};
   AutoPlayer* player = device.world->CreateBehaviour<AutoPlayer>("autoPlayer", nullptr);
   player->skill = 0.7f;
+  // The pop-up: holder, panel (child 0) with an icon (child 0) and the message (child 1).
+  Node* popUp = device.world->CreateNode("PopUp");
+  Node* panel = device.world->CreateNode("Panel", popUp);
+  device.world->CreateNode("Icon", panel);
+  device.game->screens().popUpHolder = popUp;
+  return device.world->CreateNode("Message", panel)->AddComponent<Text>();
 }
 
 int32_t Coins(OnlineDevice& device) {
@@ -80,7 +89,7 @@ TEST(PrivateLobby, TwoFriendsPlayRematchInTheHostsHallAndTheLobbyClosesWhenOneLe
   TestService service;
   OnlineDevice host("host", service.ClientConfig(), 21, true);
   OnlineDevice guest("guest", service.ClientConfig(), 22, true);
-  Prepare(host, "Hana");
+  Text* hostPopUp = Prepare(host, "Hana");
   Prepare(guest, "Gus");
 
   // The host creates the room; the guest types its code.
@@ -197,6 +206,13 @@ TEST(PrivateLobby, TwoFriendsPlayRematchInTheHostsHallAndTheLobbyClosesWhenOneLe
   ASSERT_TRUE(RunDevices(
       {&host, &guest}, [&] { return guest.game->GetCurrentHall() == 1; }, 5.0));
   EXPECT_EQ(guest.game->results().rematchCostText, "100<sprite=0>");
+  // A ready the guest sent for the old hall, arriving after the change, is denied on the host.
+  guest.Use();
+  ASSERT_TRUE(
+      guest.client->SendRemoteCall(RpcTarget::Others, "OnOpponentWantsRematch", {int32_t{0}}));
+  ASSERT_TRUE(RunDevices(
+      {&host, &guest}, [&] { return hostPopUp->text == "Rematch request denied"; }, 5.0));
+  EXPECT_FALSE(host.game->lobby().opponentRequestedRematch);
   guest.Use();
   guest.game->RequestRematch();
   EXPECT_FALSE(guest.game->lobby().youRequestedRematch) << "pressed within the cooldown";
