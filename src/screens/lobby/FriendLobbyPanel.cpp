@@ -93,8 +93,8 @@ FriendLobbyPanel* FriendLobbyPanel::Build(Node* parent, GameManager& game) {
   panel->friendName = other.name;
   panel->friendTrophies = other.trophies;
   panel->friendTick = other.tick;
-  panel->yourBubble = LobbyBubble::Build(root, "YourBubble", -270, 455);
-  panel->friendBubble = LobbyBubble::Build(root, "FriendBubble", 230, 455);
+  panel->yourBubble = LobbyBubble::Build(root, "YourBubble", -250, 405);
+  panel->friendBubble = LobbyBubble::Build(root, "FriendBubble", 230, 405);
 
   panel->scoreText = ScreenKit::Label(root, "Score", "", UiStyle::kHeading);
   RectOf(panel->scoreText->node())->Place(UiAnchor::Center, {0, -290}, {940, 90});
@@ -187,12 +187,20 @@ void FriendLobbyPanel::Update() {
   friendTrophies->SetText(known ? LobbyTexts::Trophies(game_, words::kOpponent) : "");
   yourTick->SetActive(results.rematchButtonYourRequest);
   friendTick->SetActive(results.rematchButtonOpponentRequest);
-  yourBubble.Show(results.messageFromYouShown, lobby.yourBubbleHall >= 0
-                                                   ? HallNameOf(lobby.yourBubbleHall) + "?"
-                                                   : results.messageFromYouText);
+  auto hallAsked = [this](int hall) { return hall >= 0 ? HallNameOf(hall) + "?" : std::string(); };
+  auto hallPicture = [this](int hall) {
+    if (hall < 0) return std::string();
+    const HallFacts f = HallFacts::Read(hall, fallback_);
+    return f.logo.empty() ? std::string("hallPlaceholder") : f.logo;
+  };
+  yourBubble.Show(
+      results.messageFromYouShown,
+      lobby.yourBubbleHall >= 0 ? hallAsked(lobby.yourBubbleHall) : results.messageFromYouText,
+      hallPicture(lobby.yourBubbleHall));
   friendBubble.Show(results.messageFromOpponentShown,
-                    lobby.opponentBubbleHall >= 0 ? HallNameOf(lobby.opponentBubbleHall) + "?"
-                                                  : results.messageFromOpponentText);
+                    lobby.opponentBubbleHall >= 0 ? hallAsked(lobby.opponentBubbleHall)
+                                                  : results.messageFromOpponentText,
+                    hallPicture(lobby.opponentBubbleHall));
 
   // The meeting so far: wins on each side and the last match's score.
   const MatchEndState& end = game_.matchEnd();
