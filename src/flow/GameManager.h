@@ -13,6 +13,7 @@
 #include "flow/FlowScreens.h"
 #include "flow/GameEnd.h"
 #include "flow/HandshakeState.h"
+#include "flow/LobbyState.h"
 #include "flow/MatchChoice.h"
 #include "flow/MatchEndState.h"
 #include "flow/MatchResultsView.h"
@@ -278,6 +279,9 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls, pub
   void ShowMatchmakingStatus(std::string_view status);
   // The room is full or the bot was taken: the match set-up takes over.
   void HandBothPlayersJoined(bool bot);
+  // Whether a lost connection leaves a public search to the bot: one that nobody has joined yet,
+  // not cancelled, where bots are allowed.
+  bool SearchGoesOnAgainstBot(DisconnectCause cause) const;
   Sequence CancelSearchOrder();
   Sequence PlayerCountDrift();
 
@@ -374,9 +378,43 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls, pub
   // The win streak before this match, incremented on a win.
   int GetCurrentWinStreak() const { return matchEnd_.currentWinstreak; }
 
+  // ---- Private lobby and rematch (GameManagerLobby.cpp) ----
+  // The ready / rematch button of a private lobby.
+  void RequestRematch();
+  // The lobby calls as received (after their checks): the other side is ready for a hall, the
+  // guest is ready after the host, the host starts the match (on both devices), a player chose
+  // another hall.
+  void OnOpponentWantsRematch(int forHall);
+  void AskHostToStart(int forMap);
+  void OnRematchStart();
+  void PrivateMatchMapChanged(int hallIndex);
+  // The host's hall arrows: the next (or previous) hall both players may play.
+  void ChangeMapFromLobby(bool next);
+  // A hall chosen in the lobby: the host makes it current, a guest asks the host for it.
+  void OnSelectHallFromLobby(int hallIndex);
+  // Lists the halls both players may play (the opponent's record counts once it is known).
+  void UpdatePrivateMatchAvailableHalls();
+  // A bubble over a player ("You" or "Opponent"): "Ready", "NoThanks" or "HallRequest" (of the
+  // hall additionalIndex).
+  void LobbyMessage(std::string_view messageType, int additionalIndex, std::string_view player);
+  // Hides both bubbles.
+  void ClearLobbyMessages();
+  // Blocks the ready button for a second (the host has just changed the hall).
+  void TemporarilyDisableReadyButton();
+  // The lobby's state, to read.
+  const LobbyState& lobby() const { return lobby_; }
+
  private:
   // The coins a won match pays: both stakes, when this match took the player's stake.
   int Pot() const;
+  // Moves the lobby's remote calls from one room client to another (either may be nullptr).
+  void AttachLobbyCalls(RoomClient* previous, RoomClient* client);
+  // Sends a lobby call and flushes it; false (logged) when it cannot go.
+  bool SendLobbyCall(RpcTarget target, const char* call, NetArgs args);
+  // Forgets both ready requests and their markers (a new hall, a new match or a new lobby).
+  void ResetLobbyRequests();
+  Sequence ClearBubblesAfterStart();
+  Sequence ReadyCooldown();
   Sequence OnGameEndOrder(bool won);
   // The opponent-left sequence of a private lobby: the notice, then the lobby closes.
   Sequence CloseLobbyAfterFriendLeft();
@@ -411,4 +449,5 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls, pub
   MinigameView minigame_;
   Sequence JackpotCountUp(int win);
   Sequence ReplayButtonDelay();
+  LobbyState lobby_;
 };

@@ -158,6 +158,7 @@ std::string BotName() {
 // The room link.
 
 void GameManager::AttachMatchCalls(RoomClient* client) {
+  AttachLobbyCalls(handshake_.matchCallsClient, client);
   if (handshake_.matchCallsClient) {
     handshake_.matchCallsClient->SetRemoteCallHandler(kSharePlayerInformation, {});
     handshake_.matchCallsClient->SetRemoteCallHandler(kShareCharacterInformation, {});
@@ -323,6 +324,8 @@ void GameManager::SharePlayerInformation(int hallIndex, const std::string& userI
     } else {
       setup_.currentHallIndex = opens(hallIndex, Amount(words::kAmountTrophyMax)) ? hallIndex : 0;
     }
+    SetCurrentLevel(setup_.currentHallIndex);
+    UpdatePrivateMatchAvailableHalls();
   }
 }
 

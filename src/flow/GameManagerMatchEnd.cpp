@@ -111,6 +111,8 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   if (screens_.leaveGameScreen) screens_.leaveGameScreen->SetActive(false);
   results_.rematchButtonShown = false;
   handshake_.isFirstMatchInLobby = false;
+  // The lobby waits for both to press rematch again.
+  ResetLobbyRequests();
   if (collection) {
     collection->pauseAllTextUpdates = false;
     collection->lastMatchWon = won;
@@ -321,8 +323,9 @@ void GameManager::ShowRematchAndLeave() {
   results_.continueButtonShown = !setup_.privateMode;
   results_.lobbyItemChangingShown = setup_.privateMode;
   results_.rematchText = "Rematch";
-  results_.rematchButtonYourRequest = false;
-  results_.rematchButtonOpponentRequest = false;
+  // A friend who pressed rematch before this side's results ended stays marked.
+  results_.rematchButtonYourRequest = lobby_.youRequestedRematch;
+  results_.rematchButtonOpponentRequest = lobby_.opponentRequestedRematch;
   results_.leaveButtonShown = true;
 }
 

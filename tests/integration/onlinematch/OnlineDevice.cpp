@@ -99,8 +99,8 @@ class OnlineDevice::Listener : public RoomListener {
 };
 
 OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig& rooms,
-                           uint64_t seed)
-    : name(playerName), account("user-" + playerName) {
+                           uint64_t seed, bool flowSearches)
+    : name(playerName), account(playerName), flowSearches_(flowSearches) {
   if (current) current->statics.Save();
   world = std::make_unique<World>(seed);
   backend = std::make_unique<HeadlessBackend>(*world);
@@ -139,8 +139,12 @@ OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig
   client->SetNickname(playerName);
   client->AttachTo(*world);
   listener_ = std::make_unique<Listener>(*this);
-  client->AddListener(listener_.get());
-  game->AttachMatchCalls(client.get());
+  if (flowSearches_) {
+    game->SetRoomClient(client.get());
+  } else {
+    client->AddListener(listener_.get());
+    game->AttachMatchCalls(client.get());
+  }
   statics.Capture();
   current = this;
   backend->RunFrames(1, kFrame);
@@ -149,8 +153,12 @@ OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig
 OnlineDevice::~OnlineDevice() {
   Use();
   current = nullptr;
-  client->RemoveListener(listener_.get());
-  game->AttachMatchCalls(nullptr);
+  if (flowSearches_) {
+    game->SetRoomClient(nullptr);
+  } else {
+    client->RemoveListener(listener_.get());
+    game->AttachMatchCalls(nullptr);
+  }
   cloud->SetServices(nullptr, nullptr);
   backend.reset();
   world.reset();
