@@ -155,10 +155,19 @@ bool SaveWindow(const std::string& window, const fs::path& png) {
   return ok;
 }
 
+// A friend's data folder as a player who has been through the tutorial leaves it (the game
+// opens on the menu); the path of the friend's log.
+fs::path PrepareFriend(const std::string& name, const fs::path& folder) {
+  fs::create_directories(folder / name / "tabletide");
+  std::ofstream(folder / name / "tabletide" / "settings.txt")
+      << "LastVersion=63\nCompletedTutorial=1\n";
+  return folder / (name + ".log");
+}
+
 // One friend's game in its window, at a phone's size, its log kept.
 struct Friend {
   Friend(const std::string& name, const fs::path& folder, const std::string& server, int rooms)
-      : log(folder / (name + ".log")),
+      : log(PrepareFriend(name, folder)),
         game({TT_GAME_BINARY, "--mute", "--server", server, "--rooms",
               "eu:" + std::to_string(rooms), "--size", "540x960"},
              log,

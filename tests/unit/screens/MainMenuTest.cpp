@@ -48,7 +48,7 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
     const char* title;  // the coming-soon card's title; none for play and the collection
   } cases[] = {{MainMenu::kStore, "Store"},
                {MainMenu::kCollection, nullptr},
-               {MainMenu::kEvents, "Events"},
+               {MainMenu::kEvents, nullptr},
                {MainMenu::kLeaderboard, "Leaderboard"},
                {MainMenu::kPlay, nullptr}};
   for (const Case& c : cases) {
