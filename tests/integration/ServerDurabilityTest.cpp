@@ -10,9 +10,10 @@
 #include "ApiClient.h"
 #include "CloudTestSupport.h"
 #include "ServerProcess.h"
+#include "platform/cloud/CloudStack.h"
 #include "platform/ports/AuthService.h"
 #include "platform/ports/CloudDatabase.h"
-#include "platform/cloud/CloudStack.h"
+#include "server/documents/LeaderboardWeek.h"
 
 namespace {
 
@@ -114,19 +115,24 @@ TEST_P(ServerDurability, RacingTransactionsOnOneBoardLoseNoUpdate) {
     ASSERT_TRUE(result->ok) << result->error;
     players[i].userId = players[i].cloud->auth().currentUser()->userId;
   }
-  // Each player submits kRounds times, each time raising its own score and the count by one,
-  // both players at once so their transactions keep meeting each other's writes.
+  // Each player submits kRounds times to this week's board, each time raising its own score
+  // (and the count on its first submission), both players at once so their transactions keep
+  // meeting each other's writes.
+  ApiClient clock(server_->url());
+  const std::string week =
+      LeaderboardWeek::KeyOf(data::Int64(clock.Call("GET", "/v1/time").body, "unixMillis"));
   std::function<void(Player&)> submit = [&](Player& player) {
     int64_t score = (player.done + 1) * 10;
+    bool first = player.done == 0;
     std::string me = player.userId;
     player.cloud->database().RunTransaction(
-        "leaderboards", "202650",
-        [me, score](const DocumentResult& current) -> std::optional<DataMap> {
+        "leaderboards", week,
+        [me, score, first](const DocumentResult& current) -> std::optional<DataMap> {
           DataMap board = current.exists ? current.fields : DataMap{};
           DataMap scores = data::MapOrEmpty(board, "Scores");
           scores[me] = DataMap{{"avatar", 0}, {"username", "P"}, {"score", score}, {"trophy", 0}};
           board["Scores"] = scores;
-          board["playerCount"] = data::Int64(board, "playerCount") + 1;
+          board["playerCount"] = data::Int64(board, "playerCount") + (first ? 1 : 0);
           return board;
         },
         [&player, &submit](const WriteResult& result) {
@@ -163,8 +169,8 @@ TEST_P(ServerDurability, RacingTransactionsOnOneBoardLoseNoUpdate) {
     std::printf("transactions met each other %s times\n", conflicts.c_str());
   }
   ApiClient api(server_->url());
-  auto board = api.Call("GET", "/v1/documents/leaderboards/202650", api.NewGuest().token);
-  EXPECT_EQ(data::Int64(board.body, "playerCount"), 2 * kRounds);
+  auto board = api.Call("GET", "/v1/documents/leaderboards/" + week, api.NewGuest().token);
+  EXPECT_EQ(data::Int64(board.body, "playerCount"), 2);
   const DataMap* scores = data::FindMap(board.body, "Scores");
   ASSERT_NE(scores, nullptr);
   for (const Player& player : players) {
