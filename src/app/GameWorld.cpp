@@ -86,7 +86,9 @@ GameWorld::GameWorld(const GameWorldOptions& options)
   flowPorts_.leaderboards = &leaderboards_;
   flowPorts_.minigames = &minigames_;
   flowPorts_.settings = &settingsPanel_;
-  flowPorts_.analytics = &analytics_;
+  // Online the analytics go to the backend; offline they stay with the stand-in.
+  Analytics* analytics = online_ && online_->analytics() ? online_->analytics() : &analytics_;
+  flowPorts_.analytics = analytics;
   courtPorts_.tutorial = &tutorial_;
   courtPorts_.tournaments = &tournaments_;
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
@@ -161,7 +163,7 @@ void GameWorld::BuildOnlineManagers() {
   managerPorts_.flow = game_;
   managerPorts_.court = score_;
   managerPorts_.match = score_;
-  managerPorts_.analytics = &analytics_;
+  managerPorts_.analytics = flowPorts_.analytics;
   managerPorts_.ads = &ads_;
   auto* timers = world_.CreateBehaviour<TimersManager>("Timers", managers, managerPorts_);
   auto* collection =
