@@ -3,7 +3,9 @@
 // with success; two clients racing transactions on one leaderboard lose no update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <thread>
 
@@ -64,34 +66,51 @@ TEST_P(ServerDurability, RestartKeepsAccountsTokensAndDocuments) {
 }
 
 TEST_P(ServerDurability, CrashLosesNoAcknowledgedWrite) {
+  // Several players stream writes at once, so the store commits them in groups; every write
+  // answered with success must be there after the crash.
+  constexpr int kStreams = 6;
   ApiClient api(server_->url());
-  auto guest = api.NewGuest();
-  ASSERT_FALSE(guest.token.empty());
-  std::atomic<int> lastAcknowledged{-1};
+  std::vector<ApiClient::Guest> guests;
+  for (int i = 0; i < kStreams; ++i) {
+    guests.push_back(api.NewGuest());
+    ASSERT_FALSE(guests.back().token.empty());
+  }
+  std::atomic<int> lastAcknowledged[kStreams];
+  for (auto& last : lastAcknowledged) last = -1;
   std::atomic<bool> streaming{true};
-  std::thread writer([&] {
-    ApiClient stream(server_->url());
-    for (int n = 0; streaming; ++n) {
-      DataMap doc{{"counter", n}, {"pad", std::string(2048, 'p')}};
-      if (stream.Call("PUT", UserPath(guest.userId), guest.token, doc).status != 200) break;
-      lastAcknowledged = n;
-    }
-  });
-  while (lastAcknowledged < 200) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kStreams; ++i) {
+    writers.emplace_back([&, i] {
+      ApiClient stream(server_->url());
+      for (int n = 0; streaming; ++n) {
+        DataMap doc{{"counter", n}, {"pad", std::string(2048, 'p')}};
+        if (stream.Call("PUT", UserPath(guests[i].userId), guests[i].token, doc).status != 200)
+          break;
+        lastAcknowledged[i] = n;
+      }
+    });
+  }
+  auto slowest = [&] {
+    int least = INT32_MAX;
+    for (auto& last : lastAcknowledged) least = std::min(least, last.load());
+    return least;
+  };
+  while (slowest() < 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   server_->Kill();
   streaming = false;
-  writer.join();
-  int acknowledged = lastAcknowledged;
+  for (auto& writer : writers) writer.join();
 
   ASSERT_TRUE(server_->Start()) << server_->log();
   ApiClient after(server_->url());
-  auto read = after.Call("GET", UserPath(guest.userId), guest.token);
-  ASSERT_EQ(read.status, 200);
-  // The stored counter is the last acknowledged one, or one write beyond it that landed before
-  // its answer could be sent.
-  int stored = data::Int32(read.body, "counter");
-  EXPECT_GE(stored, acknowledged);
-  EXPECT_LE(stored, acknowledged + 1);
+  for (int i = 0; i < kStreams; ++i) {
+    auto read = after.Call("GET", UserPath(guests[i].userId), guests[i].token);
+    ASSERT_EQ(read.status, 200);
+    // The stored counter is the last acknowledged one, or one write beyond it that landed before
+    // its answer could be sent.
+    int stored = data::Int32(read.body, "counter");
+    EXPECT_GE(stored, lastAcknowledged[i].load()) << i;
+    EXPECT_LE(stored, lastAcknowledged[i].load() + 1) << i;
+  }
 }
 
 TEST_P(ServerDurability, RacingTransactionsOnOneBoardLoseNoUpdate) {
