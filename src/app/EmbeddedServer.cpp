@@ -26,7 +26,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::pat
   config.Set("database", database.string());
   EmbeddedDatabaseRescue::Outcome rescue = EmbeddedDatabaseRescue::Check(database);
   config.Set("threads", "8");
-  config.Set("modules", "accounts,documents");
+  config.Set("modules", "accounts,documents,analytics");
   std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
   embedded->app_ = std::make_unique<ServerApp>(config);
   embedded->app_->AddModule(std::make_unique<AccountsModule>());
