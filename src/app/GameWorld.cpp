@@ -91,7 +91,9 @@ GameWorld::GameWorld(const GameWorldOptions& options)
   world_.SetSettings(options.settings ? options.settings : &memorySettings_);
   flowPorts_.tournaments = &tournaments_;
   flowPorts_.leaderboards = &leaderboards_;
-  flowPorts_.analytics = &analytics_;
+  // Online the analytics go to the backend; offline they stay with the stand-in.
+  Analytics* analytics = online_ && online_->analytics() ? online_->analytics() : &analytics_;
+  flowPorts_.analytics = analytics;
   courtPorts_.tournaments = &tournaments_;
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
   courtPorts_.record = &offlineRecord_;
@@ -182,7 +184,7 @@ void GameWorld::BuildOnlineManagers() {
   managerPorts_.flow = game_;
   managerPorts_.court = score_;
   managerPorts_.match = score_;
-  managerPorts_.analytics = &analytics_;
+  managerPorts_.analytics = flowPorts_.analytics;
   managerPorts_.ads = &ads_;
   auto* timers = world_.CreateBehaviour<TimersManager>("Timers", managers, managerPorts_);
   auto* collection =

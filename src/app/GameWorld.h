@@ -80,7 +80,7 @@ class GameWorld {
   UtilitiesManager* utilities() const { return utilities_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
-  // The analytics events the game reported.
+  // The analytics events the game reported while offline (online they go to the backend).
   const StandInAnalytics& analytics() const { return analytics_; }
   // The record a game without player data plays by (offline).
   LocalPlayerRecord& offlineRecord() { return offlineRecord_; }
