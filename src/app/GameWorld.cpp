@@ -10,6 +10,7 @@
 #include "economy/ChallengeManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
+#include "economy/LeaderboardManager.h"
 #include "economy/LineupManager.h"
 #include "economy/NotiBalls.h"
 #include "economy/RankManager.h"
@@ -20,6 +21,7 @@
 #include "flow/IntroScript.h"
 #include "flow/LoadSceneManager.h"
 #include "flow/SceneLoader.h"
+#include "flow/TournamentManager.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/MatchScene.h"
@@ -116,6 +118,7 @@ GameWorld::~GameWorld() {
   if (online_) online_->Detach();
   // The managers go with the world; the parts built after them may already be gone.
   managerPorts_ = ManagerPorts{};
+  onlineCount_.Disconnect();
 }
 
 void GameWorld::BuildSharedManagers() {
@@ -141,6 +144,13 @@ void GameWorld::BuildCourt() {
   score_ = ScoreHandler::instance;
   courtPorts_.host = game_;
   if (game_) {
+    // The tournaments keep their stage in the player's data and play their matches through the
+    // flow controller; the court asks them for the stage's score limit.
+    tournamentManager_ =
+        world_.CreateBehaviour<TournamentManager>("TournamentManager", nullptr, *game_);
+    flowPorts_.tournaments = tournamentManager_;
+    courtPorts_.tournaments = tournamentManager_;
+    if (score_) score_->SetPorts(courtPorts_);
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
     // The screens from a search to the results; with the menus they share the menus' canvas,
@@ -194,6 +204,16 @@ void GameWorld::BuildOnlineManagers() {
   courtPorts_.counters = challenges;
   courtPorts_.settings = cloud;
   if (score_) score_->SetPorts(courtPorts_);
+  // The weekly winnings and their board, told by the match end; the online counter it loads goes
+  // to the flow controller's count.
+  leaderboardManager_ = world_.CreateBehaviour<LeaderboardManager>("Leaderboards", managers);
+  flowPorts_.leaderboards = leaderboardManager_;
+  if (game_) {
+    game_->SetPorts(flowPorts_);
+    GameManager* game = game_;
+    onlineCount_ = leaderboardManager_->onlineCountLoaded.Connect(
+        [game](int64_t count) { game->ReceiveOnlinePlayersCount(count); });
+  }
   online_->Attach(world_, *cloud, managers);
 }
 

@@ -14,12 +14,15 @@
 #include "game/NoSettingsPanel.h"
 #include "game/NoTournaments.h"
 #include "game/NoTutorial.h"
+#include "platform/engine/Connection.h"
 #include "platform/engine/World.h"
 #include "platform/phone/StandInAdNetwork.h"
 #include "platform/phone/StandInAnalytics.h"
 #include "platform/settings/DeviceSettings.h"
 
 class GameManager;
+class LeaderboardManager;
+class TournamentManager;
 class MainMenu;
 class OnlineServices;
 class PlayerNotices;
@@ -69,6 +72,9 @@ class GameWorld {
   QuickMatch* quickMatch() const { return quickMatch_; }
   MainMenu* menu() const { return menu_; }
   UtilitiesManager* utilities() const { return utilities_; }
+  // The tournaments and the weekly board (nullptr before, and the board also offline).
+  TournamentManager* tournaments() const { return tournamentManager_; }
+  LeaderboardManager* leaderboards() const { return leaderboardManager_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
   // The analytics events the game reported.
@@ -111,5 +117,8 @@ class GameWorld {
   MainMenu* menu_ = nullptr;
   UtilitiesManager* utilities_ = nullptr;
   PlayerNotices* notices_ = nullptr;
+  TournamentManager* tournamentManager_ = nullptr;
+  LeaderboardManager* leaderboardManager_ = nullptr;
+  Connection onlineCount_;
   bool built_ = false;
 };

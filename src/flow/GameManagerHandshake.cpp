@@ -15,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "flow/RoomMatchNetwork.h"
 #include "game/AudioManager.h"
+#include "game/Tournaments.h"
 #include "game/UtilitiesManager.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -243,7 +244,14 @@ void GameManager::OnBothPlayersJoined(bool bot) {
       audio->PlayRequestedClip(audio->messageSound, 0.5f);
   } else {
     UpdateStatusTexts("Starting soon..");
-    HandleStartGame(true, false, words::kModeNormal, bot);
+    if (setup_.tournamentMode && ports_.tournaments) {
+      // A tournament match: the stage begins, and a bot brings a bracket half of its own.
+      ports_.tournaments->OnTournamentMatchStart();
+      if (bot) ports_.tournaments->OnReceiveHistoryFromOpponent("Fake");
+      HandleStartGame(true, false, words::kModeTournament, bot);
+    } else {
+      HandleStartGame(true, false, words::kModeNormal, bot);
+    }
   }
 }
 

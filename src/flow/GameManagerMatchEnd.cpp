@@ -410,8 +410,11 @@ void GameManager::ContinueFromLobby() {
 
 void GameManager::LeaveTournamentRoom() {
   handshake_.bothPlayersJoined = false;
-  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected())
+  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected()) {
+    // The tournament screen goes on from here: the closed connection is no disconnect.
+    matchEnd_.customDisconnectCause = std::string(kGameEndCause);
     matchmaking_.roomClient->Disconnect();
+  }
 }
 
 void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {

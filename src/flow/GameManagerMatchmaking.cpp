@@ -14,6 +14,7 @@
 #include "flow/MatchmakingListener.h"
 #include "flow/MatchmakingRules.h"
 #include "game/AudioManager.h"
+#include "game/Tournaments.h"
 #include "game/UtilitiesManager.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -205,8 +206,8 @@ void GameManager::FindOpponent(bool /*privateLobby*/) {
 
 void GameManager::FindTournament() {
   if (!ClientIsReadyForMatchmaking()) {
-    // The tournament screen takes the player back when it is in the game.
     Log::Info("Tournament search not ready: NotReady");
+    if (ports_.tournaments) ports_.tournaments->ReturnToTournamentScreen("NotReady");
     return;
   }
   if (!IsOnlineServiceActive()) return;
@@ -611,9 +612,13 @@ void GameManager::OnDisconnected(DisconnectCause cause) {
     ShowMatchmakingStatus("Game not found");
     matchmakingView_.codeInput.clear();
   } else {
+    const bool tournament = setup_.tournamentMode;
     ShowScreen(screens_.waitingScreen, false);
     ReturnToMenu(true);
     HideShowCancelSearch(false);
+    // A tournament search or match that lost its connection goes back to the tournament screen.
+    if (tournament && ports_.tournaments)
+      ports_.tournaments->ReturnToTournamentScreen("Disconnect");
   }
   matchEnd_.customDisconnectCause.clear();
 }

@@ -9,6 +9,9 @@
 class NoTournaments : public Tournaments {
  public:
   int TournamentScoreLimit() const override { return 5; }
+  void OnTournamentMatchStart() override {}
+  void OnReceiveHistoryFromOpponent(std::string_view) override {}
   void OnTournamentMatchEnd(std::string_view, int, int) override {}
+  void ReturnToTournamentScreen(std::string_view) override {}
   void OpenCloseTournamentScreen() override {}
 };

@@ -21,6 +21,7 @@
 #include "screens/Toast.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/leagues/LeaguesScreens.h"
 
 namespace {
 struct Soon {
@@ -93,6 +94,10 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   for (const Soon& s : kSoon)
     p.comingSoon[static_cast<size_t>(s.section)] =
         ComingSoonCard::Build(p.menu->Page(s.section), s.icon, s.title, s.text);
+
+  // The weekly board and the tournaments take the leaderboard and events sections.
+  LeaguesScreens::Build(canvas, *p.menu, game, p.comingSoon[MainMenu::kLeaderboard],
+                        p.comingSoon[MainMenu::kEvents]);
 
   // The ways between them.
   MainMenu* menu = p.menu;
