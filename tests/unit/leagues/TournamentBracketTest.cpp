@@ -13,14 +13,14 @@ TEST(TournamentBracket, SlotsWrittenAtTheirLimitsReadBackField_ByField) {
   struct Case {
     std::string name;
     int avatar, flag, score;
-    std::string segment;    // as written
-    std::string readName;   // as read back
+    std::string segment;   // as written
+    std::string readName;  // as read back
   } cases[] = {
       {"Ada", 3, 0, -1, "Ada/3/0/-1", "Ada"},
       {"?", 0, 0, -1, "?/0/0/-1", "?"},  // the empty slot
       {"SixteenCharName1", 19, 1, 110, "SixteenCharName1/19/1/110", "SixteenCharName1"},
       {"Zoë ÅngströmÜber", 0, 0, 99, "Zoë ÅngströmÜber/0/0/99", "Zoë ÅngströmÜber"},
-      {"Winner", 7, 0, 105, "Winner/7/0/105", "Winner"},    // 5 points in a won match
+      {"Winner", 7, 0, 105, "Winner/7/0/105", "Winner"},       // 5 points in a won match
       {"Came up", 1, 0, -100, "Came up/1/0/-100", "Came up"},  // advanced from below
       {"Zero", 0, 0, 0, "Zero/0/0/0", "Zero"},
       // A peer's name with the separators in it cannot shift the fields or slots.
@@ -51,8 +51,8 @@ TEST(TournamentBracket, TheTextsOwnRules) {
 
   std::string text = fresh;
   for (int slot = 0; slot < 15; ++slot)
-    text = B::InsertTournamentData(text, slot, B::TurnPlayerInfoToData("P" + std::to_string(slot),
-                                                                        slot, 0, slot));
+    text = B::InsertTournamentData(
+        text, slot, B::TurnPlayerInfoToData("P" + std::to_string(slot), slot, 0, slot));
   // Beyond the last slot the last one answers; a slot outside the text changes nothing.
   EXPECT_EQ(B::GetDataSegmentFromData(20, text), "P14/14/0/14");
   EXPECT_EQ(B::GetDataSegmentFromData(15, text), "P14/14/0/14");
@@ -66,8 +66,12 @@ TEST(TournamentBracket, TheTextsOwnRules) {
   struct Broken {
     std::string segment;
     int avatar, score;
-  } broken[] = {{"", 0, -1}, {"Name", 0, -1}, {"N/x/0/y", 0, -1}, {"N/4", 4, -1},
-                {"N/99999999999/0/3", 0, 3}, {"N/2/0/7/extra", 2, 7}};
+  } broken[] = {{"", 0, -1},
+                {"Name", 0, -1},
+                {"N/x/0/y", 0, -1},
+                {"N/4", 4, -1},
+                {"N/99999999999/0/3", 0, 3},
+                {"N/2/0/7/extra", 2, 7}};
   for (const Broken& b : broken) {
     EXPECT_EQ(B::Number("Avatar", b.segment, 0), b.avatar) << b.segment;
     EXPECT_EQ(B::Number("Score", b.segment, -1), b.score) << b.segment;
@@ -78,7 +82,11 @@ TEST(TournamentBracket, EachStageHasItsSlots) {
   struct Case {
     int stage;
     std::optional<int> yours, theirs;
-  } cases[] = {{1, 0, 1}, {2, 2, 5}, {3, 6, 13}, {4, 14, std::nullopt}, {5, 14, std::nullopt},
+  } cases[] = {{1, 0, 1},
+               {2, 2, 5},
+               {3, 6, 13},
+               {4, 14, std::nullopt},
+               {5, 14, std::nullopt},
                {0, std::nullopt, std::nullopt}};
   for (const Case& c : cases) {
     EXPECT_EQ(B::SlotFor(c.stage, true), c.yours) << c.stage;
