@@ -93,6 +93,9 @@ class LeaderboardManager : public Behaviour, public Leaderboards {
   // At sign-in: shows last week's results when the player took part and has not seen them, or
   // has a prize still to collect; true when shown.
   bool CheckForLastWeeksResults() override;
+  // Applies a week's board as read (the answer of a fetch): fills the rows, the player's own
+  // row, last week's top three and a top-three prize's claim.
+  void OnBoardLoaded(const std::string& week, bool current, const DocumentResult& result);
   // The user id of last week's winner at a place 0..2 (the top three's profiles), or empty.
   std::string PressTop3(int place) const;
 
@@ -143,7 +146,6 @@ class LeaderboardManager : public Behaviour, public Leaderboards {
  private:
   // The board of a week, filled into the rows.
   void LoadLeaderboards(const std::string& week, bool current);
-  void OnBoardLoaded(const std::string& week, bool current, const DocumentResult& result);
   void UpdateLeaderboardElement(LeaderboardElement& row, int place, int scoresCount,
                                 int64_t playerCount, const std::string& name, int64_t score,
                                 int avatar, const std::string& userId, bool ownRow, bool current);

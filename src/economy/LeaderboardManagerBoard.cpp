@@ -135,6 +135,7 @@ void LeaderboardManager::OnBoardLoaded(const std::string& week, bool current,
   }
   CloudManager* cloud = CloudManager::instance;
   if (!cloud) return;
+  InstantiateLeaderboard();
   shownWeek = week;
   shownCurrent = current;
   const DataMap scores = data::MapOrEmpty(result.fields, "Scores");

@@ -61,7 +61,7 @@ LastWeekPopup* LastWeekPopup::Build(UiCanvas& canvas) {
     UiLabel* place = ScreenLook::Label(spot, "PlaceText", kPlaces[k], UiStyle::kSmall);
     RectOf(place->node())->FillWidth(0, 50, 16, 14);
   }
-  self->congrats = ScreenLook::Panel(body, "Congrats", "panelCard", UiStyle::kYellow)->node();
+  self->congrats = ScreenLook::Panel(body, "Congrats", "panelLight", UiStyle::kYellow)->node();
   RectOf(self->congrats)->FillWidth(0, 300, 230, 10);
   self->congratsText = ScreenLook::Label(self->congrats, "Text", "", UiStyle::kBody,
                                          Text::Font::Display, UiStyle::kTextDark);

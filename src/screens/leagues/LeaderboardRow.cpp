@@ -22,8 +22,9 @@ constexpr Color kOwnCard = Color::FromBytes(0x2e, 0x8b, 0xd6);
 LeaderboardRow* LeaderboardRow::Build(Node* parent, std::string name) {
   Node* n = UiFactory::Box(parent, std::move(name));
   auto* row = n->AddComponent<LeaderboardRow>();
+  // A light panel takes its tint as it is: the navy of a row, the blue of the player's own.
   row->card =
-      ScreenLook::Panel(n, "Card", "panelDark", kNormalCard)->node()->GetComponent<Sprite>();
+      ScreenLook::Panel(n, "Card", "panelLight", kNormalCard)->node()->GetComponent<Sprite>();
   row->medal = ScreenLook::Icon(n, "Medal", "iconTrophy");
   RectOf(row->medal->node())->Place(UiAnchor::Left, {28, 0}, {84, 84});
   row->place = ScreenLook::Label(n, "Place", "", UiStyle::kBody);
@@ -36,13 +37,14 @@ LeaderboardRow* LeaderboardRow::Build(Node* parent, std::string name) {
   RectOf(row->name->node())->Fill(276, 10, 330, 10);
   row->name->align = Text::Align::Left;
   row->name->wrap = false;
+  // The coin, then the winnings in a column of their own.
+  row->coin = ScreenLook::Icon(n, "Coin", "iconCoin");
+  RectOf(row->coin->node())->Place(UiAnchor::Right, {-250, 0}, {56, 56});
   row->score =
       ScreenLook::Label(n, "Score", "", UiStyle::kBody, Text::Font::Display, UiStyle::kYellow);
-  RectOf(row->score->node())->Place(UiAnchor::Right, {30, 0}, {300, 90});
-  row->score->align = Text::Align::Right;
+  RectOf(row->score->node())->Place(UiAnchor::Right, {-24, 0}, {216, 90});
+  row->score->align = Text::Align::Left;
   row->score->wrap = false;
-  row->youMarker = ScreenLook::Panel(n, "You", "badge", UiStyle::kYellow)->node();
-  RectOf(row->youMarker)->Place(UiAnchor::Left, {-6, 0}, {16, 70});
   return row;
 }
 
@@ -55,8 +57,8 @@ void LeaderboardRow::Show(const LeaderboardElement& e) {
   avatar->node()->SetActive(e.loaded);
   if (e.loaded) avatar->Show(e.avatarIndex);
   name->SetText(e.loaded ? e.nameText : (e.loading ? "Loading.." : ""));
-  score->SetText(e.loaded ? "<sprite=0> " + e.scoreText : std::string());
+  score->SetText(e.loaded ? e.scoreText : std::string());
+  coin->node()->SetActive(e.loaded);
   score->maxSize = e.scoreTextSize + 7.0f;  // the row's score size, read at the canvas's scale
   card->color = e.ownSlot || e.yourHolder ? kOwnCard : kNormalCard;
-  youMarker->SetActive(e.yourHolder);
 }

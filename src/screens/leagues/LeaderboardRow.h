@@ -28,5 +28,5 @@ class LeaderboardRow : public Component {
   AvatarView* avatar = nullptr;
   UiLabel* name = nullptr;
   UiLabel* score = nullptr;
-  Node* youMarker = nullptr;
+  UiImage* coin = nullptr;
 };

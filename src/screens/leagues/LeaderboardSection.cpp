@@ -46,7 +46,7 @@ LeaderboardSection* LeaderboardSection::Build(Node* page, UiCanvas& canvas) {
   RectOf(section->prizes->node())->FillWidth(0, 70, 40, 40);
   section->prizes->wrap = false;
   section->rulesButton = ScreenLook::RoundButton(section->header, "Rules", "iconInfo");
-  section->rulesButton->rect()->Place(UiAnchor::TopRight, {20, -24}, {130, 140});
+  section->rulesButton->rect()->Place(UiAnchor::TopRight, {-20, -24}, {130, 140});
   section->lastWeekButton = ScreenLook::RoundButton(section->header, "LastWeek", "iconTimer");
   section->lastWeekButton->rect()->Place(UiAnchor::TopLeft, {20, -24}, {130, 140});
 

@@ -33,7 +33,7 @@ Node* BuildTournamentCard(Node* page, TournamentScreen& screen) {
                                     UiStyle::kBody, Text::Font::Body, UiStyle::kTextDark);
   RectOf(text->node())->FillWidth(1, 200, -420, 60);
   UiLabel* prize = ScreenLook::Label(card, "Prize", "Win it all for <sprite=0> 10 000",
-                                     UiStyle::kHeading, Text::Font::Display, UiStyle::kBlue);
+                                     UiStyle::kHeading, Text::Font::Display, UiStyle::kYellow);
   RectOf(prize->node())->FillWidth(1, 90, -640, 40);
   prize->wrap = false;
   UiButton* open = ScreenLook::Button(card, "Open", "Brackets", "Green");

@@ -1,5 +1,7 @@
 #include "screens/leagues/TournamentPairScript.h"
 
+#include <algorithm>
+
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/ui/UiFactory.h"
@@ -97,16 +99,31 @@ TournamentPairScript* TournamentPairScript::Build(Node* parent, std::string name
     pair->names[k]->wrap = false;
     pair->scores[k] = ScreenLook::Label(row, "Score", "", UiStyle::kHeading, Text::Font::Display,
                                         UiStyle::kYellow);
-    RectOf(pair->scores[k]->node())->Place(UiAnchor::Right, {18, 0}, {90, 90});
+    RectOf(pair->scores[k]->node())->Place(UiAnchor::Right, {-18, 0}, {90, 90});
+    // From the slot's middle out to the side toward the next round, then to the pair's middle.
+    const float side = mirrored ? 0.0f : 1.0f;
+    const float sign = mirrored ? -1.0f : 1.0f;
+    const float slotMiddle = i == 0 ? 0.75f : 0.25f;
     Node* path = n->CreateChild(i == 0 ? "PathTop" : "PathBottom");
-    // From the slot's middle to the pair's middle, on the side toward the next round.
     UiRect* r = path->AddComponent<UiRect>();
-    r->anchorMin = {mirrored ? 0.0f : 1.0f, i == 0 ? 0.5f : 0.25f};
-    r->anchorMax = {mirrored ? 0.0f : 1.0f, i == 0 ? 0.75f : 0.5f};
-    r->size = {14, 0};
-    r->position = {mirrored ? 20.0f : -20.0f, 0};
+    r->anchorMin = r->anchorMax = {side, slotMiddle};
+    r->size = {34, 10};
+    r->position = {sign * -43.0f, 0};
     pair->paths[k] = ScreenKit::Solid(path, "Bar", kEmptyPath);
+    Node* join = n->CreateChild(i == 0 ? "JoinTop" : "JoinBottom");
+    UiRect* j = join->AddComponent<UiRect>();
+    j->anchorMin = {side, std::min(slotMiddle, 0.5f)};
+    j->anchorMax = {side, std::max(slotMiddle, 0.5f)};
+    j->size = {10, 10};
+    j->position = {sign * -26.0f, 0};
+    pair->joins[k] = ScreenKit::Solid(join, "Bar", kEmptyPath);
   }
+  Node* onward = n->CreateChild("Onward");
+  UiRect* o = onward->AddComponent<UiRect>();
+  o->anchorMin = o->anchorMax = {mirrored ? 0.0f : 1.0f, 0.5f};
+  o->size = {30, 10};
+  o->position = {mirrored ? 10.0f : -10.0f, 0};
+  pair->onward = ScreenKit::Solid(onward, "Bar", kEmptyPath);
   return pair;
 }
 
@@ -122,6 +139,11 @@ void TournamentPairScript::UpdateVisuals(const std::string& side, const std::str
     names[i]->node()->GetComponent<Text>()->color = s.waiting ? kWaiting : Color::White();
     scores[i]->SetText(s.scoreText);
     plates[i]->color = s.winner ? kWinnerPlate : (s.loser ? kLoserPlate : kPendingPlate);
-    paths[i]->color = s.pathLit ? s.path : kEmptyPath.WithAlpha(0.5f);
+    const Color path = s.pathLit ? s.path : (s.waiting ? kEmptyPath : s.path.WithAlpha(0.45f));
+    paths[i]->color = joins[i]->color = path;
   }
+  // The way on takes the winner's colour once the pair is decided.
+  onward->color = kEmptyPath;
+  for (const Slot& s : shown)
+    if (s.pathLit) onward->color = s.path;
 }

@@ -56,6 +56,8 @@ class TournamentPairScript : public Component {
   std::array<UiImage*, 2> waitingIcons{};
   std::array<UiLabel*, 2> names{};
   std::array<UiLabel*, 2> scores{};
-  std::array<Sprite*, 2> paths{};
+  std::array<Sprite*, 2> paths{};  // from each slot toward the pair's middle
+  std::array<Sprite*, 2> joins{};
+  Sprite* onward = nullptr;  // from the pair's middle toward the next round
   std::array<Sprite*, 2> plates{};
 };

@@ -42,6 +42,7 @@ constexpr const char* kCaptions[TournamentScreen::kColumns] = {
     "Semi-final", "Quarter-final", "Qualifiers"};
 constexpr float kTopSpace = 300.0f;     // the title and the close button
 constexpr float kBottomSpace = 360.0f;  // the play button
+constexpr float kPairHeight = 230.0f;
 
 TournamentManager* Manager() {
   return TournamentManager::instance;
@@ -68,7 +69,7 @@ TournamentScreen* TournamentScreen::Build(UiCanvas& canvas, GameManager& game) {
   RectOf(screen->title->node())->Fill(100, 36, 100, 8);
   screen->title->wrap = false;
   screen->close = ScreenLook::RoundButton(safe, "Close", "iconClose", true);
-  screen->close->rect()->Place(UiAnchor::TopRight, {30, -40}, {144, 156});
+  screen->close->rect()->Place(UiAnchor::TopRight, {-10, -30}, {144, 156});
   screen->close->node()->localScale = {0.8f, 0.8f};
 
   // The bracket: one column a page, eased from column to column.
@@ -92,13 +93,19 @@ TournamentScreen* TournamentScreen::Build(UiCanvas& canvas, GameManager& game) {
     RectOf(column)->Fill(90, 0, 90, 100);
     if (c == 3) {
       // The final: the two finalists and the prizes.
+      RectOf(ScreenLook::Icon(column, "Trophy", "iconTrophy")->node())
+          ->Place(UiAnchor::Center, {0, 330}, {220, 220});
       TournamentPairScript* pair = TournamentPairScript::Build(column, "Final", false);
-      RectOf(pair->node())->Place(UiAnchor::Center, {0, 120}, {760, 300});
+      RectOf(pair->node())->Place(UiAnchor::Center, {0, 40}, {820, 260});
       screen->pairs[3].push_back(pair);
-      screen->finalPrizes =
-          ScreenLook::Label(column, "Prizes", "1st  <sprite=0> 10 000\n2nd  <sprite=0> 1 000",
-                            UiStyle::kBody, Text::Font::Display, UiStyle::kYellow);
-      RectOf(screen->finalPrizes->node())->Place(UiAnchor::Center, {0, -180}, {760, 180});
+      screen->finalPrizes = ScreenLook::Label(column, "Prizes", "", UiStyle::kHeading,
+                                              Text::Font::Display, UiStyle::kYellow);
+      RectOf(screen->finalPrizes->node())->Place(UiAnchor::Center, {0, -170}, {820, 90});
+      screen->finalPrizes->wrap = false;
+      screen->secondPrize = ScreenLook::Label(column, "SecondPrize", "", UiStyle::kBody,
+                                              Text::Font::Display, UiStyle::kPale);
+      RectOf(screen->secondPrize->node())->Place(UiAnchor::Center, {0, -260}, {820, 80});
+      screen->secondPrize->wrap = false;
       continue;
     }
     const std::vector<PairSlots>& slots = PairsOf(c);
@@ -106,10 +113,12 @@ TournamentScreen* TournamentScreen::Build(UiCanvas& canvas, GameManager& game) {
     for (size_t p = 0; p < slots.size(); ++p) {
       TournamentPairScript* pair =
           TournamentPairScript::Build(column, "Pair" + std::to_string(p), c > 3);
+      // A pair of its own height in the middle of its share of the column.
       UiRect* r = RectOf(pair->node());
-      r->anchorMin = {0, 1.0f - share * static_cast<float>(p + 1)};
-      r->anchorMax = {1, 1.0f - share * static_cast<float>(p)};
-      r->size = {0, -40};
+      const float middle = 1.0f - share * (static_cast<float>(p) + 0.5f);
+      r->anchorMin = {0, middle};
+      r->anchorMax = {1, middle};
+      r->size = {0, kPairHeight};
       r->position = {};
       screen->pairs[static_cast<size_t>(c)].push_back(pair);
     }
@@ -124,20 +133,20 @@ TournamentScreen* TournamentScreen::Build(UiCanvas& canvas, GameManager& game) {
   screen->waiting = ScreenLook::Panel(safe, "Waiting", "panelCard")->node();
   RectOf(screen->waiting)->FillWidth(0, 320, 60, 48);
   Node* youBox = UiFactory::Box(screen->waiting, "You");
-  RectOf(youBox)->Place(UiAnchor::Left, {40, 30}, {150, 150});
+  RectOf(youBox)->Place(UiAnchor::Left, {40, 0}, {170, 170});
   screen->waitingYou = AvatarView::Build(youBox, "View");
   screen->waitingYourName = ScreenLook::Label(screen->waiting, "YourName", "", UiStyle::kBody,
                                               Text::Font::Display, UiStyle::kTextDark);
-  RectOf(screen->waitingYourName->node())->Place(UiAnchor::TopLeft, {210, -40}, {560, 70});
+  RectOf(screen->waitingYourName->node())->Fill(240, 170, 380, 60);
   screen->waitingYourName->align = Text::Align::Left;
   screen->waitingYourName->wrap = false;
   screen->waitingOpponent = ScreenLook::Label(screen->waiting, "Opponent", "", UiStyle::kBody,
                                               Text::Font::Body, UiStyle::kNavy);
-  RectOf(screen->waitingOpponent->node())->Place(UiAnchor::TopLeft, {210, -120}, {560, 70});
+  RectOf(screen->waitingOpponent->node())->Fill(240, 60, 350, 170);
   screen->waitingOpponent->align = Text::Align::Left;
   screen->waitingOpponent->wrap = false;
-  screen->cancel = ScreenLook::Button(screen->waiting, "Cancel", "Cancel", "Red", 0.8f);
-  screen->cancel->rect()->Place(UiAnchor::Bottom, {0, 24}, {360, 130});
+  screen->cancel = ScreenLook::Button(screen->waiting, "Cancel", "Cancel", "Red");
+  screen->cancel->rect()->Place(UiAnchor::Right, {-40, 0}, {290, 140});
 
   // The results: the placement and the rewards.
   screen->results = ScreenLook::Panel(safe, "Results", "panelPopup")->node();
@@ -240,8 +249,10 @@ void TournamentScreen::Redraw() {
   }
   if (t->finalJustEnded) {
     finalPrizes->SetText(t->finalWinner == "You" ? "You won the final!" : "Runner-up!");
+    secondPrize->SetText("");
   } else {
-    finalPrizes->SetText("1st  <sprite=0> 10 000\n2nd  <sprite=0> 1 000");
+    finalPrizes->SetText("1st  <sprite=0> 10 000");
+    secondPrize->SetText("2nd  <sprite=0> 1 000");
   }
   play->node()->SetActive(t->playButtonShown && !t->resultsPanelShown);
   playLabel->SetText(t->HasEnteredTournament()
@@ -251,13 +262,16 @@ void TournamentScreen::Redraw() {
   waiting->SetActive(t->waitingPanelShown);
   waitingYou->Show(t->waitingYourAvatar);
   waitingYourName->SetText(t->waitingYourName);
-  waitingOpponent->SetText(t->waitingForOpponent ? "Waiting for an opponent.."
-                                                 : "vs " + t->waitingOpponentName);
+  waitingOpponent->SetText(t->waitingForOpponent ? "Searching.." : "vs " + t->waitingOpponentName);
   cancel->node()->SetActive(t->waitingForOpponent);
   results->SetActive(t->resultsPanelShown);
   placement->SetText(t->placementText);
+  size_t rewards = 0;
+  for (const UnlockRewardSlot& slot : t->rewardSlots) rewards += slot.shown ? 1 : 0;
   for (size_t i = 0; i < rewardCards.size(); ++i) {
     const bool has = i < t->rewardSlots.size() && t->rewardSlots[i].shown;
+    // One card in the middle, two side by side.
+    SetUiX(rewardCards[i], rewards < 2 ? 0.0f : (i == 0 ? -190.0f : 190.0f));
     rewardCards[i]->SetActive(has);
     if (!has) continue;
     const UnlockRewardSlot& slot = t->rewardSlots[i];

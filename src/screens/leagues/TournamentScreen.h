@@ -38,6 +38,7 @@ class TournamentScreen : public Behaviour {
   std::array<std::vector<TournamentPairScript*>, kColumns> pairs;
   std::array<UiLabel*, kColumns> captions{};
   UiLabel* finalPrizes = nullptr;
+  UiLabel* secondPrize = nullptr;
   std::array<UiLabel*, 2> finalists{};
   UiButton* play = nullptr;
   UiLabel* playLabel = nullptr;
