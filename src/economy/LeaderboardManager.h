@@ -163,4 +163,5 @@ class LeaderboardManager : public Behaviour, public Leaderboards {
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   double lastTimeSync_ = -1000.0;
+  std::string lastWeekShown_;  // the week of the last week's board shown
 };

@@ -61,8 +61,9 @@ void LeaderboardManager::OpenLastWeeksResults() {
 void LeaderboardManager::CloseLastWeeksResults() {
   ++revision;
   lastWeekResultsShown = false;
-  // Closing collects a prize the board showed.
-  const std::string week = Week(false);
+  // Closing collects a prize the board showed (of the week it showed, should the week have
+  // turned meanwhile).
+  const std::string week = lastWeekShown_.empty() ? Week(false) : lastWeekShown_;
   if (!week.empty()) CollectPrize(week);
   // This week's board comes back on the rows.
   if (leaderboardShown) {
@@ -138,6 +139,7 @@ void LeaderboardManager::OnBoardLoaded(const std::string& week, bool current,
   InstantiateLeaderboard();
   shownWeek = week;
   shownCurrent = current;
+  if (!current) lastWeekShown_ = week;
   const DataMap scores = data::MapOrEmpty(result.fields, "Scores");
   const int64_t count = std::max<int64_t>(0, data::Int64(result.fields, "playerCount"));
   playerCountText = std::to_string(count) + " competitors";

@@ -473,7 +473,9 @@ Sequence GameManager::CancelSearchOrder() {
     done = (state != ClientState::Joining && state != ClientState::Joined) || setup_.privateMode;
   }
   if (done) {
-    // (A tournament left here is the tournament screen's once it is in the game.)
+    // A tournament search cancelled: the tournament screen takes the player back.
+    if (setup_.tournamentMode && ports_.tournaments)
+      ports_.tournaments->ReturnToTournamentScreen("Cancel");
     ShowScreen(screens_.waitingScreen, false);
     ReelSpin(false);
     if (matchmaking_.roomClient && matchmaking_.roomClient->InRoom()) {

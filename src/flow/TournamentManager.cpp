@@ -241,11 +241,12 @@ void TournamentManager::FindTournament() {
 }
 
 void TournamentManager::ReturnToTournamentScreen(std::string_view reason) {
-  Log::Info("Return to tournament screen");
-  if (reason == "NotReady") inTournament = false;
-  // The player stays entered and may continue.
-  inTournament = inTournament && reason != "Disconnect";
-  if (!inTournament) game_.HandleTopBar(1, 1, 1, 1);
+  Log::Info("Return to tournament screen: " + std::string(reason));
+  // The search is over (it could not start, was cancelled or lost its connection); the player
+  // stays entered and may continue.
+  inTournament = false;
+  waitingPanelShown = false;
+  game_.HandleTopBar(1, 1, 1, 1);
   ShowScreen(true);
   UpdateTournamentScreen();
 }

@@ -49,7 +49,8 @@ class TournamentManager : public Behaviour, public Tournaments {
   void FindTournament();
   // The results' close button: a fresh bracket.
   void CloseResults();
-  // Back from a search that could not start ("NotReady") or whose connection dropped.
+  // Back from a search that could not start ("NotReady"), was cancelled ("Cancel") or whose
+  // connection dropped ("Disconnect").
   void ReturnToTournamentScreen(std::string_view reason) override;
   // True while the tournament screen is shown.
   bool ScreenShown() const;

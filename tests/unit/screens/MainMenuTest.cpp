@@ -42,11 +42,11 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
 
   struct Case {
     int section;
-    const char* title;  // the coming-soon card's title; none for play
+    const char* title;  // the coming-soon card's title; none for a section already built
   } cases[] = {{MainMenu::kStore, "Store"},
                {MainMenu::kCollection, "Collection"},
-               {MainMenu::kEvents, "Events"},
-               {MainMenu::kLeaderboard, "Leaderboard"},
+               {MainMenu::kEvents, nullptr},
+               {MainMenu::kLeaderboard, nullptr},
                {MainMenu::kPlay, nullptr}};
   for (const Case& c : cases) {
     w.Tap(Tab(w, c.section));
