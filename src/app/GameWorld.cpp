@@ -30,6 +30,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/ui/UiCanvas.h"
+#include "platform/net/RoomClient.h"
 #include "platform/phone/ProfanityFilter.h"
 #include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
@@ -119,6 +120,8 @@ GameWorld::~GameWorld() {
   // The managers go with the world; the parts built after them may already be gone.
   managerPorts_ = ManagerPorts{};
   onlineCount_.Disconnect();
+  settingsCount_.Disconnect();
+  joinedCount_.Disconnect();
 }
 
 void GameWorld::BuildSharedManagers() {
@@ -211,8 +214,19 @@ void GameWorld::BuildOnlineManagers() {
   if (game_) {
     game_->SetPorts(flowPorts_);
     GameManager* game = game_;
-    onlineCount_ = leaderboardManager_->onlineCountLoaded.Connect(
+    LeaderboardManager* boards = leaderboardManager_;
+    onlineCount_ = boards->onlineCountLoaded.Connect(
         [game](int64_t count) { game->ReceiveOnlinePlayersCount(count); });
+    // The online counter: loaded once the settings say whether it shows, and when both players
+    // of a match joined, which also stores the count of the region the match is played in.
+    settingsCount_ = cloud->settingsLoaded.Connect([boards](bool found) {
+      if (found) boards->LoadOnlineCount();
+    });
+    joinedCount_ = game->playersJoined.Connect([game, boards](bool bot) {
+      const RoomClient* client = game->matchmaking().roomClient;
+      if (!bot && client) boards->SaveOnlineCount(client->region(), client->regionPlayerCount());
+      boards->LoadOnlineCount();
+    });
   }
   online_->Attach(world_, *cloud, managers);
 }

@@ -120,5 +120,7 @@ class GameWorld {
   TournamentManager* tournamentManager_ = nullptr;
   LeaderboardManager* leaderboardManager_ = nullptr;
   Connection onlineCount_;
+  Connection settingsCount_;
+  Connection joinedCount_;
   bool built_ = false;
 };
