@@ -432,7 +432,9 @@ void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
 }
 
 void GameManager::CompleteAchievement(std::string_view id) {
-  if (ports_.gameServices) ports_.gameServices->ReportAchievement(std::string(id), 100.0);
+  // Reported only while the platform's player is signed in; the answer is not awaited.
+  if (ports_.gameServices && ports_.gameServices->signedIn())
+    ports_.gameServices->ReportAchievement(std::string(id), 100.0);
 }
 
 void GameManager::AnalyticsEvent(std::string_view eventType, std::string_view additionalInfo,

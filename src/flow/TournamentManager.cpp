@@ -270,6 +270,11 @@ void TournamentManager::OnTournamentMatchStart() {
 
 void TournamentManager::OnTournamentMatchEnd(std::string_view winner, int yourScore,
                                              int opponentScore) {
+  // Only a stage that began ends: a stray end (a court still running) changes nothing.
+  if (GetTournamentLevel() >= 0) {
+    Log::Warning("A tournament match ended with no stage begun; ignored");
+    return;
+  }
   const bool won = winner == words::kYou;
   const int yourEntry = yourScore + (won ? TournamentBracket::kWonBonus : 0);
   Log::Info("Adding your " + std::to_string(yourEntry) + " and opponents " +

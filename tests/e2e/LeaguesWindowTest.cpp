@@ -211,6 +211,7 @@ TEST_P(LeaguesWindowTest, TheTournamentCardAndTheBrackets) {
 
   // The semi-final lost 3-7: the results with the placement and the reward.
   tournaments->waitingPanelShown = false;
+  tournaments->OnTournamentMatchStart();
   tournaments->OnTournamentMatchEnd("Opponent", 3, 7);
   w->Seconds(5.5f);
   {

@@ -99,12 +99,14 @@ TEST_F(TournamentOnlineTest, TwoPlayersPlayATournamentThroughStageByStage) {
     bo.w.Use();
     EXPECT_EQ(bo.score->Rally().scoreLimit, 5);  // Bo's own qualifier
 
-    // Ann wins by two; each side ends the match as its court decided it.
+    // Ann wins; each side's court ends the match as it decided it.
     const int annPoints = limits[stage - 1];
     const int boPoints = 3;
     ann.w.Use();
+    ann.score->ForceEndGame();
     ann.w.controller().OnGameEnd("You", annPoints, boPoints, annPoints, false);
     bo.w.Use();
+    bo.score->ForceEndGame();
     bo.w.controller().OnGameEnd("Opponent", boPoints, 5, 5, false);
     RunWorldsFrames(both, 6 * 60);
 

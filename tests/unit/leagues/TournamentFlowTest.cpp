@@ -139,6 +139,10 @@ TEST(TournamentFlow, AStageBegunAndNeverFinishedIsLostAtTheNextOpening) {
   EXPECT_EQ(w.Level(), 0);
   EXPECT_EQ(w.tournaments->GetTournamentData("You"), TournamentBracket::Fresh());
   EXPECT_EQ(w.tournaments->playButtonText, "Enter");
+  // A match end with no stage begun (a court left running) changes nothing.
+  w.tournaments->OnTournamentMatchEnd("You", 5, 0);
+  EXPECT_EQ(w.Level(), 0);
+  EXPECT_EQ(w.tournaments->GetTournamentData("You"), TournamentBracket::Fresh());
 }
 
 TEST(TournamentFlow, PlacementsAndRewards) {
