@@ -52,6 +52,10 @@ LeaderboardSection* LeaderboardSection::Build(Node* page, UiCanvas& canvas) {
 
   section->rules = MessagePopup::Build(canvas, "LeaderboardRules", "iconLeaderboard",
                                        "Weekly board", kRules, "OK");
+  section->rules->onConfirm = [section] {
+    if (LeaderboardManager* boards = LeaderboardManager::instance) boards->CloseLeaderboardsRules();
+    section->rules->Close();
+  };
   section->rulesClicked_ = section->rulesButton->clicked.Connect([section] {
     if (LeaderboardManager* boards = LeaderboardManager::instance) boards->OpenLeaderboardsRules();
     section->rules->Open();
