@@ -8,6 +8,7 @@
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "game/AudioManager.h"
+#include "game/UtilitiesManager.h"
 #include "platform/engine/Node.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -153,10 +154,13 @@ void TournamentManager::OnReceiveHistoryFromOpponent(std::string_view text) {
   for (const Copy& c : copies) {
     // Each segment is rebuilt from its fields, so a peer's text cannot shift the slots.
     const std::string segment = TournamentBracket::GetDataSegmentFromData(c.from, history);
+    std::string name = TournamentBracket::GetSpecificDataFromSegment("Name", segment);
+    if (UtilitiesManager* utilities = UtilitiesManager::instance;
+        utilities && name != TournamentBracket::kEmptyName)
+      name = utilities->FilterUsername(name);
     InsertTournamentData(
         c.to, TournamentBracket::TurnPlayerInfoToData(
-                  TournamentBracket::GetSpecificDataFromSegment("Name", segment),
-                  TournamentBracket::Number("Avatar", segment, 0), 0,
+                  name, TournamentBracket::Number("Avatar", segment, 0), 0,
                   TournamentBracket::Number("Score", segment, TournamentBracket::kNotPlayed)));
   }
 }

@@ -82,7 +82,7 @@ class TournamentManager : public Behaviour, public Tournaments {
   // Replaces one slot of the stored bracket.
   void InsertTournamentData(int slot, std::string_view segment);
   // The stored bracket for "You"; empty text for any other side.
-  std::string GetTournamentData(std::string_view side) const;
+  std::string GetTournamentData(std::string_view side) const override;
   // The title of a stage (1..4); empty for another number.
   static std::string_view StageTitle(int stage);
   // The placement after a tournament ended at a stage with a point difference; draws from the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "game/Tournaments.h"
@@ -11,6 +12,7 @@ class NoTournaments : public Tournaments {
   int TournamentScoreLimit() const override { return 5; }
   void OnTournamentMatchStart() override {}
   void OnReceiveHistoryFromOpponent(std::string_view) override {}
+  std::string GetTournamentData(std::string_view) const override { return {}; }
   void OnTournamentMatchEnd(std::string_view, int, int) override {}
   void ReturnToTournamentScreen(std::string_view) override {}
   void OpenCloseTournamentScreen() override {}

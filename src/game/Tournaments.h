@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "game/TournamentRules.h"
@@ -11,6 +12,8 @@ class Tournaments : public TournamentRules {
   virtual void OnTournamentMatchStart() = 0;
   // The opponent's half of the bracket arrived ("Fake" for a bot's invented one).
   virtual void OnReceiveHistoryFromOpponent(std::string_view text) = 0;
+  // The player's stored half of the bracket for "You"; empty text for any other side.
+  virtual std::string GetTournamentData(std::string_view side) const = 0;
   // A tournament match ended.
   virtual void OnTournamentMatchEnd(std::string_view winner, int yourScore, int opponentScore) = 0;
   // A tournament search could not start ("NotReady") or its connection dropped ("Disconnect").

@@ -93,6 +93,17 @@ TEST_F(TournamentOnlineTest, TwoPlayersPlayATournamentThroughStageByStage) {
         },
         10));
     EXPECT_EQ(ann.Level(), -stage);  // the stage has begun
+    // The two sides swapped their bracket halves: Bo, in his qualifier, stands in the first
+    // slot Ann copies his half into (slot 1, 3 or 7 by her stage); Ann comes into Bo's slot 1
+    // with her own first entry (her won qualifier after the first stage).
+    if (stage < 4) {
+      const int copied = stage == 1 ? 1 : stage == 2 ? 3 : 7;
+      EXPECT_TRUE(RunWorldsUntil(
+          both, [&] { return ann.Slot(copied) == "bo/0/0/-1"; }, 5));
+    }
+    const std::string annFirst = stage == 1 ? "ann/0/0/-1" : "ann/0/0/105";
+    EXPECT_TRUE(RunWorldsUntil(
+        both, [&] { return bo.Slot(1) == annFirst; }, 5));
     ann.w.Use();
     EXPECT_EQ(ann.score->Rally().scoreLimit, limits[stage - 1]);
     EXPECT_EQ(ann.score->Setup().currentGameMode, "Tournament");

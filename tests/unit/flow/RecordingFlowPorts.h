@@ -70,6 +70,7 @@ struct RecordingFlowPorts : Tutorial,
   void OnReceiveHistoryFromOpponent(std::string_view text) override {
     calls.push_back("OnReceiveHistoryFromOpponent:" + std::string(text));
   }
+  std::string GetTournamentData(std::string_view) const override { return {}; }
   void ReturnToTournamentScreen(std::string_view reason) override {
     calls.push_back("ReturnToTournamentScreen:" + std::string(reason));
   }
