@@ -223,7 +223,8 @@ TEST_P(LeaguesWindowTest, TheTournamentCardAndTheBrackets) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LeaguesWindowTest,
                          ::testing::Values(WindowShape{"540x960", 540, 960},
-                                           WindowShape{"1080x2340", 1080, 2340}),
+                                           WindowShape{"1080x2340", 1080, 2340},
+                                           WindowShape{"400x1200", 400, 1200}),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            std::replace(name.begin(), name.end(), 'x', '_');

@@ -93,7 +93,7 @@ TournamentPairScript* TournamentPairScript::Build(Node* parent, std::string name
     RectOf(avatarBox)->Place(UiAnchor::Left, {14, 0}, {96, 96});
     pair->avatars[k] = AvatarView::Build(avatarBox, "View");
     pair->waitingIcons[k] = ScreenLook::Icon(avatarBox, "Waiting", "iconTimer");
-    pair->names[k] = ScreenLook::Label(row, "Name", "", UiStyle::kSmall, Text::Font::Body);
+    pair->names[k] = ScreenLook::Label(row, "Name", "", UiStyle::kBody, Text::Font::Body);
     RectOf(pair->names[k]->node())->Fill(124, 8, 110, 8);
     pair->names[k]->align = Text::Align::Left;
     pair->names[k]->wrap = false;

@@ -212,6 +212,16 @@ void TournamentScreen::Update() {
         ->Fill(UiStyle::kSafeMargin, ScreenLook::SafeBottom(*canvas), UiStyle::kSafeMargin,
                ScreenLook::SafeTop(*canvas));
   }
+  // A pair grows with the room its share of the column has (tall phones), within reason.
+  for (int c = 0; c < kColumns; ++c) {
+    if (c == 3) continue;
+    const std::vector<TournamentPairScript*>& column = pairs[static_cast<size_t>(c)];
+    if (column.empty()) continue;
+    const UiRect* area = RectOf(column.front()->node()->parent());
+    const float share = area->laidOutSize().y / static_cast<float>(column.size());
+    for (TournamentPairScript* pair : column)
+      RectOf(pair->node())->size.y = std::clamp(share * 0.8f, kPairHeight, 340.0f);
+  }
   TournamentManager* t = Manager();
   if (!t) return;
   if (t->bracketScrolls != scrolled_ && brackets->built()) {
