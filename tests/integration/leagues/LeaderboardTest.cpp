@@ -223,3 +223,38 @@ TEST_F(LeaderboardTest, LastWeekWithFewerThanFiveHundredPlayersEndsRewardedWitho
   EXPECT_EQ(g.boards->GetWinningsState(week), "rewarded");
   EXPECT_FALSE(g.boards->CheckForLastWeeksResults());
 }
+
+TEST_F(LeaderboardTest, AFullBoardTakesOnlyAHigherScoreAndCountsAPlayerOnce) {
+  Publish(DataMap{{"updateCheck", "off"}});  // no cap
+  BoardGame g(folder.path() / "client", server);
+  ASSERT_TRUE(g.Start(true));
+  const std::string week = g.cloud().GetServerDateKey(true);
+  const std::string you = g.cloud().GetUserId();
+  DataMap scores;
+  for (int i = 0; i < 50; ++i) scores["u" + std::to_string(i)] = Entry("P", 300 + 10 * i);
+  PutBoard(week, DataMap{{"playerCount", 50}, {"Scores", scores}});
+  auto scoresNow = [&] { return data::MapOrEmpty(g.Board(week), "Scores"); };
+
+  // 300 ties the lowest: the player only counts as a competitor.
+  g.boards->AddWinnings(300);
+  ASSERT_TRUE(g.game.RunUntil([&] { return data::Int64(g.Board(week), "playerCount") == 51; }));
+  EXPECT_EQ(scoresNow().size(), 50u);
+  EXPECT_FALSE(scoresNow().count(you));
+  // 301 beats it: the lowest leaves, the count stays.
+  g.boards->AddWinnings(1);
+  ASSERT_TRUE(g.game.RunUntil([&] { return scoresNow().count(you) == 1; }));
+  EXPECT_EQ(scoresNow().size(), 50u);
+  EXPECT_FALSE(scoresNow().count("u0"));
+  EXPECT_EQ(data::Int64(data::MapOrEmpty(scoresNow(), you), "score"), 301);
+  EXPECT_EQ(data::Int64(g.Board(week), "playerCount"), 51);
+}
+
+TEST_F(LeaderboardTest, AMatchWinningMoreThanTheCapDeniesTheWeek) {
+  BoardGame g(folder.path() / "client", server);
+  ASSERT_TRUE(g.Start(true));
+  const std::string week = g.cloud().GetServerDateKey(true);
+  g.boards->AddWinnings(150);  // the cap is 100 a match
+  EXPECT_EQ(g.boards->GetWinningsState(week), "denied");
+  g.game.RunUntil([] { return false; }, 0.3);
+  EXPECT_TRUE(g.Board(week).empty());  // nothing was sent
+}
