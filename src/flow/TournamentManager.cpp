@@ -219,8 +219,12 @@ void TournamentManager::PlayTournament() {
     return;
   }
   CollectionManager* collection = CollectionManager::instance;
-  if (!collection || !collection->ModifyAmount(words::kAmountSpecialCurrency, -kEntryCash, nullptr))
+  if (!collection) {
+    // Without the player's data (offline) there is nothing to pay with.
+    game_.ShowPopUpMessage("Tournaments are played online");
     return;
+  }
+  if (!collection->ModifyAmount(words::kAmountSpecialCurrency, -kEntryCash, nullptr)) return;
   ResetTournamentData();
   WriteData(kLevelKey, 1);
   FindTournament();

@@ -268,7 +268,7 @@ void TournamentScreen::Redraw() {
   playLabel->SetText(t->HasEnteredTournament()
                          ? std::string("Continue")
                          : "Enter  <sprite=1>" + std::to_string(TournamentManager::kEntryCash));
-  close->node()->SetActive(t->closeButtonShown);
+  close->node()->SetActive(t->closeButtonShown && !t->resultsPanelShown);
   waiting->SetActive(t->waitingPanelShown);
   waitingYou->Show(t->waitingYourAvatar);
   waitingYourName->SetText(t->waitingYourName);
