@@ -153,7 +153,7 @@ TEST_P(LeaguesWindowTest, TheTournamentCardAndTheBrackets) {
   GoTo(MainMenu::kEvents);
   Save("events");
   // The card opens the brackets: a placeholder before entering, on the final's column.
-  const Node* open = w->menu.menu->Page(MainMenu::kEvents)->Find("TournamentCard/Open");
+  const Node* open = w->menu.menu->Page(MainMenu::kEvents)->Find("TournamentCard");
   ASSERT_TRUE(open);
   w->Tap(open);
   w->Seconds(0.8f);

@@ -15,34 +15,32 @@
 #include "screens/leagues/TournamentScreen.h"
 
 namespace {
-// The events section's tournament card: what a tournament is and the way into its screen.
+// The events section's tournament card, in the look of the section's other cards and below
+// them (the page's foot): the whole card opens the tournament screen.
 Node* BuildTournamentCard(Node* page, TournamentScreen& screen) {
-  Node* card = ScreenLook::Panel(page, "TournamentCard", "panelCard")->node();
-  RectOf(card)->Place(UiAnchor::Center, {0, -40}, {900, 1000});
-  Node* ribbon = card->CreateChild("Ribbon");
-  ribbon->AddComponent<UiRect>()->Place(UiAnchor::Top, {0, 58}, {640, 110});
-  ScreenLook::DressPanel(ribbon, "ribbon", Color::White(), 1.0f);
-  UiLabel* title = ScreenLook::Label(ribbon, "Title", "Tournament", UiStyle::kHeading);
-  RectOf(title->node())->Fill(96, 32, 96, 6);
+  UiButton* card = ScreenLook::Button(page, "TournamentCard", "", "Grey");
+  RectOf(card->node())->Place(UiAnchor::Bottom, {0, 30}, {900, 250});
+  Node* body = card->body ? card->body : card->node();
+  RectOf(ScreenLook::Icon(body, "Trophy", "iconTrophy")->node())
+      ->Place(UiAnchor::Left, {40, 10}, {180, 180});
+  UiLabel* title = ScreenLook::Label(body, "Title", "Tournament", UiStyle::kHeading);
+  RectOf(title->node())->Place(UiAnchor::TopLeft, {250, -30}, {420, 90});
+  title->align = Text::Align::Left;
   title->wrap = false;
-  RectOf(ScreenLook::Icon(card, "Trophy", "iconTrophy")->node())
-      ->Place(UiAnchor::Top, {0, -110}, {280, 280});
-  UiLabel* text = ScreenLook::Label(card, "Text",
-                                    "Sixteen players, four rounds: Qualifiers, Quarter-final, "
-                                    "Semi-final and the Final to ten points.",
-                                    UiStyle::kBody, Text::Font::Body, UiStyle::kTextDark);
-  RectOf(text->node())->FillWidth(1, 200, -420, 60);
-  UiLabel* prize = ScreenLook::Label(card, "Prize", "Win it all for <sprite=0> 10 000",
-                                     UiStyle::kHeading, Text::Font::Display, UiStyle::kYellow);
-  RectOf(prize->node())->FillWidth(1, 90, -640, 40);
-  prize->wrap = false;
-  UiButton* open = ScreenLook::Button(card, "Open", "Brackets", "Green");
-  open->rect()->Place(UiAnchor::Bottom, {0, 60}, {520, 190});
-  screen.cardClicked = open->clicked.Connect([] {
+  UiLabel* line = ScreenLook::Label(body, "Line", "Four rounds to the final: <sprite=0> 10 000",
+                                    UiStyle::kBody, Text::Font::Body);
+  RectOf(line->node())->Place(UiAnchor::TopLeft, {250, -120}, {610, 100});
+  line->align = Text::Align::Left;
+  UiLabel* price = ScreenLook::Label(body, "Price",
+                                     std::to_string(TournamentManager::kEntryCash) + " <sprite=1>",
+                                     UiStyle::kHeading);
+  RectOf(price->node())->Place(UiAnchor::TopRight, {-40, -35}, {200, 80});
+  price->wrap = false;
+  screen.cardClicked = card->clicked.Connect([] {
     if (TournamentManager* t = TournamentManager::instance; t && !t->ScreenShown())
       t->OpenCloseTournamentScreen();
   });
-  return card;
+  return card->node();
 }
 }  // namespace
 

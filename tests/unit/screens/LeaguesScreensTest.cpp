@@ -51,7 +51,7 @@ TEST(LeaguesScreens, TheEventsCardOpensTheBracketsWhereEnterPaysAndBackCloses) {
 
   w.Tap(Tab(w, MainMenu::kEvents));
   w.Seconds(0.8f);
-  w.Tap(w.menu.menu->Page(MainMenu::kEvents)->Find("TournamentCard/Open"));
+  w.Tap(w.menu.menu->Page(MainMenu::kEvents)->Find("TournamentCard"));
   w.Seconds(0.5f);
   ASSERT_TRUE(tournaments->ScreenShown());
   EXPECT_EQ(screen->brackets->currentHoriIndex, 3);  // opened on the final's column
