@@ -96,6 +96,8 @@ class LeaderboardManager : public Behaviour, public Leaderboards {
   // Applies a week's board as read (the answer of a fetch): fills the rows, the player's own
   // row, last week's top three and a top-three prize's claim.
   void OnBoardLoaded(const std::string& week, bool current, const DocumentResult& result);
+  // True while last week's board shown holds a prize still to collect.
+  bool PrizeToCollect() const;
   // The user id of last week's winner at a place 0..2 (the top three's profiles), or empty.
   std::string PressTop3(int place) const;
 

@@ -76,6 +76,10 @@ void LeaderboardManager::ResetLeaderboardCooldown() {
   fetchCooldownEndsTime = 0.0;
 }
 
+bool LeaderboardManager::PrizeToCollect() const {
+  return !lastWeekShown_.empty() && data::Find(WeekMap(lastWeekShown_), kPrizeClaimKey);
+}
+
 std::string LeaderboardManager::PressTop3(int place) const {
   if (place < 0 || place > 2) return {};
   return lastWeekTop[static_cast<size_t>(place)].userId;

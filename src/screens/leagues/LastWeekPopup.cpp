@@ -112,5 +112,5 @@ void LastWeekPopup::Update() {
   yourRow->node()->parent()->SetActive(!boards->congratsShown &&
                                        boards->yourElementLastWeek.loaded);
   yourRow->Show(boards->yourElementLastWeek);
-  closeLabel->SetText(boards->congratsShown ? "Collect" : "OK");
+  closeLabel->SetText(boards->PrizeToCollect() ? "Collect" : "OK");
 }
