@@ -10,6 +10,7 @@
 #include "economy/ChallengeManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
+#include "economy/LeaderboardManager.h"
 #include "economy/LineupManager.h"
 #include "economy/NotiBalls.h"
 #include "economy/RankManager.h"
@@ -20,6 +21,7 @@
 #include "flow/IntroScript.h"
 #include "flow/LoadSceneManager.h"
 #include "flow/SceneLoader.h"
+#include "flow/TournamentManager.h"
 #include "flow/TutorialManager.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
@@ -29,6 +31,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/ui/UiCanvas.h"
+#include "platform/net/RoomClient.h"
 #include "platform/phone/ProfanityFilter.h"
 #include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
@@ -122,6 +125,9 @@ GameWorld::~GameWorld() {
   if (online_) online_->Detach();
   // The managers go with the world; the parts built after them may already be gone.
   managerPorts_ = ManagerPorts{};
+  onlineCount_.Disconnect();
+  settingsCount_.Disconnect();
+  joinedCount_.Disconnect();
 }
 
 void GameWorld::BuildSharedManagers() {
@@ -164,6 +170,13 @@ void GameWorld::BuildCourt() {
   if (game_) {
     // The flow controller carries the minigames' flow itself.
     flowPorts_.minigames = game_;
+    // The tournaments keep their stage in the player's data and play their matches through the
+    // flow controller; the court asks them for the stage's score limit.
+    tournamentManager_ =
+        world_.CreateBehaviour<TournamentManager>("TournamentManager", nullptr, *game_);
+    flowPorts_.tournaments = tournamentManager_;
+    courtPorts_.tournaments = tournamentManager_;
+    if (score_) score_->SetPorts(courtPorts_);
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
     // The screens from a search to the results; with the menus they share the menus' canvas,
@@ -230,6 +243,27 @@ void GameWorld::BuildOnlineManagers() {
       return left;
     };
     notifications->freeSpinTimeLeft = [timers] { return timers->GetTimeLeft("FreeSpinner"); };
+  }
+  // The weekly winnings and their board, told by the match end; the online counter it loads goes
+  // to the flow controller's count.
+  leaderboardManager_ = world_.CreateBehaviour<LeaderboardManager>("Leaderboards", managers);
+  flowPorts_.leaderboards = leaderboardManager_;
+  if (game_) {
+    game_->SetPorts(flowPorts_);
+    GameManager* game = game_;
+    LeaderboardManager* boards = leaderboardManager_;
+    onlineCount_ = boards->onlineCountLoaded.Connect(
+        [game](int64_t count) { game->ReceiveOnlinePlayersCount(count); });
+    // The online counter: loaded once the settings say whether it shows, and when both players
+    // of a match joined, which also stores the count of the region the match is played in.
+    settingsCount_ = cloud->settingsLoaded.Connect([boards](bool found) {
+      if (found) boards->LoadOnlineCount();
+    });
+    joinedCount_ = game->playersJoined.Connect([game, boards](bool bot) {
+      const RoomClient* client = game->matchmaking().roomClient;
+      if (!bot && client) boards->SaveOnlineCount(client->region(), client->regionPlayerCount());
+      boards->LoadOnlineCount();
+    });
   }
   online_->Attach(world_, *cloud, managers);
 }

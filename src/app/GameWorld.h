@@ -21,6 +21,8 @@
 #include "screens/MenuScreens.h"
 
 class GameManager;
+class LeaderboardManager;
+class TournamentManager;
 class MainMenu;
 class MatchScreens;
 class NotificationDisplay;
@@ -78,6 +80,9 @@ class GameWorld {
   const MenuScreens::Parts& menuScreens() const { return menuParts_; }
   MatchScreens* matchScreens() const { return matchScreens_; }
   UtilitiesManager* utilities() const { return utilities_; }
+  // The tournaments and the weekly board (nullptr before, and the board also offline).
+  TournamentManager* tournaments() const { return tournamentManager_; }
+  LeaderboardManager* leaderboards() const { return leaderboardManager_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
   // The analytics events the game reported while offline (online they go to the backend).
@@ -123,6 +128,11 @@ class GameWorld {
   MatchScreens* matchScreens_ = nullptr;
   UtilitiesManager* utilities_ = nullptr;
   PlayerNotices* notices_ = nullptr;
+  TournamentManager* tournamentManager_ = nullptr;
+  LeaderboardManager* leaderboardManager_ = nullptr;
+  Connection onlineCount_;
+  Connection settingsCount_;
+  Connection joinedCount_;
   bool built_ = false;
   // The first load of the player's data enters the game (the tutorial for a new player).
   Connection firstLoad_;

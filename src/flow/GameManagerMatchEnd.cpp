@@ -413,8 +413,11 @@ void GameManager::ContinueFromLobby() {
 
 void GameManager::LeaveTournamentRoom() {
   handshake_.bothPlayersJoined = false;
-  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected())
+  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected()) {
+    // The tournament screen goes on from here: the closed connection is no disconnect.
+    matchEnd_.customDisconnectCause = std::string(kGameEndCause);
     matchmaking_.roomClient->Disconnect();
+  }
 }
 
 void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
@@ -432,7 +435,9 @@ void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
 }
 
 void GameManager::CompleteAchievement(std::string_view id) {
-  if (ports_.gameServices) ports_.gameServices->ReportAchievement(std::string(id), 100.0);
+  // Reported only while the platform's player is signed in; the answer is not awaited.
+  if (ports_.gameServices && ports_.gameServices->signedIn())
+    ports_.gameServices->ReportAchievement(std::string(id), 100.0);
 }
 
 void GameManager::AnalyticsEvent(std::string_view eventType, std::string_view additionalInfo,

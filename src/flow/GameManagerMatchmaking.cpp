@@ -14,6 +14,7 @@
 #include "flow/MatchmakingListener.h"
 #include "flow/MatchmakingRules.h"
 #include "game/AudioManager.h"
+#include "game/Tournaments.h"
 #include "game/UtilitiesManager.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -208,8 +209,8 @@ void GameManager::FindOpponent(bool /*privateLobby*/) {
 
 void GameManager::FindTournament() {
   if (!ClientIsReadyForMatchmaking()) {
-    // The tournament screen takes the player back when it is in the game.
     Log::Info("Tournament search not ready: NotReady");
+    if (ports_.tournaments) ports_.tournaments->ReturnToTournamentScreen("NotReady");
     return;
   }
   if (!IsOnlineServiceActive()) return;
@@ -480,7 +481,9 @@ Sequence GameManager::CancelSearchOrder() {
     done = (state != ClientState::Joining && state != ClientState::Joined) || setup_.privateMode;
   }
   if (done) {
-    // (A tournament left here is the tournament screen's once it is in the game.)
+    // A tournament search cancelled: the tournament screen takes the player back.
+    if (setup_.tournamentMode && ports_.tournaments)
+      ports_.tournaments->ReturnToTournamentScreen("Cancel");
     ShowScreen(screens_.waitingScreen, false);
     ReelSpin(false);
     if (matchmaking_.roomClient && matchmaking_.roomClient->InRoom()) {
@@ -637,9 +640,13 @@ void GameManager::OnDisconnected(DisconnectCause cause) {
     ShowMatchmakingStatus(why);
     matchmakingView_.codeInput.clear();
   } else {
+    const bool tournament = setup_.tournamentMode;
     ShowScreen(screens_.waitingScreen, false);
     ReturnToMenu(true);
     HideShowCancelSearch(false);
+    // A tournament search or match that lost its connection goes back to the tournament screen.
+    if (tournament && ports_.tournaments)
+      ports_.tournaments->ReturnToTournamentScreen("Disconnect");
   }
   matchEnd_.customDisconnectCause.clear();
 }

@@ -24,6 +24,7 @@
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
 #include "screens/collection/CollectionSection.h"
+#include "screens/leagues/LeaguesScreens.h"
 #include "screens/minigames/EventsSection.h"
 #include "screens/minigames/MinigameCard.h"
 #include "screens/settings/DeviceScreens.h"
@@ -40,8 +41,6 @@ struct Soon {
 constexpr Soon kSoon[] = {
     {MainMenu::kStore, "iconStore", "Store",
      "Coin packs, bags and the daily spinner are on their way."},
-    {MainMenu::kLeaderboard, "iconLeaderboard", "Leaderboard",
-     "The weekly board opens soon. Every win will count."},
 };
 
 // Where the flying coins, cash and trophies land and start from, when the collection has none.
@@ -107,6 +106,10 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   p.minigameCard = MinigameCard::Build(canvas, game, ScoreHandler::instance);
   if (TutorialManager::instance)
     p.tutorial = TutorialOverlay::Build(canvas, *TutorialManager::instance);
+
+  // The weekly board and the tournaments take the leaderboard and events sections.
+  LeaguesScreens::Build(canvas, *p.menu, game, p.comingSoon[MainMenu::kLeaderboard],
+                        p.comingSoon[MainMenu::kEvents]);
 
   // The ways between them.
   MainMenu* menu = p.menu;

@@ -13,6 +13,7 @@
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
+#include "flow/TournamentManager.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/MatchNetwork.h"
@@ -58,6 +59,7 @@ void DeviceStatics::Capture() {
   Keep(RankManager::instance);
   Keep(DataManager::instance);
   Keep(CloudManager::instance);
+  Keep(TournamentManager::instance);
 }
 
 void DeviceStatics::Save() const {

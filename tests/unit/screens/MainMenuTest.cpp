@@ -45,11 +45,11 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
 
   struct Case {
     int section;
-    const char* title;  // the coming-soon card's title; none for play and the collection
+    const char* title;  // the coming-soon card's title; none for a section already built
   } cases[] = {{MainMenu::kStore, "Store"},
                {MainMenu::kCollection, nullptr},
                {MainMenu::kEvents, nullptr},
-               {MainMenu::kLeaderboard, "Leaderboard"},
+               {MainMenu::kLeaderboard, nullptr},
                {MainMenu::kPlay, nullptr}};
   for (const Case& c : cases) {
     w.Tap(Tab(w, c.section));
