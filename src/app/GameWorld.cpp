@@ -31,6 +31,7 @@
 #include "platform/phone/ProfanityFilter.h"
 #include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
+#include "screens/account/LoginScreen.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -198,6 +199,8 @@ void GameWorld::BuildOnlineManagers() {
 }
 
 void GameWorld::FinishBuild() {
+  UiCanvas* loginCanvas = nullptr;
+  LoginScreen::Inputs loginInputs;
   if (menus_ && game_) {
     MenuScreens::Inputs inputs;
     inputs.waitForRoomService = online_ != nullptr;
@@ -207,6 +210,16 @@ void GameWorld::FinishBuild() {
     menu_ = menu.menu;
     // From a search to the results and back, on the menu's canvas.
     if (score_ && menu.canvas) MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
+    loginCanvas = menu.canvas;
+    loginInputs.starter = menu.starter;
+  }
+  if (online_ && online_->login()) {
+    // The login screen over the menu; the quick match shows only its pop-up about a kept
+    // sign-in.
+    loginInputs.game = game_;
+    loginInputs.askForName = loginInputs.cover = menus_;
+    LoginScreen::Build(loginCanvas ? *loginCanvas : *UiCanvas::Create(world_, "LoginCanvas"),
+                       *online_->login(), loginInputs);
   }
   std::vector<std::string> messages = std::move(startNotices_);
   if (online_) {
