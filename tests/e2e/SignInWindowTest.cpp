@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "app/GameWorld.h"
 #include "app/OnlineServices.h"
+#include "match/ScoreHandler.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -25,9 +27,11 @@
 #include "platform/engine/ui/UiPopup.h"
 #include "platform/engine/ui/UiRect.h"
 #include "platform/engine/ui/UiTextField.h"
+#include "platform/ports/AuthService.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/DeviceSettings.h"
 #include "screens/account/LoginScreen.h"
+#include "screens/account/SignInProblemPopup.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/LoginFlow.h"
@@ -49,17 +53,23 @@ class SignInWindow : public ::testing::TestWithParam<Size> {
     folder = fs::temp_directory_path() / ("tt-signin-window-" + std::to_string(GetParam().width) +
                                           "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
-    OnlineOptions online;
-    online.dataFolder = folder;
-    online.guestByItself = false;  // as the window: the player chooses
-    services = OnlineServices::Start(online);
-    ASSERT_NE(services, nullptr);
+    fs::create_directories(folder);
     SdlWindow::Options options;
     options.width = GetParam().width;
     options.height = GetParam().height;
     options.software = !std::getenv("DISPLAY");
     options.artFolder = TT_ART_FOLDER;
     ASSERT_TRUE(window.Open(options));
+  }
+  // Starts the game as the window does, against the server at url (empty: the embedded one).
+  void Start(const std::string& url = "", bool guestByItself = false) {
+    OnlineOptions online;
+    online.serverUrl = url;
+    online.dataFolder = folder;
+    online.guestByItself = guestByItself;
+    online.requestTime = std::chrono::milliseconds(1500);
+    services = OnlineServices::Start(online);
+    ASSERT_NE(services, nullptr);
     GameWorldOptions worldOptions;
     worldOptions.seed = 3;
     worldOptions.settings = &settings;
@@ -70,6 +80,12 @@ class SignInWindow : public ::testing::TestWithParam<Size> {
     world->SetAudio(&silent);
     window.Attach(*world);
     game->Build();
+    flow = services->login();
+    ASSERT_NE(flow, nullptr);
+    Node* canvas = world->uiRoot().FindDeep("MenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    login = canvas->GetComponent<LoginScreen>();
+    ASSERT_NE(login, nullptr);
   }
   void TearDown() override {
     if (world) {
@@ -145,6 +161,8 @@ class SignInWindow : public ::testing::TestWithParam<Size> {
   }
 
   fs::path folder;
+  LoginFlow* flow = nullptr;
+  LoginScreen* login = nullptr;
   std::unique_ptr<OnlineServices> services;
   SdlWindow window;
   MemorySettings settings;
@@ -156,16 +174,20 @@ class SignInWindow : public ::testing::TestWithParam<Size> {
 }  // namespace
 
 TEST_P(SignInWindow, ANewPlayerIsAskedForANameAndToldWhyOneIsRefused) {
-  LoginFlow* flow = services->login();
-  ASSERT_NE(flow, nullptr);
-  Node* loginNode = world->uiRoot().FindDeep("MenuCanvas");
-  ASSERT_NE(loginNode, nullptr);
-  LoginScreen* login = loginNode->GetComponent<LoginScreen>();
-  ASSERT_NE(login, nullptr);
-
+  Start();
   // The first start: nobody is signed in, so the player chooses.
   ASSERT_TRUE(RunUntil([&] { return login->methods->ActiveInHierarchy(); }));
   Save("login-methods");
+  // The platform account's panel, and back.
+  Click(login->platformButton->node());
+  ASSERT_TRUE(RunUntil([&] { return login->platformPanel->ActiveInHierarchy(); }));
+  Click(login->platformName->node());
+  Type("ada");
+  Click(login->platformPassword->node());
+  Type("secret");
+  Save("login-platform");
+  Click(login->platformCancel->node());
+  ASSERT_TRUE(RunUntil([&] { return login->methods->ActiveInHierarchy(); }));
   Click(login->guestButton->node());
 
   // A new guest has no name yet.
@@ -197,6 +219,32 @@ TEST_P(SignInWindow, ANewPlayerIsAskedForANameAndToldWhyOneIsRefused) {
   EXPECT_EQ(CloudManager::instance->Read(DataManager::usernameKey).ToText(), "Dickson");
   ASSERT_TRUE(RunUntil([&] { return !login->popup->node()->ActiveInHierarchy(); }, 3.0));
   Save("login-entered-menu");
+}
+
+TEST_P(SignInWindow, AnUnreachableServerIsToldAndTheBotIsOfferedMeanwhile) {
+  // Nothing listens at the server's address.
+  Start("http://127.0.0.1:9", true);
+  ASSERT_TRUE(RunUntil([&] { return login->unreachable->ActiveInHierarchy(); }, 10.0));
+  EXPECT_EQ(flow->state(), LoginFlow::State::SigningIn);  // still trying in the background
+  Save("login-unreachable");
+  Click(login->offlineButton->node());
+  ASSERT_TRUE(RunUntil([&] { return ScoreHandler::instance->IsGameOn(); }, 10.0));
+  EXPECT_FALSE(login->popup->isOpen());
+  EXPECT_TRUE(flow->playingOffline());
+}
+
+TEST_P(SignInWindow, AnUnreadableSignInIsAskedAboutInAPopUpWithTryAgain) {
+  // A sign-in kept from an earlier run that cannot be read.
+  std::ofstream(folder / "cloud-signin.json") << "{ not a sign-in";
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return login->problemPopup->popup->isOpen(); }));
+  Save("login-signin-problem");
+  Click(login->problemPopup->tryAgain->node());
+  ASSERT_TRUE(RunUntil([&] { return !flow->problem().empty(); }));
+  EXPECT_EQ(flow->state(), LoginFlow::State::KeptSignInProblem);
+  EXPECT_EQ(services->auth().currentUser(), nullptr);  // nothing made over the old account
+  Click(login->problemPopup->newGuest->node());
+  ASSERT_TRUE(RunUntil([&] { return login->naming->ActiveInHierarchy(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SignInWindow, ::testing::Values(Size{540, 960}, Size{1080, 2340}),
