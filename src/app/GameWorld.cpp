@@ -32,8 +32,10 @@
 #include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
 #include "screens/account/LoginScreen.h"
+#include "screens/account/ProfileScreen.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/ProfileReader.h"
 #include "services/TimersManager.h"
 
 static_assert(UtilitiesManager::kAllWordCategories == ProfanityFilter::kAllCategories,
@@ -209,9 +211,16 @@ void GameWorld::FinishBuild() {
     MenuScreens::Parts menu = MenuScreens::Build(world_, *game_, inputs);
     menu_ = menu.menu;
     // From a search to the results and back, on the menu's canvas.
-    if (score_ && menu.canvas) MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
+    MatchScreens* match = nullptr;
+    if (score_ && menu.canvas) match = MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
     loginCanvas = menu.canvas;
     loginInputs.starter = menu.starter;
+    // The profiles: the own from the top bar, the opponent's from the versus screen.
+    if (ProfileReader* reader = ProfileReader::instance; reader && menu.canvas) {
+      ProfileScreen::Inputs profile{game_, menu.topBar, match ? match->versus : nullptr,
+                                    online_ ? online_->login() : nullptr};
+      ProfileScreen::Build(*menu.canvas, *reader, profile);
+    }
   }
   if (online_ && online_->login()) {
     // The login screen over the menu; the quick match shows only its pop-up about a kept

@@ -16,6 +16,7 @@
 #include "protocol/RoomRegions.h"
 #include "services/CloudManager.h"
 #include "services/LoginFlow.h"
+#include "services/ProfileReader.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void OnlineServices::Attach(World& world, CloudManager& cloud, Node* managers) {
   poller_ = world.AddPoller([this] { answers_.Drain(); });
   cloud_ = &cloud;
   cloud_->SetServices(&stack_->database(), &stack_->auth());
+  world.CreateBehaviour<ProfileReader>("Profiles", managers, cloud);
   login_ = world.CreateBehaviour<LoginFlow>("Login", managers, stack_->auth(), platform_.get(),
                                             cloud, guestByItself_);
   login_->payCash = [](int32_t cash) {

@@ -26,11 +26,15 @@
 #include "platform/engine/ui/UiLabel.h"
 #include "platform/engine/ui/UiPopup.h"
 #include "platform/engine/ui/UiRect.h"
+#include "platform/engine/ui/UiTabs.h"
 #include "platform/engine/ui/UiTextField.h"
 #include "platform/ports/AuthService.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/DeviceSettings.h"
+#include "screens/account/FeedbackPopup.h"
 #include "screens/account/LoginScreen.h"
+#include "screens/account/NameChangePopup.h"
+#include "screens/account/ProfileScreen.h"
 #include "screens/account/SignInProblemPopup.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -219,6 +223,56 @@ TEST_P(SignInWindow, ANewPlayerIsAskedForANameAndToldWhyOneIsRefused) {
   EXPECT_EQ(CloudManager::instance->Read(DataManager::usernameKey).ToText(), "Dickson");
   ASSERT_TRUE(RunUntil([&] { return !login->popup->node()->ActiveInHierarchy(); }, 3.0));
   Save("login-entered-menu");
+
+  // The own profile from the top bar's avatar and name.
+  Node* canvasNode = world->uiRoot().FindDeep("MenuCanvas");
+  Node* profileNode = canvasNode->FindDeep("Profile");
+  ASSERT_NE(profileNode, nullptr);
+  ProfileScreen* profile = profileNode->GetComponent<ProfileScreen>();
+  ASSERT_NE(profile, nullptr);
+  ASSERT_NE(profile->ownTap, nullptr);
+  Click(profile->ownTap->node());
+  ASSERT_TRUE(RunUntil([&] { return profile->popup->isOpen() && profile->content->activeSelf(); }));
+  EXPECT_EQ(profile->name->text(), "Dickson");
+  EXPECT_EQ(profile->winRatio->text(), "-");
+  Save("profile-own");
+  Click(profile->tabs->tab(1));
+  EXPECT_TRUE(profile->historyTab->ActiveInHierarchy());
+  Save("profile-own-matches");
+
+  // A new name costs 5 cash; a new player has 3.
+  Click(profile->rename->node());
+  ASSERT_TRUE(RunUntil([&] { return profile->nameChange->popup->isOpen(); }));
+  Click(profile->nameChange->field->node());
+  Type("Methos");
+  Save("profile-rename");
+  Click(profile->nameChange->confirm->node());
+  EXPECT_NE(profile->nameChange->problem->text().find("5 cash"), std::string::npos)
+      << profile->nameChange->problem->text();
+  EXPECT_EQ(CloudManager::instance->Read(DataManager::usernameKey).ToText(), "Dickson");
+  Save("profile-rename-short-of-cash");
+  Press(SDLK_ESCAPE);  // the store's offer, if the economy showed one
+  Click(profile->nameChange->cancel->node());
+  ASSERT_TRUE(RunUntil([&] { return !profile->nameChange->popup->isOpen(); }));
+
+  // The feedback form refuses a text too short to mean anything.
+  Click(profile->feedback->node());
+  ASSERT_TRUE(RunUntil([&] { return profile->feedbackForm->popup->isOpen(); }));
+  Click(profile->feedbackForm->field->node());
+  Type("ok");
+  Click(profile->feedbackForm->send->node());
+  EXPECT_NE(profile->feedbackForm->problem->text().find("at least 4"), std::string::npos);
+  Save("profile-feedback");
+  Click(profile->feedbackForm->field->node());
+  Press(SDLK_BACKSPACE, 2);
+  Type("Lovely game!");
+  Click(profile->feedbackForm->send->node());
+  ASSERT_TRUE(RunUntil([&] { return !profile->feedbackForm->popup->isOpen(); }));
+
+  // Logging out goes back to the login screen's choice.
+  Click(profile->logOut->node());
+  ASSERT_TRUE(RunUntil([&] { return login->methods->ActiveInHierarchy(); }));
+  EXPECT_EQ(services->auth().currentUser(), nullptr);
 }
 
 TEST_P(SignInWindow, AnUnreachableServerIsToldAndTheBotIsOfferedMeanwhile) {
