@@ -11,10 +11,14 @@
 #include "BrokenDataKit.h"
 #include "CloudTestSupport.h"
 #include "app/OnlineServices.h"
+#include "economy/CollectionManager.h"
 #include "platform/ports/AuthService.h"
+#include "server/app/ServerApp.h"
+#include "server/storage/DocumentStore.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/LoginFlow.h"
+#include "services/ProfileReader.h"
 
 namespace {
 
@@ -126,4 +130,106 @@ TEST_F(Account, LinkingToAnIdentityWithItsOwnAccountKeepsTheDataWithMoreTrophies
         << s.Transcript();
     EXPECT_EQ(Name(), c.kept);
   }
+}
+
+TEST_F(Account, ProfilesOfOtherPlayersAndBotsAndTheFeedbackForm) {
+  ASSERT_TRUE(s.RunUntil([&] { return InMenu(); })) << s.Transcript();
+  Play(75, "Ada");
+  ProfileReader& reader = *ProfileReader::instance;
+
+  // Another player's document, as the server shows it to others: the name through the word
+  // filter, no statistics shown as dashes.
+  ASSERT_TRUE(server.app()
+                  .store()
+                  ->Put("users", "other-player",
+                        R"({"username":"Big Dick","trophy":310,"ava":99,"Badges":["Founder"]})", {})
+                  .ok());
+  reader.OpenPlayer("other-player", "", -1);
+  EXPECT_TRUE(reader.loading());
+  reader.OpenPlayer("other-player", "", -1);  // a second read while one is in flight
+  ASSERT_TRUE(s.RunUntil([&] { return !reader.loading(); })) << s.Transcript();
+  EXPECT_NE(s.told().find("Already loading"), std::string::npos);
+  ASSERT_TRUE(reader.profile().has_value());
+  const ProfileReader::Profile other = *reader.profile();
+  EXPECT_EQ(other.name, "Player");
+  EXPECT_EQ(other.trophies, 310);
+  EXPECT_EQ(other.avatar, 99);  // the screen shows an avatar outside the catalogue as avatar 0
+  EXPECT_EQ(other.winRatioText, "-");
+  EXPECT_EQ(other.winningsText, "-");
+  EXPECT_EQ(other.badges, (std::vector<std::string>{"Name", "Founder"}));
+  EXPECT_FALSE(other.own);
+
+  // Nobody under that id.
+  reader.OpenPlayer("nobody-here", "", -1);
+  ASSERT_TRUE(s.RunUntil([&] { return !reader.loading(); }));
+  EXPECT_NE(s.told().find("Couldn't find user"), std::string::npos);
+
+  // A bot's profile comes after its pretend load, from its made-up statistics.
+  DataMap bot{{"Stats", DataMap{{"GamesPlayed", 3}, {"GamesWon", 2}, {"Winnings", 1500}}},
+              {"trophy", 88}};
+  reader.OpenBot(bot, "Zorba", 2);
+  EXPECT_TRUE(reader.loading());
+  s.RunUntil([] { return false; }, 0.05);
+  EXPECT_TRUE(reader.loading());  // still pretending
+  ASSERT_TRUE(s.RunUntil([&] { return !reader.loading(); }));
+  ASSERT_TRUE(reader.profile().has_value());
+  EXPECT_TRUE(reader.profile()->bot);
+  EXPECT_EQ(reader.profile()->name, "Zorba");
+  EXPECT_EQ(reader.profile()->winRatioText, "67%");
+  EXPECT_EQ(reader.profile()->trophies, 88);
+
+  // The own profile shows the stored name as it is.
+  reader.OpenOwn();
+  EXPECT_TRUE(reader.profile()->own);
+  EXPECT_EQ(reader.profile()->name, "Ada");
+  EXPECT_EQ(reader.profile()->trophies, 75);
+
+  // Feedback: refused outside 4 to 200 letters, else merged into the player's feedback document.
+  EXPECT_NE(reader.SendFeedback("").find("Type"), std::string::npos);
+  EXPECT_NE(reader.SendFeedback("abc").find("at least 4"), std::string::npos);
+  EXPECT_NE(reader.SendFeedback(std::string(201, 'a')).find("at most 200"), std::string::npos);
+  EXPECT_EQ(reader.SendFeedback("Nice"), "");
+  EXPECT_EQ(reader.SendFeedback("The bot is too strong in the second hall"), "");
+  const std::string id = s.cloud().GetUserId();
+  ASSERT_TRUE(s.RunUntil([&] {
+    StoreRead stored = server.app().store()->Get("feedback", id);
+    return stored.ok && stored.document &&
+           stored.document->body.find("second hall") != std::string::npos;
+  })) << s.Transcript();
+  const std::string body = server.app().store()->Get("feedback", id).document->body;
+  EXPECT_NE(body.find("\"Nice\""), std::string::npos) << body;
+  EXPECT_EQ(body.find("abc"), std::string::npos) << body;
+}
+
+TEST_F(Account, ANameChangeCostsFiveCashAndNothingForARefusedOrUnchangedName) {
+  ASSERT_TRUE(s.RunUntil([&] { return InMenu(); })) << s.Transcript();
+  Play(10, "Ada");
+  // Cash as a purchase gives it, through the collection's counters.
+  const int32_t start = s.cloud().ReadAmount(DataManager::cashKey);
+  ASSERT_TRUE(CollectionManager::instance->ModifyAmount("SpecialCurrency", 12 - start));
+  const int32_t cash = s.cloud().ReadAmount(DataManager::cashKey);
+  ASSERT_EQ(cash, 12);
+  struct Case {
+    const char* name;
+    bool changed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", false, "Type a new name"},   {"Ada", false, "already"},
+      {"a#b", false, "# * /"},          {"Big Dick", false, "word we don't allow"},
+      {"Hitchcock", true, ""},          {"Sam Ethan", true, ""},
+      {"Cumberbatch", false, "5 cash"},  // 2 cash left
+  };
+  int32_t expected = cash;
+  for (const Case& c : cases) {
+    const bool changed = flow().ConfirmNameFromChangeNameScreen(c.name);
+    EXPECT_EQ(changed, c.changed) << c.name;
+    if (changed) expected -= LoginFlow::kNameChangeCost;
+    if (!changed) {
+      EXPECT_NE(flow().problem().find(c.why), std::string::npos) << flow().problem();
+    }
+    s.RunUntil([] { return false; }, 0.05);
+    EXPECT_EQ(s.cloud().ReadAmount(DataManager::cashKey), expected) << c.name;
+  }
+  EXPECT_EQ(Name(), "Sam Ethan");
 }
