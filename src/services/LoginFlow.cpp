@@ -317,6 +317,7 @@ void LoginFlow::OnLoggedIn() {
 void LoginFlow::OnLoggedOut() {
   Log::Info("Sign-in: signed out; back to the login screen");
   title_ = "Welcome!";
+  loggedOut.Emit();
   if (!auth_.keptSignInProblem().empty()) {
     SetState(State::KeptSignInProblem);
     return;

@@ -85,6 +85,8 @@ class LoginFlow : public Behaviour {
   bool playingOffline() const { return playingOffline_; }
   // The state changed (the screen redraws).
   Signal<State> stateChanged;
+  // The player was signed out (the game leaves its rooms).
+  Signal<> loggedOut;
 
   // --- Sign-in ---
   // The automatic sign-in at start-up.

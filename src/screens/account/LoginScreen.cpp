@@ -127,6 +127,10 @@ LoginScreen* LoginScreen::Build(UiCanvas& canvas, LoginFlow& flow, const Inputs&
     self->nicknameProblem->SetText("");
   });
   self->offline_ = self->offlineButton->clicked.Connect([self] { self->PlayOffline(); });
+  // Signed out: the game leaves the multiplayer service.
+  self->loggedOut_ = flow.loggedOut.Connect([self] {
+    if (self->inputs_.game) self->inputs_.game->OnLoggedOut();
+  });
   self->Refresh();
   return self;
 }

@@ -65,5 +65,6 @@ class LoginScreen : public Behaviour {
   Inputs inputs_;
   bool sawMatch_ = false;
   bool refocus_ = false;
-  Connection guest_, platform_, signIn_, create_, cancel_, confirm_, submitted_, changed_, offline_;
+  Connection guest_, platform_, signIn_, create_, cancel_, confirm_, submitted_, changed_, offline_,
+      loggedOut_;
 };
