@@ -6,7 +6,6 @@
 #include "economy/RankManager.h"
 #include "flow/GameManager.h"
 #include "game/UtilitiesManager.h"
-#include "match/ScoreHandler.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/ui/UiButton.h"
@@ -209,9 +208,10 @@ void ProfileScreen::OpenProfileTab(int tab) {
 }
 
 void ProfileScreen::Update() {
-  // An opponent's profile gives way to the match.
-  ScoreHandler* score = ScoreHandler::instance;
-  if (opponent_ && popup->isOpen() && score && score->IsGameOn()) popup->Close();
+  // An opponent's profile gives way to the match as the versus screen goes.
+  VersusScreen* versus = inputs_.versus;
+  if (opponent_ && popup->isOpen() && versus && !versus->node()->ActiveInHierarchy())
+    popup->Close();
 }
 
 void ProfileScreen::Refresh() {
