@@ -366,6 +366,7 @@ Sequence LoginFlow::EnterFromLoginScreen() {
 }
 
 bool LoginFlow::ConfirmPlayerName(const std::string& name) {
+  if (state_ != State::Naming) return false;  // the name was given already
   problem_ = NameRules::Refusal(name, UtilitiesManager::instance);
   if (!problem_.empty()) {
     Log::Info("Login state: name refused: " + problem_);
@@ -384,6 +385,10 @@ bool LoginFlow::ConfirmPlayerName(const std::string& name) {
 }
 
 bool LoginFlow::ConfirmNameFromChangeNameScreen(const std::string& name) {
+  if (!cloud_.loadedData) {
+    problem_ = "Sign in first.";
+    return false;
+  }
   const std::string current = cloud_.Read(DataManager::usernameKey).ToText();
   if (name.empty() || name == current) {
     problem_ = name.empty() ? "Type a new name first." : "That is your name already.";

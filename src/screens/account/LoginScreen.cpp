@@ -122,10 +122,12 @@ LoginScreen* LoginScreen::Build(UiCanvas& canvas, LoginFlow& flow, const Inputs&
   self->confirm_ = self->nicknameConfirm->clicked.Connect([self] { self->ConfirmName(); });
   self->submitted_ =
       self->nicknameField->submitted.Connect([self](const std::string&) { self->ConfirmName(); });
-  self->changed_ = self->nicknameField->changed.Connect([self](const std::string&) {
-    // A new try clears the old refusal.
+  self->changed_ = self->nicknameField->changed.Connect([self](const std::string& text) {
+    // A new try clears the old refusal; Confirm wakes once there is something to confirm.
     self->nicknameProblem->SetText("");
+    self->nicknameConfirm->interactable = !text.empty();
   });
+  self->nicknameConfirm->interactable = false;
   self->offline_ = self->offlineButton->clicked.Connect([self] { self->PlayOffline(); });
   // Signed out: the game leaves the multiplayer service.
   self->loggedOut_ = flow.loggedOut.Connect([self] {
