@@ -236,8 +236,21 @@ TEST_P(SignInWindow, ANewPlayerIsAskedForANameAndToldWhyOneIsRefused) {
   EXPECT_EQ(profile->name->text(), "Dickson");
   EXPECT_EQ(profile->winRatio->text(), "-");
   Save("profile-own");
+  // Two matches played (as the match end records them), the newest listed first.
+  auto match = [](const char* opponent, int you, int them) {
+    return DataValue(DataMap{{"Name1", "Dickson"},
+                             {"Name2", opponent},
+                             {"Winner", you > them ? "You" : "Opponent"},
+                             {"Score1", you},
+                             {"Score2", them}});
+  };
+  CloudManager::instance->Write(DataManager::matchHistoryKey,
+                                DataList{match("Zorba", 5, 3), match("Big Dick", 2, 5)});
+  profile->OpenOwn();
   Click(profile->tabs->tab(1));
   EXPECT_TRUE(profile->historyTab->ActiveInHierarchy());
+  EXPECT_EQ(profile->historyRows[0]->text(), "Lost  Dickson  2 - 5  Player");
+  EXPECT_EQ(profile->historyRows[1]->text(), "Won  Dickson  5 - 3  Zorba");
   Save("profile-own-matches");
 
   // A new name costs 5 cash; a new player has 3.

@@ -124,7 +124,7 @@ ProfileScreen* ProfileScreen::Build(UiCanvas& canvas, ProfileReader& reader, con
     self->avatarLocks.push_back(lock);
   }
   self->historyTab = UiFactory::Box(c, "HistoryTab");
-  RectOf(self->historyTab)->FillWidth(1, 4 * 90, -910 - 180, 0);
+  RectOf(self->historyTab)->FillWidth(1, kHistoryRows * 92.0f, -990, 0);
   for (int i = 0; i < kHistoryRows; ++i) {
     Node* row =
         ScreenLook::Panel(self->historyTab, "Match" + std::to_string(i), "panelLight")->node();
@@ -137,7 +137,7 @@ ProfileScreen* ProfileScreen::Build(UiCanvas& canvas, ProfileReader& reader, con
   }
   self->noMatches = ScreenLook::Label(self->historyTab, "None", "No matches yet.", UiStyle::kBody,
                                       Text::Font::Body, UiStyle::kTextDark);
-  RectOf(self->noMatches->node())->FillWidth(1, 90, -45, 0);
+  RectOf(self->noMatches->node())->FillWidth(1, 90, -60, 0);
 
   // The player's own: feedback and signing out.
   self->feedback = ScreenLook::Button(c, "Feedback", "Feedback", "Blue");
@@ -282,10 +282,16 @@ void ProfileScreen::Refresh() {
       continue;
     }
     const bool won = data::Text(*record, "Winner") == "You";
+    // Other players' names go through the word filter, as everywhere they are shown.
+    const UtilitiesManager* utilities = UtilitiesManager::instance;
+    auto shown = [&](const char* key, bool filter) {
+      const std::string name = data::Text(*record, key);
+      return filter && utilities ? utilities->FilterUsername(name) : name;
+    };
     historyRows[static_cast<size_t>(i)]->SetText(
-        std::string(won ? "Won  " : "Lost  ") + data::Text(*record, "Name1") + "  " +
+        std::string(won ? "Won  " : "Lost  ") + shown("Name1", !p.own) + "  " +
         std::to_string(data::Int32(*record, "Score1")) + " - " +
-        std::to_string(data::Int32(*record, "Score2")) + "  " + data::Text(*record, "Name2"));
+        std::to_string(data::Int32(*record, "Score2")) + "  " + shown("Name2", true));
     if (Sprite* back = row->GetComponent<Sprite>())
       back->color = won ? Color::FromBytes(0xd8, 0xf5, 0xe6) : Color::FromBytes(0xfb, 0xdf, 0xe2);
   }
