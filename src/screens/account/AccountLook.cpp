@@ -35,8 +35,8 @@ UiTextField* AccountLook::Field(Node* card, const std::string& name, float fromT
 
 UiLabel* AccountLook::Problem(Node* card, const std::string& name, float fromTop) {
   UiLabel* label =
-      ScreenLook::Label(card, name, "", UiStyle::kSmall, Text::Font::Body, UiStyle::kRed);
-  RectOf(label->node())->FillWidth(1, 100, -fromTop, kSide);
+      ScreenLook::Label(card, name, "", UiStyle::kBody, Text::Font::Body, UiStyle::kRed);
+  RectOf(label->node())->FillWidth(1, 110, -fromTop, kSide);
   return label;
 }
 
