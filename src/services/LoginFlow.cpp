@@ -118,6 +118,7 @@ void LoginFlow::PlayGamesLogin(std::string_view source) {
       if (linking) {
         Log::Info("****** Linking cancelled");
         problem_ = "The platform sign-in did not go through; you are still playing as a guest.";
+        cloud_.TellPlayer(problem_);  // the login screen is not there to say it
         return;
       }
       OnLoginFailed(kPlayGames, "The platform sign-in did not go through.");
@@ -297,6 +298,7 @@ void LoginFlow::OnLoginFailed(std::string_view method, const std::string& why) {
   problem_ = why;
   if (auth_.currentUser()) {
     SetState(State::InMenu);  // linking from the menu: the guest plays on
+    cloud_.TellPlayer(why);
     return;
   }
   SetState(State::ChoosingMethod);

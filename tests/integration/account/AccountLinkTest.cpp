@@ -62,6 +62,16 @@ TEST_F(Account, AGuestWithProgressMovesToAPlatformAccountAndKeepsItAcrossSignOut
   const std::string guestId = s.cloud().GetUserId();
   EXPECT_TRUE(flow().IsGuest());
 
+  // A platform sign-in that does not go through leaves the guest as it was, and says so.
+  flow().PlayGamesLogin(LoginFlow::kSettings);
+  ASSERT_TRUE(s.RunUntil([&] { return flow().state() == State::PlatformPrompt; }));
+  flow().AnswerPlatformLogin(LoginFlow::PlatformAnswer{"ada", "not-made-yet", false});
+  ASSERT_TRUE(s.RunUntil([&] { return s.told().find("did not go through") != std::string::npos; }))
+      << s.Transcript();
+  EXPECT_TRUE(flow().IsGuest());
+  EXPECT_EQ(flow().state(), State::InMenu);
+  EXPECT_EQ(Trophies(), 120);
+
   // From the settings: the guest links a new platform account.
   flow().PlayGamesLogin(LoginFlow::kSettings);
   AnswerPlatform("ada", true);
