@@ -51,6 +51,7 @@
 #include "screens/collection/LineupRenamePopup.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/LoginFlow.h"
 
 namespace {
 struct WindowShape {
@@ -201,6 +202,11 @@ class CollectionWindowTest : public ::testing::TestWithParam<WindowShape> {
 TEST_P(CollectionWindowTest, AnItemIsEquippedAndUpgradedWithTheMouseAndTheDocumentKeepsIt) {
   Launch();
   ASSERT_TRUE(RunUntil([&] { return services->loaded(); }));
+  // A new player names itself and enters the game.
+  LoginFlow& login = *LoginFlow::instance;
+  ASSERT_TRUE(RunUntil([&] { return login.state() == LoginFlow::State::Naming; }));
+  ASSERT_TRUE(login.ConfirmPlayerName("Collector"));
+  ASSERT_TRUE(RunUntil([&] { return login.state() == LoginFlow::State::InMenu; }));
   Seconds(1.0f);
   CollectionManager& items = *CollectionManager::instance;
   CloudManager& cloud = *CloudManager::instance;

@@ -168,7 +168,7 @@ fs::path PrepareFriend(const std::string& name, const fs::path& folder) {
 struct Friend {
   Friend(const std::string& name, const fs::path& folder, const std::string& server, int rooms)
       : log(PrepareFriend(name, folder)),
-        game({TT_GAME_BINARY, "--mute", "--server", server, "--rooms",
+        game({TT_GAME_BINARY, "--mute", "--guest", "--server", server, "--rooms",
               "eu:" + std::to_string(rooms), "--size", "540x960"},
              log,
              {{"XDG_DATA_HOME", (folder / name).string()},
@@ -192,6 +192,8 @@ constexpr int kCreateRoom[] = {270, 369};
 constexpr int kCodeField[] = {185, 619};
 constexpr int kJoin[] = {385, 619};
 constexpr int kReady[] = {270, 826};
+constexpr int kNicknameField[] = {270, 652};
+constexpr int kNicknameConfirm[] = {270, 787};
 
 }  // namespace
 
@@ -232,11 +234,22 @@ TEST(FriendsWindow, OneCreatesARoomTheOtherTypesItsCodeBothPressReadyAndBothPlay
     f->window = Shell("timeout 20 xdotool search --sync --pid " + std::to_string(f->game.pid()) +
                       " | head -1");
     ASSERT_FALSE(f->window.empty()) << ReadFile(f->log);
-    // Signed in, the settings read, the intro gone: the menu takes the mouse.
-    ASSERT_TRUE(WaitFor([&] { return f->Said("CHECK FOR UPDATES"); }, 20.0)) << ReadFile(f->log);
+    // A new player as a guest: asked for a nickname.
+    ASSERT_TRUE(WaitFor([&] { return f->Said("Login state: NAME SELECT"); }, 20.0))
+        << ReadFile(f->log);
   }
   Shell("xdotool windowmove " + host.window + " 0 0");
   Shell("xdotool windowmove " + guest.window + " 600 0");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  for (Friend* f : {&host, &guest}) {
+    // The nickname typed into each window and confirmed.
+    f->Click(kNicknameField[0], kNicknameField[1]);
+    Shell("xdotool windowfocus " + f->window);
+    Shell("xdotool type --delay 60 " + std::string(f == &host ? "Host" : "Guest"));
+    f->Click(kNicknameConfirm[0], kNicknameConfirm[1]);
+    // Signed in, the settings read, the intro gone: the menu takes the mouse.
+    ASSERT_TRUE(WaitFor([&] { return f->Said("CHECK FOR UPDATES"); }, 20.0)) << ReadFile(f->log);
+  }
   std::this_thread::sleep_for(std::chrono::seconds(3));
 
   // The host makes a room; its code is what the host's game names in its log.

@@ -65,8 +65,8 @@ class GameDriveTest : public ::testing::Test {
     std::filesystem::create_directories(folder / "tabletide");
     std::ofstream(folder / "tabletide" / "settings.txt") << "LastVersion=63\nCompletedTutorial=1\n";
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
-    std::vector<std::string> args{TT_GAME_BINARY, "--mute",      "--size",    size,
-                                  "--ui-dump",    dump.string(), "--autoplay"};
+    std::vector<std::string> args{TT_GAME_BINARY, "--mute",    "--guest",     "--size",
+                                  size,           "--ui-dump", dump.string(), "--autoplay"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -145,6 +145,26 @@ class GameDriveTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(GameDriveTest, FromTheMenuThroughAMatchAgainstTheBotAndBack) {
+  // A new player: signed in as a guest, the nickname typed and confirmed.
+  std::optional<Shown> field = WaitPath("Naming/Nickname/Text", 40);
+  ASSERT_TRUE(field) << "no nickname asked for";
+  Click(*field);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Shell("xdotool type --window " + window + " --delay 60 Driver");
+  std::optional<Shown> confirm = WaitPath("Naming/Confirm", 5);
+  ASSERT_TRUE(confirm);
+  Click(*confirm);
+  // The login screen leaves once the settings are read; the menu is the player's then.
+  ASSERT_TRUE(Gone("Choose a nickname", 20)) << "the nickname was not taken";
+  auto loginShown = [this] {
+    for (const Shown& s : Read())
+      if (s.path.find("/Popups/Login/") != std::string::npos) return true;
+    return false;
+  };
+  for (int i = 0; i < 200 && loginShown(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_FALSE(loginShown()) << "the login screen stayed";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   // The menu on its play section, signed in: the coins in the top bar, PLAY in the thumb's half.
   ASSERT_TRUE(WaitFor([](const Shown& s) { return s.ends("Coins/Count") && s.text == "300"; }, 40))
       << "the signed-in menu did not show";
@@ -177,9 +197,10 @@ TEST_F(GameDriveTest, FromTheMenuThroughAMatchAgainstTheBotAndBack) {
   ASSERT_TRUE(WaitFor([](const Shown& s) { return s.text == "Starting soon.."; }, 30))
       << "no versus screen";
 
-  // The match: both plates on top, the automatic player plays it to its end.
+  // The match: both plates on top, the player's under the chosen name; the automatic player
+  // plays it to its end.
   std::optional<Shown> you = WaitFor(
-      [](const Shown& s) { return s.path.find("Hud") != std::string::npos && s.text == "You"; },
+      [](const Shown& s) { return s.path.find("Hud") != std::string::npos && s.text == "Driver"; },
       20);
   ASSERT_TRUE(you) << "no match overlay";
   EXPECT_LT(you->cy(), kHeight / 6);

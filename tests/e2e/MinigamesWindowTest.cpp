@@ -35,6 +35,7 @@
 #include "screens/minigames/EventsSection.h"
 #include "screens/minigames/MinigameCard.h"
 #include "services/DataManager.h"
+#include "services/LoginFlow.h"
 
 namespace {
 std::filesystem::path ShotFolder() {
@@ -165,7 +166,10 @@ class MinigamesWindowTest : public ::testing::TestWithParam<WindowShape> {
 };
 
 TEST_P(MinigamesWindowTest, ANewPlayerPlaysTheTutorialThenPaysForTargetsAndRobots) {
-  // A fresh player's first start: the tutorial, once the player's data is there.
+  // A fresh player's first start: a nickname, then the tutorial.
+  LoginFlow& login = *LoginFlow::instance;
+  ASSERT_TRUE(RunUntil([&] { return login.state() == LoginFlow::State::Naming; }, 60 * 20, true));
+  ASSERT_TRUE(login.ConfirmPlayerName("Rookie"));
   TutorialManager& tutorial = *TutorialManager::instance;
   ASSERT_TRUE(RunUntil([&] { return tutorial.currentTutorialPhase == "Welcome0"; }, 60 * 20, true))
       << "no tutorial: " << tutorial.currentTutorialPhase;

@@ -77,6 +77,9 @@ class SignInWindow : public ::testing::TestWithParam<Size> {
     GameWorldOptions worldOptions;
     worldOptions.seed = 3;
     worldOptions.settings = &settings;
+    // This device has been through the tutorial: entering the game opens the menu.
+    settings.SetInt(DataManager::lastVersionPref, DataManager::kDeviceSettingsVersion);
+    settings.SetInt(DataManager::completedTutorialPref, 1);
     worldOptions.online = services.get();
     worldOptions.menus = true;
     game = std::make_unique<GameWorld>(worldOptions);
