@@ -141,12 +141,38 @@ void PrintFloor(double seconds, double rate) {
       floor.sendMicros, floor.receiveMicros, ceiling, rate > 0 ? ceiling / rate : 0.0, rate);
 }
 
+void PrintHelp() {
+  std::printf(
+      "rooms_load: simulated players relaying remote calls through the room service, then a raw\n"
+      "ENet echo and the loopback floor, all in one run.\n"
+      "  --players N        players, in N/2 private rooms (10000)\n"
+      "  --rate R           calls a second each player sends (15)\n"
+      "  --seconds S        seconds measured per run (10)\n"
+      "  --threads T        client threads simulating the players (8)\n"
+      "  --listeners L      ENet listeners of the service (one per 3500 players)\n"
+      "  --floor-seconds S  seconds spent measuring the loopback floor; 0 skips it (1)\n"
+      "  --floor-only 1     measure the loopback floor alone\n"
+      "  --help             this list\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int players = 10000, threads = 8, listeners = 0;
   double rate = 15.0, seconds = 10.0, floorSeconds = 1.0;
   bool floorOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string key = argv[i];
+    if (key == "--help" || key == "-h") {
+      PrintHelp();
+      return 0;
+    }
+  }
+  if (argc % 2 == 0) {
+    std::fprintf(stderr, "rooms_load: option %s needs a value (--help lists them)\n",
+                 argv[argc - 1]);
+    return 2;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string key = argv[i];
     double value = std::atof(argv[i + 1]);
@@ -165,7 +191,7 @@ int main(int argc, char** argv) {
     else if (key == "--floor-only")
       floorOnly = value != 0.0;
     else {
-      std::fprintf(stderr, "rooms_load: unknown option %s\n", key.c_str());
+      std::fprintf(stderr, "rooms_load: unknown option %s (--help lists them)\n", key.c_str());
       return 2;
     }
   }

@@ -1,6 +1,7 @@
 #include "server/rooms/RoomServer.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -147,6 +148,7 @@ void RoomServer::Poll(int timeoutMs) {
   if (now - lastHandshakeCheck_ >= 0.25) {
     lastHandshakeCheck_ = now;
     CheckHandshakes();
+    AnswerExpiredSearches();
     LogLeftOut();
   }
   for (size_t i = 0; i < listeners_.size(); ++i) {
@@ -218,6 +220,15 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   Session* session = Find(SessionOf(peer));
   peer->data = nullptr;
   if (!session) return;
+  if (session->phase == Phase::Ready) {
+    // ENet has cleared the peer by now, so the last time it was heard from is the one seen at
+    // the last look: a link that closed itself was heard from a moment ago (ENet pings a quiet
+    // link twice a second), one that timed out not for seconds.
+    ENetHost* host = listeners_[session->listener].host;
+    bool quiet = ENET_TIME_DIFFERENCE(host->serviceTime, session->heardAt) >= kTimeoutMinMs / 2;
+    LogEvent("Rooms: " + Who(*session) +
+             " left: " + (quiet ? "timed out" : "closed the connection"));
+  }
   if (session->phase != Phase::Dropped) {
     LeaveRoom(*session);
     Forget(*session);
@@ -312,11 +323,20 @@ void RoomServer::Welcome(Session& session, std::string userId) {
   const std::string& region = listeners_[session.listener].region;
   session.phase = Phase::Ready;
   session.userId = std::move(userId);
+  session.heardAt = listeners_[session.listener].host->serviceTime;
   ++readyPlayers_;
   ++regionPlayers_[region];
   metrics_.players = readyPlayers_;
   Send(session,
        RoomMessages::Welcome{session.userId, region, RegionPlayers(region), readyPlayers_});
+  char address[64] = "?";
+  enet_address_get_host_ip(&session.peer->address, address, sizeof address);
+  LogEvent("Rooms: " + Who(session) + " connected to region " + region + " from " + address + " (" +
+           std::to_string(readyPlayers_) + " players)");
+}
+
+std::string RoomServer::Who(const Session& session) const {
+  return "player " + std::to_string(session.id) + " (" + session.userId + ")";
 }
 
 int RoomServer::RegionPlayers(const std::string& region) const {
@@ -347,13 +367,12 @@ void RoomServer::HandleRequest(Session& session, ClientMessage& message, const u
       self.actor = registry_.ActorOf(session.id);
       SendToRoom(*room, PlayerChanged{self}, 0);
     }
-  } else if (auto* random = std::get_if<JoinRandom>(&message)) {
-    AnswerJoin(
-        session, JoinRequest::Random,
-        registry_.JoinRandom(region, random->expected, random->maxPlayers, session.id, self));
+  } else if (auto* random = std::get_if<RoomMessages::JoinRandom>(&message)) {
+    JoinRandom(session, *random);
   } else if (auto* create = std::get_if<CreateRoom>(&message)) {
     AnswerJoin(session, JoinRequest::Create,
                registry_.Create(region, create->name, create->options, session.id, self));
+    if (registry_.RoomOf(session.id)) SeatHeldSearches(region);
   } else if (auto* join = std::get_if<JoinRoom>(&message)) {
     AnswerJoin(session, JoinRequest::ByName,
                registry_.JoinByName(region, join->name, session.id, self));
@@ -380,6 +399,12 @@ void RoomServer::AnswerJoin(Session& session, JoinRequest request,
   }
   metrics_.rooms = static_cast<int64_t>(registry_.RoomCount());
   const RoomState& state = result.room->state;
+  const std::string& where = listeners_[session.listener].region;
+  if (request == JoinRequest::Create)
+    LogEvent("Rooms: room " + state.name + " created in region " + where + " by " + Who(session));
+  if (state.playerCount() == state.maxPlayers && state.maxPlayers > 1)
+    LogEvent("Rooms: match started in room " + state.name + " (" +
+             std::to_string(state.playerCount()) + " players, region " + where + ")");
   Send(session, JoinedRoom{state, result.actor});
   SendToRoom(*result.room, PlayerEntered{*state.Find(result.actor)}, session.id);
   // Fresh player counts for everyone in the room (the game reports them once a match is made).
@@ -387,10 +412,53 @@ void RoomServer::AnswerJoin(Session& session, JoinRequest request,
   SendToRoom(*result.room, Stats{RegionPlayers(region), readyPlayers_}, 0);
 }
 
+void RoomServer::JoinRandom(Session& session, const RoomMessages::JoinRandom& random) {
+  const std::string& region = listeners_[session.listener].region;
+  RoomRegistry::JoinResult result =
+      registry_.JoinRandom(region, random.expected, random.maxPlayers, session.id,
+                           {0, session.nickname, session.userId});
+  if (!result.room && result.failure == JoinFailure::NoMatchFound) {
+    SearchDesk::Search search{session.id, region, random.expected, random.maxPlayers, Now()};
+    if (searches_.HoldOrAnswer(search, [this](uint64_t id) { return Searching(id); })) return;
+  }
+  AnswerJoin(session, JoinRequest::Random, result);
+}
+
+bool RoomServer::Searching(uint64_t id) {
+  Session* session = Find(id);
+  return session && session->phase == Phase::Ready && !registry_.RoomOf(id);
+}
+
+void RoomServer::SeatHeldSearches(const std::string& region) {
+  for (SearchDesk::Search& search : searches_.TakeHeld(region)) {
+    if (!Searching(search.session)) continue;  // gone, or in a room by now
+    Session& session = *Find(search.session);
+    RoomRegistry::JoinResult result =
+        registry_.JoinRandom(region, search.expected, search.maxPlayers, session.id,
+                             {0, session.nickname, session.userId});
+    if (result.room) {
+      AnswerJoin(session, JoinRequest::Random, result);
+    } else {
+      searches_.Hold(std::move(search));
+    }
+  }
+}
+
+void RoomServer::AnswerExpiredSearches() {
+  for (const SearchDesk::Search& search : searches_.TakeExpired(Now())) {
+    if (!Searching(search.session)) continue;
+    Send(*Find(search.session),
+         JoinFailed{JoinRequest::Random, JoinFailure::NoMatchFound, "No match found"});
+  }
+}
+
 void RoomServer::LeaveRoom(Session& session) {
+  const RoomRegistry::Room* before = registry_.RoomOf(session.id);
+  std::string name = before ? before->state.name : std::string();
   RoomRegistry::LeaveResult left = registry_.Leave(session.id);
   if (!left.wasInRoom) return;
   metrics_.rooms = static_cast<int64_t>(registry_.RoomCount());
+  if (!left.room) LogEvent("Rooms: room " + name + " closed: its last player left");
   if (left.room) SendToRoom(*left.room, PlayerLeft{left.actor, left.room->state.masterActor}, 0);
 }
 
@@ -399,6 +467,7 @@ void RoomServer::CheckHandshakes() {
   std::vector<ENetPeer*> late;
   std::vector<uint64_t> slowChecks;
   for (auto& [id, session] : sessions_) {
+    if (session->phase == Phase::Ready) session->heardAt = session->peer->lastReceiveTime;
     if (session->phase == Phase::AwaitHello &&
         now - session->connectedAt > config_.handshakeSeconds) {
       late.push_back(session->peer);
@@ -523,11 +592,21 @@ void RoomServer::LogPeer(bool warning, const std::string& line) {
     Log::Info(line);
 }
 
+void RoomServer::LogEvent(const std::string& line) {
+  LogLeftOut();
+  if (eventLog_.Allow(Now())) Log::Info(line);
+}
+
 void RoomServer::LogLeftOut(bool all) {
   uint64_t leftOut = all ? peerLog_.TakeAllLeftOut() : peerLog_.TakeLeftOut(Now());
   if (leftOut > 0) {
     Log::Warning("Rooms: " + std::to_string(leftOut) +
                  " more lines about single peers left out of the log (the counters have them)");
+  }
+  uint64_t events = all ? eventLog_.TakeAllLeftOut() : eventLog_.TakeLeftOut(Now());
+  if (events > 0) {
+    Log::Info("Rooms: " + std::to_string(events) +
+              " more lines about players and rooms left out of the log");
   }
 }
 
@@ -577,6 +656,8 @@ void RoomServer::SendPacket(Session& session, ENetPacket* packet) {
 
 void RoomServer::Shutdown() {
   if (listeners_.empty()) return;
+  Log::Info("Rooms: stopping: " + std::to_string(readyPlayers_) + " players and " +
+            std::to_string(registry_.RoomCount()) + " rooms closed");
   for (auto& [id, session] : sessions_) {
     if (session->phase != Phase::Dropped)
       enet_peer_disconnect(session->peer, static_cast<enet_uint32>(DropCode::Shutdown));
