@@ -126,12 +126,13 @@ Figures Run(LoadThread::Mode mode, const std::vector<RegionEndpoint>& listeners,
 void Print(const char* what, const Figures& f, int players) {
   std::printf(
       "%-14s ready %5d/%d  delivered %9.0f calls/s (offered %9.0f)  p50 %6.3f ms  "
-      "p99 %6.3f ms  max %7.2f ms  server CPU %5.1f%% of one core  UDP buffer drops %lld\n",
+      "p99 %6.3f ms  max %7.2f ms  server CPU %5.1f%% of a core  UDP buffer drops %lld\n",
       what, f.ready, players, f.delivered, f.offered, f.p50, f.p99, f.max, f.cpu * 100.0,
       f.bufferDrops);
 }
 
-void PrintFloor(double seconds, double rate) {
+// Prints the floor and returns its ceiling: calls a second one core could carry at most.
+double PrintFloor(double seconds, double rate) {
   LoopbackFloor floor = LoopbackFloor::Measure(seconds);
   double ceiling = floor.RelayCeiling();
   std::printf(
@@ -139,6 +140,14 @@ void PrintFloor(double seconds, double rate) {
       "reliable call leave at most %.0f calls/s (%.0f players at %.0f calls/s) before any "
       "service work\n",
       floor.sendMicros, floor.receiveMicros, ceiling, rate > 0 ? ceiling / rate : 0.0, rate);
+  return ceiling;
+}
+
+// The machine's share against its floor: calls delivered a second per core the service used.
+void PrintShare(const char* what, const Figures& f, double ceiling) {
+  double perCore = f.cpu > 0.0 ? f.delivered / f.cpu : 0.0;
+  std::printf("%-14s %.2f cores used, %9.0f calls/s per core = %5.1f%% of the floor's %.0f\n", what,
+              f.cpu, perCore, ceiling > 0.0 ? 100.0 * perCore / ceiling : 0.0, ceiling);
 }
 
 void PrintHelp() {
@@ -236,6 +245,10 @@ int main(int argc, char** argv) {
               raw.delivered > 0 ? rooms.delivered / raw.delivered : 0.0,
               rooms.delivered > 0 ? rooms.cpu * 1e6 / rooms.delivered : 0.0,
               raw.delivered > 0 ? raw.cpu * 1e6 / raw.delivered : 0.0);
-  if (floorSeconds > 0) PrintFloor(floorSeconds, rate);
+  if (floorSeconds > 0) {
+    double ceiling = PrintFloor(floorSeconds, rate);
+    PrintShare("rooms relay", rooms, ceiling);
+    PrintShare("raw ENet echo", raw, ceiling);
+  }
   return 0;
 }

@@ -137,6 +137,7 @@ void RoomServer::Poll(int timeoutMs) {
   double pace = config_.turnMicroseconds * 1e-6;
   if (since < pace) std::this_thread::sleep_for(std::chrono::duration<double>(pace - since));
   lastTurn_ = Now();
+  double turnStart = SteadySeconds();
   if (fds.back().revents & POLLIN) {
     char buffer[64];
     while (read(wakeFds_[0], buffer, sizeof buffer) > 0) {
@@ -155,6 +156,26 @@ void RoomServer::Poll(int timeoutMs) {
     if (dirty_[i]) enet_host_flush(listeners_[i].host);
     dirty_[i] = 0;
   }
+  MeasureBusy(turnStart);
+}
+
+void RoomServer::MeasureBusy(double turnStart) {
+  double now = SteadySeconds();
+  if (busyWindowStart_ == 0.0) busyWindowStart_ = turnStart;
+  busySeconds_ += now - turnStart;
+  double window = now - busyWindowStart_;
+  if (window < 1.0) return;
+  busyShare_ = busySeconds_ / window;
+  busySeconds_ = 0.0;
+  busyWindowStart_ = now;
+  metrics_.busyPermille = static_cast<int64_t>(busyShare_ * 1000.0);
+}
+
+bool RoomServer::Full() {
+  if (readyPlayers_ >= config_.maxPlayers) return true;
+  if (busyShare_ <= config_.admitBusyShare) return false;
+  ++metrics_.overloadRefusals;
+  return true;
 }
 
 void RoomServer::Service(size_t listener) {
@@ -288,7 +309,7 @@ void RoomServer::HandleHello(Session& session, const Hello& hello) {
   }
   // Only welcomed players count towards the limit: hellos whose tokens are still being checked
   // take no place of a player (the limit is checked again at the welcome).
-  if (readyPlayers_ >= config_.maxPlayers) {
+  if (Full()) {
     Refuse(session, DropCode::ServerFull, "service full");
     return;
   }
@@ -311,7 +332,7 @@ void RoomServer::HandleAnswers() {
     session->phase = Phase::AwaitHello;
     if (!answer.userId) {
       Refuse(*session, DropCode::AuthenticationFailed, "account token refused");
-    } else if (readyPlayers_ >= config_.maxPlayers) {
+    } else if (Full()) {
       Refuse(*session, DropCode::ServerFull, "service full");
     } else {
       Welcome(*session, std::move(*answer.userId));

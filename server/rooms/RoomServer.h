@@ -117,6 +117,8 @@ class RoomServer {
                   uint64_t except);
   void SendPacket(Session& session, ENetPacket* packet);
   int RegionPlayers(const std::string& region) const;
+  bool Full();
+  void MeasureBusy(double turnStart);
   Session* Find(uint64_t id);
 
   RoomServerConfig config_;
@@ -137,6 +139,10 @@ class RoomServer {
   uint64_t nextSession_ = 1;
   double lastHandshakeCheck_ = 0.0;
   double lastTurn_ = 0.0;
+  // The network thread's busy time, on the steady clock whatever clock was injected.
+  double busyWindowStart_ = 0.0;
+  double busySeconds_ = 0.0;
+  double busyShare_ = 0.0;  // of the last whole second
   int wakeFds_[2] = {-1, -1};
   std::vector<TokenCheckWorker::Answer> answers_;
   std::vector<uint8_t> dirty_;      // listeners with something to send this turn
