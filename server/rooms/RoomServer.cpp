@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "common/Log.h"
@@ -171,11 +172,12 @@ void RoomServer::MeasureBusy(double turnStart) {
   metrics_.busyPermille = static_cast<int64_t>(busyShare_ * 1000.0);
 }
 
-bool RoomServer::Full() {
-  if (readyPlayers_ >= config_.maxPlayers) return true;
-  if (busyShare_ <= config_.admitBusyShare) return false;
+std::string RoomServer::FullCause() {
+  if (readyPlayers_ >= config_.maxPlayers) return "server full: at its limit of players";
+  if (busyShare_ <= config_.admitBusyShare) return {};
   ++metrics_.overloadRefusals;
-  return true;
+  return "server full: the network thread was " + std::to_string(std::lround(busyShare_ * 100)) +
+         " % busy";
 }
 
 void RoomServer::Service(size_t listener) {
@@ -309,8 +311,8 @@ void RoomServer::HandleHello(Session& session, const Hello& hello) {
   }
   // Only welcomed players count towards the limit: hellos whose tokens are still being checked
   // take no place of a player (the limit is checked again at the welcome).
-  if (Full()) {
-    Refuse(session, DropCode::ServerFull, "service full");
+  if (std::string full = FullCause(); !full.empty()) {
+    Refuse(session, DropCode::ServerFull, full);
     return;
   }
   if (hello.token.empty()) {
@@ -332,8 +334,8 @@ void RoomServer::HandleAnswers() {
     session->phase = Phase::AwaitHello;
     if (!answer.userId) {
       Refuse(*session, DropCode::AuthenticationFailed, "account token refused");
-    } else if (Full()) {
-      Refuse(*session, DropCode::ServerFull, "service full");
+    } else if (std::string full = FullCause(); !full.empty()) {
+      Refuse(*session, DropCode::ServerFull, full);
     } else {
       Welcome(*session, std::move(*answer.userId));
     }

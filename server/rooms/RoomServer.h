@@ -117,7 +117,7 @@ class RoomServer {
                   uint64_t except);
   void SendPacket(Session& session, ENetPacket* packet);
   int RegionPlayers(const std::string& region) const;
-  bool Full();
+  std::string FullCause();  // empty while new players are let in
   void MeasureBusy(double turnStart);
   Session* Find(uint64_t id);
 

@@ -264,6 +264,23 @@ TEST(RoomsIntegration, ServiceFullAndServerTimeout) {
       {&first}, [&] { return first.events.Has("disconnected ServerTimeout"); }, 25.0));
 }
 
+TEST(RoomsIntegration, AServiceOverItsBusyLimitRefusesNewcomersAsFull) {
+  RoomServerConfig config;
+  config.bindHost = "127.0.0.1";
+  config.regions = {{"eu", 0, 1}};
+  config.admitBusyShare = -1.0;  // a limit the network thread is always over
+  RoomServiceThread service(config, std::make_shared<TestTokens>());
+  ASSERT_TRUE(service.Start());
+  RoomClientConfig direct;
+  direct.regions = service.endpoints();
+  TestPlayer late("late", direct);
+  ASSERT_TRUE(late.client->ConnectToRegion("eu", "26"));
+  EXPECT_TRUE(PumpUntil({&late}, [&] { return late.events.Has("disconnected ServerFull"); }));
+  EXPECT_EQ(service.metrics().overloadRefusals, 1u);
+  EXPECT_NE(service.MetricsText().find("tabletide_rooms_shard_busy_ratio{shard=\"0\"}"),
+            std::string::npos);
+}
+
 TEST(RoomsIntegration, ThousandCallsArriveCompleteAndInOrderOverALossyNetwork) {
   TestService service;
   RoomClientConfig direct = service.ClientConfig();
