@@ -126,12 +126,13 @@ Figures Run(LoadThread::Mode mode, const std::vector<RegionEndpoint>& listeners,
 void Print(const char* what, const Figures& f, int players) {
   std::printf(
       "%-14s ready %5d/%d  delivered %9.0f calls/s (offered %9.0f)  p50 %6.3f ms  "
-      "p99 %6.3f ms  max %7.2f ms  server CPU %5.1f%% of one core  UDP buffer drops %lld\n",
+      "p99 %6.3f ms  max %7.2f ms  server CPU %5.1f%% of a core  UDP buffer drops %lld\n",
       what, f.ready, players, f.delivered, f.offered, f.p50, f.p99, f.max, f.cpu * 100.0,
       f.bufferDrops);
 }
 
-void PrintFloor(double seconds, double rate) {
+// Prints the floor and returns its ceiling: calls a second one core could carry at most.
+double PrintFloor(double seconds, double rate) {
   LoopbackFloor floor = LoopbackFloor::Measure(seconds);
   double ceiling = floor.RelayCeiling();
   std::printf(
@@ -139,6 +140,28 @@ void PrintFloor(double seconds, double rate) {
       "reliable call leave at most %.0f calls/s (%.0f players at %.0f calls/s) before any "
       "service work\n",
       floor.sendMicros, floor.receiveMicros, ceiling, rate > 0 ? ceiling / rate : 0.0, rate);
+  return ceiling;
+}
+
+// The machine's share against its floor: calls delivered a second per core the service used.
+void PrintShare(const char* what, const Figures& f, double ceiling) {
+  double perCore = f.cpu > 0.0 ? f.delivered / f.cpu : 0.0;
+  std::printf("%-14s %.2f cores used, %9.0f calls/s per core = %5.1f%% of the floor's %.0f\n", what,
+              f.cpu, perCore, ceiling > 0.0 ? 100.0 * perCore / ceiling : 0.0, ceiling);
+}
+
+void PrintHelp() {
+  std::printf(
+      "rooms_load: simulated players relaying remote calls through the room service, then a raw\n"
+      "ENet echo and the loopback floor, all in one run.\n"
+      "  --players N        players, in N/2 private rooms (10000)\n"
+      "  --rate R           calls a second each player sends (15)\n"
+      "  --seconds S        seconds measured per run (10)\n"
+      "  --threads T        client threads simulating the players (8)\n"
+      "  --listeners L      ENet listeners of the service (one per 3500 players)\n"
+      "  --floor-seconds S  seconds spent measuring the loopback floor; 0 skips it (1)\n"
+      "  --floor-only 1     measure the loopback floor alone\n"
+      "  --help             this list\n");
 }
 
 }  // namespace
@@ -147,6 +170,18 @@ int main(int argc, char** argv) {
   int players = 10000, threads = 8, listeners = 0;
   double rate = 15.0, seconds = 10.0, floorSeconds = 1.0;
   bool floorOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string key = argv[i];
+    if (key == "--help" || key == "-h") {
+      PrintHelp();
+      return 0;
+    }
+  }
+  if (argc % 2 == 0) {
+    std::fprintf(stderr, "rooms_load: option %s needs a value (--help lists them)\n",
+                 argv[argc - 1]);
+    return 2;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string key = argv[i];
     double value = std::atof(argv[i + 1]);
@@ -165,7 +200,7 @@ int main(int argc, char** argv) {
     else if (key == "--floor-only")
       floorOnly = value != 0.0;
     else {
-      std::fprintf(stderr, "rooms_load: unknown option %s\n", key.c_str());
+      std::fprintf(stderr, "rooms_load: unknown option %s (--help lists them)\n", key.c_str());
       return 2;
     }
   }
@@ -210,6 +245,10 @@ int main(int argc, char** argv) {
               raw.delivered > 0 ? rooms.delivered / raw.delivered : 0.0,
               rooms.delivered > 0 ? rooms.cpu * 1e6 / rooms.delivered : 0.0,
               raw.delivered > 0 ? raw.cpu * 1e6 / raw.delivered : 0.0);
-  if (floorSeconds > 0) PrintFloor(floorSeconds, rate);
+  if (floorSeconds > 0) {
+    double ceiling = PrintFloor(floorSeconds, rate);
+    PrintShare("rooms relay", rooms, ceiling);
+    PrintShare("raw ENet echo", raw, ceiling);
+  }
   return 0;
 }

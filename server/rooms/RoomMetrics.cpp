@@ -29,5 +29,15 @@ std::string RoomMetrics::PrometheusText() const {
       "UDP datagrams over 4096 bytes dropped before ENet read them.", oversizedDatagrams.load());
   Add(out, "tabletide_rooms_receive_errors_total", "counter",
       "Datagrams ENet failed to read (the rest of the turn goes on).", receiveErrors.load());
+  Add(out, "tabletide_rooms_shards", "gauge",
+      "Room service shards (an ENet host and network thread each).", 1);
+  out +=
+      "# HELP tabletide_rooms_shard_busy_ratio Share of the last second the shard's network "
+      "thread was busy.\n# TYPE tabletide_rooms_shard_busy_ratio gauge\n";
+  out += "tabletide_rooms_shard_busy_ratio{shard=\"0\"} " +
+         std::to_string(static_cast<double>(busyPermille.load()) / 1000.0) + "\n";
+  Add(out, "tabletide_rooms_overload_refusals_total", "counter",
+      "New players refused as server full while the network thread was over its busy limit.",
+      overloadRefusals.load());
   return out;
 }

@@ -16,6 +16,8 @@ struct RoomMetrics {
   std::atomic<uint64_t> unidentifiedAgedOut{0};  // connections closed before their welcome
   std::atomic<uint64_t> oversizedDatagrams{0};   // datagrams too large for ENet, dropped
   std::atomic<uint64_t> receiveErrors{0};        // datagrams ENet failed to read
+  std::atomic<int64_t> busyPermille{0};          // network thread's busy share, last second
+  std::atomic<uint64_t> overloadRefusals{0};     // players refused while the thread was busy
 
   // The counters as lines of the Prometheus text format.
   std::string PrometheusText() const;

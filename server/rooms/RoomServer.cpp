@@ -1,12 +1,14 @@
 #include "server/rooms/RoomServer.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "common/Log.h"
@@ -136,6 +138,7 @@ void RoomServer::Poll(int timeoutMs) {
   double pace = config_.turnMicroseconds * 1e-6;
   if (since < pace) std::this_thread::sleep_for(std::chrono::duration<double>(pace - since));
   lastTurn_ = Now();
+  double turnStart = SteadySeconds();
   if (fds.back().revents & POLLIN) {
     char buffer[64];
     while (read(wakeFds_[0], buffer, sizeof buffer) > 0) {
@@ -147,12 +150,34 @@ void RoomServer::Poll(int timeoutMs) {
   if (now - lastHandshakeCheck_ >= 0.25) {
     lastHandshakeCheck_ = now;
     CheckHandshakes();
+    AnswerExpiredSearches();
     LogLeftOut();
   }
   for (size_t i = 0; i < listeners_.size(); ++i) {
     if (dirty_[i]) enet_host_flush(listeners_[i].host);
     dirty_[i] = 0;
   }
+  MeasureBusy(turnStart);
+}
+
+void RoomServer::MeasureBusy(double turnStart) {
+  double now = SteadySeconds();
+  if (busyWindowStart_ == 0.0) busyWindowStart_ = turnStart;
+  busySeconds_ += now - turnStart;
+  double window = now - busyWindowStart_;
+  if (window < 1.0) return;
+  busyShare_ = busySeconds_ / window;
+  busySeconds_ = 0.0;
+  busyWindowStart_ = now;
+  metrics_.busyPermille = static_cast<int64_t>(busyShare_ * 1000.0);
+}
+
+std::string RoomServer::FullCause() {
+  if (readyPlayers_ >= config_.maxPlayers) return "server full: at its limit of players";
+  if (busyShare_ <= config_.admitBusyShare) return {};
+  ++metrics_.overloadRefusals;
+  return "server full: the network thread was " + std::to_string(std::lround(busyShare_ * 100)) +
+         " % busy";
 }
 
 void RoomServer::Service(size_t listener) {
@@ -218,6 +243,15 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   Session* session = Find(SessionOf(peer));
   peer->data = nullptr;
   if (!session) return;
+  if (session->phase == Phase::Ready) {
+    // ENet has cleared the peer by now, so the last time it was heard from is the one seen at
+    // the last look: a link that closed itself was heard from a moment ago (ENet pings a quiet
+    // link twice a second), one that timed out not for seconds.
+    ENetHost* host = listeners_[session->listener].host;
+    bool quiet = ENET_TIME_DIFFERENCE(host->serviceTime, session->heardAt) >= kTimeoutMinMs / 2;
+    LogEvent("Rooms: " + Who(*session) +
+             " left: " + (quiet ? "timed out" : "closed the connection"));
+  }
   if (session->phase != Phase::Dropped) {
     LeaveRoom(*session);
     Forget(*session);
@@ -277,8 +311,8 @@ void RoomServer::HandleHello(Session& session, const Hello& hello) {
   }
   // Only welcomed players count towards the limit: hellos whose tokens are still being checked
   // take no place of a player (the limit is checked again at the welcome).
-  if (readyPlayers_ >= config_.maxPlayers) {
-    Refuse(session, DropCode::ServerFull, "service full");
+  if (std::string full = FullCause(); !full.empty()) {
+    Refuse(session, DropCode::ServerFull, full);
     return;
   }
   if (hello.token.empty()) {
@@ -300,8 +334,8 @@ void RoomServer::HandleAnswers() {
     session->phase = Phase::AwaitHello;
     if (!answer.userId) {
       Refuse(*session, DropCode::AuthenticationFailed, "account token refused");
-    } else if (readyPlayers_ >= config_.maxPlayers) {
-      Refuse(*session, DropCode::ServerFull, "service full");
+    } else if (std::string full = FullCause(); !full.empty()) {
+      Refuse(*session, DropCode::ServerFull, full);
     } else {
       Welcome(*session, std::move(*answer.userId));
     }
@@ -312,11 +346,20 @@ void RoomServer::Welcome(Session& session, std::string userId) {
   const std::string& region = listeners_[session.listener].region;
   session.phase = Phase::Ready;
   session.userId = std::move(userId);
+  session.heardAt = listeners_[session.listener].host->serviceTime;
   ++readyPlayers_;
   ++regionPlayers_[region];
   metrics_.players = readyPlayers_;
   Send(session,
        RoomMessages::Welcome{session.userId, region, RegionPlayers(region), readyPlayers_});
+  char address[64] = "?";
+  enet_address_get_host_ip(&session.peer->address, address, sizeof address);
+  LogEvent("Rooms: " + Who(session) + " connected to region " + region + " from " + address + " (" +
+           std::to_string(readyPlayers_) + " players)");
+}
+
+std::string RoomServer::Who(const Session& session) const {
+  return "player " + std::to_string(session.id) + " (" + session.userId + ")";
 }
 
 int RoomServer::RegionPlayers(const std::string& region) const {
@@ -347,13 +390,12 @@ void RoomServer::HandleRequest(Session& session, ClientMessage& message, const u
       self.actor = registry_.ActorOf(session.id);
       SendToRoom(*room, PlayerChanged{self}, 0);
     }
-  } else if (auto* random = std::get_if<JoinRandom>(&message)) {
-    AnswerJoin(
-        session, JoinRequest::Random,
-        registry_.JoinRandom(region, random->expected, random->maxPlayers, session.id, self));
+  } else if (auto* random = std::get_if<RoomMessages::JoinRandom>(&message)) {
+    JoinRandom(session, *random);
   } else if (auto* create = std::get_if<CreateRoom>(&message)) {
     AnswerJoin(session, JoinRequest::Create,
                registry_.Create(region, create->name, create->options, session.id, self));
+    if (registry_.RoomOf(session.id)) SeatHeldSearches(region);
   } else if (auto* join = std::get_if<JoinRoom>(&message)) {
     AnswerJoin(session, JoinRequest::ByName,
                registry_.JoinByName(region, join->name, session.id, self));
@@ -380,6 +422,12 @@ void RoomServer::AnswerJoin(Session& session, JoinRequest request,
   }
   metrics_.rooms = static_cast<int64_t>(registry_.RoomCount());
   const RoomState& state = result.room->state;
+  const std::string& where = listeners_[session.listener].region;
+  if (request == JoinRequest::Create)
+    LogEvent("Rooms: room " + state.name + " created in region " + where + " by " + Who(session));
+  if (state.playerCount() == state.maxPlayers && state.maxPlayers > 1)
+    LogEvent("Rooms: match started in room " + state.name + " (" +
+             std::to_string(state.playerCount()) + " players, region " + where + ")");
   Send(session, JoinedRoom{state, result.actor});
   SendToRoom(*result.room, PlayerEntered{*state.Find(result.actor)}, session.id);
   // Fresh player counts for everyone in the room (the game reports them once a match is made).
@@ -387,10 +435,53 @@ void RoomServer::AnswerJoin(Session& session, JoinRequest request,
   SendToRoom(*result.room, Stats{RegionPlayers(region), readyPlayers_}, 0);
 }
 
+void RoomServer::JoinRandom(Session& session, const RoomMessages::JoinRandom& random) {
+  const std::string& region = listeners_[session.listener].region;
+  RoomRegistry::JoinResult result =
+      registry_.JoinRandom(region, random.expected, random.maxPlayers, session.id,
+                           {0, session.nickname, session.userId});
+  if (!result.room && result.failure == JoinFailure::NoMatchFound) {
+    SearchDesk::Search search{session.id, region, random.expected, random.maxPlayers, Now()};
+    if (searches_.HoldOrAnswer(search, [this](uint64_t id) { return Searching(id); })) return;
+  }
+  AnswerJoin(session, JoinRequest::Random, result);
+}
+
+bool RoomServer::Searching(uint64_t id) {
+  Session* session = Find(id);
+  return session && session->phase == Phase::Ready && !registry_.RoomOf(id);
+}
+
+void RoomServer::SeatHeldSearches(const std::string& region) {
+  for (SearchDesk::Search& search : searches_.TakeHeld(region)) {
+    if (!Searching(search.session)) continue;  // gone, or in a room by now
+    Session& session = *Find(search.session);
+    RoomRegistry::JoinResult result =
+        registry_.JoinRandom(region, search.expected, search.maxPlayers, session.id,
+                             {0, session.nickname, session.userId});
+    if (result.room) {
+      AnswerJoin(session, JoinRequest::Random, result);
+    } else {
+      searches_.Hold(std::move(search));
+    }
+  }
+}
+
+void RoomServer::AnswerExpiredSearches() {
+  for (const SearchDesk::Search& search : searches_.TakeExpired(Now())) {
+    if (!Searching(search.session)) continue;
+    Send(*Find(search.session),
+         JoinFailed{JoinRequest::Random, JoinFailure::NoMatchFound, "No match found"});
+  }
+}
+
 void RoomServer::LeaveRoom(Session& session) {
+  const RoomRegistry::Room* before = registry_.RoomOf(session.id);
+  std::string name = before ? before->state.name : std::string();
   RoomRegistry::LeaveResult left = registry_.Leave(session.id);
   if (!left.wasInRoom) return;
   metrics_.rooms = static_cast<int64_t>(registry_.RoomCount());
+  if (!left.room) LogEvent("Rooms: room " + name + " closed: its last player left");
   if (left.room) SendToRoom(*left.room, PlayerLeft{left.actor, left.room->state.masterActor}, 0);
 }
 
@@ -399,6 +490,7 @@ void RoomServer::CheckHandshakes() {
   std::vector<ENetPeer*> late;
   std::vector<uint64_t> slowChecks;
   for (auto& [id, session] : sessions_) {
+    if (session->phase == Phase::Ready) session->heardAt = session->peer->lastReceiveTime;
     if (session->phase == Phase::AwaitHello &&
         now - session->connectedAt > config_.handshakeSeconds) {
       late.push_back(session->peer);
@@ -523,11 +615,21 @@ void RoomServer::LogPeer(bool warning, const std::string& line) {
     Log::Info(line);
 }
 
+void RoomServer::LogEvent(const std::string& line) {
+  LogLeftOut();
+  if (eventLog_.Allow(Now())) Log::Info(line);
+}
+
 void RoomServer::LogLeftOut(bool all) {
   uint64_t leftOut = all ? peerLog_.TakeAllLeftOut() : peerLog_.TakeLeftOut(Now());
   if (leftOut > 0) {
     Log::Warning("Rooms: " + std::to_string(leftOut) +
                  " more lines about single peers left out of the log (the counters have them)");
+  }
+  uint64_t events = all ? eventLog_.TakeAllLeftOut() : eventLog_.TakeLeftOut(Now());
+  if (events > 0) {
+    Log::Info("Rooms: " + std::to_string(events) +
+              " more lines about players and rooms left out of the log");
   }
 }
 
@@ -577,6 +679,8 @@ void RoomServer::SendPacket(Session& session, ENetPacket* packet) {
 
 void RoomServer::Shutdown() {
   if (listeners_.empty()) return;
+  Log::Info("Rooms: stopping: " + std::to_string(readyPlayers_) + " players and " +
+            std::to_string(registry_.RoomCount()) + " rooms closed");
   for (auto& [id, session] : sessions_) {
     if (session->phase != Phase::Dropped)
       enet_peer_disconnect(session->peer, static_cast<enet_uint32>(DropCode::Shutdown));

@@ -15,6 +15,7 @@
 #include "server/rooms/RoomMetrics.h"
 #include "server/rooms/RoomRegistry.h"
 #include "server/rooms/RoomServerConfig.h"
+#include "server/rooms/SearchDesk.h"
 #include "server/rooms/TokenCheckWorker.h"
 #include "server/rooms/TokenVerifier.h"
 
@@ -31,9 +32,13 @@ typedef struct _ENetPacket ENetPacket;
 // when their deadlines pass, and whenever a connection request finds a listener without a free
 // slot, the network address holding the most of them gives up its oldest: a flood of
 // connections that never say hello, or say it with made-up tokens, cannot lock players out. Only
-// welcomed players count towards the service's limit of players. Lines about bad peers are
-// limited in the log. Every deadline and rate reads the time from the injected clock (a steady
-// clock unless one is given), called on the thread that polls.
+// welcomed players count towards the service's limit of players. A random join that finds no
+// room while another player with the same wishes is about to open one waits for that room (see
+// SearchDesk), so two searchers a moment apart meet. Lines about bad peers are
+// limited in the log, and so are the lines telling the operator what happens in the rooms
+// (players welcomed and leaving with their cause, rooms created and closed, matches started,
+// that is rooms filled to their size). Every deadline and rate reads the time from the injected
+// clock (a steady clock unless one is given), called on the thread that polls.
 class RoomServer {
  public:
   // Seconds on a steady clock.
@@ -69,6 +74,7 @@ class RoomServer {
     RoomMessages::DropCode closeCode = RoomMessages::DropCode::HandshakeTimeout;  // once Dropped
     double connectedAt = 0.0;
     double helloAt = 0.0;  // once Verifying
+    uint32_t heardAt = 0;  // ENet's time the peer was last heard from, as last looked at
     std::string nickname;
     std::string userId;
     FloodGuard flood;
@@ -91,11 +97,17 @@ class RoomServer {
   void Welcome(Session& session, std::string userId);
   void AnswerJoin(Session& session, JoinRequest request, const RoomRegistry::JoinResult& result);
   void LeaveRoom(Session& session);
+  void JoinRandom(Session& session, const RoomMessages::JoinRandom& random);
+  void SeatHeldSearches(const std::string& region);
+  void AnswerExpiredSearches();
+  bool Searching(uint64_t session);
   void CheckHandshakes();
   bool MakeRoom(size_t listener);
   void Evict(ENetPeer* peer, const std::string& why);
   void LogPeer(bool warning, const std::string& line);
+  void LogEvent(const std::string& line);
   void LogLeftOut(bool all = false);
+  std::string Who(const Session& session) const;
   void Drop(Session& session, RoomMessages::DropCode code, const std::string& why);
   void Refuse(Session& session, RoomMessages::DropCode code, const std::string& why);
   void Close(Session& session, RoomMessages::DropCode code);
@@ -105,6 +117,8 @@ class RoomServer {
                   uint64_t except);
   void SendPacket(Session& session, ENetPacket* packet);
   int RegionPlayers(const std::string& region) const;
+  std::string FullCause();  // empty while new players are let in
+  void MeasureBusy(double turnStart);
   Session* Find(uint64_t id);
 
   RoomServerConfig config_;
@@ -118,12 +132,20 @@ class RoomServer {
   int readyPlayers_ = 0;
   int livePeers_ = 0;
   RoomRegistry registry_;
+  // Searches a moment apart at one level end in one room: a searcher's room opens within a
+  // round trip of its failed join, so two seconds cover it; a held join waits at most 1.5 s.
+  SearchDesk searches_{2.0, 1.5};
   RoomMetrics metrics_;
   uint64_t nextSession_ = 1;
   double lastHandshakeCheck_ = 0.0;
   double lastTurn_ = 0.0;
+  // The network thread's busy time, on the steady clock whatever clock was injected.
+  double busyWindowStart_ = 0.0;
+  double busySeconds_ = 0.0;
+  double busyShare_ = 0.0;  // of the last whole second
   int wakeFds_[2] = {-1, -1};
   std::vector<TokenCheckWorker::Answer> answers_;
-  std::vector<uint8_t> dirty_;     // listeners with something to send this turn
-  LogThrottle peerLog_{20, 10.0};  // lines about single peers: at most 20 in 10 s
+  std::vector<uint8_t> dirty_;      // listeners with something to send this turn
+  LogThrottle peerLog_{20, 10.0};   // lines about single peers: at most 20 in 10 s
+  LogThrottle eventLog_{60, 10.0};  // players arriving and leaving, rooms, matches
 };

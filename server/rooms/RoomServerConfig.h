@@ -27,6 +27,9 @@ struct RoomServerConfig {
   FloodLimits flood;
   int pollMilliseconds = 10;   // longest wait of the network thread when idle
   int turnMicroseconds = 500;  // shortest time between two turns of the network loop
+  // While the network thread was busier than this share of the last second, new players are
+  // refused as server full: the admitted ones keep their latency instead of all collapsing.
+  double admitBusyShare = 0.9;
 
   // Parses a region list such as "eu:5055,us:5056" or "eu:5055x4" (four listeners from 5055).
   // Every code must be a known region; nothing (with error set) otherwise.

@@ -1,5 +1,7 @@
 #include "server/rooms/module/RoomsModule.h"
 
+#include <cstdlib>
+
 #include "common/Log.h"
 #include "server/http/Metrics.h"
 #include "server/http/ServerConfig.h"
@@ -17,6 +19,9 @@ std::vector<ServerOption> RoomsModule::Options() const {
       {"rooms-bind", "(host)", "address the room listeners bind to"},
       {"rooms-game-version", "26", "the game version let into the rooms"},
       {"rooms-max-players", "10000", "players beyond this are refused as server full"},
+      {"rooms-admit-busy", "0.9",
+       "new players are refused as server full while the network thread was busier than this "
+       "share of the last second"},
   };
 }
 
@@ -35,6 +40,13 @@ bool RoomsModule::Start(ServerContext& context) {
   config.bindHost = context.config.Get("rooms-bind", context.config.Get("host", "127.0.0.1"));
   config.gameVersion = context.config.Get("rooms-game-version", "26");
   config.maxPlayers = static_cast<int>(*maxPlayers);
+  std::string busy = context.config.Get("rooms-admit-busy", "0.9");
+  char* end = nullptr;
+  config.admitBusyShare = std::strtod(busy.c_str(), &end);
+  if (busy.empty() || *end != '\0' || config.admitBusyShare <= 0.0) {
+    Log::Error("rooms: rooms-admit-busy is a share above 0, such as 0.9");
+    return false;
+  }
   service_ = std::make_shared<RoomServiceThread>(
       config, std::make_shared<AccountsTokenVerifier>(context.accounts));
   if (!service_->Start()) return false;

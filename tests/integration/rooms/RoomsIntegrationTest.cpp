@@ -11,6 +11,7 @@
 
 #include "LossyUdpRelay.h"
 #include "RoomsTestKit.h"
+#include "common/Log.h"
 #include "platform/engine/World.h"
 #include "protocol/RoomMessages.h"
 
@@ -89,6 +90,58 @@ TEST(RoomsIntegration, RandomJoinMeetsOnTheSameLevelOnly) {
   EXPECT_TRUE(d.events.Has("random failed NoMatchFound"));
   EXPECT_EQ(d.client->regionPlayerCount(), 4);
   EXPECT_EQ(d.client->servicePlayerCount(), 4);
+}
+
+TEST(RoomsIntegration, TwoSearchersAtOnceMeetInOneRoomAndTheLogTellsTheOperator) {
+  LogCapture log;
+  TestService service;
+  TestPlayer a("a", service.ClientConfig()), b("b", service.ClientConfig());
+  for (TestPlayer* p : {&a, &b}) ASSERT_TRUE(ConnectAndWait(*p));
+
+  // Both search before either hears back; each opens a room of its own as the game does when
+  // its random join fails.
+  std::map<TestPlayer*, bool> created;
+  auto play = [&](TestPlayer& p) {
+    if (!created[&p] && p.events.Has("random failed NoMatchFound")) {
+      created[&p] = true;
+      p.client->CreateRoom("", PublicRoom("mmn213"));
+    }
+    return p.client->InRoom() && p.client->room()->playerCount() == 2;
+  };
+  ASSERT_TRUE(a.client->JoinRandomRoom(Level("mmn213"), 2));
+  ASSERT_TRUE(b.client->JoinRandomRoom(Level("mmn213"), 2));
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return play(a) & play(b); }, 5.0));
+  EXPECT_EQ(a.client->room()->name, b.client->room()->name);
+  EXPECT_EQ(created[&a] + created[&b], 1);  // the other one's join waited for that room
+  std::string room = a.client->room()->name;
+
+  // A searcher whose predecessor never opens its room hears of its failure after the wait.
+  TestPlayer c("c", service.ClientConfig()), d("d", service.ClientConfig());
+  for (TestPlayer* p : {&c, &d}) ASSERT_TRUE(ConnectAndWait(*p));
+  ASSERT_TRUE(c.client->JoinRandomRoom(Level("mmn100"), 2));
+  ASSERT_TRUE(PumpUntil({&c}, [&] { return c.events.Has("random failed NoMatchFound"); }));
+  auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(d.client->JoinRandomRoom(Level("mmn100"), 2));
+  ASSERT_TRUE(PumpUntil(
+      {&d}, [&] { return d.events.Has("random failed NoMatchFound"); }, 4.0));
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1400));
+
+  b.client->Disconnect();
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return a.events.Has("left user-b") && b.client->state() == ClientState::Disconnected &&
+           log.Contains("(user-b) left: ");
+  }));
+  // Who came and went and why, and what the rooms did, are in the service's log; the client's
+  // line about its closed link has the link's own figures, not ENet's cleared ones.
+  for (const std::string& line :
+       std::vector<std::string>{"(user-a) connected to region eu from 127.0.0.1",
+                                std::string("room ") + room + " created in region eu",
+                                std::string("match started in room ") + room,
+                                std::string("(user-b) left: closed the connection")})
+    EXPECT_TRUE(log.Contains(line)) << line;
+  EXPECT_TRUE(log.Contains("closed (value 0, round trip "));
+  EXPECT_FALSE(log.Contains("round trip 500 ms"));
 }
 
 TEST(RoomsIntegration, PrivateRoomIsJoinedByNameAndRefusesAThirdPlayer) {
@@ -209,6 +262,23 @@ TEST(RoomsIntegration, ServiceFullAndServerTimeout) {
   relay.SetBlackhole(true);
   EXPECT_TRUE(PumpUntil(
       {&first}, [&] { return first.events.Has("disconnected ServerTimeout"); }, 25.0));
+}
+
+TEST(RoomsIntegration, AServiceOverItsBusyLimitRefusesNewcomersAsFull) {
+  RoomServerConfig config;
+  config.bindHost = "127.0.0.1";
+  config.regions = {{"eu", 0, 1}};
+  config.admitBusyShare = -1.0;  // a limit the network thread is always over
+  RoomServiceThread service(config, std::make_shared<TestTokens>());
+  ASSERT_TRUE(service.Start());
+  RoomClientConfig direct;
+  direct.regions = service.endpoints();
+  TestPlayer late("late", direct);
+  ASSERT_TRUE(late.client->ConnectToRegion("eu", "26"));
+  EXPECT_TRUE(PumpUntil({&late}, [&] { return late.events.Has("disconnected ServerFull"); }));
+  EXPECT_EQ(service.metrics().overloadRefusals, 1u);
+  EXPECT_NE(service.MetricsText().find("tabletide_rooms_shard_busy_ratio{shard=\"0\"}"),
+            std::string::npos);
 }
 
 TEST(RoomsIntegration, ThousandCallsArriveCompleteAndInOrderOverALossyNetwork) {

@@ -89,6 +89,7 @@ void EnetRoomTransport::Close(int link, bool graceful) {
   } else {
     enet_peer_reset(it->second);
     peers_.erase(it);
+    figures_.erase(link);
   }
 }
 
@@ -96,8 +97,29 @@ void EnetRoomTransport::Flush() {
   if (host_) enet_host_flush(host_);
 }
 
+void EnetRoomTransport::SampleLinks() {
+  for (auto& [link, peer] : peers_) {
+    if (peer->state != ENET_PEER_STATE_CONNECTED) continue;
+    LinkFigures& figures = figures_[link];
+    figures.measured = true;
+    figures.roundTripMs = peer->roundTripTime;
+    figures.lossPercent = static_cast<uint32_t>(
+        (static_cast<uint64_t>(peer->packetLoss) * 100 + ENET_PEER_PACKET_LOSS_SCALE / 2) /
+        ENET_PEER_PACKET_LOSS_SCALE);
+  }
+}
+
+std::string EnetRoomTransport::DescribeClosed(int link) const {
+  auto it = figures_.find(link);
+  if (it == figures_.end() || !it->second.measured)
+    return "closed before a round trip was measured";
+  return "round trip " + std::to_string(it->second.roundTripMs) + " ms, " +
+         std::to_string(it->second.lossPercent) + " % of datagrams lost lately";
+}
+
 void EnetRoomTransport::Poll(std::vector<Event>& events) {
   if (!host_) return;
+  SampleLinks();
   ENetEvent event;
   for (int call = 0; call < kMaxServiceCalls; ++call) {
     int result = guard_->Service(&event);
@@ -126,13 +148,11 @@ void EnetRoomTransport::Poll(std::vector<Event>& events) {
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
         Log::Info("ENet link " + std::to_string(out.link) + " closed (value " +
-                  std::to_string(event.data) + ", round trip " +
-                  std::to_string(event.peer->roundTripTime) + " ms, " +
-                  std::to_string(event.peer->packetsLost) + " of " +
-                  std::to_string(event.peer->packetsSent) + " datagrams lost)");
+                  std::to_string(event.data) + ", " + DescribeClosed(out.link) + ")");
         out.type = Event::Type::Disconnected;
         out.code = event.data;
         peers_.erase(out.link);
+        figures_.erase(out.link);
         events.push_back(std::move(out));
         break;
       case ENET_EVENT_TYPE_NONE:

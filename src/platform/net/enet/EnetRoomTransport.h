@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/net/RoomClient.h"
 #include "platform/net/RoomTransport.h"
@@ -30,9 +32,20 @@ class EnetRoomTransport : public RoomTransport {
   uint16_t LocalPort() const;
 
  private:
+  // A link's figures as last seen while it was up: ENet clears a peer's own before it reports
+  // the peer's disconnection.
+  struct LinkFigures {
+    bool measured = false;
+    uint32_t roundTripMs = 0;
+    uint32_t lossPercent = 0;  // datagrams lost in ENet's last measuring interval
+  };
+  void SampleLinks();
+  std::string DescribeClosed(int link) const;
+
   ENetHost* host_ = nullptr;
   std::unique_ptr<EnetDatagramGuard> guard_;
   std::map<int, ENetPeer*> peers_;
+  std::map<int, LinkFigures> figures_;
   int nextLink_ = 1;
 };
 
