@@ -103,6 +103,7 @@ void TutorialManager::UpdateTutorialPhase(std::string_view overrideString) {
     auto at = std::find(tutorialPhases.begin(), tutorialPhases.end(), currentTutorialPhase);
     if (at != tutorialPhases.end() && std::next(at) != tutorialPhases.end())
       currentTutorialPhase = *std::next(at);
+    phaseReached.Emit(currentTutorialPhase);
   }
   // 4.–6.
   message_.highlights.clear();

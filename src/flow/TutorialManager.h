@@ -8,6 +8,7 @@
 #include "game/Tutorial.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/Signal.h"
 
 class Node;
 
@@ -60,6 +61,9 @@ class TutorialManager : public Behaviour, public Tutorial {
   Color tutorialTextFriendlyColor = Color::FromBytes(120, 230, 120);
   Color tutorialTextSpecialColor = Color::FromBytes(110, 200, 255);
   Color tutorialTextHostileColor = Color::FromBytes(255, 96, 96);
+
+  // A phase was reached by a normal advance (each one, those that hand on at once included).
+  Signal<std::string_view> phaseReached;
 
   // The line on show.
   const Message& message() const { return message_; }
