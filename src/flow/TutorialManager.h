@@ -105,6 +105,7 @@ class TutorialManager : public Behaviour, public Tutorial {
   static const std::vector<std::string_view>& HintsForPlayers();
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -28,10 +29,14 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiCanvas.h"
+#include "platform/engine/ui/UiLabel.h"
 #include "platform/engine/ui/UiRect.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/DeviceSettings.h"
 #include "screens/MainMenu.h"
+#include "screens/MatchScreens.h"
+#include "screens/PlaySection.h"
+#include "screens/WaitingScreen.h"
 #include "screens/minigames/EventsSection.h"
 #include "screens/minigames/MinigameCard.h"
 #include "services/DataManager.h"
@@ -187,6 +192,24 @@ TEST_P(MinigamesWindowTest, ANewPlayerPlaysTheTutorialThenPaysForTargetsAndRobot
   MainMenu& menu = *game->menu();
   EXPECT_TRUE(menu.node()->ActiveInHierarchy());
   Save("menu_after_tutorial");
+
+  // A search from the menu: the waiting screen gives one of the tutorial's tips.
+  Click(game->menuScreens().play->play->node());
+  ASSERT_TRUE(RunUntil([&] { return game->matchScreens()->waiting->node()->ActiveInHierarchy(); },
+                       60 * 5, true));
+  Frames(30, true);
+  WaitingScreen& waiting = *game->matchScreens()->waiting;
+  const auto& tips = TutorialManager::HintsForNewPlayers();
+  EXPECT_NE(std::find(tips.begin(), tips.end(), waiting.tipText->text()), tips.end());
+  Save("waiting_tip");
+  game->game()->CancelSearch();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return menu.node()->ActiveInHierarchy() &&
+               !game->matchScreens()->waiting->node()->ActiveInHierarchy();
+      },
+      60 * 10, true));
+  Frames(60);
 
   // The events section's Targets card, clicked.
   menu.GoTo(MainMenu::kEvents);
