@@ -82,7 +82,7 @@ HeadlessMinigames::AttemptRun Attempt(MenuGame& g, std::string_view minigame, ui
   if (!game || !collection || !CloudManager::instance->loadedData) return run;
   // Enough to pay the entry price, as a player with some savings.
   collection->ModifyAmount(words::kAmountSpecialCurrency, 10);
-  collection->ModifyAmount(words::kAmountCurrency, 100);
+  collection->ModifyAmount(words::kAmountCurrency, 600);
   const int coins = collection->RequestAmount(words::kAmountCurrency);
   game->MoveToMinigame(minigame);
   g.RunUntil([] { return false; }, 1.5);

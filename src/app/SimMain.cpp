@@ -27,7 +27,8 @@ void PrintUsage() {
       "  --quiet           print only the summary\n"
       "  --check           exit with 1 unless every match ended by the rules\n"
       "  --tutorial        play the tutorial through instead (prints each phase reached)\n"
-      "  --minigame M      play attempts of Targets or Robots instead (--matches of them)\n");
+      "  --minigame M      play attempts of Targets, Robots or BagHunt instead (--matches of\n"
+      "                    them)\n");
 }
 
 // The tutorial with the automatic player: each phase reached, the end, and what was stored.
@@ -62,6 +63,11 @@ int RunMinigame(const std::string& minigame, uint64_t first, long attempts, floa
                   static_cast<unsigned long long>(seed), run.targetsHit,
                   run.targetsHit == 5 ? " (jackpot)" : "", run.prize, run.seconds,
                   run.ended ? "" : " (unfinished)");
+    } else if (minigame == "BagHunt") {
+      best = std::max(best, run.prize);
+      std::printf("BagHunt seed %llu: bags caught %d, prize %d coins, %.1f s%s\n",
+                  static_cast<unsigned long long>(seed), run.prize / 100, run.prize, run.seconds,
+                  run.ended ? "" : " (unfinished)");
     } else {
       best = std::max(best, run.score);
       std::printf("Robots seed %llu: score %d, %.1f s%s\n", static_cast<unsigned long long>(seed),
@@ -71,6 +77,8 @@ int RunMinigame(const std::string& minigame, uint64_t first, long attempts, floa
   if (targets)
     std::printf("summary: Targets attempts %ld, ended %ld, jackpots %ld, most targets hit %d\n",
                 attempts, ended, jackpots, best);
+  else if (minigame == "BagHunt")
+    std::printf("summary: BagHunt attempts %ld, ended %ld, best prize %d\n", attempts, ended, best);
   else
     std::printf("summary: Robots attempts %ld, ended %ld, best score %d\n", attempts, ended, best);
   return ended == attempts ? 0 : 1;
@@ -115,7 +123,8 @@ int main(int argc, char** argv) {
       tutorial = true;
     } else if (arg == "--minigame" && i + 1 < argc &&
                (std::strcmp(argv[i + 1], "Targets") == 0 ||
-                std::strcmp(argv[i + 1], "Robots") == 0)) {
+                std::strcmp(argv[i + 1], "Robots") == 0 ||
+                std::strcmp(argv[i + 1], "BagHunt") == 0)) {
       minigame = argv[++i];
     } else if (arg == "--matches" && hasValue && v >= 1 && v <= 1e6) {
       matches = static_cast<long>(v);

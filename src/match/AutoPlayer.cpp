@@ -7,6 +7,7 @@
 #include "common/Random.h"
 #include "common/Words.h"
 #include "game/TutorialHooks.h"
+#include "match/BagHuntBag.h"
 #include "match/GestureScript.h"
 #include "match/MinigameCourt.h"
 #include "match/Movement.h"
@@ -67,6 +68,8 @@ bool AutoPlayer::SpecialReady() const {
 bool AutoPlayer::TargetAim(float delay, Vec2& aim) const {
   ScoreHandler* score = ScoreHandler::instance;
   MinigameCourt* court = score ? score->Nodes().minigames : nullptr;
+  if (court && court->bagHuntOn && score->Setup().currentGameMode == words::kModeBagHunt)
+    return BagAim(*court, delay, aim);
   if (!court || !court->minigameOn || court->rows.empty() ||
       score->Setup().currentGameMode != words::kModeTargets)
     return false;
@@ -84,6 +87,29 @@ bool AutoPlayer::TargetAim(float delay, Vec2& aim) const {
     aim = now + (mover->PredictLocalPosition(delay + flight) - local);
   }
   return true;
+}
+
+bool AutoPlayer::BagAim(const MinigameCourt& court, float delay, Vec2& aim) const {
+  // The bag ahead that is nearest, where it will have walked by the time the ball gets there.
+  const Vec2 from = ScoreHandler::instance->CarrierPosition();
+  bool found = false;
+  float best = 0.0f;
+  for (const BagHuntBag* bag : court.huntBags) {
+    if (!bag || !bag->node()->ActiveInHierarchy()) continue;
+    const Vec2 at = bag->node()->WorldPosition();
+    if (at.y < from.y + 2.0f) continue;
+    const float d = Vec2::Distance(from, at);
+    if (found && d >= best) continue;
+    const Vec2 toGoal = bag->goalPos - bag->node()->localPosition;
+    const float walk = toGoal.Magnitude();
+    const float seconds = delay + d / std::max(pace_, 1.0f);
+    const Vec2 step =
+        walk > 1e-4f ? toGoal * (std::min(bag->speed * seconds, walk) / walk) : Vec2{};
+    aim = at + step;
+    best = d;
+    found = true;
+  }
+  return found;
 }
 
 void AutoPlayer::WatchPace() {
@@ -120,7 +146,9 @@ void AutoPlayer::Update() {
     return;
   }
   Random& rng = random();
-  if (score->Setup().currentGameMode == words::kModeTargets) WatchPace();
+  if (score->Setup().currentGameMode == words::kModeTargets ||
+      score->Setup().currentGameMode == words::kModeBagHunt)
+    WatchPace();
   bool turn = score->IsItMyTurn();
   bool inHand = score->IsBallInHand();
   // A new moment: the serve is ours, or the opponent has just struck.

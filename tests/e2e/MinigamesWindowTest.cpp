@@ -3,7 +3,8 @@
 // with the mouse (SDL mouse events the window turns into touches) and the menus are clicked
 // with it. A fresh player's first start is the tutorial; its end lands on the menu and is stored;
 // a paid Targets attempt takes its price and pays its jackpot once; a Robots attempt ends with
-// its score stored. Each picture is kept in the build tree (or TT_MINIGAME_SHOTS) to be looked at.
+// its score stored; a bag hunt pays its catches when its time is out. Each picture is kept in the
+// build tree (or TT_MINIGAME_SHOTS) to be looked at.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -264,6 +265,27 @@ TEST_P(MinigamesWindowTest, ANewPlayerPlaysTheTutorialThenPaysForTargetsAndRobot
   const int score = settings.GetInt(DataManager::robotsLastScore, -1);
   EXPECT_GE(score, 0);
   EXPECT_EQ(DataManager::instance->GetStat(nullptr, DataManager::robotsHiscoreKey), score);
+
+  // The bag hunt: 500 coins, thirty seconds of hitting the wandering bags, the catches paid.
+  Click(card.leave->node());
+  Frames(120);
+  menu.GoTo(MainMenu::kEvents);
+  Frames(60);
+  Click(events->cards[2]->node());
+  Frames(90);
+  Save("baghunt_card");
+  const int beforeHunt = collection.RequestAmount(words::kAmountCurrency);
+  Click(card.play->node());
+  Frames(60);
+  EXPECT_EQ(collection.RequestAmount(words::kAmountCurrency), beforeHunt - 500);
+  hand = Hand(1.0f);
+  Frames(60 * 8);
+  Save("baghunt_attempt");
+  ASSERT_TRUE(RunUntil([&] { return card.replay->node()->ActiveInHierarchy(); }, 60 * 40));
+  hand->node()->Destroy();
+  Save("baghunt_results");
+  const int caught = game->score()->Nodes().minigames->bagHuntCoins;
+  EXPECT_EQ(collection.RequestAmount(words::kAmountCurrency), beforeHunt - 500 + caught);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MinigamesWindowTest,

@@ -1,6 +1,6 @@
 // The minigames' flow on a signed-in player: the daily free Targets attempt across the day
-// boundary on the test clock, and what a Targets attempt pays (its prize table, free or paid,
-// and the jackpot's count-up on the results card).
+// boundary on the test clock, what a Targets attempt pays (its prize table, free or paid, and
+// the jackpot's count-up on the results card), and the bag hunt's end when its time is out.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "common/Ticks.h"
 #include "common/Words.h"
 #include "game/UtilitiesManager.h"
+#include "match/BagHuntBag.h"
 #include "match/MinigameCourt.h"
 #include "services/TimersManager.h"
 
@@ -173,4 +174,46 @@ TEST_F(MinigameFlowTest, AJackpotCountsUpFromAFifthToThePrize) {
     }
     EXPECT_EQ(Coins(), before + win);
   }
+}
+
+TEST_F(MinigameFlowTest, ABagHuntPaysItsCatchesWhenItsTimeIsOut) {
+  Build(10, true);
+  GameManager& game = *w->game;
+  w->collection->ModifyAmount(words::kAmountCurrency, 600);
+  const int coins = Coins();
+  game.MoveToMinigame(words::kModeBagHunt);
+  w->Seconds(1.2);
+  game.StartMinigame();
+  w->Seconds(1.5);
+  ASSERT_EQ(game.CurrentGameMode(), "BagHunt");
+  EXPECT_EQ(Coins(), coins - 500);
+  MinigameCourt& court = *w->score->Nodes().minigames;
+  ASSERT_FALSE(court.huntBags.empty());
+  EXPECT_TRUE(court.bagHuntOn);
+  // A bag standing in the ball's way is caught; the ball flies on out of the hall and comes back
+  // to the player's hand.
+  for (int frame = 0; frame < 180 && !w->score->IsBallShown(); ++frame) w->Frames(1);
+  ASSERT_TRUE(w->score->IsBallShown() && w->score->IsBallInHand());
+  BagHuntBag& bag = *court.huntBags[0];
+  bag.speed = 0.0f;
+  bag.node()->localPosition = {0.0f, -1.0f};
+  w->score->HandleBallHit(w->score->CarrierPosition(), {0.0f, 6.0f}, court::kNoCurve, 2.0f, 0, 0,
+                          words::kYou);
+  w->Seconds(4.0);
+  EXPECT_EQ(court.bagHuntCoins, 100);
+  EXPECT_GT(Vec2::Distance(bag.node()->localPosition, {0.0f, -1.0f}), 0.0f);  // elsewhere now
+  EXPECT_TRUE(w->score->IsBallInHand());
+  EXPECT_FALSE(game.minigames().resultsFace);
+  // When its thirty seconds are out the hunt ends with its catches paid, once.
+  EXPECT_LT(court.bagHuntTimeLeft, 30.0f - 4.0f);
+  w->Seconds(court.bagHuntTimeLeft - 0.3);
+  EXPECT_FALSE(game.minigames().resultsFace);
+  w->Seconds(0.6);
+  EXPECT_TRUE(game.minigames().resultsFace);
+  EXPECT_TRUE(game.minigames().prizeHolderShown);
+  EXPECT_EQ(game.minigames().minigameWinningsText, "100");
+  EXPECT_EQ(Coins(), coins - 500 + 100);
+  w->Seconds(3.0);
+  EXPECT_EQ(Coins(), coins - 500 + 100);
+  EXPECT_TRUE(game.minigames().buttonsShown);
 }

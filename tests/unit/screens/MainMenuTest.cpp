@@ -45,10 +45,10 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
 
   struct Case {
     int section;
-    const char* title;  // the coming-soon card's title; none for play and the collection
+    const char* title;  // the coming-soon card's title; none for the sections built
   } cases[] = {{MainMenu::kStore, "Store"},
                {MainMenu::kCollection, nullptr},
-               {MainMenu::kEvents, "Events"},
+               {MainMenu::kEvents, nullptr},  // the minigames' cards
                {MainMenu::kLeaderboard, "Leaderboard"},
                {MainMenu::kPlay, nullptr}};
   for (const Case& c : cases) {
