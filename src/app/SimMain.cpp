@@ -1,12 +1,15 @@
 // tabletide-sim: the headless match runner. Plays whole bot matches against the automatic local
 // player at full speed on the fake clock and prints each match's score and a summary: the tool
-// for balance checks and benchmarks. The same seed gives the same output.
+// for balance checks and benchmarks. With --tutorial it plays the tutorial through instead, and
+// with --minigame a Targets or Robots attempt. The same seed gives the same output.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/HeadlessMinigames.h"
 #include "common/Log.h"
 #include "match/HeadlessMatch.h"
 
@@ -22,7 +25,63 @@ void PrintUsage() {
       "  --skill K         the automatic player's skill, 0 to 1 (default 0.7)\n"
       "  --wins W --games G --winnings X --streak S   the local player's record\n"
       "  --quiet           print only the summary\n"
-      "  --check           exit with 1 unless every match ended by the rules\n");
+      "  --check           exit with 1 unless every match ended by the rules\n"
+      "  --tutorial        play the tutorial through instead (prints each phase reached)\n"
+      "  --minigame M      play attempts of Targets, Robots or BagHunt instead (--matches of\n"
+      "                    them)\n");
+}
+
+// The tutorial with the automatic player: each phase reached, the end, and what was stored.
+int RunTutorial(uint64_t seed, float skill) {
+  HeadlessMinigames::TutorialRun run = HeadlessMinigames(seed, skill).PlayTutorial();
+  for (const std::string& phase : run.phases) std::printf("tutorial: phase %s\n", phase.c_str());
+  const bool every = run.phases.size() == 27;
+  std::printf("tutorial seed %llu: %s after %.1f s, %zu of 27 phases reached, completion %s\n",
+              static_cast<unsigned long long>(seed), run.completed ? "completed" : "NOT COMPLETED",
+              run.seconds, run.phases.size(), run.stored ? "stored" : "NOT STORED");
+  return run.completed && run.stored && every ? 0 : 1;
+}
+
+// Attempts of a minigame, one a seed: what each scored, and a summary.
+int RunMinigame(const std::string& minigame, uint64_t first, long attempts, float skill) {
+  const bool targets = minigame == "Targets";
+  long ended = 0, jackpots = 0;
+  int best = 0;
+  for (long i = 0; i < attempts; ++i) {
+    const uint64_t seed = first + static_cast<uint64_t>(i);
+    HeadlessMinigames::AttemptRun run = HeadlessMinigames(seed, skill).PlayAttempt(minigame);
+    ended += run.ended;
+    if (!run.started) {
+      std::printf("%s seed %llu: not started\n", minigame.c_str(),
+                  static_cast<unsigned long long>(seed));
+      continue;
+    }
+    if (targets) {
+      jackpots += run.targetsHit == 5;
+      best = std::max(best, run.targetsHit);
+      std::printf("Targets seed %llu: targets hit %d of 5%s, prize %d coins, %.1f s%s\n",
+                  static_cast<unsigned long long>(seed), run.targetsHit,
+                  run.targetsHit == 5 ? " (jackpot)" : "", run.prize, run.seconds,
+                  run.ended ? "" : " (unfinished)");
+    } else if (minigame == "BagHunt") {
+      best = std::max(best, run.prize);
+      std::printf("BagHunt seed %llu: bags caught %d, prize %d coins, %.1f s%s\n",
+                  static_cast<unsigned long long>(seed), run.prize / 100, run.prize, run.seconds,
+                  run.ended ? "" : " (unfinished)");
+    } else {
+      best = std::max(best, run.score);
+      std::printf("Robots seed %llu: score %d, %.1f s%s\n", static_cast<unsigned long long>(seed),
+                  run.score, run.seconds, run.ended ? "" : " (unfinished)");
+    }
+  }
+  if (targets)
+    std::printf("summary: Targets attempts %ld, ended %ld, jackpots %ld, most targets hit %d\n",
+                attempts, ended, jackpots, best);
+  else if (minigame == "BagHunt")
+    std::printf("summary: BagHunt attempts %ld, ended %ld, best prize %d\n", attempts, ended, best);
+  else
+    std::printf("summary: Robots attempts %ld, ended %ld, best score %d\n", attempts, ended, best);
+  return ended == attempts ? 0 : 1;
 }
 
 bool ParseNumber(const char* text, double& out) {
@@ -47,7 +106,8 @@ bool EndedByTheRules(const HeadlessMatch::Result& r) {
 int main(int argc, char** argv) {
   HeadlessMatch::Options options;
   long matches = 10;
-  bool quiet = false, check = false;
+  bool quiet = false, check = false, tutorial = false;
+  std::string minigame;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     double v = 0;
@@ -59,6 +119,13 @@ int main(int argc, char** argv) {
       quiet = true;
     } else if (arg == "--check") {
       check = true;
+    } else if (arg == "--tutorial") {
+      tutorial = true;
+    } else if (arg == "--minigame" && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "Targets") == 0 ||
+                std::strcmp(argv[i + 1], "Robots") == 0 ||
+                std::strcmp(argv[i + 1], "BagHunt") == 0)) {
+      minigame = argv[++i];
     } else if (arg == "--matches" && hasValue && v >= 1 && v <= 1e6) {
       matches = static_cast<long>(v);
       ++i;
@@ -99,6 +166,8 @@ int main(int argc, char** argv) {
   }
   // The match's own log lines would drown the scores.
   Log::SetMinimumLevel(Log::Level::Error);
+  if (tutorial) return RunTutorial(options.seed, options.playerSkill);
+  if (!minigame.empty()) return RunMinigame(minigame, options.seed, matches, options.playerSkill);
 
   long ended = 0, byRules = 0, youWon = 0, botWon = 0, longRallies = 0;
   long long points = 0, hits = 0, yourPoints = 0, frames = 0, yourHits = 0, botHits = 0;

@@ -153,6 +153,16 @@ void GameManager::EndMinigame(std::string_view reason, int win) {
       } else {
         EnableMinigameReplayButton();
       }
+    } else if (mode == words::kModeBagHunt) {
+      // The bag hunt's time ran out: the coins of its catches are paid at once.
+      minigame_.prizeHolderShown = true;
+      minigame_.scoreHolderShown = false;
+      minigame_.minigameWinningsText = Compact(win);
+      minigame_.winningsScale = 1.0f;
+      if (CollectionManager* collection = CollectionManager::instance)
+        if (win > 0)
+          collection->ModifyAmount(words::kAmountCurrency, win, collection->defaultSource);
+      EnableMinigameReplayButton();
     } else if (mode == words::kModeRobots) {
       minigame_.scoreHolderShown = true;
       minigame_.prizeHolderShown = false;

@@ -17,6 +17,7 @@
 #include "platform/engine/World.h"
 #include "platform/settings/DeviceSettings.h"
 #include "services/DataManager.h"
+#include "services/SettingsManager.h"
 
 TutorialManager* TutorialManager::instance = nullptr;
 
@@ -58,8 +59,15 @@ void TutorialManager::Awake() {
   instance = this;
 }
 
+void TutorialManager::Start() {
+  // The settings screen's "Replay tutorial" plays it again from the menu.
+  if (SettingsManager* settings = SettingsManager::instance)
+    settings->replayTutorial = [this] { StartTutorial(); };
+}
+
 void TutorialManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (SettingsManager* settings = SettingsManager::instance) settings->replayTutorial = nullptr;
 }
 
 float TutorialManager::TimerFraction() const {
@@ -103,6 +111,7 @@ void TutorialManager::UpdateTutorialPhase(std::string_view overrideString) {
     auto at = std::find(tutorialPhases.begin(), tutorialPhases.end(), currentTutorialPhase);
     if (at != tutorialPhases.end() && std::next(at) != tutorialPhases.end())
       currentTutorialPhase = *std::next(at);
+    phaseReached.Emit(currentTutorialPhase);
   }
   // 4.–6.
   message_.highlights.clear();

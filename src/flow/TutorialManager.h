@@ -8,6 +8,7 @@
 #include "game/Tutorial.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/Signal.h"
 
 class Node;
 
@@ -61,6 +62,9 @@ class TutorialManager : public Behaviour, public Tutorial {
   Color tutorialTextSpecialColor = Color::FromBytes(110, 200, 255);
   Color tutorialTextHostileColor = Color::FromBytes(255, 96, 96);
 
+  // A phase was reached by a normal advance (each one, those that hand on at once included).
+  Signal<std::string_view> phaseReached;
+
   // The line on show.
   const Message& message() const { return message_; }
   // How far the tap timer has run (0 to 1).
@@ -101,6 +105,7 @@ class TutorialManager : public Behaviour, public Tutorial {
   static const std::vector<std::string_view>& HintsForPlayers();
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

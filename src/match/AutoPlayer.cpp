@@ -1,14 +1,19 @@
 #include "match/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Mathf.h"
 #include "common/Random.h"
 #include "common/Words.h"
 #include "game/TutorialHooks.h"
+#include "match/BagHuntBag.h"
 #include "match/GestureScript.h"
+#include "match/MinigameCourt.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
+#include "match/TargetMoveScript.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 
 namespace {
@@ -32,6 +37,11 @@ void AutoPlayer::Swipe(Vec2 from, bool serve) {
   float seconds = serve ? 0.12f : 0.05f;
   gestures_->Press(from);
   if (SpecialReady()) gestures_->Hold(0.45f);  // held still, the special arms
+  // Targets: one straight swipe through where the target will be.
+  if (Vec2 aim; TargetAim(seconds, aim)) {
+    gestures_->DragTo(aim, seconds).Release();
+    return;
+  }
   // The tutorial's curve lesson asks for a swipe with a clear bend.
   ScoreHandler* score = ScoreHandler::instance;
   const bool lesson = score && score->Setup().currentGameMode == words::kModeTutorial &&
@@ -55,6 +65,66 @@ bool AutoPlayer::SpecialReady() const {
   return armSpecials && score && score->IsSpecialReady();
 }
 
+bool AutoPlayer::TargetAim(float delay, Vec2& aim) const {
+  ScoreHandler* score = ScoreHandler::instance;
+  MinigameCourt* court = score ? score->Nodes().minigames : nullptr;
+  if (court && court->bagHuntOn && score->Setup().currentGameMode == words::kModeBagHunt)
+    return BagAim(*court, delay, aim);
+  if (!court || !court->minigameOn || court->rows.empty() ||
+      score->Setup().currentGameMode != words::kModeTargets)
+    return false;
+  const int i =
+      std::clamp(court->currentMinigameTargetIndex, 0, static_cast<int>(court->rows.size()) - 1);
+  const TargetMoveScript* mover = court->rows[static_cast<size_t>(i)].mover;
+  if (!mover) return false;
+  // The target's world position now, and its row's offset from there later.
+  const Vec2 now = mover->node()->WorldPosition();
+  const Vec2 local = mover->node()->localPosition;
+  const Vec2 from = score->CarrierPosition();
+  aim = now;
+  for (int pass = 0; pass < 3; ++pass) {
+    const float flight = Vec2::Distance(from, aim) / std::max(pace_, 1.0f);
+    aim = now + (mover->PredictLocalPosition(delay + flight) - local);
+  }
+  return true;
+}
+
+bool AutoPlayer::BagAim(const MinigameCourt& court, float delay, Vec2& aim) const {
+  // The bag ahead that is nearest, where it will have walked by the time the ball gets there.
+  const Vec2 from = ScoreHandler::instance->CarrierPosition();
+  bool found = false;
+  float best = 0.0f;
+  for (const BagHuntBag* bag : court.huntBags) {
+    if (!bag || !bag->node()->ActiveInHierarchy()) continue;
+    const Vec2 at = bag->node()->WorldPosition();
+    if (at.y < from.y + 2.0f) continue;
+    const float d = Vec2::Distance(from, at);
+    if (found && d >= best) continue;
+    const Vec2 toGoal = bag->goalPos - bag->node()->localPosition;
+    const float walk = toGoal.Magnitude();
+    const float seconds = delay + d / std::max(pace_, 1.0f);
+    const Vec2 step =
+        walk > 1e-4f ? toGoal * (std::min(bag->speed * seconds, walk) / walk) : Vec2{};
+    aim = at + step;
+    best = d;
+    found = true;
+  }
+  return found;
+}
+
+void AutoPlayer::WatchPace() {
+  // While an own shot flies away, its pace over each frame refines the estimate.
+  ScoreHandler* score = ScoreHandler::instance;
+  const bool flying = score && score->IsGameOn() && !score->IsItMyTurn() && !score->IsBallInHand();
+  const Vec2 carrier = flying ? score->CarrierPosition() : Vec2{};
+  if (flying && watching_ && deltaTime() > 0.0f) {
+    const float measured = Vec2::Distance(carrier, lastCarrier_) / deltaTime();
+    if (measured > 1.0f && measured < 80.0f) pace_ += (measured - pace_) * 0.1f;
+  }
+  watching_ = flying;
+  lastCarrier_ = carrier;
+}
+
 Vec2 AutoPlayer::InterceptPoint() const {
   // After its bounce the ball runs on along the line from the bend (or the launch) through the
   // bounce; meet it on that line a few steps behind the table.
@@ -76,6 +146,9 @@ void AutoPlayer::Update() {
     return;
   }
   Random& rng = random();
+  if (score->Setup().currentGameMode == words::kModeTargets ||
+      score->Setup().currentGameMode == words::kModeBagHunt)
+    WatchPace();
   bool turn = score->IsItMyTurn();
   bool inHand = score->IsBallInHand();
   // A new moment: the serve is ours, or the opponent has just struck.

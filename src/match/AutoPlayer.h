@@ -7,12 +7,15 @@
 #include "platform/engine/Input.h"
 
 class GestureScript;
+class MinigameCourt;
 
 // Plays the local figure like a person with a mouse: it reads the court (the serve in hand,
 // where the opponent's shot will bounce and run on), taps to send the figure to where the ball
 // will come, and swipes toward the far half of the table when the ball is in reach. Every touch
 // goes through the input path by a scripted gesture, so the game cannot tell it from a player.
-// Used by the headless match runner, its benchmark and tests.
+// In the Targets minigame it aims each shot at where the current target will be when the ball
+// reaches its row, and in the bag hunt at the nearest bag ahead. Used by the headless match runner,
+// its benchmark and tests.
 class AutoPlayer : public Behaviour {
  public:
   // How well it plays, 0 to 1: reaction time, footwork and timing errors shrink as it rises.
@@ -31,6 +34,11 @@ class AutoPlayer : public Behaviour {
   void Tap(Vec2 court);
   void Swipe(Vec2 from, bool serve);
   Vec2 InterceptPoint() const;
+  // Targets: the point of the current target's row where the target will be when a shot
+  // released after `delay` seconds reaches it; false outside a Targets attempt.
+  bool TargetAim(float delay, Vec2& aim) const;
+  bool BagAim(const MinigameCourt& court, float delay, Vec2& aim) const;
+  void WatchPace();
   bool SpecialReady() const;
 
   GestureScript* gestures_ = nullptr;
@@ -41,4 +49,8 @@ class AutoPlayer : public Behaviour {
   bool moved_ = false;
   bool swung_ = false;
   Vec2 spot_;
+  // How fast the own shots travel (units a second), learnt from watching them.
+  float pace_ = 16.0f;
+  Vec2 lastCarrier_;
+  bool watching_ = false;
 };

@@ -11,6 +11,11 @@ void BagHuntBag::NewGoal() {
   goalPos = {random().Range(-5.0f, 5.0f), random().Range(-2.75f, 10.25f)};
 }
 
+void BagHuntBag::Respawn() {
+  node()->localPosition = {random().Range(-5.0f, 5.0f), random().Range(-2.75f, 10.25f)};
+  NewGoal();
+}
+
 void BagHuntBag::Update() {
   Node* self = node();
   const Vec2 to = goalPos - self->localPosition;

@@ -9,6 +9,9 @@ class BagHuntBag : public Behaviour {
   Vec2 goalPos;
   float speed = 2.0f;
 
+  // Puts the bag somewhere new in the hall, walking to a new goal (after it was caught).
+  void Respawn();
+
   void OnEnable() override;
   void Update() override;
 

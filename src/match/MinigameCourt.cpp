@@ -10,6 +10,7 @@
 #include "game/MinigamePrizes.h"
 #include "game/TutorialHooks.h"
 #include "game/UtilitiesManager.h"
+#include "match/BagHuntBag.h"
 #include "match/RobotScript.h"
 #include "match/ScoreHandler.h"
 #include "match/TargetMoveScript.h"
@@ -43,6 +44,9 @@ void MinigameCourt::EnterHall(std::string_view gameMode) {
   lastBotHitPosition_ = {};
   if (robotMode && robot) robot->ResetRobot(true);
   if (gameMode == words::kModeTargets) ResetMinigame();
+  bagHuntOn = gameMode == words::kModeBagHunt;
+  bagHuntTimeLeft = kBagHuntSeconds;
+  bagHuntCoins = 0;
 }
 
 void MinigameCourt::ResetMinigame() {
@@ -137,6 +141,7 @@ float MinigameCourt::GetMinigameBounceBackSpeed() const {
 
 void MinigameCourt::OnMinigameEnd() {
   minigameOn = false;
+  bagHuntOn = false;
   StopSequence(kFlashLoop);
   drumRollVolume = wantedDrumRollVolume = 0.0f;
   if (score) score->sounds.MinigameDrumRoll(0.0f);
@@ -157,6 +162,9 @@ void MinigameCourt::Update() {
   const bool ballInPlay = score->IsGameOn() && !score->IsBallInHand() && score->IsBallShown();
   if (mode == words::kModeTargets && ballInPlay && minigameOn) PlayTargets();
   if ((mode == words::kModeRobots || mode == words::kModeTutorial) && ballInPlay) PlayRobot();
+  if (mode == words::kModeBagHunt && bagHuntOn && score->IsGameOn() &&
+      score->ports().PhasedInMinigame())
+    PlayBagHunt();
   // The drum roll eases toward its wanted volume while an attempt is phased in.
   if (score->ports().PhasedInMinigame()) {
     drumRollVolume += (wantedDrumRollVolume - drumRollVolume) * 5.0f * deltaTime();
@@ -198,6 +206,32 @@ void MinigameCourt::PlayTargets() {
   const bool free = score->ports().FreeMinigame();
   score->ports().EndMinigame("Lost",
                              minigames::GetTargetsWin(free, currentMinigameTargetIndex - 1));
+}
+
+void MinigameCourt::PlayBagHunt() {
+  // The clock runs from the start of the attempt; when it is out the catches are paid.
+  bagHuntTimeLeft = std::max(0.0f, bagHuntTimeLeft - deltaTime());
+  if (bagHuntTimeLeft <= 0.0f) {
+    bagHuntOn = false;
+    score->ports().EndMinigame("Time", bagHuntCoins);
+    return;
+  }
+  if (score->IsBallInHand() || !score->IsBallShown()) return;
+  // A ball that left the hall comes back to the player's hand.
+  if (!score->IsBallInPlayingBounds()) {
+    BallBackInHand();
+    return;
+  }
+  // Every bag the ball passes through is caught, and turns up again elsewhere.
+  const Vec2 ball = score->DrawnBallPosition();
+  for (BagHuntBag* bag : huntBags) {
+    if (!bag || !bag->node()->ActiveInHierarchy()) continue;
+    if (Vec2::Distance(ball, bag->node()->WorldPosition()) >= kBagCatchRadius) continue;
+    bagHuntCoins += kBagHuntBagCoins;
+    bag->Respawn();
+    score->sounds.HitMinigameTarget(1);
+    score->ShowAnnouncement("+" + std::to_string(kBagHuntBagCoins), Color::FromBytes(255, 214, 64));
+  }
 }
 
 void MinigameCourt::PlayRobot() {

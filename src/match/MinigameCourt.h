@@ -7,6 +7,7 @@
 #include "platform/engine/Behaviour.h"
 
 class Animator;
+class BagHuntBag;
 class Node;
 class RobotScript;
 class ScoreHandler;
@@ -44,6 +45,16 @@ class MinigameCourt : public Behaviour {
   int currentMinigameTargetIndex = 0;
   float drumRollVolume = 0.0f;
   float wantedDrumRollVolume = 0.0f;
+  // The bag hunt: the wandering bags, the attempt's time left and the coins its catches earned.
+  std::vector<BagHuntBag*> huntBags;
+  bool bagHuntOn = false;
+  float bagHuntTimeLeft = 0.0f;
+  int bagHuntCoins = 0;
+  // A bag hunt lasts this long; each bag the ball touches pays this many coins.
+  static constexpr float kBagHuntSeconds = 30.0f;
+  static constexpr int kBagHuntBagCoins = 100;
+  // How near the ball must pass a bag to catch it.
+  static constexpr float kBagCatchRadius = 1.0f;
 
   // Hall entry: shows the worlds of a game mode and hides the others; a Targets attempt is
   // prepared, the robot sent home.
@@ -70,6 +81,7 @@ class MinigameCourt : public Behaviour {
   Sequence PrizesFlashingLoop(bool showcasing);
   void PlayTargets();
   void PlayRobot();
+  void PlayBagHunt();
   void BallBackInHand();
   Vec2 lastBotHitPosition_{};
 };

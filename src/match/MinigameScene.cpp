@@ -90,7 +90,7 @@ void BuildBagHunt(World& w, MinigameCourt& court) {
         SpriteNode(w, world, "huntBag" + std::to_string(i), "huntBag", {1.4f, 1.4f}, kOrderFigures);
     bag->localPosition = {-3.0f + 2.0f * static_cast<float>(i),
                           2.0f + 2.0f * static_cast<float>(i)};
-    bag->AddComponent<BagHuntBag>();
+    court.huntBags.push_back(bag->AddComponent<BagHuntBag>());
   }
   Node* shark = SpriteNode(w, world, "shark", "shark", {3.0f, 1.4f}, kOrderWorld + 1);
   shark->AddComponent<SharkScript>();

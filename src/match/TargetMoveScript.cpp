@@ -1,5 +1,7 @@
 #include "match/TargetMoveScript.h"
 
+#include <algorithm>
+
 #include "common/Random.h"
 #include "platform/engine/Node.h"
 
@@ -20,4 +22,18 @@ void TargetMoveScript::Update() {
   if ((dir.x > 0 && self->localPosition.x > xRange) ||
       (dir.x < 0 && self->localPosition.x < -xRange))
     dir.x = -dir.x;
+}
+
+Vec2 TargetMoveScript::PredictLocalPosition(float seconds) const {
+  Vec2 at = node()->localPosition;
+  float direction = dir.x;
+  if (!setup) return at;
+  // The same steps as the frames take, in small slices.
+  constexpr float kSlice = 1.0f / 120.0f;
+  for (float t = 0.0f; t < seconds; t += kSlice) {
+    at.x += direction * speed * std::min(kSlice, seconds - t);
+    if ((direction > 0 && at.x > xRange) || (direction < 0 && at.x < -xRange))
+      direction = -direction;
+  }
+  return at;
 }

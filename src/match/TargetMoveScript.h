@@ -13,6 +13,8 @@ class TargetMoveScript : public Behaviour {
 
   // Sets the target of row `index` moving: faster further away, slower in a free attempt.
   void SetupTarget(bool free, int index);
+  // Where the target will be (in its row) after a number of seconds, turning back as it goes.
+  Vec2 PredictLocalPosition(float seconds) const;
 
   void Update() override;
 };

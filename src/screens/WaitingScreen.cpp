@@ -1,11 +1,11 @@
 #include "screens/WaitingScreen.h"
 
-#include <array>
 #include <cmath>
 
 #include "common/Words.h"
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
+#include "flow/TutorialManager.h"
 #include "game/UtilitiesManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
@@ -23,16 +23,6 @@
 namespace {
 // The avatars turn over this often while nobody is found.
 constexpr double kScrollStep = 0.16665;
-// A tip stays this long.
-constexpr double kTipSeconds = 6.0;
-constexpr std::array<const char*, 6> kTips = {
-    "Swipe through the ball to hit it: the faster the swipe, the faster the shot.",
-    "Curve your swipe to bend the ball past your opponent.",
-    "Fill the special bar with good shots, then swipe and hold to fire your special.",
-    "Stand where the ball will land: the ring around you shows your reach.",
-    "Win matches to earn bags; open them for new rackets, skins and specials.",
-    "Trophies open new halls with bigger pots.",
-};
 
 // A player's card: a tinted card with the avatar, the name and a second line.
 struct PlayerCard {
@@ -115,11 +105,12 @@ WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game) {
 
   // A tip while waiting.
   Node* tip = ScreenKit::Panel(root, "Tip", "panelDark")->node();
+  screen->tipPanel = tip;
   RectOf(tip)->Place(UiAnchor::Bottom, {0, 230}, {940, 230});
   UiLabel* tipTitle =
       ScreenKit::Label(tip, "Title", "Tip", UiStyle::kBody, Text::Font::Display, UiStyle::kYellow);
   RectOf(tipTitle->node())->FillWidth(1, 56, -26, 40);
-  screen->tipText = ScreenKit::Label(tip, "Text", kTips[0], UiStyle::kBody, Text::Font::Body);
+  screen->tipText = ScreenKit::Label(tip, "Text", "", UiStyle::kBody, Text::Font::Body);
   RectOf(screen->tipText->node())->Fill(44, 26, 44, 86);
 
   // Cancel, in the thumb's reach.
@@ -141,6 +132,8 @@ void WaitingScreen::OnEnable() {
   if (!built_) return;  // enabled as it is made, before its parts exist
   startedAt_ = time();
   nextScroll_ = 0.0;
+  // A new tip for each search, fitting the player's trophies.
+  tip_ = TutorialManager::instance ? TutorialManager::instance->GetHintText() : std::string();
   Refresh();
 }
 
@@ -160,8 +153,8 @@ void WaitingScreen::Refresh() {
   const MatchmakingView& view = game_.matchmakingView();
   playersRow->SetActive(view.playerCountHolderShown);
   playersText->SetText(view.playerCountText + " players online");
-  const size_t tip = static_cast<size_t>(SearchSeconds() / kTipSeconds) % kTips.size();
-  tipText->SetText(kTips[tip]);
+  tipText->SetText(tip_);
+  tipPanel->SetActive(!tip_.empty());
 
   CollectionManager* collection = CollectionManager::instance;
   coinsPill->SetActive(collection != nullptr);

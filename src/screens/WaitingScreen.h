@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Connection.h"
 
@@ -38,6 +40,7 @@ class WaitingScreen : public Behaviour {
   UiButton* cancel = nullptr;
   Node* coinsPill = nullptr;
   Node* playersRow = nullptr;
+  Node* tipPanel = nullptr;  // hidden while there is no tip to give
 
   void Start() override;
   void OnEnable() override;
@@ -50,6 +53,7 @@ class WaitingScreen : public Behaviour {
   GameManager& game_;
   double startedAt_ = 0.0;
   double nextScroll_ = 0.0;
+  std::string tip_;
   Connection cancelled_;
   bool built_ = false;
 };

@@ -3,10 +3,12 @@
 // with the mouse (SDL mouse events the window turns into touches) and the menus are clicked
 // with it. A fresh player's first start is the tutorial; its end lands on the menu and is stored;
 // a paid Targets attempt takes its price and pays its jackpot once; a Robots attempt ends with
-// its score stored. Each picture is kept in the build tree (or TT_MINIGAME_SHOTS) to be looked at.
+// its score stored; a bag hunt pays its catches when its time is out. Each picture is kept in the
+// build tree (or TT_MINIGAME_SHOTS) to be looked at.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -28,10 +30,14 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiCanvas.h"
+#include "platform/engine/ui/UiLabel.h"
 #include "platform/engine/ui/UiRect.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/DeviceSettings.h"
 #include "screens/MainMenu.h"
+#include "screens/MatchScreens.h"
+#include "screens/PlaySection.h"
+#include "screens/WaitingScreen.h"
 #include "screens/minigames/EventsSection.h"
 #include "screens/minigames/MinigameCard.h"
 #include "services/DataManager.h"
@@ -192,6 +198,24 @@ TEST_P(MinigamesWindowTest, ANewPlayerPlaysTheTutorialThenPaysForTargetsAndRobot
   EXPECT_TRUE(menu.node()->ActiveInHierarchy());
   Save("menu_after_tutorial");
 
+  // A search from the menu: the waiting screen gives one of the tutorial's tips.
+  Click(game->menuScreens().play->play->node());
+  ASSERT_TRUE(RunUntil([&] { return game->matchScreens()->waiting->node()->ActiveInHierarchy(); },
+                       60 * 5, true));
+  Frames(30, true);
+  WaitingScreen& waiting = *game->matchScreens()->waiting;
+  const auto& tips = TutorialManager::HintsForNewPlayers();
+  EXPECT_NE(std::find(tips.begin(), tips.end(), waiting.tipText->text()), tips.end());
+  Save("waiting_tip");
+  game->game()->CancelSearch();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return menu.node()->ActiveInHierarchy() &&
+               !game->matchScreens()->waiting->node()->ActiveInHierarchy();
+      },
+      60 * 10, true));
+  Frames(60);
+
   // The events section's Targets card, clicked.
   menu.GoTo(MainMenu::kEvents);
   Frames(60);
@@ -245,6 +269,27 @@ TEST_P(MinigamesWindowTest, ANewPlayerPlaysTheTutorialThenPaysForTargetsAndRobot
   const int score = settings.GetInt(DataManager::robotsLastScore, -1);
   EXPECT_GE(score, 0);
   EXPECT_EQ(DataManager::instance->GetStat(nullptr, DataManager::robotsHiscoreKey), score);
+
+  // The bag hunt: 500 coins, thirty seconds of hitting the wandering bags, the catches paid.
+  Click(card.leave->node());
+  Frames(120);
+  menu.GoTo(MainMenu::kEvents);
+  Frames(60);
+  Click(events->cards[2]->node());
+  Frames(90);
+  Save("baghunt_card");
+  const int beforeHunt = collection.RequestAmount(words::kAmountCurrency);
+  Click(card.play->node());
+  Frames(60);
+  EXPECT_EQ(collection.RequestAmount(words::kAmountCurrency), beforeHunt - 500);
+  hand = Hand(1.0f);
+  Frames(60 * 8);
+  Save("baghunt_attempt");
+  ASSERT_TRUE(RunUntil([&] { return card.replay->node()->ActiveInHierarchy(); }, 60 * 40));
+  hand->node()->Destroy();
+  Save("baghunt_results");
+  const int caught = game->score()->Nodes().minigames->bagHuntCoins;
+  EXPECT_EQ(collection.RequestAmount(words::kAmountCurrency), beforeHunt - 500 + caught);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MinigamesWindowTest,

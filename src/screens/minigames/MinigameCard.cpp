@@ -1,9 +1,11 @@
 #include "screens/minigames/MinigameCard.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/Words.h"
 #include "flow/GameManager.h"
+#include "match/MinigameCourt.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/ui/UiButton.h"
@@ -31,7 +33,7 @@ std::string InfoLine(const MinigameView& view) {
     return "Best " + view.robotsHiscoreText + "   Last " + view.robotsLastScoreText;
   if (view.selectedMinigameMode == words::kModeRobots)
     return "Return the robot's shots as long as you can";
-  return "Catch the wandering bags";
+  return "Hit the wandering bags with the ball: 100 <sprite=0> each in 30 s";
 }
 
 void SetLabel(UiButton* button, const std::string& text) {
@@ -109,6 +111,14 @@ void MinigameCard::Update() {
   skip->node()->SetActive(view.phasedInMinigame && view.skipButtonShown && !view.cardShown);
   const bool robots = view.phasedInMinigame && !view.cardShown && score &&
                       score->Setup().currentGameMode == words::kModeRobots && score->IsGameOn();
-  liveScore->node()->SetActive(robots);
+  const bool hunt = view.phasedInMinigame && !view.cardShown && score &&
+                    score->Setup().currentGameMode == words::kModeBagHunt && score->IsGameOn();
+  liveScore->node()->SetActive(robots || hunt);
   if (robots) liveScore->SetText(std::to_string(score->Rally().robotsScore));
+  if (hunt && score->Nodes().minigames) {
+    const MinigameCourt& court = *score->Nodes().minigames;
+    const int seconds = static_cast<int>(std::ceil(court.bagHuntTimeLeft));
+    liveScore->SetText(std::to_string(seconds) + "s  +" + std::to_string(court.bagHuntCoins) +
+                       " <sprite=0>");
+  }
 }

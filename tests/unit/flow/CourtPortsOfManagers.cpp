@@ -49,6 +49,14 @@ void CourtPortsOfManagers::EndMinigame(std::string_view reason, int win) {
   game_.EndMinigame(reason, win);
 }
 
+bool CourtPortsOfManagers::FreeMinigame() const {
+  return game_.FreeMinigame();
+}
+
+bool CourtPortsOfManagers::PhasedInMinigame() const {
+  return game_.PhasedInMinigame();
+}
+
 void CourtPortsOfManagers::MinigameShotMade() {
   game_.MinigameShotMade();
 }

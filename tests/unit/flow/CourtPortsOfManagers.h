@@ -47,6 +47,8 @@ class CourtPortsOfManagers : public Component,
                  bool playingAgainstBot) override;
   void EndMinigame(std::string_view reason, int win) override;
   void MinigameShotMade() override;
+  bool FreeMinigame() const override;
+  bool PhasedInMinigame() const override;
   void MessageFromBot(std::string_view type) override;
   // PlayerRecord: the data manager's statistics, else the local record.
   int64_t Stat(std::string_view key) const override;
