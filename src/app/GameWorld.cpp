@@ -96,12 +96,9 @@ GameWorld::GameWorld(const GameWorldOptions& options)
       startNotices_(options.notices),
       world_(options.seed) {
   world_.SetSettings(options.settings ? options.settings : &memorySettings_);
-  flowPorts_.tournaments = &tournaments_;
-  flowPorts_.leaderboards = &leaderboards_;
   // Online the analytics go to the backend; offline they stay with the stand-in.
   Analytics* analytics = online_ && online_->analytics() ? online_->analytics() : &analytics_;
   flowPorts_.analytics = analytics;
-  courtPorts_.tournaments = &tournaments_;
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
   courtPorts_.record = &offlineRecord_;
 }
@@ -180,6 +177,12 @@ void GameWorld::BuildCourt() {
         world_.CreateBehaviour<TournamentManager>("TournamentManager", nullptr, *game_);
     flowPorts_.tournaments = tournamentManager_;
     courtPorts_.tournaments = tournamentManager_;
+    // Offline the weekly board is there all the same, to say it needs a connection; online it
+    // is built with the player's data.
+    if (!online_) {
+      leaderboardManager_ = world_.CreateBehaviour<LeaderboardManager>("Leaderboards", nullptr);
+      flowPorts_.leaderboards = leaderboardManager_;
+    }
     if (score_) score_->SetPorts(courtPorts_);
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);

@@ -9,8 +9,6 @@
 #include "game/CourtPorts.h"
 #include "game/LocalPlayerRecord.h"
 #include "game/ManagerPorts.h"
-#include "game/NoLeaderboards.h"
-#include "game/NoTournaments.h"
 #include "platform/engine/Connection.h"
 #include "platform/engine/World.h"
 #include "platform/phone/ClipboardShareSheet.h"
@@ -56,9 +54,8 @@ struct GameWorldOptions {
 
 // The composition root: one game world holding every manager and the scene, built in the
 // start-up order, for the window, the tests and the benchmarks alike. The parts outside the four
-// subsystems (the phone's services, and the do-nothing forms of parts not built yet) are owned
-// here and outlive the world that uses them. Destroying it leaves nothing behind: two worlds
-// built one after the other behave the same.
+// subsystems (the phone's services) are owned here and outlive the world that uses them. Destroying
+// it leaves nothing behind: two worlds built one after the other behave the same.
 class GameWorld {
  public:
   explicit GameWorld(const GameWorldOptions& options = {});
@@ -80,7 +77,8 @@ class GameWorld {
   const MenuScreens::Parts& menuScreens() const { return menuParts_; }
   MatchScreens* matchScreens() const { return matchScreens_; }
   UtilitiesManager* utilities() const { return utilities_; }
-  // The tournaments and the weekly board (nullptr before, and the board also offline).
+  // The tournaments and the weekly board (nullptr before; offline they say they need a
+  // connection).
   TournamentManager* tournaments() const { return tournamentManager_; }
   LeaderboardManager* leaderboards() const { return leaderboardManager_; }
   // True once the whole game scene is built.
@@ -101,8 +99,6 @@ class GameWorld {
   void FinishBuild();
 
   // The parts outside the subsystems, declared before the world so they outlive it.
-  NoTournaments tournaments_;
-  NoLeaderboards leaderboards_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
   StandInAdNetwork ads_;

@@ -28,6 +28,10 @@ void LeaderboardManager::Awake() {
   instance = this;
 }
 
+bool LeaderboardManager::NeedsConnection() const {
+  return CloudManager::instance == nullptr;
+}
+
 bool LeaderboardManager::BoardsOff() const {
   CloudManager* cloud = CloudManager::instance;
   return !cloud || cloud->ReadSettings("leaderboardsStatus").ToText() == "off";

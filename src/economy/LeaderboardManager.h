@@ -76,6 +76,14 @@ class LeaderboardManager : public Behaviour, public Leaderboards {
   // The cash prize of a place 0..2 from the remote settings; 0 otherwise.
   int GetRewardForPlacement(int place) const;
 
+  // --- Offline ---
+  // What the board says while the game plays offline.
+  static constexpr std::string_view kNeedsConnection =
+      "The weekly board needs a connection. Sign in and win matches online to join it.";
+  // True while the game has no backend to keep the board (offline): nothing is added, fetched or
+  // shown, and the screens say kNeedsConnection.
+  bool NeedsConnection() const;
+
   // --- The boards ---
   // The leaderboard screen: opening fetches this week.
   void OpenLeaderboards();

@@ -51,6 +51,7 @@ void LeaderboardManager::CloseLeaderboardsRules() {
 }
 
 void LeaderboardManager::OpenLastWeeksResults() {
+  if (NeedsConnection()) return;
   ++revision;
   lastWeekResultsShown = true;
   congratsShown = false;

@@ -8,9 +8,10 @@ class SettingsPanel;
 class Tournaments;
 class Tutorial;
 
-// The parts of the game the flow controller hands work to that live outside the four subsystems
-// (the phone's services) or are not built yet (their do-nothing forms). Owned by the composition
-// root, which fills it before the controller wakes; none is null in a built game.
+// The parts of the game the flow controller hands work to that live outside the flow itself (the
+// tutorial, the tournaments, the weekly board, the phone's services). Filled by the composition
+// root before the controller wakes; none is null in a built game, and a null one (a test's world)
+// is a part not running.
 struct FlowPorts {
   Tutorial* tutorial = nullptr;
   Tournaments* tournaments = nullptr;

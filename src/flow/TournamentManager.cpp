@@ -214,14 +214,14 @@ void TournamentManager::OpenCloseTournamentScreen() {
 }
 
 void TournamentManager::PlayTournament() {
-  if (HasEnteredTournament()) {
-    FindTournament();
+  CollectionManager* collection = CollectionManager::instance;
+  if (!CloudManager::instance || !collection) {
+    // Without the player's data (offline) there is nothing to pay with and nobody to meet.
+    game_.ShowPopUpMessage(kNeedsConnection);
     return;
   }
-  CollectionManager* collection = CollectionManager::instance;
-  if (!collection) {
-    // Without the player's data (offline) there is nothing to pay with.
-    game_.ShowPopUpMessage("Tournaments are played online");
+  if (HasEnteredTournament()) {
+    FindTournament();
     return;
   }
   if (!collection->ModifyAmount(words::kAmountSpecialCurrency, -kEntryCash, nullptr)) return;

@@ -32,6 +32,10 @@ class TournamentManager : public Behaviour, public Tournaments {
   static constexpr std::array<int, kStages> kStageScoreLimits = {5, 6, 7, 10};
   static constexpr std::string_view kLevelKey = "TournamentLevel";
   static constexpr std::string_view kDataKey = "TournamentData";
+  // What the play button says while the game plays offline (no player data to pay with, no room
+  // service to meet the opponents in).
+  static constexpr std::string_view kNeedsConnection =
+      "Tournaments need a connection. Sign in to play them online.";
 
   // The game's one tournament manager, or nullptr.
   static TournamentManager* instance;
@@ -43,7 +47,8 @@ class TournamentManager : public Behaviour, public Tournaments {
   // --- The screen ---
   // Opens the tournament screen, or closes it (back to the menu).
   void OpenCloseTournamentScreen() override;
-  // The play button: enters (paying 5 cash) or continues the entered tournament.
+  // The play button: enters (paying 5 cash) or continues the entered tournament; offline it
+  // refuses with kNeedsConnection.
   void PlayTournament();
   // Starts searching for the next match.
   void FindTournament();

@@ -11,7 +11,7 @@ class TutorialHooks;
 
 // Everything the court asks of the rest of the game, handed in when the court is built. A null
 // pointer means that part is not running (a bare court in a test, the headless runner): the
-// court then plays with its defaults. The tutorial and the tournaments are never null.
+// court then plays with its defaults (no tutorial, the normal score limit).
 struct CourtPorts {
   CourtHost* host = nullptr;
   const PlayerRecord* record = nullptr;

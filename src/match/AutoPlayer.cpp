@@ -6,7 +6,6 @@
 #include "common/Mathf.h"
 #include "common/Random.h"
 #include "common/Words.h"
-#include "game/TutorialHooks.h"
 #include "match/BagHuntBag.h"
 #include "match/GestureScript.h"
 #include "match/MinigameCourt.h"
@@ -45,7 +44,7 @@ void AutoPlayer::Swipe(Vec2 from, bool serve) {
   // The tutorial's curve lesson asks for a swipe with a clear bend.
   ScoreHandler* score = ScoreHandler::instance;
   const bool lesson = score && score->Setup().currentGameMode == words::kModeTutorial &&
-                      score->ports().Tutorial().Phase() == "Curve1";
+                      score->ports().TutorialPhase() == "Curve1";
   if (lesson) {
     Vec2 mid = (from + to) * 0.5f + Vec2{2.5f, 0.0f};
     mid.y = std::min(mid.y, -3.0f);

@@ -8,6 +8,7 @@
 #include "game/PlayerRecord.h"
 #include "game/RemoteNumbers.h"
 #include "game/TournamentRules.h"
+#include "game/TutorialHooks.h"
 
 int64_t MatchPorts::PlayerStat(std::string_view key) const {
   return ports_.record ? ports_.record->Stat(key) : 0;
@@ -51,7 +52,44 @@ double MatchPorts::RemoteNumber(std::string_view key, double fallback) const {
 }
 
 int MatchPorts::TournamentScoreLimit() const {
-  return (ports_.tournaments ? *ports_.tournaments : noTournaments_).TournamentScoreLimit();
+  return ports_.tournaments ? ports_.tournaments->TournamentScoreLimit() : kNormalScoreLimit;
+}
+
+void MatchPorts::TutorialHit() const {
+  if (ports_.tutorial) ports_.tutorial->OnHit();
+}
+
+void MatchPorts::TutorialBotHit() const {
+  if (ports_.tutorial) ports_.tutorial->OnBotHit();
+}
+
+void MatchPorts::TutorialTableHit() const {
+  if (ports_.tutorial) ports_.tutorial->OnTableHit();
+}
+
+void MatchPorts::TutorialShotFailed(std::string_view reason) const {
+  if (ports_.tutorial) ports_.tutorial->OnShotFailed(reason);
+}
+
+void MatchPorts::TutorialSpecialLoaded() const {
+  if (ports_.tutorial) ports_.tutorial->OnSpecialLoaded();
+}
+
+const std::string& MatchPorts::TutorialPhase() const {
+  static const std::string kNoPhase;
+  return ports_.tutorial ? ports_.tutorial->Phase() : kNoPhase;
+}
+
+bool MatchPorts::TutorialRobotBroken() const {
+  return ports_.tutorial && ports_.tutorial->RobotBroken();
+}
+
+bool MatchPorts::TutorialShotBlocker() const {
+  return ports_.tutorial && ports_.tutorial->ShotBlocker();
+}
+
+bool MatchPorts::TutorialSpecialBlocker() const {
+  return ports_.tutorial && ports_.tutorial->SpecialBlocker();
 }
 
 bool MatchPorts::IsMasterClient() const {

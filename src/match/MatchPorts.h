@@ -6,20 +6,21 @@
 
 #include "common/Vec2.h"
 #include "game/CourtPorts.h"
-#include "game/NoTournaments.h"
-#include "game/NoTutorial.h"
 #include "platform/engine/Color.h"
 
 // What the court asks of the rest of the game, through the ports it was built with, and the
 // court's own answers where a part is not running: no record (a player who has played nothing),
 // no hall table (speed class 0, a white ring), no collection (level 0, stats at their base, the
 // shipped number of moves), no counters, no remote settings (the fallbacks), no host (the court
-// leads, hall 0, an unnamed opponent without trophies; the match's end goes nowhere), and the
-// tutorial and tournaments of a game that has none.
+// leads, hall 0, an unnamed opponent without trophies; the match's end goes nowhere), no tutorial
+// (it hears nothing, blocks nothing, its phase is empty) and no tournament (the normal score
+// limit).
 class MatchPorts {
  public:
   // The number of special moves when no collection tells it.
   static constexpr int kMovesWithoutCatalogue = 17;
+  // The points a match is played to when no tournament stage sets it.
+  static constexpr int kNormalScoreLimit = 5;
 
   MatchPorts() = default;
   explicit MatchPorts(const CourtPorts& ports) : ports_(ports) {}
@@ -57,10 +58,23 @@ class MatchPorts {
   void AddToThisGamesData(std::string_view key, int amount) const;
   // A number of the remote settings, or the fallback.
   double RemoteNumber(std::string_view key, double fallback) const;
-  // The tutorial the court tells of its moments and takes its switches from.
-  TutorialHooks& Tutorial() const { return ports_.tutorial ? *ports_.tutorial : noTutorial_; }
   // The score limit of the current tournament stage.
   int TournamentScoreLimit() const;
+
+  // ---- The tutorial ----
+  // Tells the tutorial of the court's moments: the player's hit, the bot's, a bounce on the
+  // table, a shot it refused and a special move loaded.
+  void TutorialHit() const;
+  void TutorialBotHit() const;
+  void TutorialTableHit() const;
+  void TutorialShotFailed(std::string_view reason) const;
+  void TutorialSpecialLoaded() const;
+  // The tutorial's current phase; empty outside it.
+  const std::string& TutorialPhase() const;
+  // The switches the tutorial sets on the court; all off without it.
+  bool TutorialRobotBroken() const;
+  bool TutorialShotBlocker() const;
+  bool TutorialSpecialBlocker() const;
 
   // ---- The host ----
   // Whether this device leads the match.
@@ -85,6 +99,4 @@ class MatchPorts {
 
  private:
   CourtPorts ports_;
-  mutable NoTutorial noTutorial_;
-  NoTournaments noTournaments_;
 };

@@ -8,7 +8,6 @@
 #include "common/Random.h"
 #include "common/Words.h"
 #include "game/MinigamePrizes.h"
-#include "game/TutorialHooks.h"
 #include "game/UtilitiesManager.h"
 #include "match/BagHuntBag.h"
 #include "match/RobotScript.h"
@@ -241,10 +240,10 @@ void MinigameCourt::PlayRobot() {
   // The robot walks to where it will meet each new shot.
   if (!score->IsItMyTurn() && meet != lastBotHitPosition_) {
     lastBotHitPosition_ = meet;
-    if (robot && !(tutorial && score->ports().Tutorial().RobotBroken())) robot->ForceRobotPos(meet);
+    if (robot && !(tutorial && score->ports().TutorialRobotBroken())) robot->ForceRobotPos(meet);
   }
   // A ball that left the court in the tutorial comes back to the player's hand.
-  if (tutorial && !score->IsBallInPlayingBounds() && !score->ports().Tutorial().RobotBroken()) {
+  if (tutorial && !score->IsBallInPlayingBounds() && !score->ports().TutorialRobotBroken()) {
     BallBackInHand();
     return;
   }
@@ -266,7 +265,7 @@ void MinigameCourt::PlayRobot() {
     const Vec2 right{-unit.y, unit.x};
     curve = ball + unit * (0.25f * toAim.Magnitude()) + right * r;
   } else {
-    const std::string& phase = score->ports().Tutorial().Phase();
+    const std::string& phase = score->ports().TutorialPhase();
     main = {0.0f, -2.0f};
     curve = {0.0f, 2.0f};
     speed = 1.0f;

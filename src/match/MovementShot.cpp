@@ -5,7 +5,6 @@
 
 #include "common/Mathf.h"
 #include "common/Words.h"
-#include "game/TutorialHooks.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "match/ShotLimits.h"
@@ -40,16 +39,15 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
   bool valid = super ? score->IsSpecialReady() : swipe_.swipeEnd.y >= swipe_.swipeStart.y;
   // 5. The tutorial's lessons.
   const MatchPorts& ports = Ports();
-  TutorialHooks& lessons = ports.Tutorial();
   if (tutorial) {
-    const std::string& phase = lessons.Phase();
-    if (lessons.ShotBlocker()) return;
+    const std::string& phase = ports.TutorialPhase();
+    if (ports.TutorialShotBlocker()) return;
     if (phase == "Curve1" && shot_.swipeCurveIntensivity <= 1.25f) {
-      lessons.OnShotFailed(IsBallInRange() ? "NotEnoughCurve" : "OutOfRange");
+      ports.TutorialShotFailed(IsBallInRange() ? "NotEnoughCurve" : "OutOfRange");
       return;
     }
     if (phase == "Special4" && !super) {
-      lessons.OnShotFailed("NotSpecial");
+      ports.TutorialShotFailed("NotSpecial");
       return;
     }
   }
@@ -59,7 +57,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
               (score->HasHitMainContact() || !rules.hasTable || serve);
   if (hits) {
     // 7. In reach it is a shot; out of reach a miss.
-    bool inReach = IsBallInRange() || (tutorial && lessons.Phase() == "Special4");
+    bool inReach = IsBallInRange() || (tutorial && ports.TutorialPhase() == "Special4");
     if (inReach) {
       if (score->Effects().ballIsSpecial) {
         ports.AddToThisGamesData("Counters", 1);
@@ -76,7 +74,7 @@ void Movement::ShotAttempt(Vec2 rawRelease) {
     } else {
       Sounds().HitSwoosh(true);
       score->HandleMissFeedback("Miss");
-      if (tutorial) lessons.OnShotFailed("OutOfRange");
+      if (tutorial) ports.TutorialShotFailed("OutOfRange");
     }
     return;
   }

@@ -2,7 +2,6 @@
 // charging a special shot; the glue under the figure.
 #include <cmath>
 
-#include "game/TutorialHooks.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -17,7 +16,7 @@
 
 void Movement::ArmSpecial(bool byHolding) {
   shot_.shotType = "Super";
-  Ports().Tutorial().OnSpecialLoaded();
+  Ports().TutorialSpecialLoaded();
   Sounds().PlayRequestedClip("specialActivated", 0.5f);
   if (byHolding && scoreHandler && scoreHandler->Nodes().specialBarAnimator)
     scoreHandler->Nodes().specialBarAnimator->SetInteger("State", 2);

@@ -4,7 +4,6 @@
 
 #include "common/Mathf.h"
 #include "common/Words.h"
-#include "game/TutorialHooks.h"
 #include "match/Movement.h"
 #include "match/RallySync.h"
 #include "match/ScoreHandler.h"
@@ -92,7 +91,7 @@ void Movement::OnTouchStart(Vec2 screenPos) {
 }
 
 void Movement::OnTouchHeld(Vec2 screenPos) {
-  if (!swipe_.properSwipe || Ports().Tutorial().ShotBlocker()) return;
+  if (!swipe_.properSwipe || Ports().TutorialShotBlocker()) return;
   Vec2 c = FixEntryToPlayingBounds(TouchToCourt(screenPos));
   Vec2 fromStart = c - swipe_.swipeStart;
   float distance = fromStart.Magnitude();
@@ -120,7 +119,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
     }
   }
   // 4.
-  if (!Ports().Tutorial().SpecialBlocker()) swipe_.swipeDuration += deltaTime();
+  if (!Ports().TutorialSpecialBlocker()) swipe_.swipeDuration += deltaTime();
   // 5. The bend follows the finger's widest point to the gesture's side.
   float bendX = swipe_.swipeMostExtreme.x;
   if (std::fabs(2.0f * c.x - swipe_.swipeStart.x) > std::fabs(bendX + c.x - swipe_.swipeStart.x)) {
@@ -144,7 +143,7 @@ void Movement::OnTouchHeld(Vec2 screenPos) {
 }
 
 void Movement::OnTouchReleased(Vec2 screenPos) {
-  if (swipe_.properSwipe && !Ports().Tutorial().ShotBlocker()) {
+  if (swipe_.properSwipe && !Ports().TutorialShotBlocker()) {
     if (nodes_.gestureLine) nodes_.gestureLine->SetEnabled(false);
     Vec2 raw = TouchToCourt(screenPos);
     swipe_.swipeEnd = FixEntryToPlayingBounds(raw);

@@ -144,7 +144,7 @@ void ScoreHandler::AdvanceBall(float dt) {
   if (n >= 20) rally += 0.01f * static_cast<float>(n - 20);
   float tutorial = 1.0f;
   if (setup_.currentGameMode == words::kModeTutorial && rally_.yourTurn &&
-      !ports_.Tutorial().RobotBroken() && carrier.y < 0)
+      !ports_.TutorialRobotBroken() && carrier.y < 0)
     tutorial = 1.0f + carrier.y / 7.5f;
   float step = dt * tutorial * rally * path_.ballSpeed * flight_.ballSpeedDecreaser *
                setup_.hallSpeedDecreaser * 0.65f * e;
@@ -223,7 +223,7 @@ void ScoreHandler::ReachContact(float step) {
     rally_.hasHitMainContact = true;
     flight_.ballLagFixerSpeed = 1.0f;
     if (setup_.currentGameMode == words::kModeTutorial && BallTravelsAway() && contact.y > 0)
-      ports_.Tutorial().OnTableHit();
+      ports_.TutorialTableHit();
     markPos = contact;
   } else {
     markPos = nodes_.ballHolder->localPosition + nodes_.curveSimulatedTransform->localPosition;
@@ -249,7 +249,7 @@ void ScoreHandler::ReachContact(float step) {
       flash->SetTrigger("Flash");
     TableShake(graphics - markPos, step);
     // The tutorial moves on when the ball touches the table.
-    if (setup_.currentGameMode == words::kModeTutorial) ports_.Tutorial().OnTableHit();
+    if (setup_.currentGameMode == words::kModeTutorial) ports_.TutorialTableHit();
   } else if (setup_.currentGameMode == words::kModeTargets && surface == "Ground") {
     if (nodes_.ballScript && nodes_.ballScript->bounceMarkAnimator)
       nodes_.ballScript->bounceMarkAnimator->Play("HitGroundAnim");

@@ -19,8 +19,8 @@ void ScoreHandler::HandleBallHit(Vec2 ballPosition, Vec2 mainContact, Vec2 curve
   bool tutorial = setup_.currentGameMode == words::kModeTutorial;
   // 1. The tutorial follows the hits.
   if (tutorial) {
-    if (sender == words::kYou) ports_.Tutorial().OnHit();
-    if (sender == words::kRobot) ports_.Tutorial().OnBotHit();
+    if (sender == words::kYou) ports_.TutorialHit();
+    if (sender == words::kRobot) ports_.TutorialBotHit();
   }
   // 2.
   flight_.shotAirTime = 0.0f;

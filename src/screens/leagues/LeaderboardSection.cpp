@@ -110,7 +110,7 @@ void LeaderboardSection::Redraw() {
   LeaderboardManager* boards = LeaderboardManager::instance;
   hadManager_ = boards != nullptr;
   drawn_ = boards ? boards->revision : -2;
-  if (!boards) {
+  if (!boards || boards->NeedsConnection()) {
     for (LeaderboardRow* row : rows) {
       row->node()->SetActive(false);
       RectOf(row->node()->parent())->size.y = 0.0f;
@@ -119,7 +119,7 @@ void LeaderboardSection::Redraw() {
     competitors->SetText("");
     prizes->SetText("");
     notice->node()->SetActive(true);
-    notice->SetText("Sign in and win matches online to join the weekly board.");
+    notice->SetText(std::string(LeaderboardManager::kNeedsConnection));
     lastWeekButton->node()->SetActive(false);
     return;
   }

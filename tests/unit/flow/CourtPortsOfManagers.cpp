@@ -18,8 +18,6 @@ CourtPorts CourtPortsOfManagers::Ports() {
   ports.items = this;
   ports.counters = this;
   ports.settings = this;
-  ports.tutorial = &tutorial_;
-  ports.tournaments = &tournaments_;
   return ports;
 }
 

@@ -9,8 +9,6 @@
 #include "game/ItemLevels.h"
 #include "game/LocalPlayerRecord.h"
 #include "game/MatchCounters.h"
-#include "game/NoTournaments.h"
-#include "game/NoTutorial.h"
 #include "game/PlayerRecord.h"
 #include "game/RemoteNumbers.h"
 #include "platform/engine/Component.h"
@@ -21,8 +19,10 @@ class GameManager;
 // the flow controller is the court's host; the record, the hall table, the collection, the
 // match's counters and the remote settings are those of the data, hall, collection, challenge
 // and cloud managers running in the world at the time of the call, each with the court's own
-// answer while its manager is not running. Without player data the record is the local one
-// kept here. It hangs on the flow controller's node, so it lives as long as the world.
+// answer while its manager is not running. There is no tutorial and no tournament (the court's
+// own answers: nothing blocked, the normal score limit); a test wanting them sets the real ones
+// into the ports. Without player data the record is the local one kept here. It hangs on the flow
+// controller's node, so it lives as long as the world.
 class CourtPortsOfManagers : public Component,
                              public CourtHost,
                              public PlayerRecord,
@@ -68,6 +68,4 @@ class CourtPortsOfManagers : public Component,
 
  private:
   GameManager& game_;
-  NoTutorial tutorial_;
-  NoTournaments tournaments_;
 };

@@ -21,10 +21,6 @@
 #include "flow/GameManager.h"
 #include "game/AudioManager.h"
 #include "game/ManagerPorts.h"
-#include "game/NoLeaderboards.h"
-#include "game/NoMinigames.h"
-#include "game/NoTournaments.h"
-#include "game/NoTutorial.h"
 #include "match/MatchScene.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/HeadlessBackend.h"
@@ -65,11 +61,10 @@ struct MenuWorld {
     game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
     auto* courtPorts = game->node()->AddComponent<CourtPortsOfManagers>(*game);
     score = MatchScene::Build(*world, courtPorts->Ports()).score;
+    // The flow controller carries the minigames itself; the tutorial, the tournaments and the
+    // weekly board are not running unless a test builds the real ones and sets them in.
     FlowPorts flow;
-    flow.tutorial = &tutorial;
-    flow.tournaments = &tournaments;
-    flow.leaderboards = &leaderboards;
-    flow.minigames = &minigames;
+    flow.minigames = game;
     flow.settings = settings;
     game->SetPorts(flow);
     FlowScene::Build(*world, *game);
@@ -149,10 +144,6 @@ struct MenuWorld {
     return canvas->node()->InverseTransformPoint(node->TransformPoint(RectOf(node)->center()));
   }
 
-  NoTutorial tutorial;
-  NoTournaments tournaments;
-  NoLeaderboards leaderboards;
-  NoMinigames minigames;
   SignedInAuth auth;   // outlives the cloud manager, which listens to it
   ManagerPorts ports;  // outlives the managers
   std::unique_ptr<World> world;
