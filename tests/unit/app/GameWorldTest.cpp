@@ -5,11 +5,20 @@
 
 #include "app/GameWorld.h"
 #include "common/Words.h"
+#include "economy/LeaderboardManager.h"
 #include "flow/GameManager.h"
+#include "flow/TournamentManager.h"
+#include "flow/TutorialManager.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/ui/UiButton.h"
+#include "platform/engine/ui/UiLabel.h"
+#include "screens/MainMenu.h"
+#include "screens/Toast.h"
+#include "screens/leagues/LeaderboardSection.h"
 
 namespace {
 
@@ -81,4 +90,54 @@ TEST(GameWorld, AgainstTheBotAPlayerWhoHasWonBeforeDoesNotAlwaysServeFirst) {
   EXPECT_GT(botServes, 0);
   EXPECT_LT(botServes, 12);
   EXPECT_EQ(botServesToNewcomer, 0);
+}
+
+TEST(GameWorld, OfflineTheRealTutorialTournamentsAndBoardRunAndSayWhatNeedsAConnection) {
+  // The quick match and the menus alike hand the flow controller the real parts.
+  for (bool menus : {false, true}) {
+    GameWorldOptions options{4};
+    options.menus = menus;
+    GameWorld game(options);
+    HeadlessBackend backend(game.world());
+    game.Build();
+    backend.RunFrames(3, 1.0f / 60.0f);
+    const FlowPorts& ports = game.game()->ports();
+    ASSERT_NE(TutorialManager::instance, nullptr) << menus;
+    ASSERT_NE(game.tournaments(), nullptr) << menus;
+    ASSERT_NE(game.leaderboards(), nullptr) << menus;
+    EXPECT_EQ(ports.tutorial, TutorialManager::instance) << menus;
+    EXPECT_EQ(ports.tournaments, game.tournaments()) << menus;
+    EXPECT_EQ(ports.leaderboards, game.leaderboards()) << menus;
+    EXPECT_EQ(ports.minigames, game.game()) << menus;
+    EXPECT_EQ(game.score()->ports().ports().tournaments, game.tournaments()) << menus;
+
+    // The board keeps nothing offline and has no last week to show.
+    LeaderboardManager& boards = *game.leaderboards();
+    EXPECT_TRUE(boards.NeedsConnection());
+    EXPECT_FALSE(boards.CheckForLastWeeksResults());
+    boards.OpenLastWeeksResults();
+    EXPECT_FALSE(boards.lastWeekResultsShown);
+    // Entering a tournament is refused: no stage, no search.
+    TournamentManager& tournaments = *game.tournaments();
+    tournaments.PlayTournament();
+    EXPECT_EQ(tournaments.GetTournamentLevel(), 0);
+    EXPECT_FALSE(tournaments.inTournament);
+    EXPECT_FALSE(game.game()->IsConnecting());
+    if (!menus) continue;
+
+    // With the menus the player reads why: the toast, and the board's page.
+    backend.RunFrames(2, 1.0f / 60.0f);
+    ASSERT_TRUE(game.menuScreens().toast->node()->activeSelf());
+    EXPECT_EQ(game.menuScreens().toast->shownText(), TournamentManager::kNeedsConnection);
+    game.menu()->GoTo(MainMenu::kLeaderboard);
+    backend.RunFrames(60, 1.0f / 60.0f);
+    auto* section = game.menu()
+                        ->Page(MainMenu::kLeaderboard)
+                        ->Find("Leaderboard")
+                        ->GetComponent<LeaderboardSection>();
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->notice->node()->activeSelf());
+    EXPECT_EQ(section->notice->text(), LeaderboardManager::kNeedsConnection);
+    EXPECT_FALSE(section->lastWeekButton->node()->activeSelf());
+  }
 }
