@@ -96,9 +96,9 @@ GameWorld::GameWorld(const GameWorldOptions& options)
       startNotices_(options.notices),
       world_(options.seed) {
   world_.SetSettings(options.settings ? options.settings : &memorySettings_);
-  // Online the analytics go to the backend; offline they stay with the stand-in.
-  Analytics* analytics = online_ && online_->analytics() ? online_->analytics() : &analytics_;
-  flowPorts_.analytics = analytics;
+  // Online the analytics go to the backend (kept on disk while it is away). Offline there is no
+  // account to count them for and the session keeps nothing, so none are reported.
+  flowPorts_.analytics = online_ ? online_->analytics() : nullptr;
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
   courtPorts_.record = &offlineRecord_;
 }

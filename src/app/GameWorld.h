@@ -14,7 +14,6 @@
 #include "platform/phone/ClipboardShareSheet.h"
 #include "platform/phone/DesktopNotifications.h"
 #include "platform/phone/StandInAdNetwork.h"
-#include "platform/phone/StandInAnalytics.h"
 #include "platform/settings/DeviceSettings.h"
 #include "screens/MenuScreens.h"
 
@@ -83,8 +82,6 @@ class GameWorld {
   LeaderboardManager* leaderboards() const { return leaderboardManager_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
-  // The analytics events the game reported while offline (online they go to the backend).
-  const StandInAnalytics& analytics() const { return analytics_; }
   // The record a game without player data plays by (offline).
   LocalPlayerRecord& offlineRecord() { return offlineRecord_; }
   // What the start-up told the player, once the game is built (nullptr before).
@@ -99,7 +96,6 @@ class GameWorld {
   void FinishBuild();
 
   // The parts outside the subsystems, declared before the world so they outlive it.
-  StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
   StandInAdNetwork ads_;
   // The device services: the ads the ad screen draws, notifications and sharing.

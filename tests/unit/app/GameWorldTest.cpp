@@ -109,6 +109,8 @@ TEST(GameWorld, OfflineTheRealTutorialTournamentsAndBoardRunAndSayWhatNeedsAConn
     EXPECT_EQ(ports.tournaments, game.tournaments()) << menus;
     EXPECT_EQ(ports.leaderboards, game.leaderboards()) << menus;
     EXPECT_EQ(ports.minigames, game.game()) << menus;
+    // No account to count them for: offline reports no analytics at all.
+    EXPECT_EQ(ports.analytics, nullptr) << menus;
     EXPECT_EQ(game.score()->ports().ports().tournaments, game.tournaments()) << menus;
 
     // The board keeps nothing offline and has no last week to show.

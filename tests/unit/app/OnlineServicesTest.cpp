@@ -160,7 +160,6 @@ TEST(OnlineServices, AMatchsAnalyticsReachTheBackend) {
     ASSERT_TRUE(RunUntil(
         *s.backend, [&] { return counted("Games") >= 2; }, 15.0));
     EXPECT_GE(counted("Bots"), 1);
-    EXPECT_TRUE(s.game->analytics().events().empty()) << "online, nothing stays with the stand-in";
   }
   std::filesystem::remove_all(folder);
 }
