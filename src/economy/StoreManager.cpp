@@ -220,7 +220,8 @@ void StoreManager::UpdateStore() {
   BuildElements(coins, "Coins");
 
   bagsSectionShown = true;
-  std::vector<std::string> bags{"Bag0", "Bag1"};
+  // The daily club bag first, while its timer allows it.
+  std::vector<std::string> bags{"ClubBag", "Bag0", "Bag1"};
   for (int tier = 2; tier <= 4; ++tier)
     if (BagsManager::instance && BagsManager::instance->IsBagTierRevealed(tier))
       bags.push_back(Id("Bag", tier));

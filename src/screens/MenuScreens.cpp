@@ -30,8 +30,6 @@ struct Soon {
   const char* text;
 };
 constexpr Soon kSoon[] = {
-    {MainMenu::kStore, "iconStore", "Store",
-     "Coin packs, bags and the daily spinner are on their way."},
     {MainMenu::kCollection, "iconCollection", "Collection",
      "Your rackets, skins and specials will line up here soon."},
     {MainMenu::kEvents, "iconEvents", "Events",
@@ -90,6 +88,7 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   play.offers = p.offers;
   p.play = PlaySection::Build(p.menu->Page(MainMenu::kPlay), play);
   p.menu->play = p.play;
+  p.economy = EconomyScreens::Build(canvas, game, *p.menu, p.play);
   for (const Soon& s : kSoon)
     p.comingSoon[static_cast<size_t>(s.section)] =
         ComingSoonCard::Build(p.menu->Page(s.section), s.icon, s.title, s.text);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "screens/store/EconomyScreens.h"
+
 class GameManager;
 class HallInfoPopup;
 class HallListPopup;
@@ -51,6 +53,7 @@ class MenuScreens {
     NewVersionScreen* newVersion = nullptr;
     Toast* toast = nullptr;
     std::array<Node*, 5> comingSoon{};  // the cards of the sections still to come (play: none)
+    EconomyScreens::Parts economy;      // the store section, the bag and spinner screens
   };
 
   // Builds the screens into the world and shows the menu on the play section.

@@ -42,8 +42,8 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
 
   struct Case {
     int section;
-    const char* title;  // the coming-soon card's title; none for play
-  } cases[] = {{MainMenu::kStore, "Store"},
+    const char* title;  // the coming-soon card's title; none for a section that is built
+  } cases[] = {{MainMenu::kStore, nullptr},
                {MainMenu::kCollection, "Collection"},
                {MainMenu::kEvents, "Events"},
                {MainMenu::kLeaderboard, "Leaderboard"},

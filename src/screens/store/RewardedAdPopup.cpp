@@ -1,0 +1,97 @@
+#include "screens/store/RewardedAdPopup.h"
+
+#include <string>
+
+#include "economy/StoreManager.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/ui/UiButton.h"
+#include "platform/engine/ui/UiCanvas.h"
+#include "platform/engine/ui/UiFactory.h"
+#include "platform/engine/ui/UiImage.h"
+#include "platform/engine/ui/UiLabel.h"
+#include "platform/engine/ui/UiPanel.h"
+#include "platform/engine/ui/UiPopup.h"
+#include "platform/engine/ui/UiRect.h"
+#include "screens/ScreenLook.h"
+
+namespace {
+// What a rewarded product gives, as the notice says it.
+std::string RewardOf(const StoreManager& store, const std::string& id) {
+  if (id == "AdSpinner") return "a spin of the wheel";
+  if (id == "BagTimerSkip") return "a shorter wait for your bag";
+  const StoreProduct* product = store.GetProductWithId(id);
+  if (!product || product->items.empty()) return "a reward";
+  const ProductItem& item = product->items[0];
+  if (item.itemType == "Currency") return std::to_string(item.itemAmount) + " <sprite=0>";
+  if (item.itemType == "SpecialCurrency") return std::to_string(item.itemAmount) + " <sprite=1>";
+  if (item.itemType.rfind("Bag", 0) == 0) return "a bag";
+  return product->name;
+}
+}  // namespace
+
+RewardedAdPopup* RewardedAdPopup::Build(UiCanvas& canvas) {
+  UiPopup* popup = ScreenLook::Popup(canvas, "RewardedAd", {900, 860}, "Free reward");
+  auto* self = canvas.node()->AddComponent<RewardedAdPopup>();
+  self->popup = popup;
+  Node* body = popup->panel->Find("Body");
+  RectOf(ScreenLook::Icon(body, "Icon", "iconPlay")->node())
+      ->Place(UiAnchor::Top, {0, 0}, {200, 200});
+  self->text =
+      ScreenLook::Label(body, "Text", "", UiStyle::kBody, Text::Font::Body, UiStyle::kTextDark);
+  RectOf(self->text->node())->FillWidth(1, 200, -230);
+  self->decline = ScreenLook::Button(body, "Decline", "No thanks", "Blue");
+  self->decline->rect()->Place(UiAnchor::BottomLeft, {}, {360, 160});
+  self->watch = ScreenLook::Button(body, "Watch", "Watch", "Green");
+  self->watch->rect()->Place(UiAnchor::BottomRight, {}, {360, 160});
+  self->watchClicked_ = self->watch->clicked.Connect([] {
+    if (StoreManager* store = StoreManager::instance) store->RewardedAdInfoAgree();
+  });
+  self->declineClicked_ = self->decline->clicked.Connect([popup] { popup->Close(); });
+  self->closed_ = popup->closed.Connect([] {
+    StoreManager* store = StoreManager::instance;
+    if (store && store->rewardedAdInfoShown) store->RewardedAdInfoDisagree();
+  });
+
+  // While the ad plays.
+  UiPopup* playing = UiFactory::Popup(canvas, "AdPlaying", {1080, 1920}, "");
+  playing->closeOnBack = false;
+  playing->dimAlpha = 0.97f;
+  RectOf(playing->panel)->Fill();
+  playing->panel->GetComponent<Sprite>()->picture.clear();
+  if (Node* old = playing->panel->Find("Title")) old->SetActive(false);
+  self->playingScreen = playing;
+  self->playingText = ScreenLook::Label(playing->panel, "Text", "", UiStyle::kHeading);
+  RectOf(self->playingText->node())->Place(UiAnchor::Center, {0, 0}, {900, 300});
+  return self;
+}
+
+bool RewardedAdPopup::isOpen() const {
+  return popup && popup->isOpen();
+}
+
+bool RewardedAdPopup::playing() const {
+  return playingScreen && playingScreen->isOpen();
+}
+
+void RewardedAdPopup::Update() {
+  StoreManager* store = StoreManager::instance;
+  if (!store) return;
+  if (store->rewardedAdInfoShown) {
+    text->SetText("Watch a short ad to get " + RewardOf(*store, store->rewardedAdInfoId) + "?");
+    if (!popup->isOpen()) popup->Open();
+  } else if (popup->isOpen()) {
+    popup->Close();
+  }
+  const bool adOn = store->currentlyWatchingAdFor != "None";
+  if (adOn) {
+    clock_ += deltaTime();
+    const int dots = static_cast<int>(clock_ * 3.0f) % 4;
+    playingText->SetText("Your reward comes after the ad" +
+                         std::string(static_cast<size_t>(dots), '.'));
+    if (!playingScreen->isOpen()) playingScreen->Open();
+  } else if (playingScreen->isOpen()) {
+    playingScreen->Close();
+    clock_ = 0.0f;
+  }
+}
