@@ -96,6 +96,9 @@ void OfferPopup::Update() {
         if (e.shown && e.product) shown.push_back(&e);
     for (size_t i = 0; i < cards.size(); ++i)
       cards[i].Show(i < shown.size() ? shown[i] : nullptr, "Offers");
+    text->SetText(cash ? "Cash comes out of bags, the daily spinner and every new rank."
+                       : "Win matches in a hall you can pay for, and open your bags: they "
+                         "hold coins too.");
     text->node()->SetActive(shown.empty());
     if (!popup->isOpen()) popup->Open();
   } else if (popup->isOpen()) {

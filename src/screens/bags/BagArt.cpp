@@ -55,7 +55,7 @@ std::string BagArt::Picture(const std::string& name, const std::string& fallback
 
 std::string BagArt::RewardPicture(const std::string& picture) {
   if (picture == "coin" || picture.rfind("coins", 0) == 0) return "iconCoin";
-  if (picture == "cash") return "iconCash";
+  if (picture.rfind("cash", 0) == 0) return "iconCash";
   if (picture.rfind("bag", 0) == 0) return "iconBag";
   return Picture(picture, "iconStar");
 }

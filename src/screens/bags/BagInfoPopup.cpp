@@ -21,7 +21,7 @@ constexpr float kCardWidth = 150, kCardGap = 16;
 }  // namespace
 
 BagInfoPopup* BagInfoPopup::Build(UiCanvas& canvas) {
-  UiPopup* popup = ScreenLook::Popup(canvas, "BagInfo", {940, 1300}, "Bag");
+  UiPopup* popup = ScreenLook::Popup(canvas, "BagInfo", {940, 1420}, "Bag");
   auto* self = canvas.node()->AddComponent<BagInfoPopup>();
   self->popup = popup;
   Node* body = popup->panel->Find("Body");

@@ -44,6 +44,11 @@ BagOpeningScreen* BagOpeningScreen::Build(UiCanvas& canvas) {
   });
   Node* body = panel->Find("Body");
   RectOf(body)->Fill();
+  // The bag's own backdrop, edge to edge, under everything on the screen.
+  self->backdrop = UiFactory::Box(panel, "Backdrop");
+  self->backdrop->SetSiblingIndex(0);
+  RectOf(self->backdrop)->Fill(-400, -400, -400, -400);
+  UiFactory::AddPicture(self->backdrop, "uiSolid", UiStyle::kNavyDark, true);
 
   self->title = ScreenLook::Label(body, "Title", "", UiStyle::kTitle);
   RectOf(self->title->node())->Place(UiAnchor::Center, {0, 700}, {980, 140});
@@ -66,7 +71,7 @@ BagOpeningScreen* BagOpeningScreen::Build(UiCanvas& canvas) {
     RectOf(c.tapHint->node())->Fill(10, 10, 10, 10);
     c.face = UiFactory::Box(c.button->body, "Face");
     c.picture = ScreenLook::Icon(c.face, "Picture", "iconStar");
-    RectOf(c.picture->node())->Place(UiAnchor::Top, {0, -44}, {190, 190});
+    RectOf(c.picture->node())->Place(UiAnchor::Top, {0, -34}, {160, 160});
     c.amount = ScreenLook::Label(c.face, "Amount", "", UiStyle::kHeading);
     RectOf(c.amount->node())->FillWidth(0, 70, 100, 14);
     c.amount->wrap = false;
@@ -79,7 +84,7 @@ BagOpeningScreen* BagOpeningScreen::Build(UiCanvas& canvas) {
     RectOf(c.rarity->node())->FillWidth(0, 44, 14, 14);
     c.rarity->wrap = false;
     c.rarity->minSize = 26;
-    c.newTag = ScreenLook::Panel(c.face, "New", "toastPill", UiStyle::kRed)->node();
+    c.newTag = ScreenLook::Panel(c.face, "New", "buttonRed", Color::White(), 0.6f)->node();
     RectOf(c.newTag)->Place(UiAnchor::TopRight, {30, 30}, {150, 70});
     UiLabel* newText = ScreenLook::Label(c.newTag, "Text", "NEW", UiStyle::kSmall);
     RectOf(newText->node())->Fill(10, 6, 10, 6);
@@ -154,7 +159,7 @@ void BagOpeningScreen::Draw() {
   const BagsManager::Bag& tier = bags.BagOf(bags.openingTier);
   Color shade = tier.backgroundShadeColor;
   if (shade.a <= 0.0f) shade = UiStyle::kNavy;
-  popup->dim->color = Color::Lerp(UiStyle::kNavyDark, shade, 0.45f).WithAlpha(popup->dim->color.a);
+  backdrop->GetComponent<Sprite>()->color = Color::Lerp(UiStyle::kNavyDark, shade, 0.45f);
   Color glow = tier.baggroundHalColor;
   if (glow.a <= 0.0f) glow = UiStyle::kPale;
   halo->GetComponent<Sprite>()->color = glow.WithAlpha(0.35f + 0.1f * std::sin(clock_ * 2.0f));

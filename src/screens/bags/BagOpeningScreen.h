@@ -45,6 +45,7 @@ class BagOpeningScreen : public Behaviour {
   UiButton* background = nullptr;
   UiImage* bag = nullptr;
   Node* halo = nullptr;
+  Node* backdrop = nullptr;
   UiLabel* title = nullptr;
   UiLabel* tapToContinue = nullptr;
   std::array<Card, kCards> cards;

@@ -25,7 +25,8 @@ SpinnerWheel* SpinnerWheel::Build(Node* parent, float diameter) {
   auto* self = n->AddComponent<SpinnerWheel>();
   self->diameter = diameter;
   const float r = diameter * 0.47f;
-  self->turn = n->CreateChild("Turn");
+  // The turning part's middle is the wheel's.
+  self->turn = UiFactory::Box(n, "Turn");
   const float width = 2.0f * r * std::sin(18.0f * kDegrees);
   for (size_t i = 0; i < kSections; ++i) {
     Node* wedge = self->turn->CreateChild("Section" + std::to_string(i));
@@ -76,6 +77,8 @@ void SpinnerWheel::Update() {
     const float angle = (wheel->wheelAngle + kWedgeDegrees * static_cast<float>(i)) * kDegrees;
     RectOf(pictures[i]->node()->parent())->position = {-std::sin(angle) * r, std::cos(angle) * r};
     pictures[i]->sprite()->picture = BagArt::RewardPicture(section.picture);
+    // A small wheel shows the prizes' pictures only.
+    amounts[i]->node()->SetActive(diameter >= 500.0f);
     amounts[i]->SetText(section.amountText);
     if (auto* t = amounts[i]->node()->GetComponent<Text>()) t->color = section.amountColor;
   }

@@ -45,18 +45,18 @@ StoreCard StoreCard::Build(Node* parent, const std::string& name, bool chat) {
   c.button->body = body;
   ScreenLook::Panel(body, "Back", "panelCard");
   c.picture = ScreenLook::Icon(body, "Picture", "iconCoin");
-  RectOf(c.picture->node())->Place(UiAnchor::Top, {0, -40}, {170, 170});
+  RectOf(c.picture->node())->Place(UiAnchor::Top, {0, -30}, {150, 150});
   c.name = ScreenLook::Label(body, "Name", "", UiStyle::kBody);
-  RectOf(c.name->node())->FillWidth(1, 64, chat ? -40 : -222, 20);
+  RectOf(c.name->node())->FillWidth(1, 64, chat ? -40 : -186, 20);
   c.name->wrap = false;
   c.amount = ScreenLook::Label(body, "Amount", "", UiStyle::kHeading, Text::Font::Display,
                                UiStyle::kYellow);
-  RectOf(c.amount->node())->FillWidth(1, 70, -222, 20);
+  RectOf(c.amount->node())->FillWidth(1, 70, -184, 20);
   c.amount->wrap = false;
   c.lines = ScreenLook::Label(body, "Lines", "", UiStyle::kSmall, Text::Font::Body, UiStyle::kPale);
   RectOf(c.lines->node())->Fill(30, 150, 30, 110);
   c.lines->valign = UiLabel::VAlign::Top;
-  c.savings = ScreenLook::Panel(body, "Savings", "toastPill", UiStyle::kRed)->node();
+  c.savings = ScreenLook::Panel(body, "Savings", "buttonRed", Color::White(), 0.6f)->node();
   RectOf(c.savings)->Place(UiAnchor::TopLeft, {-14, 20}, {170, 66});
   c.savingsText = ScreenLook::Label(c.savings, "Text", "", UiStyle::kSmall);
   RectOf(c.savingsText->node())->Fill(12, 4, 12, 4);
