@@ -48,7 +48,11 @@ void WonBagPopup::Update() {
   BagsManager* bags = BagsManager::instance;
   if (!bags) return;
   if (!bags->endGameBagPopUpShown) {
-    if (popup->isOpen()) popup->Close();
+    // It goes at once: the results' buttons come with it going and take the next tap.
+    if (popup->isOpen()) {
+      popup->Close();
+      popup->node()->SetActive(false);
+    }
     return;
   }
   if (!popup->isOpen()) {
