@@ -98,6 +98,11 @@ bool StoreManager::BuyProduct(const StoreProduct& product) {
   Log::Info("Trying to buy product: " + product.id);
   if (product.oneTimePurchase && HasPurchasedItemBefore(product.id)) return false;
   if (!product.attachedTimerType.empty() && !TimerAllows(product.attachedTimerType)) return false;
+  // Nothing is taken for what cannot be given now.
+  if (!CanCredit(product)) {
+    Log::Warning("Product cannot be credited now: " + product.id);
+    return false;
+  }
   switch (product.purchaseType) {
     case PurchaseType::FREE:
       CreditProduct(product);
@@ -136,6 +141,32 @@ void StoreManager::CreditProduct(const StoreProduct& product) {
     CollectionManager::instance->UpdateChatsList();
   if (ports_.analytics) ports_.analytics->AnalyticsEvent("ProductCredits", product.id, 0);
   UpdateStore();
+}
+
+bool StoreManager::CanCredit(const StoreProduct& product) const {
+  const BagsManager* bags = BagsManager::instance;
+  const CollectionManager* collection = CollectionManager::instance;
+  for (const ProductItem& item : product.items) {
+    const std::string& type = item.itemType;
+    if (type == "Currency" || type == "SpecialCurrency") {
+      if (!collection || item.itemAmount < 0) return false;
+    } else if (type == "FreeSpinner" || type == "AdSpinner") {
+      if (spinningInProgress || (bags && bags->openingBagInProgress)) return false;
+    } else if (NumberAfter(type, "Ball", 1, 5) >= 0) {
+      if (!collection || item.itemAmount <= 0) return false;
+    } else if (NumberAfter(type, "Bag", 0, 5) >= 0) {
+      if (!bags || bags->openingBagInProgress || spinningInProgress) return false;
+    } else if (type == "BagTimerSkip") {
+      if (!bags || bags->GetBagState(bags->slotSelectedForBagScreen) != "Progress") return false;
+    } else if (type == "Chat") {
+      if (!collection || item.itemAmount < 0 ||
+          item.itemAmount >= static_cast<int32_t>(collection->chats.size()))
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 void StoreManager::CreditItem(const ProductItem& item) {
