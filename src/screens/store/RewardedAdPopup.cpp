@@ -1,10 +1,12 @@
 #include "screens/store/RewardedAdPopup.h"
 
+#include <cmath>
 #include <string>
 
 #include "economy/StoreManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiFactory.h"
@@ -61,8 +63,16 @@ RewardedAdPopup* RewardedAdPopup::Build(UiCanvas& canvas) {
   playing->panel->GetComponent<Sprite>()->picture.clear();
   if (Node* old = playing->panel->Find("Title")) old->SetActive(false);
   self->playingScreen = playing;
-  self->playingText = ScreenLook::Label(playing->panel, "Text", "", UiStyle::kHeading);
-  RectOf(self->playingText->node())->Place(UiAnchor::Center, {0, 0}, {900, 300});
+  Node* back = UiFactory::Box(playing->panel, "Backdrop");
+  RectOf(back)->Fill(-400, -400, -400, -400);
+  UiFactory::AddPicture(back, "uiSolid", UiStyle::kNavyDark, true);
+  RectOf(ScreenLook::Icon(playing->panel, "Icon", "iconPlay")->node())
+      ->Place(UiAnchor::Center, {0, 220}, {260, 260});
+  self->playingText = ScreenLook::Label(playing->panel, "Text", "Ad playing", UiStyle::kHeading);
+  RectOf(self->playingText->node())->Place(UiAnchor::Center, {0, -20}, {900, 100});
+  UiLabel* after = ScreenLook::Label(playing->panel, "After", "Your reward comes after it",
+                                     UiStyle::kBody, Text::Font::Body, UiStyle::kPale);
+  RectOf(after->node())->Place(UiAnchor::Center, {0, -110}, {900, 70});
   return self;
 }
 
@@ -86,9 +96,8 @@ void RewardedAdPopup::Update() {
   const bool adOn = store->currentlyWatchingAdFor != "None";
   if (adOn) {
     clock_ += deltaTime();
-    const int dots = static_cast<int>(clock_ * 3.0f) % 4;
-    playingText->SetText("Your reward comes after the ad" +
-                         std::string(static_cast<size_t>(dots), '.'));
+    if (auto* t = playingText->node()->GetComponent<Text>())
+      t->color.a = 0.7f + 0.3f * std::sin(clock_ * 4.0f);
     if (!playingScreen->isOpen()) playingScreen->Open();
   } else if (playingScreen->isOpen()) {
     playingScreen->Close();

@@ -19,7 +19,7 @@
 #include "services/TimersManager.h"
 
 SpinnerScreen* SpinnerScreen::Build(UiCanvas& canvas) {
-  UiPopup* popup = ScreenLook::Popup(canvas, "Spinner", {1000, 1560}, "Daily spinner");
+  UiPopup* popup = ScreenLook::Popup(canvas, "Spinner", {1000, 1500}, "Daily spinner");
   auto* self = canvas.node()->AddComponent<SpinnerScreen>();
   self->popup = popup;
   Node* body = popup->panel->Find("Body");
@@ -31,7 +31,7 @@ SpinnerScreen* SpinnerScreen::Build(UiCanvas& canvas) {
   RectOf(self->wheel->node())->Place(UiAnchor::Top, {0, -40}, {860, 860});
   self->unavailable = ScreenLook::Label(body, "Unavailable", "", UiStyle::kBody,
                                         Text::Font::Display, UiStyle::kTextDark);
-  RectOf(self->unavailable->node())->FillWidth(0, 120, 200);
+  RectOf(self->unavailable->node())->FillWidth(0, 120, 210);
   self->spin = ScreenLook::Button(body, "Spin", "Spin", "Green");
   self->spin->rect()->Place(UiAnchor::Bottom, {0, 20}, {640, 180});
   self->spinLabel = ScreenLook::LabelOf(self->spin);
@@ -75,17 +75,26 @@ void SpinnerScreen::Draw() {
   spin->node()->SetActive(store.spinButtonShown && !store.spinningInProgress);
   const PriceSlot& price = store.spinnerScreenPrice;
   spinLabel->SetText(price.freeShown ? "Spin free" : price.adShown ? "Watch ad to spin" : "Spin");
-  const bool none = store.spinnerScreenUnavailableShown && !store.spinningInProgress;
-  unavailable->node()->SetActive(none);
-  if (none) {
-    const int32_t left =
-        TimersManager::instance ? TimersManager::instance->GetTimeLeft("FreeSpinner") : 0;
-    unavailable->SetText("No spins left. Free spins again in " +
-                         timetext::FloatIntoTime(static_cast<float>(left), true));
+  // The line over the button: luck while it turns, else the spins left or when more come.
+  TimersManager* timers = TimersManager::instance;
+  const int64_t free = timers ? timers->GetMiscTimerInfo("FreeSpinner", "Amount") : 0;
+  const int64_t ads = timers ? timers->GetMiscTimerInfo("AdSpinner", "Amount") : 0;
+  std::string status;
+  const SpinnerScript* turning = store.screenSpinner;
+  if (store.spinningInProgress) {
+    status = turning && turning->spinning ? "Good luck!" : "";
+  } else if (store.spinnerScreenUnavailableShown) {
+    const int32_t left = timers ? timers->GetTimeLeft("FreeSpinner") : 0;
+    status = "No spins left. Free spins again in " +
+             timetext::FloatIntoTime(static_cast<float>(left), true);
+  } else if (free > 0) {
+    status = std::to_string(free) + (free == 1 ? " free spin left" : " free spins left");
+  } else {
+    status = std::to_string(ads) + (ads == 1 ? " spin left for an ad" : " spins left for an ad");
   }
+  unavailable->SetText(status);
 
   // The prize once the wheel has landed, until the wheel idles again.
-  const SpinnerScript* turning = store.screenSpinner;
   const bool landed =
       store.spinningInProgress && turning && !turning->spinning && turning->animationState == 1;
   if (landed && !prize->activeSelf()) prizeClock_ = 0.0f;
