@@ -159,6 +159,21 @@ TEST_P(EconomyWindowTest, TheBagStoreAndSpinnerScreensAreDrawn) {
   m.Seconds(0.2f);
   Save("store_chats");
 
+  // The daily club bag taken: it opens at once, and the store says when the next comes.
+  e.store->list->ScrollTo(0);
+  m.Seconds(0.2f);
+  StoreCard* club = e.store->CardOf("ClubBag");
+  ASSERT_NE(club, nullptr);
+  m.Tap(club->price->node());
+  m.Seconds(1.5f);
+  ASSERT_TRUE(e.bagOpening->isOpen());
+  for (int k = 0; k < bags.rewardsGlobalAmount; ++k) m.Tap(e.bagOpening->CardNode(k));
+  m.Seconds(4.5f);
+  m.Tap({0, -600});
+  m.Seconds(0.5f);
+  EXPECT_EQ(e.store->CardOf("ClubBag"), nullptr);
+  Save("store_clubtaken");
+
   // Cash runs short: the offers.
   e.store->list->ScrollTo(1500);
   m.Seconds(0.2f);

@@ -67,6 +67,13 @@ StoreSection* StoreSection::Build(Node* page, UiCanvas& canvas) {
     g.rowHeight = (chat ? StoreCard::kChatHeight : StoreCard::kHeight) + kGap;
     Node* header = Header(list, name + "Header", title);
     if (name == "Chats") self->chatsHeader = header;
+    if (name == "Bags") {
+      self->bagsHint =
+          ScreenLook::Label(header, "Hint", "", UiStyle::kBody, Text::Font::Body, UiStyle::kPale);
+      RectOf(self->bagsHint->node())->Place(UiAnchor::BottomRight, {-10, 14}, {600, 70});
+      self->bagsHint->align = Text::Align::Right;
+      self->bagsHint->wrap = false;
+    }
     const int rows = (max + columns - 1) / columns;
     for (int r = 0; r < rows; ++r)
       g.rows.push_back(list->AddRow(name + std::to_string(r), g.rowHeight));
@@ -149,6 +156,13 @@ void StoreSection::Update() {
                ScreenLook::SafeTop(*canvas) + kTopBarHeight);
   DrawSpinner();
   for (Group& g : groups) DrawGroup(g);
+  // A taken daily club bag says when the next one comes.
+  TimersManager* timers = TimersManager::instance;
+  const bool clubTaken = timers && timers->GetMiscTimerInfo("ClubBag", "Amount") < 1;
+  bagsHint->SetText(clubTaken ? "Next club bag in " +
+                                    timetext::FloatIntoTime(
+                                        static_cast<float>(timers->GetTimeLeft("ClubBag")), true)
+                              : "");
   if (chatsHeader)
     RectOf(chatsHeader)->size.y = store && store->chatsHeaderShown ? kHeaderHeight : 0;
   if (chatsHeader) chatsHeader->Find("Title")->SetActive(store && store->chatsHeaderShown);

@@ -39,6 +39,7 @@ class StoreSection : public Behaviour {
   UiLabel* spinText = nullptr;
   Node* spinnerRow = nullptr;
   Node* chatsHeader = nullptr;
+  UiLabel* bagsHint = nullptr;  // when the daily club bag comes again
   struct Group {
     std::string name;  // the store's element group
     int columns = kColumns;
