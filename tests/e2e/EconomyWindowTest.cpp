@@ -152,6 +152,14 @@ TEST_P(EconomyWindowTest, TheBagStoreAndSpinnerScreensAreDrawn) {
   m.Tap(m.menu.menu->pager->grouppi->children()[MainMenu::kStore].get());
   m.Seconds(1.0f);
   Save("store");
+  // A bag's information: what it can hold.
+  m.Tap(e.store->CardOf("Bag5")->info->node());
+  m.Seconds(0.4f);
+  ASSERT_TRUE(e.bagInfo->isOpen());
+  EXPECT_FALSE(e.bagInfo->openNow->node()->activeSelf());
+  Save("baginfo_store");
+  m.Tap(e.bagInfo->close->node());
+  m.Seconds(0.4f);
   e.store->list->ScrollTo(1500);
   m.Seconds(0.2f);
   Save("store_coins");

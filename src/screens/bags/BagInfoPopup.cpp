@@ -116,6 +116,8 @@ void BagInfoPopup::Draw() {
   if (bags.infoTimerShown) {
     time->SetText("Ready in " +
                   timetext::FloatIntoTime(static_cast<float>(bags.GetTimeLeft("BagSlot")), true));
+  } else if (!bags.openNowButtonShown) {
+    time->SetText("Bought bags open at once");
   } else {
     time->SetText(bags.openingTimeText);
   }

@@ -1,5 +1,6 @@
 #include "screens/store/StoreCard.h"
 
+#include "economy/BagsManager.h"
 #include "economy/StoreElement.h"
 #include "economy/StoreManager.h"
 #include "platform/engine/DrawGroup.h"
@@ -69,6 +70,10 @@ StoreCard StoreCard::Build(Node* parent, const std::string& name, bool chat) {
   c.price = ScreenLook::Button(body, "Price", "", "Green", 0.8f);
   c.price->rect()->Place(UiAnchor::Bottom, {0, 14}, {w - 40, 120});
   c.priceText = ScreenLook::LabelOf(c.price);
+  if (!chat) {
+    c.info = ScreenLook::RoundButton(body, "Info", "iconInfo");
+    c.info->rect()->Place(UiAnchor::TopLeft, {8, -8}, {90, 90});
+  }
   c.wide_ = chat;
   c.node->SetActive(false);
   return c;
@@ -86,11 +91,18 @@ void StoreCard::Show(const StoreElement* e, const std::string& group) {
     productId_ = e->product->id;
     const std::string id = productId_, g = group_;
     clicked_ = button->clicked.Connect([g, id] { Buy(g, id); });
+    const int bagTier = BagTier(*e);
+    if (info)
+      infoClicked_ = info->clicked.Connect([bagTier] {
+        if (BagsManager* bags = BagsManager::instance; bags && bagTier >= 0)
+          bags->OpenBagInfoScreen(bagTier, "Store");
+      });
     priceClicked_ = price->clicked.Connect([g, id] { Buy(g, id); });
   }
   node->SetActive(true);
   const bool chat = e->product->chatPack && wide_;
   const int tier = BagTier(*e);
+  if (info) info->node()->SetActive(tier >= 0);
   picture->node()->SetActive(!chat);
   lines->node()->SetActive(chat);
   if (chat) {

@@ -39,9 +39,10 @@ class StoreCard {
   UiBadge* badge = nullptr;
   UiButton* price = nullptr;
   UiLabel* priceText = nullptr;
+  UiButton* info = nullptr;  // a bag's information: what it can hold
 
  private:
   std::string productId_, group_;
   bool wide_ = false;  // room for a chat pack's lines
-  Connection clicked_, priceClicked_;
+  Connection clicked_, priceClicked_, infoClicked_;
 };
