@@ -66,6 +66,7 @@ void OfferPopup::OpenFor(int missingCoins) {
   missing->SetText("You're missing " + HallFacts::Number(missingCoins) + "<sprite=0>");
   for (StoreCard& card : cards) card.Show(nullptr, "Offers");
   text->node()->SetActive(true);
+  if (UiRect* r = RectOf(popup->panel)) r->size.y = 900.0f;
   popup->Open();
 }
 
@@ -100,6 +101,8 @@ void OfferPopup::Update() {
                        : "Win matches in a hall you can pay for, and open your bags: they "
                          "hold coins too.");
     text->node()->SetActive(shown.empty());
+    // Without products to show the pop-up is only as tall as its words.
+    if (UiRect* r = RectOf(popup->panel)) r->size.y = shown.empty() ? 900.0f : 1420.0f;
     if (!popup->isOpen()) popup->Open();
   } else if (popup->isOpen()) {
     popup->Close();
