@@ -63,6 +63,13 @@ BagInfoPopup* BagInfoPopup::Build(UiCanvas& canvas) {
   self->openNow = ScreenLook::Button(body, "OpenNow", "Open now", "Green");
   self->openNow->rect()->Place(UiAnchor::Bottom, {0, 10}, {620, 160});
 
+  self->startHint = ScreenLook::Panel(body, "StartHint", "toastPill")->node();
+  RectOf(self->startHint)->Place(UiAnchor::Bottom, {0, 370}, {560, 80});
+  UiLabel* hint = ScreenLook::Label(self->startHint, "Text", "Start it now, open it later!",
+                                    UiStyle::kSmall, Text::Font::Display, UiStyle::kYellow);
+  RectOf(hint->node())->Fill(24, 4, 24, 4);
+  hint->wrap = false;
+
   self->startClicked_ = self->start->clicked.Connect([] {
     if (BagsManager* bags = BagsManager::instance) bags->StartProgressingBag();
   });
@@ -111,6 +118,7 @@ void BagInfoPopup::Draw() {
   }
 
   start->node()->SetActive(bags.startButtonShown);
+  startHint->SetActive(bags.startButtonShown && bags.startGuideHandShown);
   reduce->node()->SetActive(bags.reduceButtonShown);
   openNow->node()->SetActive(bags.openNowButtonShown);
   if (bags.infoTimerShown) {

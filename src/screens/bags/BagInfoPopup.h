@@ -37,6 +37,7 @@ class BagInfoPopup : public Behaviour {
   UiButton* openNow = nullptr;
   UiButton* reduce = nullptr;
   UiButton* close = nullptr;
+  Node* startHint = nullptr;  // points a first-time player at the start button
 
   void Update() override;
 

@@ -42,6 +42,11 @@ BagOpeningScreen* BagOpeningScreen::Build(UiCanvas& canvas) {
     BagsManager* bags = BagsManager::instance;
     if (bags && bags->backgroundButtonEnabled) bags->CloseBagScreen();
   });
+  // Back closes it too once every card is revealed.
+  self->closed_ = popup->closed.Connect([] {
+    BagsManager* bags = BagsManager::instance;
+    if (bags && bags->bagOpeningScreenShown) bags->CloseBagScreen();
+  });
   Node* body = panel->Find("Body");
   RectOf(body)->Fill();
   // The bag's own backdrop, edge to edge, under everything on the screen.
@@ -173,6 +178,7 @@ void BagOpeningScreen::Draw() {
     }
   }
   tapToContinue->node()->SetActive(bags.continueGroupShown);
+  popup->closeOnBack = bags.backgroundButtonEnabled && bags.continueGroupShown;
   if (auto* t = tapToContinue->node()->GetComponent<Text>())
     t->color.a = 0.65f + 0.35f * std::sin(clock_ * 4.0f);
 }

@@ -58,7 +58,7 @@ class BagOpeningScreen : public Behaviour {
  private:
   void Draw();
   void DrawCard(Card& view, const BagRewardCard& card, float dt);
-  Connection backgroundClicked_;
+  Connection backgroundClicked_, closed_;
   std::array<Connection, kCards> cardClicked_;
   float clock_ = 0.0f;
 };
