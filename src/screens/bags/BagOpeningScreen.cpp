@@ -154,7 +154,10 @@ void BagOpeningScreen::DrawCard(Card& view, const BagRewardCard& card, float dt)
   if (auto* t = view.amount->node()->GetComponent<Text>()) t->color = card.amountColor;
   view.name->SetText(card.nameText);
   view.rarity->SetText(card.itemRewardType.empty() ? "" : BagArt::RarityWord(card.rarity));
-  view.newTag->SetActive(card.newTagShown);
+  // A new item says so; a copy of one already owned goes toward its next level.
+  view.newTag->SetActive(card.newTagShown || card.newMaxLevelTagShown);
+  view.newTag->GetComponent<Sprite>()->picture = card.newTagShown ? "buttonRed" : "buttonGreen";
+  view.newTag->Find("Text")->GetComponent<UiLabel>()->SetText(card.newTagShown ? "NEW" : "+1");
 }
 
 void BagOpeningScreen::Draw() {

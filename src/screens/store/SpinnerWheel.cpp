@@ -73,7 +73,13 @@ void SpinnerWheel::Update() {
     pictures[i]->node()->parent()->SetActive(has);
     if (!has) continue;
     const SpinnerSectionScript& section = wheel->sections[i];
-    wedges[i]->GetComponent<Sprite>()->color = section.color;
+    // The winning section glows while its prize is shown.
+    const bool glowing = !wheel->spinning && wheel->animationState == 1 &&
+                         static_cast<size_t>(wheel->winningSection) == i;
+    glow_ = glowing ? glow_ + deltaTime() : glow_;
+    wedges[i]->GetComponent<Sprite>()->color =
+        glowing ? Color::Lerp(section.color, Color::White(), 0.25f + 0.25f * std::sin(glow_ * 8.0f))
+                : section.color;
     const float angle = (wheel->wheelAngle + kWedgeDegrees * static_cast<float>(i)) * kDegrees;
     RectOf(pictures[i]->node()->parent())->position = {-std::sin(angle) * r, std::cos(angle) * r};
     pictures[i]->sprite()->picture = BagArt::RewardPicture(section.picture);

@@ -30,4 +30,7 @@ class SpinnerWheel : public Behaviour {
   int PointedSection() const;
 
   void Update() override;
+
+ private:
+  float glow_ = 0.0f;
 };
