@@ -69,6 +69,8 @@ BagOpeningScreen* BagOpeningScreen::Build(UiCanvas& canvas) {
     c.node->AddComponent<UiRect>()->Place(UiAnchor::Center, {},
                                           {330 * kCardScale, 425 * kCardScale});
     c.node->AddComponent<DrawGroup>();
+    c.flash = ScreenLook::Icon(c.node, "Flash", "uiCircle")->node();
+    RectOf(c.flash)->Place(UiAnchor::Center, {}, {520, 520});
     c.button = c.node->AddComponent<UiButton>();
     c.button->body = UiFactory::Box(c.node, "Body");
     ScreenLook::Panel(c.button->body, "Back", "panelCard");
@@ -139,6 +141,10 @@ void BagOpeningScreen::DrawCard(Card& view, const BagRewardCard& card, float dt)
     back->color = BagArt::RarityTint(rarity);
   }
   const bool revealed = card.revealState == 1;
+  view.flash->SetActive(card.flashShown);
+  if (card.flashShown)
+    view.flash->GetComponent<Sprite>()->color =
+        Color::FromBytes(255, 240, 170).WithAlpha(0.45f + 0.25f * std::sin(clock_ * 5.0f));
   view.face->SetActive(revealed);
   view.tapHint->node()->SetActive(!revealed);
   if (!revealed) {
@@ -172,6 +178,14 @@ void BagOpeningScreen::Draw() {
   if (glow.a <= 0.0f) glow = UiStyle::kPale;
   halo->GetComponent<Sprite>()->color = glow.WithAlpha(0.35f + 0.1f * std::sin(clock_ * 2.0f));
   bag->sprite()->color = ScreenLook::BagTint(bags.openingTier);
+  // The bag jumps each time it spits a card.
+  int out = 0;
+  for (const BagRewardCard* card : bags.rewardCards) out += card->shown ? 1 : 0;
+  if (out > cardsOut_) bagBounce_ = 0.25f;
+  cardsOut_ = out;
+  bagBounce_ = std::max(0.0f, bagBounce_ - dt);
+  const float jump = 1.0f + 0.18f * std::sin(bagBounce_ / 0.25f * 3.14159f);
+  bag->node()->localScale = {jump, jump};
   title->SetText(tier.name.empty() ? ScreenLook::BagName(bags.openingTier) : tier.name);
   for (size_t k = 0; k < kCards; ++k) {
     if (k < bags.rewardCards.size()) {

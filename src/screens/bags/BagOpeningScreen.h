@@ -38,6 +38,7 @@ class BagOpeningScreen : public Behaviour {
     UiLabel* amount = nullptr;
     UiLabel* rarity = nullptr;
     Node* newTag = nullptr;
+    Node* flash = nullptr;  // the glow behind the bag's best possible find
     UiLabel* tapHint = nullptr;
     float turn = 0.0f;  // 0 face down, 1 turned over
   };
@@ -61,4 +62,6 @@ class BagOpeningScreen : public Behaviour {
   Connection backgroundClicked_, closed_;
   std::array<Connection, kCards> cardClicked_;
   float clock_ = 0.0f;
+  int cardsOut_ = 0;        // cards the bag has spat so far
+  float bagBounce_ = 0.0f;  // seconds left of the bag's jump as it spits one
 };

@@ -40,6 +40,12 @@ StoreSection* StoreSection::Build(Node* page, UiCanvas& canvas) {
   self->list->sideInset = 0;
   self->list->paddingBottom = 60;
   UiScrollList* list = self->list;
+  self->offline = ScreenLook::Panel(n, "Offline", "panelDark")->node();
+  RectOf(self->offline)->Place(UiAnchor::Center, {0, 0}, {900, 420});
+  UiLabel* offlineText =
+      ScreenLook::Label(self->offline, "Text", "Sign in to shop: the store keeps what you buy.",
+                        UiStyle::kBody, Text::Font::Body, UiStyle::kPale);
+  RectOf(offlineText->node())->Fill(60, 60, 60, 60);
 
   // The daily spinner.
   self->spinnerRow = list->AddRow("Spinner", 470);
@@ -148,6 +154,9 @@ void StoreSection::DrawSpinner() {
 
 void StoreSection::Update() {
   StoreManager* store = StoreManager::instance;
+  offline->SetActive(store == nullptr);
+  list->node()->SetActive(store != nullptr);
+  if (!store) return;
   if (store && !store->builtStore) store->UpdateStore();
   // The list keeps below the top bar.
   if (canvas)

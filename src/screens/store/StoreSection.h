@@ -40,6 +40,7 @@ class StoreSection : public Behaviour {
   Node* spinnerRow = nullptr;
   Node* chatsHeader = nullptr;
   UiLabel* bagsHint = nullptr;  // when the daily club bag comes again
+  Node* offline = nullptr;      // playing without the player's data: nothing to buy
   struct Group {
     std::string name;  // the store's element group
     int columns = kColumns;
