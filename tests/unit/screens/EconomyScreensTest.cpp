@@ -13,6 +13,7 @@
 #include "screens/MainMenu.h"
 #include "screens/OfferPopup.h"
 #include "screens/PlaySection.h"
+#include "screens/Toast.h"
 #include "screens/bags/BagInfoPopup.h"
 #include "screens/bags/BagOpeningScreen.h"
 #include "screens/store/RewardedAdPopup.h"
@@ -178,4 +179,20 @@ TEST(EconomyScreens, TheSpinnerSpinsFreeThenForAnAdAndPaysItsPrize) {
   w.Seconds(1.2f);
   EXPECT_TRUE(w.store->spinningInProgress);
   EXPECT_EQ(TimersManager::instance->GetMiscTimerInfo("AdSpinner", "Amount"), 2);
+}
+
+TEST(EconomyScreens, OfflineTheStoreAsksToSignInAndTheBagSlotsSayHowBagsCome) {
+  MenuWorld::Options options;
+  options.managers = false;
+  MenuWorld w(options);
+  w.Tap(w.menu.menu->pager->grouppi->children()[MainMenu::kStore].get());
+  w.Seconds(0.8f);
+  EXPECT_TRUE(w.menu.economy.store->offline->ActiveInHierarchy());
+  EXPECT_FALSE(w.menu.economy.store->list->node()->activeSelf());
+  w.Tap(w.menu.menu->pager->grouppi->children()[MainMenu::kPlay].get());
+  w.Seconds(0.8f);
+  w.Tap(w.menu.play->bags->slots[0].button->node());
+  EXPECT_FALSE(w.menu.economy.bagInfo->isOpen());
+  w.Frames(2);
+  EXPECT_EQ(w.menu.toast->shownText(), "Win games to get more bags!");
 }
