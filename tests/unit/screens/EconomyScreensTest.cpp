@@ -13,6 +13,7 @@
 #include "screens/MainMenu.h"
 #include "screens/OfferPopup.h"
 #include "screens/PlaySection.h"
+#include "screens/ScreenLook.h"
 #include "screens/Toast.h"
 #include "screens/bags/BagInfoPopup.h"
 #include "screens/bags/BagOpeningScreen.h"
@@ -74,10 +75,21 @@ TEST(EconomyScreens, ABagInItsSlotIsStartedCountsDownAndOpensForCashWithItsCards
   EXPECT_EQ(w.bags().GetBagState(0), "Progress");
   EXPECT_EQ(play.bags->slots[0].state->text(), "59m 59s");
 
-  // Opened now for cash: the slot empties, the cards fly in and turn over when tapped.
+  // A time skip for a rewarded ad: a quarter of an hour less to wait.
   w.Tap(play.bags->slots[0].button->node());
   w.Seconds(0.3f);
   ASSERT_TRUE(info.reduce->node()->activeSelf());
+  EXPECT_EQ(ScreenLook::LabelOf(info.reduce)->text(), "Reduce 15m  (ad)");
+  const int32_t before = w.bags().GetTimeLeft("BagSlot_0");
+  w.Tap(info.reduce->node());
+  w.Seconds(0.3f);
+  ASSERT_TRUE(w.e().rewardedAd->isOpen());
+  w.Tap(w.e().rewardedAd->watch->node());
+  w.Seconds(1.3f);
+  EXPECT_NEAR(w.bags().GetTimeLeft("BagSlot_0"), before - 900, 3);
+  EXPECT_TRUE(info.isOpen());
+
+  // Opened now for cash: the slot empties, the cards fly in and turn over when tapped.
   const int32_t cash = w.Amount("SpecialCurrency");
   const int32_t coins = w.Amount("Currency");
   const int32_t price = w.bags().premiumPrice;
