@@ -10,7 +10,13 @@ endfunction()
 
 # A library of ours: every .cpp of the calling folder (not below it), headers found from src/.
 function(tt_library target)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # RECURSE takes the sources of the folder's subfolders too (a library split into areas).
+  cmake_parse_arguments(TT "RECURSE" "" "" ${ARGN})
+  if(TT_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   tt_warnings(${target})

@@ -31,8 +31,12 @@
 #include "platform/phone/ProfanityFilter.h"
 #include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
+#include "services/AdsManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/NotificationsManager.h"
+#include "services/SettingsManager.h"
+#include "services/SocialManager.h"
 #include "services/TimersManager.h"
 
 static_assert(UtilitiesManager::kAllWordCategories == ProfanityFilter::kAllCategories,
@@ -41,6 +45,8 @@ static_assert(UtilitiesManager::kAllWordCategories == ProfanityFilter::kAllCateg
 namespace {
 // The intro covers everything while the game scene is built behind it.
 constexpr int kIntroOrder = 1000;
+// How long an ad of the stand-in network plays before it can be closed with its reward.
+constexpr float kAdSeconds = 5.0f;
 
 // The intro scene: a backdrop, the game's name, the loading loop and the loading bar.
 void BuildIntro(World& w, SceneLoader& loader) {
@@ -75,7 +81,8 @@ void BuildIntro(World& w, SceneLoader& loader) {
 }  // namespace
 
 GameWorld::GameWorld(const GameWorldOptions& options)
-    : online_(options.online),
+    : notifications_(options.notificationDisplay),
+      online_(options.online),
       intro_(options.intro),
       menus_(options.menus),
       startNotices_(options.notices),
@@ -85,7 +92,6 @@ GameWorld::GameWorld(const GameWorldOptions& options)
   flowPorts_.tournaments = &tournaments_;
   flowPorts_.leaderboards = &leaderboards_;
   flowPorts_.minigames = &minigames_;
-  flowPorts_.settings = &settingsPanel_;
   flowPorts_.analytics = &analytics_;
   courtPorts_.tutorial = &tutorial_;
   courtPorts_.tournaments = &tournaments_;
@@ -122,6 +128,15 @@ void GameWorld::BuildSharedManagers() {
   world_.CreateBehaviour<AudioManager>("AudioManager", nullptr);
   utilities_ =
       world_.CreateBehaviour<UtilitiesManager>("Utilities", nullptr, ProfanityFilter::Shipped());
+  // The phone's services: the switches and the settings screen, notifications while away, ads
+  // drawn by the ad screen (closed by the player) and sharing through the clipboard.
+  flowPorts_.settings = world_.CreateBehaviour<SettingsManager>("Settings", nullptr);
+  world_.CreateBehaviour<NotificationsManager>("Notifications", nullptr, &notifications_);
+  adVideos_.waitForClose = true;
+  adVideos_.watchSeconds = kAdSeconds;
+  world_.CreateBehaviour<AdsManager>("Ads", nullptr, &adVideos_);
+  share_.app = &world_.app();
+  world_.CreateBehaviour<SocialManager>("Social", nullptr, &share_);
 }
 
 void GameWorld::BuildCourt() {
@@ -140,6 +155,8 @@ void GameWorld::BuildCourt() {
   game_ = GameManager::instance;
   score_ = ScoreHandler::instance;
   courtPorts_.host = game_;
+  if (SettingsManager* settings = SettingsManager::instance) settings->flow = game_;
+  if (SocialManager* social = SocialManager::instance) social->flow = game_;
   if (game_) {
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
@@ -194,6 +211,20 @@ void GameWorld::BuildOnlineManagers() {
   courtPorts_.counters = challenges;
   courtPorts_.settings = cloud;
   if (score_) score_->SetPorts(courtPorts_);
+  // What the notifications for the time away count down to.
+  if (NotificationsManager* notifications = NotificationsManager::instance) {
+    notifications->openingBagsTimeLeft = [bags] {
+      std::vector<int32_t> left;
+      for (int slot = 0; slot < BagsManager::kSlotCount; ++slot) {
+        const DataValue state = bags->GetBagInfo(slot, "Status");
+        const std::string* text = state.AsText();
+        if (text && *text == "Progress")
+          left.push_back(bags->GetTimeLeft("BagSlot_" + std::to_string(slot)));
+      }
+      return left;
+    };
+    notifications->freeSpinTimeLeft = [timers] { return timers->GetTimeLeft("FreeSpinner"); };
+  }
   online_->Attach(world_, *cloud, managers);
 }
 
@@ -203,10 +234,13 @@ void GameWorld::FinishBuild() {
     inputs.waitForRoomService = online_ != nullptr;
     // Built behind the intro, the menu shows once the intro has gone.
     inputs.cover = world_.uiRoot().Find("Intro");
+    inputs.adPlayback = &adVideos_;
     MenuScreens::Parts menu = MenuScreens::Build(world_, *game_, inputs);
     menu_ = menu.menu;
+    menuParts_ = menu;
     // From a search to the results and back, on the menu's canvas.
-    if (score_ && menu.canvas) MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
+    if (score_ && menu.canvas)
+      matchScreens_ = MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
   }
   std::vector<std::string> messages = std::move(startNotices_);
   if (online_) {

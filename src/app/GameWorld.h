@@ -11,16 +11,20 @@
 #include "game/ManagerPorts.h"
 #include "game/NoLeaderboards.h"
 #include "game/NoMinigames.h"
-#include "game/NoSettingsPanel.h"
 #include "game/NoTournaments.h"
 #include "game/NoTutorial.h"
 #include "platform/engine/World.h"
+#include "platform/phone/ClipboardShareSheet.h"
+#include "platform/phone/DesktopNotifications.h"
 #include "platform/phone/StandInAdNetwork.h"
 #include "platform/phone/StandInAnalytics.h"
 #include "platform/settings/DeviceSettings.h"
+#include "screens/MenuScreens.h"
 
 class GameManager;
 class MainMenu;
+class MatchScreens;
+class NotificationDisplay;
 class OnlineServices;
 class PlayerNotices;
 class QuickMatch;
@@ -44,6 +48,9 @@ struct GameWorldOptions {
   // What the start-up found that the player must hear of, shown once the game is built (the
   // online side adds its own).
   std::vector<std::string> notices;
+  // Where notifications show while the game is away (the desktop's service); nullptr logs them.
+  // Must outlive the world.
+  NotificationDisplay* notificationDisplay = nullptr;
 };
 
 // The composition root: one game world holding every manager and the scene, built in the
@@ -68,6 +75,9 @@ class GameWorld {
   ScoreHandler* score() const { return score_; }
   QuickMatch* quickMatch() const { return quickMatch_; }
   MainMenu* menu() const { return menu_; }
+  // The menu's screens and the match's screens, once built with the menus (empty before).
+  const MenuScreens::Parts& menuScreens() const { return menuParts_; }
+  MatchScreens* matchScreens() const { return matchScreens_; }
   UtilitiesManager* utilities() const { return utilities_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
@@ -91,10 +101,13 @@ class GameWorld {
   NoTournaments tournaments_;
   NoLeaderboards leaderboards_;
   NoMinigames minigames_;
-  NoSettingsPanel settingsPanel_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
   StandInAdNetwork ads_;
+  // The device services: the ads the ad screen draws, notifications and sharing.
+  StandInAdNetwork adVideos_;
+  DesktopNotifications notifications_;
+  ClipboardShareSheet share_;
   ManagerPorts managerPorts_;
   MemorySettings memorySettings_;
   FlowPorts flowPorts_;
@@ -109,6 +122,8 @@ class GameWorld {
   ScoreHandler* score_ = nullptr;
   QuickMatch* quickMatch_ = nullptr;
   MainMenu* menu_ = nullptr;
+  MenuScreens::Parts menuParts_;
+  MatchScreens* matchScreens_ = nullptr;
   UtilitiesManager* utilities_ = nullptr;
   PlayerNotices* notices_ = nullptr;
   bool built_ = false;

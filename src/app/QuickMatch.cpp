@@ -21,7 +21,6 @@
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
 #include "platform/ports/AuthService.h"
-#include "screens/BotMatchDress.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -98,7 +97,6 @@ void QuickMatch::WatchSearch() {
 void QuickMatch::PlayMatch() {
   game_->results().leaveButtonShown = false;
   game_->setup().currentHallIndex = 0;
-  BotMatchDress::DressFigures(random());
   // The game controller starts the bot match as after a search: the stake is taken, the bot
   // gets its profile, and the match end settles it.
   game_->MatchBot();

@@ -1,17 +1,24 @@
 #include "app/WindowGame.h"
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <random>
+
+#include <SDL.h>
 
 #include "app/AssetPaths.h"
 #include "app/GameWorld.h"
 #include "app/OnlineServices.h"
 #include "app/ShutdownSignals.h"
+#include "app/UiDump.h"
 #include "common/Log.h"
+#include "match/AutoPlayer.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/World.h"
+#include "platform/phone/desktop/LibnotifyDisplay.h"
+#include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/FileSettings.h"
 #include "services/DataManager.h"
@@ -54,6 +61,10 @@ int RunWindowGame(const WindowGameOptions& options) {
   // A player opens on the main menu; a screenshot shows the quick match's court unless the menu
   // is asked for.
   worldOptions.menus = !screenshotRun || options.menu;
+  // Notifications for the time away go to the desktop's notification service when one runs.
+  std::unique_ptr<LibnotifyDisplay> notificationDisplay;
+  if (!screenshotRun) notificationDisplay = std::make_unique<LibnotifyDisplay>("Tabletide Zeder");
+  worldOptions.notificationDisplay = notificationDisplay.get();
   GameWorld game(worldOptions);
   World& world = game.world();
   window.Attach(world);
@@ -75,6 +86,32 @@ int RunWindowGame(const WindowGameOptions& options) {
     world.SetAudio(&silent);
   }
   game.Build();
+  if (!options.uiDump.empty()) UiDump::Attach(world, options.uiDump, window.pixelHeight());
+  if (options.autoplay) {
+    // The automatic player's hand moves the mouse through SDL's own event queue, as a player's
+    // would reach the window.
+    auto* hand = world.CreateBehaviour<AutoPlayer>("AutomaticPlayer", nullptr);
+    hand->skill = 0.9f;
+    const int height = window.pixelHeight();
+    hand->pointerSink = [height](int, PointerAction action, Vec2 pixel) {
+      SDL_Event e{};
+      const int x = static_cast<int>(std::lround(pixel.x));
+      const int y = static_cast<int>(std::lround(height - pixel.y));
+      if (action == PointerAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+      } else {
+        e.type = action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+      }
+      e.common.timestamp = SDL_GetTicks();
+      SDL_PushEvent(&e);
+    };
+  }
 
   int code = 0;
   if (screenshotRun) {
@@ -85,6 +122,8 @@ int RunWindowGame(const WindowGameOptions& options) {
       if (i + 1 < options.frames) window.Present();
     }
     code = window.SaveScreenshot(options.screenshot) ? 0 : 1;
+    Log::Info("pictures rasterised: " + std::to_string(window.art().rasterisedCount()) + " in " +
+              std::to_string(window.art().rasteriseSeconds()) + " s");
     if (code == 0) Log::Info("screenshot saved: " + options.screenshot.string());
   } else {
     window.Run(world);

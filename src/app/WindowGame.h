@@ -11,10 +11,12 @@ struct WindowGameOptions {
   bool mute = false;
   std::filesystem::path screenshot;  // when set: draw `frames` frames, save this PNG, exit
   int frames = 60;
-  std::string server;    // backend address; empty runs the embedded server
-  std::string rooms;     // the server's room regions; empty: TABLETIDE_ROOMS, else eu:5055
-  bool offline = false;  // play without the backend (nothing is saved)
-  bool menu = false;     // a screenshot of the main menu rather than of the quick match
+  std::string server;            // backend address; empty runs the embedded server
+  std::string rooms;             // the server's room regions; empty: TABLETIDE_ROOMS, else eu:5055
+  bool offline = false;          // play without the backend (nothing is saved)
+  bool menu = false;             // a screenshot of the main menu rather than of the quick match
+  std::filesystem::path uiDump;  // when set: what the interface shows is written here
+  bool autoplay = false;         // the automatic player plays the player's side of each match
 };
 
 // Opens the game's window, builds the world and plays until the window closes; returns the

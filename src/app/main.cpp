@@ -5,6 +5,7 @@
 
 #include "app/HeadlessDemo.h"
 #include "app/ShutdownSignals.h"
+#include "app/TourRun.h"
 #include "app/WindowGame.h"
 
 namespace {
@@ -24,6 +25,10 @@ void PrintUsage() {
          "                      (default: TABLETIDE_ROOMS, else eu:5055 on the server's host)\n"
          "  --offline           play without a backend; nothing is saved\n"
          "  --menu              with --screenshot: picture the main menu, not the quick match\n"
+         "  --ui-dump FILE      keep writing the shown buttons and texts with their places\n"
+         "  --autoplay          the automatic player plays your side of each match\n"
+         "  --tour DIR          save a picture of every screen and pop-up into DIR, at\n"
+         "                      540x960 and 1080x2340 (or at --size only), and exit\n"
          "  --help              this text\n";
 }
 
@@ -45,6 +50,8 @@ int main(int argc, char** argv) {
   // Before any thread starts, so the watcher is the only one to take the signals.
   ShutdownSignals::Install();
   WindowGameOptions options;
+  std::string tour;
+  bool sized = false;
   if (const char* server = std::getenv("TABLETIDE_SERVER")) options.server = server;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -69,6 +76,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--size" && hasValue &&
                ParseSize(argv[i + 1], options.width, options.height)) {
       ++i;
+      sized = true;
+    } else if (arg == "--ui-dump" && hasValue) {
+      options.uiDump = argv[++i];
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--tour" && hasValue) {
+      tour = argv[++i];
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshot = argv[++i];
     } else if (arg == "--frames" && hasValue && std::atoi(argv[i + 1]) > 0) {
@@ -78,6 +92,17 @@ int main(int argc, char** argv) {
       PrintUsage();
       return 2;
     }
+  }
+  if (!tour.empty()) {
+    TourOptions tourOptions;
+    tourOptions.folder = tour;
+    tourOptions.software = options.software;
+    if (sized) {
+      tourOptions.sizes = {{options.width, options.height}};
+    } else {
+      tourOptions.sizes = {{540, 960}, {1080, 2340}};
+    }
+    return RunScreenTour(tourOptions);
   }
   return RunWindowGame(options);
 }

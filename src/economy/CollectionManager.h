@@ -137,6 +137,18 @@ class CollectionManager : public Behaviour, public ItemLevels, public AvatarRequ
   int itemIndexSelectedForItemScreen = 0;
   bool itemScreenFirstTime = true;
 
+  // ---- Lists and requirement texts (CollectionManagerLists.cpp) ----
+  // An avatar's requirement as a sentence, with the progress made toward it ("Win 3/10
+  // games"); empty for an avatar or a statistic it does not know.
+  std::string GetAvatarReadableText(int avatarIndex, int64_t entrySteps) const;
+  // The order an item selection list shows the given items of a type in: owned first, then the
+  // higher rarity, then the lower index ("Lineup" keeps the order it is given).
+  std::vector<int> SortItemSelectionList(std::string_view itemType,
+                                         const std::vector<int>& shown) const;
+  // The order of the avatar list: the unlocked avatars first, each group by index. Any other
+  // type keeps its index order.
+  std::vector<int> SortCollection(std::string_view itemType) const;
+
   // ---- Levels, upgrades and stats (CollectionManagerStats.cpp) ----
   // One stat of an item at its level (specials have none): base + level where the base is
   // above 0, else the base.

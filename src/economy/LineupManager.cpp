@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "economy/CollectionManager.h"
 #include "game/FlowControls.h"
+#include "game/UtilitiesManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 
@@ -108,7 +109,11 @@ void LineupManager::StartRenamingLineup() {
 }
 
 void LineupManager::ConfirmLineupName() {
-  if (inputText.empty()) {
+  // A line-up's name passes the checks a player's name does: not empty, no forbidden symbol,
+  // not too long, no filtered word.
+  const UtilitiesManager* utilities = UtilitiesManager::instance;
+  if (inputText.empty() || !UtilitiesManager::IsUsernameValid(inputText) ||
+      (utilities && utilities->ContainsBad(inputText))) {
     if (ports_.flow) ports_.flow->ShowPopUpMessage("Invalid name");
     return;
   }

@@ -42,7 +42,8 @@ class LineupManager : public Behaviour {
   void UpdateLineupsList();
   // Opens the rename screen with the current line-up's name in its input field.
   void StartRenamingLineup();
-  // Takes the typed text as the current line-up's name; an empty text is refused.
+  // Takes the typed text as the current line-up's name; a text a player's name could not be
+  // (empty, a forbidden symbol, too long, a filtered word) is refused with "Invalid name".
   void ConfirmLineupName();
   // Closes the rename screen.
   void CloseLineupActionScreen();

@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/ports/AdNetwork.h"
 #include "platform/ports/Analytics.h"
+#include "services/AdsManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -220,6 +221,21 @@ void StoreManager::WatchRewardedAd(std::string_view id, bool infoCheck) {
   }
   currentlyWatchingAdFor = std::string(id);
   Log::Info("Try to load video");
+  // The game's ads manager shows the ad on its screen and says whether it was watched to the
+  // end; without one the ad network of the ports plays it.
+  if (AdsManager* manager = AdsManager::instance) {
+    if (manager->showing()) {  // one ad at a time
+      currentlyWatchingAdFor = "None";
+      return;
+    }
+    manager->ShowRewardedAd(id, [](bool rewarded) {
+      StoreManager* store = StoreManager::instance;
+      if (!store) return;
+      if (rewarded) store->RewardPlayerForAd();
+      store->currentlyWatchingAdFor = "None";
+    });
+    return;
+  }
   if (AdNetwork* ads = Ads()) ads->Show(std::string(kRewardedPlacement));
 }
 

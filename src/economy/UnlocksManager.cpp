@@ -76,7 +76,11 @@ void UnlocksManager::ShowUnlock() {
   if (type == "Avatar") {
     if (CollectionManager* collection = CollectionManager::instance) {
       avatarImage = collection->GetItemInfo("Avatar", number, "Thumbnail").ToText();
-      descriptionText = collection->GetItemInfo("Avatar", number, "RequirementString").ToText();
+      // The requirement as a sentence, reached in full.
+      const int64_t goal = number >= 0 && number < static_cast<int>(collection->avatars.size())
+                               ? collection->avatars[static_cast<size_t>(number)].reqAmount
+                               : 0;
+      descriptionText = collection->GetAvatarReadableText(number, goal);
     }
     rewards.push_back("Avatar_" + std::to_string(number));
   } else if (type == "Rank") {

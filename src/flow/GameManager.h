@@ -269,6 +269,8 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
                               int trophy, int trophyMax, int avatarIndex);
   // Dresses the local figure in the player's equipment and hands the same to the opponent.
   void ShareLineUp() override;
+  // Dresses the bot for a match: its own things, never in the player's skin.
+  void DressBot(int yourSkin);
   // The opponent's equipment arrived ("ShareCharacterInformation"): its figure is dressed.
   void ShareCharacterInformation(int skinIndex, int racketIndex, int trainingIndex, int shoeIndex,
                                  int moveIndex, int ballIndex, int agility);

@@ -180,7 +180,10 @@ void GameManager::ReturnToMenu(bool /*checkForNews*/) {
   StopSequence("WaitingScreenAvatarScroll");
   StopSequence("CodeGeneratingEffect");
   if (UnlocksManager::instance) UnlocksManager::instance->CheckForUnlocks();
-  if (matchEnd_.askForRateWhenReturingToMenu && ports_.settings) ports_.settings->ShowRatePrompt();
+  if (matchEnd_.askForRateWhenReturingToMenu && ports_.settings) {
+    matchEnd_.askForRateWhenReturingToMenu = false;
+    ports_.settings->ShowRatePrompt();
+  }
   if (StoreManager* store = StoreManager::instance) {
     store->UpdateSpinnerSideButton();
     store->UpdateStore();

@@ -15,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "flow/RoomMatchNetwork.h"
 #include "game/AudioManager.h"
+#include "game/CourtCatalogue.h"
 #include "game/UtilitiesManager.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -337,15 +338,37 @@ void GameManager::ShareLineUp() {
   if (Movement* you = ScoreHandler::YourMovementScript())
     you->UpdateCharacterSkinAndStats(skin, racket, training, shoe, move, ball, agility);
   if (handshake_.opponentIsBot) {
-    ShareCharacterInformation(ItemForBot(words::kItemSkin), ItemForBot(words::kItemRacket),
-                              ItemForBot(words::kItemTraining), ItemForBot(words::kItemShoe),
-                              ItemForBot(words::kItemMove), ItemForBot(words::kItemBall), 1);
+    DressBot(skin);
   } else if (handshake_.matchCallsClient && handshake_.matchCallsClient->InRoom()) {
     handshake_.matchCallsClient->SendRemoteCall(
         RpcTarget::Others, kShareCharacterInformation,
         {int32_t{skin}, int32_t{racket}, int32_t{training}, int32_t{shoe}, int32_t{move},
          int32_t{ball}, int32_t{agility}});
   }
+}
+
+void GameManager::DressBot(int yourSkin) {
+  const CourtCatalogue& court = CourtCatalogue::Shared();
+  int skin = 0, racket = 0, training = 0, shoe = 0, move = 0, ball = 0;
+  int skins = static_cast<int>(court.skinNames.size());
+  if (CollectionManager* collection = CollectionManager::instance) {
+    // The bot takes its things from the collection, by the opponent's trophy record.
+    skin = ItemForBot(words::kItemSkin);
+    racket = ItemForBot(words::kItemRacket);
+    training = ItemForBot(words::kItemTraining);
+    shoe = ItemForBot(words::kItemShoe);
+    move = ItemForBot(words::kItemMove);
+    ball = ItemForBot(words::kItemBall);
+    skins = std::min(skins, collection->GetItemCountWithType(words::kItemSkin));
+  } else {
+    // Without a collection (offline) it has a racket and a move of the court's own.
+    racket = random().Range(0, std::max(1, static_cast<int>(court.racketIngameSprites.size())));
+    move = random().Range(0, std::max(1, static_cast<int>(court.moveHitReqs.size())));
+    skin = skins > 0 ? random().Range(0, skins) : 0;
+  }
+  // Never in the player's own skin: the two figures must be told apart at a glance.
+  if (skins > 1 && skin == yourSkin) skin = (yourSkin + random().Range(1, skins)) % skins;
+  ShareCharacterInformation(skin, racket, training, shoe, move, ball, 1);
 }
 
 void GameManager::ShareCharacterInformation(int skinIndex, int racketIndex, int trainingIndex,

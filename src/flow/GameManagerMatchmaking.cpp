@@ -24,6 +24,7 @@
 #include "platform/ports/AuthService.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/SocialManager.h"
 
 namespace {
 constexpr std::string_view kTypeNormal = "Normal";
@@ -179,8 +180,9 @@ void GameManager::FindOpponent(bool /*privateLobby*/) {
                       ? CollectionManager::instance->RequestAmount(words::kAmountCurrency)
                       : 0;
   if (coins < fee) {
+    // The spending refused is the fee taken away: a negative amount.
     if (StoreManager::instance)
-      StoreManager::instance->HandleCantAfford(fee, words::kAmountCurrency);
+      StoreManager::instance->HandleCantAfford(-fee, words::kAmountCurrency);
     return;
   }
 
@@ -325,8 +327,11 @@ void GameManager::CopyRoomNameToClipboard() {
 }
 
 void GameManager::ShareRoomNameWithFriend() {
-  // The share sheet comes with the device services; until then the code goes to the clipboard.
-  CopyRoomNameToClipboard();
+  if (SocialManager* social = SocialManager::instance) {
+    social->ShareRoomCode(matchmaking_.codeGeneratingWantedCode);
+  } else {
+    CopyRoomNameToClipboard();
+  }
 }
 
 void GameManager::JoinPrivateGame() {

@@ -34,6 +34,7 @@ constexpr float kSpecialBarWidth = 700.0f;
 constexpr Vec2 kPlateSize{470, 170};
 constexpr float kBubbleMaxWidth = 480.0f;
 constexpr float kBubbleHeight = 116.0f;
+constexpr float kBubbleTop = -340.0f;  // under the plates
 constexpr float kOptionHeight = 128.0f;
 
 // A player's plate: the avatar at the outer edge, the name, and the score at the inner edge.
@@ -159,9 +160,9 @@ MatchHud* MatchHud::Build(Node* parent, GameManager& game, ScoreHandler& score) 
   hud->options->SetActive(false);
 
   // Each side's speech bubble under its plate.
-  hud->yourBubble = BuildBubble(root, "YourBubble", UiAnchor::TopLeft, {0, -340},
+  hud->yourBubble = BuildBubble(root, "YourBubble", UiAnchor::TopLeft, {0, kBubbleTop},
                                 hud->yourBubbleText, hud->yourLine_);
-  hud->opponentBubble = BuildBubble(root, "OpponentBubble", UiAnchor::TopRight, {0, -340},
+  hud->opponentBubble = BuildBubble(root, "OpponentBubble", UiAnchor::TopRight, {0, kBubbleTop},
                                     hud->opponentBubbleText, hud->opponentLine_);
 
   // The flow's quick-message parts are these.
@@ -310,6 +311,10 @@ void MatchHud::UpdateMessages() {
     RectOf(bubble)->size.x = std::clamp(width + 110.0f, 240.0f, kBubbleMaxWidth);
   };
   place(yourBubble, yourBubbleText, yourLine_, messages.yourIngameMessageAnimator);
+  // While the options are open the player's bubble shows under them, not over the first one.
+  const UiRect* list = RectOf(options);
+  RectOf(yourBubble)->position.y =
+      options->activeSelf() && list ? list->position.y - list->size.y - 24.0f : kBubbleTop;
   place(opponentBubble, opponentBubbleText, opponentLine_, messages.opponentsIngameMessageAnimator);
 }
 

@@ -1,7 +1,5 @@
 #include "screens/MatchStarter.h"
 
-#include "screens/BotMatchDress.h"
-
 #include <algorithm>
 #include <string>
 
@@ -90,7 +88,6 @@ void MatchStarter::PlayMatch(int hall) {
   hall_ = hall;
   game_.results().leaveButtonShown = false;
   game_.SetCurrentLevel(hall);
-  BotMatchDress::DressFigures(random());
   // The flow controller starts the bot match as after a search: the stake is taken, the bot
   // gets its profile, and the match end settles it.
   game_.MatchBot();

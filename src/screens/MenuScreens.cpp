@@ -21,6 +21,9 @@
 #include "screens/Toast.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/collection/CollectionSection.h"
+#include "screens/settings/DeviceScreens.h"
+#include "screens/settings/SettingsScreen.h"
 
 namespace {
 struct Soon {
@@ -30,8 +33,6 @@ struct Soon {
   const char* text;
 };
 constexpr Soon kSoon[] = {
-    {MainMenu::kCollection, "iconCollection", "Collection",
-     "Your rackets, skins and specials will line up here soon."},
     {MainMenu::kEvents, "iconEvents", "Events",
      "Tournaments and minigames are coming. Keep your racket ready!"},
     {MainMenu::kLeaderboard, "iconLeaderboard", "Leaderboard",
@@ -70,8 +71,10 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   p.hallInfo = HallInfoPopup::Build(canvas);
   p.hallList = HallListPopup::Build(canvas);
   p.offers = OfferPopup::Build(canvas);
-  p.settings = MessagePopup::Build(canvas, "Settings", "iconGear", "Settings",
-                                   "Sound, music and your account settings are coming soon.", "OK");
+  const DeviceScreens::Parts device = DeviceScreens::Build(canvas, &game, inputs.adPlayback);
+  p.settings = device.settings;
+  p.rate = device.rate;
+  p.ad = device.ad;
   p.quit = MessagePopup::Build(canvas, "Quit", "iconBack", "Leave?",
                                "Your progress is saved. See you at the table soon!", "Leave",
                                "Stay", true);
@@ -92,12 +95,14 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   for (const Soon& s : kSoon)
     p.comingSoon[static_cast<size_t>(s.section)] =
         ComingSoonCard::Build(p.menu->Page(s.section), s.icon, s.title, s.text);
+  p.collection =
+      CollectionSection::Build(p.menu->Page(MainMenu::kCollection), {&canvas, p.menu, p.offers});
 
   // The ways between them.
   MainMenu* menu = p.menu;
   PlaySection* section = p.play;
   MessagePopup* quit = p.quit;
-  MessagePopup* settings = p.settings;
+  SettingsScreen* settings = p.settings;
   HallListPopup* list = p.hallList;
   menu->onBackAtPlay = [quit] { quit->Open(); };
   quit->onConfirm = [&game] { game.QuitFromQuitScreen(); };

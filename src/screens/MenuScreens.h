@@ -4,6 +4,9 @@
 
 #include "screens/store/EconomyScreens.h"
 
+class AdPlayback;
+class AdScreen;
+class CollectionSection;
 class GameManager;
 class HallInfoPopup;
 class HallListPopup;
@@ -14,6 +17,8 @@ class NewVersionScreen;
 class Node;
 class OfferPopup;
 class PlaySection;
+class RateScreen;
+class SettingsScreen;
 class Toast;
 class TopBar;
 class UiCanvas;
@@ -23,11 +28,12 @@ class World;
 // Builds every screen before a match and on the way back to the menu, on one canvas, and binds
 // them to the flow controller: the main menu (its root is the controller's menu screen) with its
 // five sections, the top bar (the controller's top bar parts), the play section, the hall
-// information, the hall list, the coin offers, the settings and leave-the-game questions, the
-// unlock screen, the new-version screen and the short message (the controller's pop-up). The
-// managers are read through their running instances when the screens draw, so the menu works
-// with them (signed in) and without them (playing offline, where PLAY is a practice match
-// against the bot). Call it once the flow controller's scene and the managers are built.
+// information, the hall list, the coin offers, the settings screen with the rate prompt and the
+// ad screen, the leave-the-game question, the unlock screen, the new-version screen and the short
+// message (the controller's pop-up). The managers are read through their running instances when the
+// screens draw, so the menu works with them (signed in) and without them (playing offline, where
+// PLAY is a practice match against the bot). Call it once the flow controller's scene and the
+// managers are built.
 class MenuScreens {
  public:
   // What the menu needs from the composition root.
@@ -35,6 +41,7 @@ class MenuScreens {
     UiCanvas* canvas = nullptr;       // the canvas to build on; nullptr makes one
     bool waitForRoomService = false;  // a room service is coming: PLAY waits for its client
     Node* cover = nullptr;  // a screen over everything at first (the intro): the menus wait
+    AdPlayback* adPlayback = nullptr;  // the ads the game draws itself (the stand-in network)
   };
 
   // What was built.
@@ -47,11 +54,14 @@ class MenuScreens {
     HallInfoPopup* hallInfo = nullptr;
     HallListPopup* hallList = nullptr;
     OfferPopup* offers = nullptr;
-    MessagePopup* settings = nullptr;
+    SettingsScreen* settings = nullptr;
+    RateScreen* rate = nullptr;
+    AdScreen* ad = nullptr;
     MessagePopup* quit = nullptr;
     UnlockScreen* unlocks = nullptr;
     NewVersionScreen* newVersion = nullptr;
     Toast* toast = nullptr;
+    CollectionSection* collection = nullptr;  // the collection section with its item screens
     std::array<Node*, 5> comingSoon{};  // the cards of the sections still to come (play: none)
     EconomyScreens::Parts economy;      // the store section, the bag and spinner screens
   };

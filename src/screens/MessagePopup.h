@@ -11,9 +11,9 @@ class UiCanvas;
 class UiLabel;
 class UiPopup;
 
-// A small pop-up with a picture, a title, a line of text and one or two buttons (settings that
-// are coming soon, leaving the game). The first button does its action (closing by default);
-// the second, when there is one, closes the pop-up.
+// A small pop-up with a picture, a title, a line of text and one or two buttons (leaving the
+// game). The first button does its action (closing by default); the second, when there is one,
+// closes the pop-up.
 class MessagePopup : public Behaviour {
  public:
   // Builds the pop-up, hidden; an empty cancel label leaves out the second button. The first

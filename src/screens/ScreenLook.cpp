@@ -161,7 +161,7 @@ UiPopup* ScreenLook::Popup(UiCanvas& canvas, std::string name, Vec2 panelSize, s
   Node* ribbon = popup->panel->CreateChild("Ribbon");
   // 110 units high: the picture at its own height, its band on top and its tails below.
   ribbon->AddComponent<UiRect>()->Place(UiAnchor::Top, {0, 58},
-                                        {std::min(panelSize.x - 40.0f, 760.0f), 110});
+                                        {std::min(panelSize.x - 200.0f, 760.0f), 110});
   DressPanel(ribbon, "ribbon", Color::White(), 1.0f);
   UiLabel* heading =
       UiFactory::Label(ribbon, "Title", std::move(title), UiStyle::kHeading, Text::Font::Display);

@@ -31,9 +31,11 @@
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiLabel.h"
+#include "platform/engine/ui/UiPopup.h"
 #include "platform/engine/ui/UiRect.h"
 #include "platform/engine/ui/UiScrollList.h"
 #include "platform/engine/ui/UiWidget.h"
+#include "platform/ports/AdPlayback.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/settings/DeviceSettings.h"
 #include "screens/BagSlotRow.h"
@@ -45,6 +47,7 @@
 #include "screens/bags/BagInfoPopup.h"
 #include "screens/bags/BagOpeningScreen.h"
 #include "screens/bags/WonBagPopup.h"
+#include "screens/settings/AdScreen.h"
 #include "screens/store/RewardedAdPopup.h"
 #include "screens/store/SpinnerScreen.h"
 #include "screens/store/StoreSection.h"
@@ -285,8 +288,17 @@ TEST_F(EconomyPlay, ANewPlayerWinsABagOpensItBuysInTheStoreSpinsAndItIsAllSaved)
   Frames(15);
   const int32_t coinsBeforeAd = collection.RequestAmount("Currency");
   Click(ad->watch->node());
-  ASSERT_TRUE(Until([&] { return ad->playing(); }, 1));
-  ASSERT_TRUE(Until([&] { return !ad->playing(); }, 5));
+  // The ad screen counts the ad down; closed once it has played, the ad pays.
+  AdScreen* adScreen = Screen<AdScreen>();
+  ASSERT_NE(adScreen, nullptr);
+  ASSERT_TRUE(Until([&] { return adScreen->popup->isOpen(); }, 1));
+  ASSERT_TRUE(Until([&] { return adScreen->playback && adScreen->playback->playing(); }, 2));
+  Frames(30);
+  Save("ad");
+  ASSERT_TRUE(Until([&] { return adScreen->playback->secondsLeft() <= 0.0f; }, 8));
+  Click(adScreen->close->node());
+  ASSERT_TRUE(Until([&] { return !adScreen->popup->isOpen(); }, 2));
+  Frames(10);
   EXPECT_EQ(collection.RequestAmount("Currency"), coinsBeforeAd + 100);
 
   // A spin of the wheel from the play section's side button.

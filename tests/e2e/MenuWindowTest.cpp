@@ -1,9 +1,9 @@
 // The menus in the real window (under Xvfb, else SDL's offscreen driver; in this process), at a
 // phone's shape and at a tall phone's full size: the play section, PLAY refused for want of coins
-// with the coin offers, a locked hall, the hall list and information, the four sections still to
-// come, the settings and leave questions, the unlock screen, the new-version screen and the menu
-// played offline. Each picture is kept in the build tree (or TT_MENU_SHOTS) to be looked at, and
-// the key pieces are checked by their pixels.
+// with the coin offers, a locked hall, the hall list and information, the collection and the
+// three sections still to come, the settings and leave questions, the unlock screen, the
+// new-version screen and the menu played offline. Each picture is kept in the build tree (or
+// TT_MENU_SHOTS) to be looked at, and the key pieces are checked by their pixels.
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "screens/PlaySection.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/settings/SettingsScreen.h"
 
 namespace {
 std::filesystem::path ShotFolder() {
@@ -172,7 +173,7 @@ TEST_P(MenuWindowTest, TheMenusScreensAreDrawnWithTheirKeyPieces) {
   m.world->input().PushKey(Key::Back);
   m.Seconds(0.4f);
 
-  // The sections still to come.
+  // The other sections: the collection, and those still to come.
   const char* names[] = {"store", "collection", "play", "events", "leaderboard"};
   for (int section :
        {MainMenu::kStore, MainMenu::kCollection, MainMenu::kEvents, MainMenu::kLeaderboard}) {

@@ -19,15 +19,24 @@ void StandInAdNetwork::Show(const std::string& placementId) {
 void StandInAdNetwork::Advance(float seconds) {
   if (!playing_) return;
   left_ -= seconds;
-  if (left_ > 0.0f) return;
+  if (left_ > 0.0f || waitForClose) return;
+  Finish(true);
+}
+
+void StandInAdNetwork::Close() {
+  if (playing_) Finish(left_ <= 0.0f);
+}
+
+void StandInAdNetwork::Finish(bool completed) {
   playing_ = false;
   finished_ = true;
+  completed_ = completed;
 }
 
 bool StandInAdNetwork::TakeFinished(Finished& report) {
   if (!finished_) return false;
   finished_ = false;
   report.placementId = placement_;
-  report.completed = true;
+  report.completed = completed_;
   return true;
 }

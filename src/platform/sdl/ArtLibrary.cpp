@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "common/Log.h"
 
@@ -14,8 +18,9 @@ struct ArtLibrary::Document {
   RsvgHandle* handle = nullptr;
   double width = 0;
   double height = 0;
-  int exactSizes = 0;  // sizes rasterised exactly since the textures were last cleared
-  int opaque = -1;     // whether its pictures cover every pixel, once one was rasterised
+  int exactSizes = 0;      // sizes rasterised exactly since the textures were last cleared
+  int opaque = -1;         // whether its pictures cover every pixel, once one was rasterised
+  std::string contentKey;  // the file's content as a hash (the disk cache's key), or empty
 };
 
 namespace {
@@ -26,6 +31,32 @@ constexpr int kPadding = 2;       // edge pixels repeated around each atlas pict
 constexpr int kExactSizes = 4;    // exact sizes of one picture before it falls back to steps
 constexpr int kLargestExact = 4096;
 
+// The folder rasterised pictures are kept in between runs (empty: none).
+std::filesystem::path CacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "tabletide" / "art";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".cache" / "tabletide" / "art";
+  return {};
+}
+
+// A file's content as a 64-bit FNV-1a hash in hexadecimal, or empty when it cannot be read.
+std::string ContentKey(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  uint64_t hash = 1469598103934665603ull;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+      hash ^= static_cast<unsigned char>(buffer[i]);
+      hash *= 1099511628211ull;
+    }
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 SDL_BlendMode PremultipliedBlend() {
   return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                     SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
@@ -34,7 +65,10 @@ SDL_BlendMode PremultipliedBlend() {
 }  // namespace
 
 ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artFolder)
-    : renderer_(renderer), folder_(std::move(artFolder)) {}
+    : renderer_(renderer), folder_(std::move(artFolder)), cache_(CacheFolder()) {
+  std::error_code ec;
+  if (!cache_.empty() && !std::filesystem::create_directories(cache_, ec) && ec) cache_.clear();
+}
 
 ArtLibrary::~ArtLibrary() {
   ClearTextures();
@@ -135,6 +169,7 @@ ArtLibrary::Document* ArtLibrary::Load(const std::string& name) {
     } else {
       doc = new Document;
       doc->handle = handle;
+      if (!cache_.empty()) doc->contentKey = ContentKey(file);
       gdouble w = 0, h = 0;
       if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
         RsvgRectangle ink{}, logical{};
@@ -194,20 +229,53 @@ Vec2 ArtLibrary::IntrinsicSize(const std::string& name) {
 
 ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, bool exact) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, width / doc.width, height / doc.height);
-  RsvgRectangle viewport{0, 0, doc.width, doc.height};
-  GError* error = nullptr;
-  if (!rsvg_handle_render_document(doc.handle, cr, &viewport, &error)) {
-    Log::Warning(std::string("picture could not be drawn: ") +
-                 (error ? error->message : "unknown error"));
-    if (error) g_error_free(error);
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-
   unsigned char* pixels = cairo_image_surface_get_data(surface);
   int stride = cairo_image_surface_get_stride(surface);
+  // Kept on disk between runs by the file's content and the size: the same bytes cairo drew.
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  std::filesystem::path kept;
+  if (!doc.contentKey.empty())
+    kept = cache_ /
+           (doc.contentKey + "-" + std::to_string(width) + "x" + std::to_string(height) + ".argb");
+  bool cached = false;
+  if (!kept.empty()) {
+    std::error_code ec;
+    if (std::filesystem::file_size(kept, ec) == rowBytes * static_cast<size_t>(height) && !ec) {
+      std::ifstream in(kept, std::ios::binary);
+      for (int y = 0; y < height && in; ++y)
+        in.read(reinterpret_cast<char*>(pixels + y * stride),
+                static_cast<std::streamsize>(rowBytes));
+      cached = static_cast<bool>(in);
+      cairo_surface_mark_dirty(surface);
+    }
+  }
+  if (!cached) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, width / doc.width, height / doc.height);
+    RsvgRectangle viewport{0, 0, doc.width, doc.height};
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(doc.handle, cr, &viewport, &error)) {
+      Log::Warning(std::string("picture could not be drawn: ") +
+                   (error ? error->message : "unknown error"));
+      if (error) g_error_free(error);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!kept.empty()) {
+      // Written aside and renamed, so a run that stops half-way leaves no torn picture.
+      std::filesystem::path part = kept;
+      part += ".part" + std::to_string(getpid()) + "-" + std::to_string(SDL_GetTicks());
+      {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        for (int y = 0; y < height && out; ++y)
+          out.write(reinterpret_cast<const char*>(pixels + y * stride),
+                    static_cast<std::streamsize>(rowBytes));
+      }
+      std::error_code ec;
+      std::filesystem::rename(part, kept, ec);
+      if (ec) std::filesystem::remove(part, ec);
+    }
+  }
   bool opaque = true;
   for (int y = 0; y < height && opaque; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);

@@ -73,6 +73,7 @@ class ArtLibrary {
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
+  std::filesystem::path cache_;  // rasterised pictures kept between runs, or empty
   std::unordered_map<std::string, Document*> documents_;
   std::unordered_map<std::string, Picture> textures_;
   std::vector<SDL_Texture*> ownTextures_;

@@ -59,6 +59,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ArtLibrary& art, TextPainter& t
   artBlend_ = SDL_ComposeCustomBlendMode(
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void SdlRenderer::Collect(const Node& node, const Transform2D& parent, Group group, int& sequence) {
@@ -288,9 +290,48 @@ void SdlRenderer::Quad(SDL_Texture* texture, const SDL_FPoint corners[4], const 
     batchBlend_ = blend;
   }
   SDL_Color c = ToSdl(tint, premultiplied);
+  // SDL's software triangles lose their texture coordinates' precision when a few texels are
+  // stretched over a large area (a big panel's middle then shows other pictures of the atlas):
+  // there a textured quad is cut into tiles no larger than kSoftwareTile pixels a side. Quads
+  // drawn near their pictures' own size stay whole (the tiles' shared edges can show).
+  constexpr float kSoftwareTile = 160.0f;
+  constexpr float kStretched = 3.0f;  // drawn pixels per texel
+  int across = 1, down = 1;
+  int textureW = 0, textureH = 0;
+  if (software_ && texture &&
+      SDL_QueryTexture(texture, nullptr, nullptr, &textureW, &textureH) == 0) {
+    auto length = [](SDL_FPoint a, SDL_FPoint b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    float width = std::max(length(corners[0], corners[1]), length(corners[3], corners[2]));
+    float height = std::max(length(corners[0], corners[3]), length(corners[1], corners[2]));
+    float texelsW = std::fabs(uv[1].x - uv[0].x) * static_cast<float>(textureW);
+    float texelsH = std::fabs(uv[3].y - uv[0].y) * static_cast<float>(textureH);
+    if (width > kSoftwareTile && width > kStretched * texelsW)
+      across = std::min(static_cast<int>(std::ceil(width / kSoftwareTile)), 64);
+    if (height > kSoftwareTile && height > kStretched * texelsH)
+      down = std::min(static_cast<int>(std::ceil(height / kSoftwareTile)), 64);
+  }
+  auto mix = [](SDL_FPoint a, SDL_FPoint b, float f) {
+    return SDL_FPoint{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+  };
+  // A point of the quad (and its texture coordinate) at fractions along its bottom and side.
+  auto at = [&](const SDL_FPoint q[4], float s, float t) {
+    return mix(mix(q[0], q[1], s), mix(q[3], q[2], s), t);
+  };
   int base = static_cast<int>(vertices_.size());
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  for (int j = 0; j <= down; ++j) {
+    float t = static_cast<float>(j) / static_cast<float>(down);
+    for (int i = 0; i <= across; ++i) {
+      float s = static_cast<float>(i) / static_cast<float>(across);
+      vertices_.push_back({at(corners, s, t), c, at(uv, s, t)});
+    }
+  }
+  const int row = across + 1;
+  for (int j = 0; j < down; ++j) {
+    for (int i = 0; i < across; ++i) {
+      int a = base + j * row + i;
+      for (int k : {a, a + 1, a + row + 1, a, a + row + 1, a + row}) indices_.push_back(k);
+    }
+  }
 }
 
 SDL_BlendMode SdlRenderer::ArtBlend(const ArtLibrary::Picture& picture, Color tint) const {

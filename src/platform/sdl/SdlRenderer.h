@@ -130,6 +130,7 @@ class SdlRenderer : public Renderer {
   void Flush();
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // SDL's software renderer
   ArtLibrary& art_;
   TextPainter& text_;
   std::vector<Item> items_;

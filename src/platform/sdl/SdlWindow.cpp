@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -341,11 +344,22 @@ void SdlWindow::Resize(int width, int height) {
 }
 
 bool SdlWindow::OpenUrl(const std::string& url) {
-  // The address was already checked to be http or https by the app.
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    Log::Warning(std::string("address could not be opened: ") + SDL_GetError());
+  // The address was already checked to be http or https by the app. The desktop's opener runs
+  // with a fixed argument list, no shell between: the address is one argument, never a command.
+  std::string program = "xdg-open";
+  std::string address = url;
+  char* argv[] = {program.data(), address.data(), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  if (failed != 0) {
+    Log::Warning("address could not be opened: xdg-open did not start");
     return false;
   }
+  // The opener's exit is collected off the main thread, so it leaves no zombie behind.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/UiPopup.h"
 #include "platform/engine/ui/UiRect.h"
 #include "screens/ScreenLook.h"
+#include "services/AdsManager.h"
 
 namespace {
 // What a rewarded product gives, as the notice says it.
@@ -93,7 +94,8 @@ void RewardedAdPopup::Update() {
   } else if (popup->isOpen()) {
     popup->Close();
   }
-  const bool adOn = store->currentlyWatchingAdFor != "None";
+  // The game's ad screen shows the ad when there is one; this one stands in without it.
+  const bool adOn = store->currentlyWatchingAdFor != "None" && !AdsManager::instance;
   if (adOn) {
     clock_ += deltaTime();
     if (auto* t = playingText->node()->GetComponent<Text>())

@@ -9,8 +9,9 @@ class UiLabel;
 class UiPopup;
 
 // The rewarded ad's notice, drawn from the store: what watching a short ad gives, with "Watch"
-// (the store asks the ad network for the ad) and "No thanks". While the ad plays a plain screen
-// says so and takes every touch; the reward comes when the ad network reports it watched.
+// (the store asks for the ad) and "No thanks". The ads manager's screen shows the ad; in a game
+// without one a plain screen says an ad plays and takes every touch until the network reports it
+// watched, when the reward comes.
 class RewardedAdPopup : public Behaviour {
  public:
   static RewardedAdPopup* Build(UiCanvas& canvas);

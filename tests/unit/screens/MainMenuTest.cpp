@@ -8,6 +8,8 @@
 
 #include "MenuWorld.h"
 #include "common/Words.h"
+#include "match/Movement.h"
+#include "match/ScoreHandler.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/ui/ScrollMenuSimplified.h"
 #include "platform/engine/ui/UiButton.h"
@@ -19,6 +21,7 @@
 #include "screens/PlaySection.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/collection/CollectionSection.h"
 
 namespace {
 std::string LabelText(const Node* node, const char* path) {
@@ -44,7 +47,7 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
     int section;
     const char* title;  // the coming-soon card's title; none for a section that is built
   } cases[] = {{MainMenu::kStore, nullptr},
-               {MainMenu::kCollection, "Collection"},
+               {MainMenu::kCollection, nullptr},
                {MainMenu::kEvents, "Events"},
                {MainMenu::kLeaderboard, "Leaderboard"},
                {MainMenu::kPlay, nullptr}};
@@ -55,6 +58,9 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
     EXPECT_NEAR(menu.pager->scrollPosition, c.section / 4.0f, 0.01f);
     Node* page = menu.Page(c.section);
     EXPECT_TRUE(page->ActiveInHierarchy()) << c.section;
+    if (c.section == MainMenu::kCollection) {
+      EXPECT_TRUE(w.menu.collection->header->ActiveInHierarchy());
+    }
     if (c.title) {
       const Node* card = w.menu.comingSoon[static_cast<size_t>(c.section)];
       EXPECT_EQ(LabelText(card, "Title"), c.title);
@@ -197,4 +203,20 @@ TEST(MainMenu, WhileASearchIsWaitingTheMenuTakesNoTouches) {
   EXPECT_FALSE(menu.busy());
   w.Tap(Tab(w, MainMenu::kStore));
   EXPECT_EQ(menu.current(), MainMenu::kStore);
+}
+
+TEST(MainMenu, TheBotWearsAnOutfitOfItsOwnOfflineAndSignedIn) {
+  for (bool signedIn : {false, true}) {
+    MenuWorld::Options options;
+    options.managers = signedIn;
+    MenuWorld w(options);
+    if (signedIn) w.SignIn();
+    w.Tap(w.menu.play->play->node());
+    w.Seconds(6.0f);
+    ASSERT_TRUE(w.game->AreBothPlayersConnected()) << signedIn;
+    const Movement* you = ScoreHandler::YourMovementScript();
+    const Movement* bot = ScoreHandler::OpponentMovementScript();
+    ASSERT_TRUE(you && bot);
+    EXPECT_NE(you->Looks().skinIndex, bot->Looks().skinIndex) << signedIn;
+  }
 }

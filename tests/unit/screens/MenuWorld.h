@@ -23,7 +23,6 @@
 #include "game/ManagerPorts.h"
 #include "game/NoLeaderboards.h"
 #include "game/NoMinigames.h"
-#include "game/NoSettingsPanel.h"
 #include "game/NoTournaments.h"
 #include "game/NoTutorial.h"
 #include "match/MatchScene.h"
@@ -37,6 +36,7 @@
 #include "screens/MenuScreens.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/SettingsManager.h"
 #include "services/TimersManager.h"
 
 // The game's world as the composition root builds it for the menus, on the headless backend:
@@ -52,6 +52,8 @@ struct MenuWorld {
     bool intro = false;               // an intro covers the game at first
     // Called once the world is made, before anything is built in it (a window attaching).
     std::function<void(World&)> attach;
+    // The ads the game draws itself, for the ad screen (none: it only says it is loading).
+    AdPlayback* adPlayback = nullptr;
   };
 
   MenuWorld() : MenuWorld(Options{}) {}
@@ -60,6 +62,7 @@ struct MenuWorld {
     world->screen().Resize(options.width, options.height);
     if (options.attach) options.attach(*world);
     world->CreateBehaviour<AudioManager>("AudioManager", nullptr);
+    settings = world->CreateBehaviour<SettingsManager>("Settings", nullptr);
     game = world->CreateBehaviour<GameManager>("GameManager", nullptr);
     auto* courtPorts = game->node()->AddComponent<CourtPortsOfManagers>(*game);
     score = MatchScene::Build(*world, courtPorts->Ports()).score;
@@ -68,12 +71,13 @@ struct MenuWorld {
     flow.tournaments = &tournaments;
     flow.leaderboards = &leaderboards;
     flow.minigames = &minigames;
-    flow.settings = &settingsPanel;
+    flow.settings = settings;
     game->SetPorts(flow);
     FlowScene::Build(*world, *game);
     if (options.managers) BuildManagers();
     MenuScreens::Inputs inputs;
     inputs.waitForRoomService = options.waitForRoomService;
+    inputs.adPlayback = options.adPlayback;
     if (options.intro) {
       intro = world->CreateNode("Intro", &world->uiRoot());
       inputs.cover = intro;
@@ -150,12 +154,12 @@ struct MenuWorld {
   NoTournaments tournaments;
   NoLeaderboards leaderboards;
   NoMinigames minigames;
-  NoSettingsPanel settingsPanel;
   SignedInAuth auth;     // outlives the cloud manager, which listens to it
-  StandInAdNetwork ads;  // rewarded ads play for a second of game time
+  StandInAdNetwork ads;  // the store's rewarded ads play for a second of game time
   ManagerPorts ports;    // outlives the managers
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
+  SettingsManager* settings = nullptr;
   GameManager* game = nullptr;
   ScoreHandler* score = nullptr;
   CollectionManager* collection = nullptr;

@@ -11,6 +11,8 @@
 
 #include "ScreensWorld.h"
 #include "app/EmbeddedRooms.h"
+#include "common/Log.h"
+#include "economy/StoreManager.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/ui/UiButton.h"
@@ -139,3 +141,19 @@ TEST_F(SearchScreenTest, TheBotComesAsTheFlowFallsBackAndPlayAgainSearchesAgainA
 }
 
 }  // namespace
+
+TEST_F(SearchScreenTest, ASearchTheCoinsCannotPayStartsNotAndOffersCoinsForTheFee) {
+  ASSERT_TRUE(rooms.has_value());
+  s.SetAmounts(30, 150);
+  LogCapture log;
+  s.game->SetCurrentLevel(0);
+  s.game->FindOpponent(false);
+  EXPECT_FALSE(s.game->IsConnecting());
+  EXPECT_EQ(s.screens->phase(), LobbyPhase::Hidden);
+  // The refused spending is the fee taken away (50 coins), and the offers ask for what is short.
+  EXPECT_TRUE(log.Contains("not enough Currency for 50"))
+      << (log.lines().empty() ? "" : log.lines().back());
+  ASSERT_NE(StoreManager::instance, nullptr);
+  EXPECT_TRUE(StoreManager::instance->offersScreenShown);
+  EXPECT_EQ(StoreManager::instance->offersTitle, "You're missing 20<sprite=0>");
+}

@@ -3,6 +3,8 @@
 
 #include "EmitCounter.h"
 #include "ItemsWorld.h"
+#include "game/UtilitiesManager.h"
+#include "platform/ports/WordFilter.h"
 
 namespace {
 class LineupTest : public ::testing::Test {
@@ -32,7 +34,14 @@ TEST_F(LineupTest, PressingASlotSelectsItsLineupAndRedrawsTheList) {
   }
 }
 
-TEST_F(LineupTest, RenamingTakesAnyTextButAnEmptyOne) {
+TEST_F(LineupTest, RenamingRefusesWhatAPlayersNameCouldNotBe) {
+  // Names are checked as a player's are, with a filter that knows one word.
+  struct OneWordFilter : WordFilter {
+    bool ContainsFilteredWord(std::string_view text, uint32_t) const override {
+      return text.find("badword") != std::string_view::npos;
+    }
+  } filter;
+  w.game.world->CreateBehaviour<UtilitiesManager>("Utilities", nullptr, filter);
   lineups.SelectLineup(1);
   lineups.StartRenamingLineup();
   EXPECT_TRUE(lineups.actionScreenOpen);
@@ -40,17 +49,19 @@ TEST_F(LineupTest, RenamingTakesAnyTextButAnEmptyOne) {
   EXPECT_EQ(lineups.inputText, "Lineup 2");
   EXPECT_TRUE(lineups.inputFocused);
 
-  lineups.inputText = "";
-  lineups.ConfirmLineupName();
-  EXPECT_EQ(w.game.flow.lastPopUp(), "Invalid name");
-  EXPECT_TRUE(lineups.actionScreenOpen);
-  EXPECT_EQ(lineups.ReadLineup("Name", 1), "Lineup 2");
+  for (const char* refused : {"", "A#b", "Seventeen letters", "my bad word"}) {
+    lineups.inputText = refused;
+    lineups.ConfirmLineupName();
+    EXPECT_EQ(w.game.flow.lastPopUp(), "Invalid name") << refused;
+    EXPECT_TRUE(lineups.actionScreenOpen) << refused;
+    EXPECT_EQ(lineups.ReadLineup("Name", 1), "Lineup 2") << refused;
+  }
 
-  for (const char* name : {"   ", "Attack"}) {
+  for (const char* name : {"   ", "Attack", "Sixteen letters!"}) {
     lineups.StartRenamingLineup();
     lineups.inputText = name;
     lineups.ConfirmLineupName();
-    EXPECT_FALSE(lineups.actionScreenOpen);
+    EXPECT_FALSE(lineups.actionScreenOpen) << name;
     EXPECT_EQ(lineups.ReadLineup("Name", 1), name);
   }
   EXPECT_EQ(lineups.ReadLineup("Name", 0), "Lineup 1");  // only the current one is renamed

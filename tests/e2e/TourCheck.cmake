@@ -1,0 +1,32 @@
+# Runs `tabletide --tour` at a small size and checks that a picture of every stop appeared.
+#   cmake -DGAME=... -DFOLDER=... -DSIZE=WxH [-DXVFB=xvfb-run] -P TourCheck.cmake
+file(REMOVE_RECURSE "${FOLDER}")
+set(command "${GAME}" --tour "${FOLDER}" --size "${SIZE}" --mute)
+if(XVFB)
+  set(command "${XVFB}" -a -s "-screen 0 1200x2400x24" ${command})
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE result OUTPUT_VARIABLE listed
+  ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the tour failed (${result}):\n${errors}")
+endif()
+# Every picture the tour listed is there and is not empty.
+string(REGEX MATCHALL "[^\n]+\\.png" pictures "${listed}")
+list(LENGTH pictures count)
+if(count LESS 20)
+  message(FATAL_ERROR "the tour listed ${count} pictures:\n${listed}")
+endif()
+foreach(picture ${pictures})
+  file(SIZE "${picture}" bytes)
+  if(bytes LESS 1000)
+    message(FATAL_ERROR "${picture} is ${bytes} bytes")
+  endif()
+endforeach()
+foreach(name 01_play section_store offers hall_info waiting versus match_messages results
+    unlock_rank new_version)
+  file(GLOB found "${FOLDER}/${SIZE}/*${name}.png")
+  if(NOT found)
+    message(FATAL_ERROR "no picture of ${name}")
+  endif()
+endforeach()
+message(STATUS "${count} pictures in ${FOLDER}/${SIZE}")
