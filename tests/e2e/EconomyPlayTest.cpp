@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/GameWorld.h"
 #include "app/OnlineServices.h"
 #include "economy/BagRewardCard.h"
@@ -56,8 +58,10 @@
 #include "services/TimersManager.h"
 
 namespace {
+// The player's data folder of this run (runs side by side keep apart).
 std::filesystem::path Folder() {
-  return std::filesystem::temp_directory_path() / "tt-e2e-economy-play";
+  return std::filesystem::temp_directory_path() /
+         ("tt-e2e-economy-play-" + std::to_string(getpid()));
 }
 
 class EconomyPlay : public ::testing::Test {
@@ -92,6 +96,7 @@ class EconomyPlay : public ::testing::Test {
     }
     game.reset();
     services.reset();
+    std::filesystem::remove_all(Folder());
   }
   // A mouse event at a screen pixel of the game (origin bottom-left).
   void Mouse(Uint32 type, Vec2 pixel) {
