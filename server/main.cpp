@@ -8,6 +8,7 @@
 
 #include "common/Log.h"
 #include "server/accounts/AccountsModule.h"
+#include "server/analytics/AnalyticsModule.h"
 #include "server/app/AccountsCommand.h"
 #include "server/app/ServerApp.h"
 #include "server/app/SettingsCommand.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   // The modules, in start order. Each one is a line here.
   app.AddModule(std::make_unique<AccountsModule>());
   app.AddModule(std::make_unique<DocumentsModule>());
+  app.AddModule(std::make_unique<AnalyticsModule>());
   app.AddModule(std::make_unique<RoomsModule>());
 
   if (config.GetBool("help", false)) {

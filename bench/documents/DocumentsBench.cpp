@@ -1,7 +1,10 @@
 // Whole-document writes of 8 KB player documents through the real server over loopback HTTP
 // (keep-alive, 8 clients, each its own account), next to raw SQLite upserts of the same
 // documents measured in the same run with the same journal settings.
-//   bench_documents [--seconds S] [--clients N] [--sqlite-sync normal|full] [--threads T]
+// Each run takes turns between the two in short slices; the store alone (the same writes from as
+// many threads straight into the store, no HTTP) is printed last.
+//   bench_documents [--seconds S] [--clients N] [--runs R] [--sqlite-sync normal|full]
+//                   [--threads T]
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -20,6 +23,7 @@
 #include "server/accounts/AccountsModule.h"
 #include "server/app/ServerApp.h"
 #include "server/documents/DocumentsModule.h"
+#include "server/storage/SqliteStore.h"
 
 namespace {
 
@@ -80,8 +84,9 @@ std::string PlayerDocument(int round) {
   return text + "}";
 }
 
-Figures RunServer(int port, const std::vector<std::pair<std::string, std::string>>& guests,
-                  double seconds) {
+std::vector<double> RunServer(int port,
+                              const std::vector<std::pair<std::string, std::string>>& guests,
+                              double seconds) {
   std::atomic<bool> running{true};
   std::vector<std::vector<double>> latencies(guests.size());
   std::vector<std::thread> threads;
@@ -112,11 +117,40 @@ Figures RunServer(int port, const std::vector<std::pair<std::string, std::string
   std::vector<double> all;
   for (auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
   if (failures) std::printf("  (%d writes failed)\n", failures.load());
-  return Summarise(all, seconds);
+  return all;
 }
 
-Figures RunRawSqlite(const std::filesystem::path& path, bool fullSync, size_t documents,
-                     double seconds) {
+// The store alone: the same writes from `clients` threads straight into SqliteStore, no HTTP.
+std::vector<double> RunStore(const std::filesystem::path& path, bool fullSync, int clients,
+                             double seconds) {
+  std::string error;
+  auto store = SqliteStore::Open(path, fullSync, &error);
+  if (!store) return {};
+  std::atomic<bool> running{true};
+  std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      std::string id = "player" + std::to_string(c);
+      for (int round = 0; running; ++round) {
+        std::string body = PlayerDocument(round);
+        auto start = Clock::now();
+        StoreWrite write = store->Put("users", id, body, WriteCondition::Always());
+        auto micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (write.ok()) latencies[static_cast<size_t>(c)].push_back(micros);
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  running = false;
+  for (auto& thread : threads) thread.join();
+  std::vector<double> all;
+  for (auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
+  return all;
+}
+
+std::vector<double> RunRawSqlite(const std::filesystem::path& path, bool fullSync, size_t documents,
+                                 double seconds) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
   std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
@@ -147,7 +181,7 @@ Figures RunRawSqlite(const std::filesystem::path& path, bool fullSync, size_t do
   }
   sqlite3_finalize(upsert);
   sqlite3_close(db);
-  return Summarise(micros, seconds);
+  return micros;
 }
 
 }  // namespace
@@ -157,12 +191,23 @@ int main(int argc, char** argv) {
   int clients = 8;
   std::string sync = "normal";
   int threads = 0;
+  int runs = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string flag = argv[i];
+    if (flag == "--help") {
+      std::printf(
+          "bench_documents [--seconds S] [--clients N] [--runs R] [--sqlite-sync normal|full]"
+          " [--threads T]\n");
+      return 0;
+    }
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
     if (flag == "--clients") clients = std::atoi(argv[i + 1]);
     if (flag == "--sqlite-sync") sync = argv[i + 1];
     if (flag == "--threads") threads = std::atoi(argv[i + 1]);
+    if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
   Log::SetMinimumLevel(Log::Level::Warning);
   auto folder = std::filesystem::temp_directory_path() /
@@ -200,18 +245,42 @@ int main(int argc, char** argv) {
   std::printf("Whole-document writes, %zu-byte player documents, SQLite synchronous=%s\n",
               PlayerDocument(0).size(), sync.c_str());
   RunServer(app.port(), guests, 0.5);  // warm-up
-  Figures server = RunServer(app.port(), guests, seconds);
+  // Each run takes turns between the server and the raw upserts in short slices, so a machine
+  // whose load changes (other work on it) weighs on both figures alike.
+  constexpr int kSlices = 4;
+  double lowest = 1e9, worstP99 = 0;
+  for (int run = 1; run <= runs; ++run) {
+    std::vector<double> server, raw;
+    for (int slice = 0; slice < kSlices; ++slice) {
+      auto s = RunServer(app.port(), guests, seconds / kSlices);
+      server.insert(server.end(), s.begin(), s.end());
+      auto r =
+          RunRawSqlite(folder / "raw.sqlite", sync == "full", guests.size(), seconds / kSlices);
+      raw.insert(raw.end(), r.begin(), r.end());
+    }
+    Figures served = Summarise(server, seconds), upserts = Summarise(raw, seconds);
+    double ratio = upserts.perSecond > 0 ? served.perSecond / upserts.perSecond : 0;
+    lowest = std::min(lowest, ratio);
+    worstP99 = std::max(worstP99, served.p99Micros);
+    std::printf("run %d\n", run);
+    std::printf(
+        "  server over HTTP (keep-alive, %d clients): %8.0f writes/s  p50 %6.0f us  p99 %6.0f us\n",
+        clients, served.perSecond, served.p50Micros, served.p99Micros);
+    std::printf(
+        "  raw SQLite upserts (one thread):         %8.0f writes/s  p50 %6.0f us  p99 %6.0f us\n",
+        upserts.perSecond, upserts.p50Micros, upserts.p99Micros);
+    std::printf("  server / raw: %.0f %% (target: at least 70 %%)\n", ratio * 100);
+  }
   app.Stop();
-  Figures raw = RunRawSqlite(folder / "raw.sqlite", sync == "full", guests.size(), seconds);
-
+  if (runs > 1) {
+    std::printf("lowest server / raw over %d runs: %.0f %%; highest server p99: %.0f us\n", runs,
+                lowest * 100, worstP99);
+  }
+  std::vector<double> alone = RunStore(folder / "store.sqlite", sync == "full", clients, seconds);
+  Figures store = Summarise(alone, seconds);
   std::printf(
-      "  server over HTTP (keep-alive, %d clients): %8.0f writes/s  p50 %6.0f us  p99 %6.0f us\n",
-      clients, server.perSecond, server.p50Micros, server.p99Micros);
-  std::printf(
-      "  raw SQLite upserts (one thread):         %8.0f writes/s  p50 %6.0f us  p99 %6.0f us\n",
-      raw.perSecond, raw.p50Micros, raw.p99Micros);
-  double ratio = raw.perSecond > 0 ? server.perSecond / raw.perSecond : 0;
-  std::printf("  server / raw: %.0f %% (target: at least 70 %%)\n", ratio * 100);
+      "the store alone (%2d threads, no HTTP):     %8.0f writes/s  p50 %6.0f us  p99 %6.0f us\n",
+      clients, store.perSecond, store.p50Micros, store.p99Micros);
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "server/documents/AccessRules.h"
 
+#include "server/documents/LeaderboardRules.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,8 +16,8 @@ constexpr std::array<std::string_view, 13> kRegions = {"asia", "au", "cae", "eu"
                                                        "rue",  "za", "sa",  "kr", "us", "usw"};
 constexpr std::array<std::string_view, 6> kProfileFields = {"username", "trophy",       "ava",
                                                             "Stats",    "MatchHistory", "Badges"};
-constexpr size_t kMaxUsernameBytes = 96;
-constexpr size_t kMaxFeedbackBytes = 1000;
+constexpr size_t kMaxFeedbackCharacters = 200;
+constexpr size_t kMaxFeedbackBytes = 800;
 
 RuleVerdict Allow() {
   return {};
@@ -38,82 +40,6 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return std::isdigit(static_cast<unsigned char>(c));
   });
-}
-
-// The writer's own leaderboard entry must have the shape the board shows.
-RuleVerdict CheckEntry(const DataValue& entry) {
-  const DataMap* map = entry.AsMap();
-  if (!map) return Bad("a leaderboard entry must be a map");
-  for (const auto& [key, value] : *map) {
-    if (key == "avatar" || key == "trophy" || key == "score") {
-      if (!IsInteger(&value) || IntegerOf(value) < 0)
-        return Bad(key + " must be a whole number from 0");
-    } else if (key == "username") {
-      const std::string* name = value.AsText();
-      if (!name || name->size() > kMaxUsernameBytes) return Bad("username must be a short text");
-    } else {
-      return Bad("unknown field in a leaderboard entry: " + key);
-    }
-  }
-  if (!IsInteger(data::Find(*map, "score"))) return Bad("a leaderboard entry needs a score");
-  return Allow();
-}
-
-RuleVerdict CheckLeaderboard(const Caller& caller, std::string_view id,
-                             const Precondition& precondition, const DataMap* current,
-                             const DataMap& result) {
-  if (id.size() != 6 || !AllDigits(id)) return Bad("a leaderboard id is a six-digit week key");
-  if (precondition.kind == Precondition::Kind::None) {
-    return Refuse("leaderboard writes must be conditional (If-Match or If-None-Match)");
-  }
-  for (const auto& [key, value] : result) {
-    if (key != "Scores" && key != "playerCount") return Bad("unknown leaderboard field: " + key);
-  }
-  const DataValue* countValue = data::Find(result, "playerCount");
-  if (countValue && !IsInteger(countValue)) return Bad("playerCount must be a whole number");
-  const DataValue* scoresValue = data::Find(result, "Scores");
-  if (scoresValue && !scoresValue->AsMap()) return Bad("Scores must be a map");
-
-  DataMap empty;
-  const DataMap* oldScoresFound = current ? data::FindMap(*current, "Scores") : nullptr;
-  const DataMap& oldScores = oldScoresFound ? *oldScoresFound : empty;
-  const DataMap& newScores = scoresValue ? *scoresValue->AsMap() : empty;
-  int64_t oldCount = current ? data::Int64(*current, "playerCount") : 0;
-  int64_t newCount = countValue ? IntegerOf(*countValue) : 0;
-  if (newCount != oldCount && newCount != oldCount + 1) {
-    return Refuse("playerCount may only rise by one");
-  }
-  if (newScores.size() > AccessRules::kBoardSize)
-    return Refuse("the board holds at most 50 entries");
-
-  for (const auto& [userId, entry] : newScores) {
-    if (userId == caller.userId) {
-      if (RuleVerdict verdict = CheckEntry(entry); !verdict.allowed()) return verdict;
-      continue;
-    }
-    const DataValue* before = data::Find(oldScores, userId);
-    if (!before || !(*before == entry)) return Refuse("a player may only change its own entry");
-  }
-  std::vector<std::string_view> removed;
-  for (const auto& [userId, entry] : oldScores) {
-    if (!newScores.count(userId)) removed.push_back(userId);
-  }
-  if (removed.empty()) return Allow();
-  if (removed.size() > 1) return Refuse("at most one entry may leave the board");
-  if (removed[0] == caller.userId || oldScores.size() < AccessRules::kBoardSize ||
-      oldScores.count(caller.userId) || !newScores.count(caller.userId)) {
-    return Refuse("an entry may leave only a full board, for the writer's new entry");
-  }
-  auto scoreOf = [](const DataValue& entry) {
-    const DataMap* map = entry.AsMap();
-    return map ? data::Int64(*map, "score") : 0;
-  };
-  int64_t lowest = INT64_MAX;
-  for (const auto& [userId, entry] : oldScores) lowest = std::min(lowest, scoreOf(entry));
-  if (scoreOf(*data::Find(oldScores, removed[0])) != lowest) {
-    return Refuse("only the lowest entry may leave the board");
-  }
-  return Allow();
 }
 
 RuleVerdict CheckOnlineCounters(std::string_view id, WriteKind kind, const DataMap* current,
@@ -146,7 +72,17 @@ RuleVerdict CheckFeedback(const Caller& caller, std::string_view id, WriteKind k
       return Bad("feedback fields are \"txt\" followed by a number");
     }
     const std::string* text = value.AsText();
-    if (!text || text->size() > kMaxFeedbackBytes) return Bad("feedback must be a short text");
+    if (!text) return Bad("feedback must be a text");
+    size_t characters = 0;
+    bool blank = true;
+    for (unsigned char c : *text) {
+      characters += (c & 0xC0) != 0x80 ? 1 : 0;
+      blank = blank && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+    }
+    if (blank) return Bad("feedback may not be empty");
+    if (characters > kMaxFeedbackCharacters || text->size() > kMaxFeedbackBytes) {
+      return Bad("feedback holds at most 200 characters");
+    }
   }
   return Allow();
 }
@@ -192,7 +128,9 @@ bool AccessRules::NeedsCurrent(std::string_view collection) {
 RuleVerdict AccessRules::Write(const Caller& caller, std::string_view collection,
                                std::string_view id, WriteKind kind,
                                const Precondition& precondition, const DataMap* current,
-                               const DataMap& given, const DataMap& result) {
+                               const DataMap& given, const DataMap& result, const BoardTerms* board,
+                               bool* countsWriter) {
+  if (countsWriter) *countsWriter = false;
   if (!KnownCollection(collection)) return Refuse("no such collection");
   if (caller.admin) return Allow();
   if (collection == "users") {
@@ -201,7 +139,8 @@ RuleVerdict AccessRules::Write(const Caller& caller, std::string_view collection
   if (collection == "gamesettings") return Refuse("the settings are changed by the operator");
   if (collection == "leaderboards") {
     if (kind != WriteKind::Put) return Refuse("a leaderboard is written whole, conditionally");
-    return CheckLeaderboard(caller, id, precondition, current, result);
+    if (!board) return Refuse("leaderboards are written through the documents' service");
+    return LeaderboardRules::Check(caller, id, precondition, current, result, *board, countsWriter);
   }
   if (collection == "onlineCounters") {
     if (kind == WriteKind::Delete) return Refuse("the online counters are never deleted");

@@ -5,6 +5,8 @@
 
 #include "common/DataValue.h"
 
+struct BoardTerms;
+
 // Who is asking: a signed-in player, or the operator with the admin token.
 struct Caller {
   std::string userId;
@@ -32,15 +34,15 @@ struct RuleVerdict {
 // records are never reachable here.
 //   users/{uid}: the owner reads and writes it; other players read only the profile fields.
 //   gamesettings: players read; only the operator writes.
-//   leaderboards/{week}: players read; a write must be conditional and may only add or change
-//     the writer's own entry in "Scores", drop at most the lowest entry of a full board (50),
-//     and raise "playerCount" by 0 or 1.
+//   leaderboards/{week}: players read; a write must be conditional and follow LeaderboardRules
+//     (the current week only, the writer's own entry, a full board's lowest leaves only for a
+//     higher score, the count rises once a week per player).
 //   onlineCounters/counters: players read; writes keep every region field and hold only region
 //     codes with whole numbers from 0 to kMaxOnlineCount.
-//   feedback/{uid}: the owner merges "txt" + number fields holding text.
+//   feedback/{uid}: the owner merges "txt" + number fields, each a text of 1 to 200 characters
+//     that is not only blanks.
 class AccessRules {
  public:
-  static constexpr size_t kBoardSize = 50;
   static constexpr int64_t kMaxOnlineCount = 10'000'000;
 
   enum class ReadAccess { Denied, Full, Profile };
@@ -59,8 +61,10 @@ class AccessRules {
   // True when checking a write needs the stored document.
   static bool NeedsCurrent(std::string_view collection);
   // Checks a write. current is the stored content the write is conditioned on (nullptr when
-  // there is none), given what the request carried, result the content after the write.
+  // there is none), given what the request carried, result the content after the write. A
+  // leaderboard write needs the board's terms; countsWriter is then set when it raises the count.
   static RuleVerdict Write(const Caller& caller, std::string_view collection, std::string_view id,
                            WriteKind kind, const Precondition& precondition, const DataMap* current,
-                           const DataMap& given, const DataMap& result);
+                           const DataMap& given, const DataMap& result,
+                           const BoardTerms* board = nullptr, bool* countsWriter = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "common/DataJson.h"
 #include "common/Log.h"
+#include "server/documents/LeaderboardGuard.h"
 #include "server/storage/DocumentStore.h"
 
 namespace {
@@ -56,8 +57,9 @@ bool Unmet(const Precondition& precondition, const std::optional<StoredDocument>
 
 }  // namespace
 
-DocumentService::DocumentService(DocumentStore& store, size_t maxDocumentBytes)
-    : store_(store), maxDocumentBytes_(maxDocumentBytes) {}
+DocumentService::DocumentService(DocumentStore& store, size_t maxDocumentBytes,
+                                 LeaderboardGuard* boards)
+    : store_(store), maxDocumentBytes_(maxDocumentBytes), boards_(boards) {}
 
 DocumentReply DocumentService::Get(const Caller& caller, const std::string& collection,
                                    const std::string& id) {
@@ -94,6 +96,9 @@ DocumentReply DocumentService::Write(const Caller& caller, const std::string& co
     if (!write.ok()) return StoreTrouble(write.error);
     return Written(write.version);
   }
+  // A player's board write is judged by the server's terms of the moment it arrived.
+  std::optional<BoardTerms> terms;
+  if (collection == "leaderboards" && !caller.admin && boards_) terms = boards_->Terms();
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     StoreRead read = store_.Get(collection, id);
     if (!read.ok) return StoreTrouble(read.error);
@@ -113,15 +118,31 @@ DocumentReply DocumentService::Write(const Caller& caller, const std::string& co
       result = *current;
       for (const auto& [key, value] : given) result[key] = value;
     }
+    bool counts = false;
     RuleVerdict verdict = AccessRules::Write(caller, collection, id, kind, precondition,
-                                             current ? &*current : nullptr, given, result);
+                                             current ? &*current : nullptr, given, result,
+                                             terms ? &*terms : nullptr, &counts);
     if (!verdict.allowed()) return Error(verdict.status, verdict.message);
     std::string text = kind == WriteKind::Patch ? datajson::ToText(result) : givenText;
     if (text.size() > maxDocumentBytes_) return Error(413, "the document would be too large");
+    // A player is counted once a week: the record is made before the board is written, and
+    // taken back when the board's write does not land.
+    int64_t counted = 0;
+    if (counts) {
+      switch (boards_->CountPlayer(id, caller.userId, &counted)) {
+        case LeaderboardGuard::Count::Counted:
+          break;
+        case LeaderboardGuard::Count::AlreadyCounted:
+          return Error(403, "playerCount already counts this player this week");
+        case LeaderboardGuard::Count::Failed:
+          return Error(503, "storage unavailable, try again");
+      }
+    }
     WriteCondition condition = read.document ? WriteCondition::AtVersion(read.document->version)
                                              : WriteCondition::Absent();
     StoreWrite write = store_.Put(collection, id, text, condition);
     if (write.ok()) return Written(write.version);
+    if (counts) boards_->Uncount(id, caller.userId, counted);
     if (!write.conflict()) return StoreTrouble(write.error);
     // Someone wrote in between. The caller's own condition then fails; ours is tried again.
     if (precondition.kind != Precondition::Kind::None) {

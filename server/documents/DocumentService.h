@@ -5,6 +5,7 @@
 #include "server/documents/AccessRules.h"
 
 class DocumentStore;
+class LeaderboardGuard;
 
 // The answer of a document request, ready to send.
 struct DocumentReply {
@@ -18,7 +19,9 @@ struct DocumentReply {
 // preconditions (If-Match a version: 412 when it moved on; If-None-Match: create-only).
 class DocumentService {
  public:
-  DocumentService(DocumentStore& store, size_t maxDocumentBytes);
+  // boards judges and records leaderboard writes (without it players cannot write them).
+  DocumentService(DocumentStore& store, size_t maxDocumentBytes,
+                  LeaderboardGuard* boards = nullptr);
   // Reads a document (the profile fields only for another player's document).
   DocumentReply Get(const Caller& caller, const std::string& collection, const std::string& id);
   // Writes a document whole (Put) or merges fields into it (Patch).
@@ -32,4 +35,5 @@ class DocumentService {
  private:
   DocumentStore& store_;
   size_t maxDocumentBytes_;
+  LeaderboardGuard* boards_;
 };

@@ -1,7 +1,6 @@
 #include "server/documents/DocumentsModule.h"
 
 #include <charconv>
-#include <chrono>
 
 #include "common/Log.h"
 #include "common/Ticks.h"
@@ -58,11 +57,29 @@ void SendReply(HttpResponse& response, const DocumentReply& reply) {
 
 }  // namespace
 
+std::vector<ServerOption> DocumentsModule::Options() const {
+  return {
+      {"leaderboard-grace", "120",
+       "seconds a week's leaderboard still takes submissions after the week ended"},
+      {"test-clock", "false",
+       "let the operator move the server's clock (PUT /v1/time): for test set-ups only"},
+  };
+}
+
 bool DocumentsModule::Start(ServerContext& context) {
   accounts_ = &context.accounts;
+  auto grace = context.config.GetInt("leaderboard-grace", 120);
+  if (!grace || *grace < 0 || *grace > 86'400) {
+    Log::Error("documents: leaderboard-grace is a whole number of seconds from 0 to 86400");
+    return false;
+  }
+  clock_ = std::make_unique<ServerClock>(context.config.GetBool("test-clock", false));
+  if (clock_->movable()) Log::Warning("documents: test clock on: the operator can move the time");
+  boards_ = std::make_unique<LeaderboardGuard>(context.store, *clock_, *grace * 1000);
   service_ = std::make_unique<DocumentService>(
       context.store,
-      static_cast<size_t>(context.config.GetInt("max-body", 1 << 20).value_or(1 << 20)));
+      static_cast<size_t>(context.config.GetInt("max-body", 1 << 20).value_or(1 << 20)),
+      boards_.get());
   HttpService& http = context.http;
   const char* pattern = "/v1/documents/:collection/:id";
   http.Get(pattern,
@@ -75,12 +92,31 @@ bool DocumentsModule::Start(ServerContext& context) {
   http.Delete(pattern, [this](const HttpRequest& q, HttpResponse& r) {
     Handle(q, r, WriteKind::Delete, false);
   });
-  http.Get("/v1/time", [](const HttpRequest&, HttpResponse& response) {
-    using namespace std::chrono;
-    int64_t millis = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    httpjson::Send(response, 200, DataMap{{"unixMillis", millis}, {"ticks", Ticks::NowUtc()}});
+  http.Get("/v1/time", [this](const HttpRequest&, HttpResponse& response) {
+    int64_t millis = clock_->NowMillis();
+    int64_t ticks = Ticks::kUnixEpoch + millis * (Ticks::kPerSecond / 1000);
+    httpjson::Send(response, 200, DataMap{{"unixMillis", millis}, {"ticks", ticks}});
   });
+  http.Put("/v1/time", [this](const HttpRequest& q, HttpResponse& r) { MoveClock(q, r); });
   return true;
+}
+
+void DocumentsModule::MoveClock(const HttpRequest& request, HttpResponse& response) {
+  std::optional<Caller> caller = Authenticate(request, response);
+  if (!caller) return;
+  if (!caller->admin) return httpjson::SendError(response, 403, "only the operator sets the time");
+  if (!clock_->movable()) {
+    return httpjson::SendError(response, 403, "the clock is the system's (no --test-clock)");
+  }
+  std::string error;
+  std::optional<DataMap> body = httpjson::ParseObject(request.body, &error);
+  const DataValue* millis = body ? data::Find(*body, "unixMillis") : nullptr;
+  if (!millis || millis->kind() != DataValue::Kind::Integer) {
+    return httpjson::SendError(response, 400, "give {\"unixMillis\": a whole number}");
+  }
+  clock_->MoveTo(std::get<int64_t>(millis->raw()));
+  Log::Info("documents: the test clock was moved to " + std::to_string(clock_->NowMillis()));
+  httpjson::Send(response, 200, DataMap{{"unixMillis", clock_->NowMillis()}});
 }
 
 std::optional<Caller> DocumentsModule::Authenticate(const HttpRequest& request,

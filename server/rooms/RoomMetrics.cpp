@@ -22,8 +22,8 @@ std::string RoomMetrics::PrometheusText() const {
   Add(out, "tabletide_rooms_refusals_total", "counter",
       "Connections refused for game version, a full service or a refused token.", refusals.load());
   Add(out, "tabletide_rooms_unidentified_aged_out_total", "counter",
-      "Connections closed before they said hello: past the hello deadline, or the oldest such "
-      "when a connection request found no free slot.",
+      "Connections closed before their welcome: past the hello deadline, or the oldest not "
+      "welcomed of its address when a connection request found no free slot.",
       unidentifiedAgedOut.load());
   Add(out, "tabletide_rooms_oversized_datagrams_total", "counter",
       "UDP datagrams over 4096 bytes dropped before ENet read them.", oversizedDatagrams.load());

@@ -13,7 +13,7 @@ struct RoomMetrics {
   std::atomic<uint64_t> messagesOut{0};          // messages sent to players
   std::atomic<uint64_t> drops{0};                // peers dropped for bad messages or flooding
   std::atomic<uint64_t> refusals{0};             // connections refused (version, full, token)
-  std::atomic<uint64_t> unidentifiedAgedOut{0};  // connections closed before any hello
+  std::atomic<uint64_t> unidentifiedAgedOut{0};  // connections closed before their welcome
   std::atomic<uint64_t> oversizedDatagrams{0};   // datagrams too large for ENet, dropped
   std::atomic<uint64_t> receiveErrors{0};        // datagrams ENet failed to read
 

@@ -210,7 +210,6 @@ void RoomServer::OnConnect(size_t listener, ENetPeer* peer) {
   session->flood = FloodGuard(config_.flood, session->connectedAt);
   peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(session->id));
   enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kTimeoutMinMs, kTimeoutMaxMs);
-  listeners_[listener].unidentified.push_back(session->id);
   sessions_.emplace(session->id, std::move(session));
   ++livePeers_;
 }
@@ -276,7 +275,9 @@ void RoomServer::HandleHello(Session& session, const Hello& hello) {
            "game version " + hello.gameVersion + ", the service runs " + config_.gameVersion);
     return;
   }
-  if (readyPlayers_ + verifying_ >= config_.maxPlayers) {
+  // Only welcomed players count towards the limit: hellos whose tokens are still being checked
+  // take no place of a player (the limit is checked again at the welcome).
+  if (readyPlayers_ >= config_.maxPlayers) {
     Refuse(session, DropCode::ServerFull, "service full");
     return;
   }
@@ -286,8 +287,8 @@ void RoomServer::HandleHello(Session& session, const Hello& hello) {
   }
   session.nickname = hello.nickname;
   session.phase = Phase::Verifying;
-  ++verifying_;
-  tokens_->Submit(session.id, hello.token);
+  session.helloAt = Now();
+  tokens_->Submit(session.id, session.peer->address.host, hello.token);
 }
 
 void RoomServer::HandleAnswers() {
@@ -296,12 +297,13 @@ void RoomServer::HandleAnswers() {
   for (TokenCheckWorker::Answer& answer : answers_) {
     Session* session = Find(answer.session);
     if (!session || session->phase != Phase::Verifying) continue;
-    --verifying_;
     session->phase = Phase::AwaitHello;
-    if (answer.userId) {
-      Welcome(*session, std::move(*answer.userId));
-    } else {
+    if (!answer.userId) {
       Refuse(*session, DropCode::AuthenticationFailed, "account token refused");
+    } else if (readyPlayers_ >= config_.maxPlayers) {
+      Refuse(*session, DropCode::ServerFull, "service full");
+    } else {
+      Welcome(*session, std::move(*answer.userId));
     }
   }
 }
@@ -395,55 +397,77 @@ void RoomServer::LeaveRoom(Session& session) {
 void RoomServer::CheckHandshakes() {
   double now = Now();
   std::vector<ENetPeer*> late;
+  std::vector<uint64_t> slowChecks;
   for (auto& [id, session] : sessions_) {
     if (session->phase == Phase::AwaitHello &&
         now - session->connectedAt > config_.handshakeSeconds) {
       late.push_back(session->peer);
+    } else if (session->phase == Phase::Verifying &&
+               now - session->helloAt > config_.tokenCheckSeconds) {
+      slowChecks.push_back(id);
     }
   }
   for (ENetPeer* peer : late) Evict(peer, "no hello in time");
-  // Forget the sessions that have moved on from the front of each waiting line.
-  for (Listener& listener : listeners_) {
-    while (!listener.unidentified.empty()) {
-      Session* session = Find(listener.unidentified.front());
-      if (session && (session->phase == Phase::AwaitHello || session->phase == Phase::Dropped))
-        break;
-      listener.unidentified.pop_front();
-    }
+  for (uint64_t id : slowChecks) {
+    if (Session* session = Find(id))
+      Refuse(*session, DropCode::AuthenticationFailed, "the token check took too long");
   }
 }
 
 bool RoomServer::MakeRoom(size_t index) {
+  // The slots that may be given up: connections not welcomed (no hello yet, the token being
+  // checked, or being closed) and ENet handshakes not finished yet. The network address holding
+  // the most of them gives up its oldest, so a crowd from a few addresses makes room from its
+  // own connections while a player from elsewhere waits for the welcome.
+  struct Holder {
+    int count = 0;
+    ENetPeer* oldest = nullptr;
+  };
   Listener& listener = listeners_[index];
-  ENetPeer* oldest = nullptr;
-  // The longest waiting of the sessions without a hello or being closed...
-  while (!listener.unidentified.empty()) {
-    Session* session = Find(listener.unidentified.front());
-    if (session && (session->phase == Phase::AwaitHello || session->phase == Phase::Dropped)) {
-      oldest = session->peer;
-      break;
-    }
-    listener.unidentified.pop_front();
-  }
-  // ...or an ENet handshake not finished yet, whichever took its slot first.
   ENetHost* host = listener.host;
+  std::unordered_map<enet_uint32, Holder> holders;
   for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
-    bool halfOpen = peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
-                    peer->state == ENET_PEER_STATE_CONNECTION_PENDING ||
-                    peer->state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
-    if (halfOpen &&
-        (!oldest || listener.guard->ArrivalOf(peer) < listener.guard->ArrivalOf(oldest))) {
-      oldest = peer;
+    bool candidate = false;
+    switch (peer->state) {
+      case ENET_PEER_STATE_ACKNOWLEDGING_CONNECT:
+      case ENET_PEER_STATE_CONNECTION_PENDING:
+      case ENET_PEER_STATE_CONNECTION_SUCCEEDED:
+        candidate = true;
+        break;
+      case ENET_PEER_STATE_CONNECTED:
+      case ENET_PEER_STATE_DISCONNECT_LATER:
+      case ENET_PEER_STATE_DISCONNECTING:
+      case ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT: {
+        const Session* session = Find(SessionOf(peer));
+        candidate = !session || session->phase != Phase::Ready;
+        break;
+      }
+      default:
+        break;
     }
+    if (!candidate) continue;
+    Holder& holder = holders[peer->address.host];
+    ++holder.count;
+    if (!holder.oldest ||
+        listener.guard->ArrivalOf(peer) < listener.guard->ArrivalOf(holder.oldest))
+      holder.oldest = peer;
   }
-  if (!oldest) return false;  // every slot holds a player: the listener is full
-  Evict(oldest, "the oldest without a hello, to make room");
+  const Holder* chosen = nullptr;
+  for (const auto& [address, holder] : holders) {
+    if (!chosen || holder.count > chosen->count ||
+        (holder.count == chosen->count &&
+         listener.guard->ArrivalOf(holder.oldest) < listener.guard->ArrivalOf(chosen->oldest)))
+      chosen = &holder;
+  }
+  if (!chosen) return false;  // every slot holds a player: the listener is full
+  Evict(chosen->oldest, "the oldest not welcomed of its address, to make room");
   return true;
 }
 
 void RoomServer::Evict(ENetPeer* peer, const std::string& why) {
   Session* session = Find(SessionOf(peer));
-  bool unidentified = !session || session->phase == Phase::AwaitHello;
+  bool unidentified =
+      !session || session->phase == Phase::AwaitHello || session->phase == Phase::Verifying;
   uint64_t id = session ? session->id : 0;
   // A connection being closed keeps the cause it was closed for.
   DropCode code =
@@ -486,9 +510,8 @@ void RoomServer::Close(Session& session, DropCode code) {
   session.phase = Phase::Dropped;
   session.closeCode = code;
   enet_peer_disconnect(session.peer, static_cast<enet_uint32>(code));
-  dirty_[session.listener] = 1;
   // Until the other side answers, the slot may go to a newcomer.
-  listeners_[session.listener].unidentified.push_back(session.id);
+  dirty_[session.listener] = 1;
 }
 
 void RoomServer::LogPeer(bool warning, const std::string& line) {
@@ -514,7 +537,7 @@ void RoomServer::Forget(Session& session) {
     --regionPlayers_[listeners_[session.listener].region];
     metrics_.players = readyPlayers_;
   } else if (session.phase == Phase::Verifying) {
-    --verifying_;
+    if (tokens_) tokens_->Cancel(session.id);
   }
 }
 
@@ -566,7 +589,7 @@ void RoomServer::Shutdown() {
   listeners_.clear();
   sessions_.clear();
   LogLeftOut(true);
-  readyPlayers_ = verifying_ = 0;
+  readyPlayers_ = 0;
   metrics_.players = 0;
   metrics_.rooms = 0;
 }

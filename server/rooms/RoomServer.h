@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,10 +26,12 @@ typedef struct _ENetPacket ENetPacket;
 // requests) and the rooms. Single-threaded: Poll runs one turn of the network loop; token checks
 // run on their own worker. Every incoming message is decoded and checked before use; a peer that
 // sends anything malformed, oversized or too much is dropped alone. Datagrams too large for ENet
-// are dropped and counted before ENet reads them. A connection holds a slot before it has said
-// who it is, so those connections are closed at once when their hello deadline passes, and the
-// oldest of them makes room whenever a connection request finds a listener without a free slot:
-// a flood of connections that never say hello cannot lock players out. Lines about bad peers are
+// are dropped and counted before ENet reads them. A connection holds a slot before it has been
+// welcomed (no hello yet, or its token still being checked), so those connections are closed
+// when their deadlines pass, and whenever a connection request finds a listener without a free
+// slot, the network address holding the most of them gives up its oldest: a flood of
+// connections that never say hello, or say it with made-up tokens, cannot lock players out. Only
+// welcomed players count towards the service's limit of players. Lines about bad peers are
 // limited in the log. Every deadline and rate reads the time from the injected clock (a steady
 // clock unless one is given), called on the thread that polls.
 class RoomServer {
@@ -67,6 +68,7 @@ class RoomServer {
     Phase phase = Phase::AwaitHello;
     RoomMessages::DropCode closeCode = RoomMessages::DropCode::HandshakeTimeout;  // once Dropped
     double connectedAt = 0.0;
+    double helloAt = 0.0;  // once Verifying
     std::string nickname;
     std::string userId;
     FloodGuard flood;
@@ -75,9 +77,6 @@ class RoomServer {
     std::string region;
     ENetHost* host = nullptr;
     std::unique_ptr<ListenerGuard> guard;
-    // Sessions in the order they came to wait for their hello or to be closed; some may have
-    // moved on since (skipped when met).
-    std::deque<uint64_t> unidentified;
   };
 
   double Now() const;
@@ -117,7 +116,6 @@ class RoomServer {
   std::unordered_map<uint64_t, std::unique_ptr<Session>> sessions_;
   std::unordered_map<std::string, int> regionPlayers_;
   int readyPlayers_ = 0;
-  int verifying_ = 0;
   int livePeers_ = 0;
   RoomRegistry registry_;
   RoomMetrics metrics_;

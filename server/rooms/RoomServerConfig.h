@@ -19,10 +19,11 @@ struct RoomRegionListen {
 struct RoomServerConfig {
   std::vector<RoomRegionListen> regions;
   std::string bindHost = "0.0.0.0";
-  std::string gameVersion = "26";  // the only game version let in
-  int maxPlayers = 10000;          // beyond this, connections are refused as server full
-  int peersPerAddress = 256;       // connections one network address may hold at once
-  double handshakeSeconds = 5.0;   // from connecting to the hello
+  std::string gameVersion = "26";   // the only game version let in
+  int maxPlayers = 10000;           // beyond this, connections are refused as server full
+  int peersPerAddress = 256;        // connections one network address may hold at once
+  double handshakeSeconds = 5.0;    // from connecting to the hello
+  double tokenCheckSeconds = 10.0;  // from the hello to the token check's answer
   FloodLimits flood;
   int pollMilliseconds = 10;   // longest wait of the network thread when idle
   int turnMicroseconds = 500;  // shortest time between two turns of the network loop

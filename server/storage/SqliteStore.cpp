@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "server/storage/StoreClock.h"
 
 namespace {
@@ -77,6 +79,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
     return nullptr;
   }
   if (!store->Prepare(error)) return nullptr;
+  store->writer_ = std::thread([raw = store.get()] { raw->WriterLoop(); });
   store->checkpointer_ = std::thread([raw = store.get()] { raw->CheckpointLoop(); });
   return store;
 }
@@ -149,6 +152,9 @@ bool SqliteStore::Prepare(std::string* error) {
        " WHERE collection = ?1 AND id = ?2 AND version = ?5 RETURNING version"},
       {&remove_, "DELETE FROM documents WHERE collection = ?1 AND id = ?2"},
       {&removeAt_, "DELETE FROM documents WHERE collection = ?1 AND id = ?2 AND version = ?3"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
   };
   for (const Entry& entry : entries) {
     if (sqlite3_prepare_v3(db_, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement,
@@ -161,6 +167,14 @@ bool SqliteStore::Prepare(std::string* error) {
 }
 
 SqliteStore::~SqliteStore() {
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(queueMutex_);
+      writerStopping_ = true;
+    }
+    workArrived_.notify_one();
+    writer_.join();
+  }
   if (checkpointer_.joinable()) {
     {
       std::lock_guard lock(checkpointMutex_);
@@ -170,7 +184,8 @@ SqliteStore::~SqliteStore() {
     checkpointer_.join();
   }
   readers_.clear();
-  for (sqlite3_stmt* statement : {upsert_, insert_, update_, remove_, removeAt_}) {
+  for (sqlite3_stmt* statement :
+       {upsert_, insert_, update_, remove_, removeAt_, begin_, commit_, rollback_}) {
     sqlite3_finalize(statement);
   }
   if (db_) sqlite3_close(db_);
@@ -208,26 +223,151 @@ StoreRead SqliteStore::Get(std::string_view collection, std::string_view id) {
   return read;
 }
 
+// One write waiting for its group: what it writes and, once done, its answer.
+struct SqliteStore::PendingWrite {
+  bool remove = false;
+  std::string_view collection, id, body;
+  WriteCondition condition;
+  StoreWrite result;
+  // Told to its writer alone: the writing thread sets done under the mutex and notifies before
+  // letting go of it, and the writer takes the mutex before leaving, so the writing thread never
+  // touches a write whose writer has gone.
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool done = false;
+  std::atomic<bool> ready{false};  // done, for a look without the mutex
+};
+
 StoreWrite SqliteStore::Put(std::string_view collection, std::string_view id, std::string_view body,
                             WriteCondition condition) {
-  std::lock_guard lock(mutex_);
+  PendingWrite write;
+  write.collection = collection;
+  write.id = id;
+  write.body = body;
+  write.condition = condition;
+  return Submit(write);
+}
+
+StoreWrite SqliteStore::Remove(std::string_view collection, std::string_view id,
+                               WriteCondition condition) {
+  if (condition.kind == WriteCondition::Kind::Absent) {
+    StoreWrite write;
+    write.status = StoreWrite::Status::Conflict;
+    return write;
+  }
+  PendingWrite write;
+  write.remove = true;
+  write.collection = collection;
+  write.id = id;
+  write.condition = condition;
+  return Submit(write);
+}
+
+StoreWrite SqliteStore::Submit(PendingWrite& write) {
+  {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(&write);
+    queued_.store(queue_.size(), std::memory_order_release);
+  }
+  workArrived_.notify_one();
+  // A group takes tens of microseconds: look for the answer a little while before sleeping,
+  // giving the core to any other thread that wants it (the writing thread first of all) meanwhile.
+  auto until = std::chrono::steady_clock::now() + kAnswerSpin;
+  while (!write.ready.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::yield();
+  }
+  std::unique_lock lock(write.mutex);
+  write.answered.wait(lock, [&write] { return write.done; });
+  return write.result;
+}
+
+void SqliteStore::WriterLoop() {
+  std::vector<PendingWrite*> group;
+  for (;;) {
+    // Between groups the writer looks for new writes a little while before it sleeps.
+    auto until = std::chrono::steady_clock::now() + kSpinTime;
+    while (queued_.load(std::memory_order_acquire) == 0 &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::yield();
+    }
+    {
+      std::unique_lock lock(queueMutex_);
+      workArrived_.wait(lock, [this] { return !queue_.empty() || writerStopping_; });
+      if (queue_.empty()) return;  // stopping, with nothing left to write
+      size_t take = std::min(queue_.size(), kLargestGroup);
+      group.assign(queue_.begin(), queue_.begin() + static_cast<long>(take));
+      queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(take));
+      queued_.store(queue_.size(), std::memory_order_release);
+    }
+    CommitGroup(group);
+    for (PendingWrite* write : group) {
+      std::lock_guard lock(write->mutex);
+      write->done = true;
+      write->ready.store(true, std::memory_order_release);
+      write->answered.notify_one();
+    }
+  }
+}
+
+bool SqliteStore::Exec(sqlite3_stmt* statement) {
+  StatementScope scope(statement);
+  return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+void SqliteStore::CommitGroup(const std::vector<PendingWrite*>& group) {
+  if (group.size() == 1) {
+    group[0]->result = RunOne(*group[0]);
+    return;
+  }
+  bool failed = !Exec(begin_);
+  for (size_t i = 0; i < group.size() && !failed; ++i) {
+    group[i]->result = RunOne(*group[i]);
+    failed = group[i]->result.status == StoreWrite::Status::Failed;
+  }
+  if (!failed && Exec(commit_)) return;
+  // Something in the group failed (a full disk, a broken file): nothing of it stands, and each
+  // write is tried alone so one that cannot be written takes no other with it.
+  if (sqlite3_get_autocommit(db_) == 0) Exec(rollback_);
+  for (PendingWrite* write : group) write->result = RunOne(*write);
+}
+
+StoreWrite SqliteStore::RunOne(const PendingWrite& pending) {
+  StoreWrite write;
+  const WriteCondition& condition = pending.condition;
+  if (pending.remove) {
+    sqlite3_stmt* statement = condition.kind == WriteCondition::Kind::Version ? removeAt_ : remove_;
+    StatementScope scope(statement);
+    BindText(statement, 1, pending.collection);
+    BindText(statement, 2, pending.id);
+    if (condition.kind == WriteCondition::Kind::Version) {
+      sqlite3_bind_int64(statement, 3, condition.version);
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+      write.error = "remove failed: " + LastError();
+      return write;
+    }
+    write.existed = sqlite3_changes(db_) > 0;
+    bool missed = condition.kind == WriteCondition::Kind::Version && !write.existed;
+    write.status = missed ? StoreWrite::Status::Conflict : StoreWrite::Status::Ok;
+    return write;
+  }
   sqlite3_stmt* statement = condition.kind == WriteCondition::Kind::Always   ? upsert_
                             : condition.kind == WriteCondition::Kind::Absent ? insert_
                                                                              : update_;
   StatementScope scope(statement);
-  BindText(statement, 1, collection);
-  BindText(statement, 2, id);
+  BindText(statement, 1, pending.collection);
+  BindText(statement, 2, pending.id);
   sqlite3_bind_int64(statement, 3, StoreVersionFloor());
-  // The body outlives the step, so SQLite need not copy it.
-  sqlite3_bind_text(statement, 4, body.data(), static_cast<int>(body.size()), SQLITE_STATIC);
+  // The body outlives the step (its writer waits for the answer), so SQLite need not copy it.
+  sqlite3_bind_text(statement, 4, pending.body.data(), static_cast<int>(pending.body.size()),
+                    SQLITE_STATIC);
   if (condition.kind == WriteCondition::Kind::Version) {
     sqlite3_bind_int64(statement, 5, condition.version);
   }
-  StoreWrite write;
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) {
     write.version = sqlite3_column_int64(statement, 0);
-    // Step once more so the statement finishes and its transaction commits here.
+    // Step once more so the statement finishes (outside a group its transaction commits here).
     rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) {
       write.status = StoreWrite::Status::Ok;
@@ -238,34 +378,6 @@ StoreWrite SqliteStore::Put(std::string_view collection, std::string_view id, st
     write.status = StoreWrite::Status::Conflict;
   } else {
     write.error = "write failed: " + LastError();
-  }
-  return write;
-}
-
-StoreWrite SqliteStore::Remove(std::string_view collection, std::string_view id,
-                               WriteCondition condition) {
-  StoreWrite write;
-  if (condition.kind == WriteCondition::Kind::Absent) {
-    write.status = StoreWrite::Status::Conflict;
-    return write;
-  }
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* statement = condition.kind == WriteCondition::Kind::Version ? removeAt_ : remove_;
-  StatementScope scope(statement);
-  BindText(statement, 1, collection);
-  BindText(statement, 2, id);
-  if (condition.kind == WriteCondition::Kind::Version) {
-    sqlite3_bind_int64(statement, 3, condition.version);
-  }
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    write.error = "remove failed: " + LastError();
-    return write;
-  }
-  write.existed = sqlite3_changes(db_) > 0;
-  if (condition.kind == WriteCondition::Kind::Version && !write.existed) {
-    write.status = StoreWrite::Status::Conflict;
-  } else {
-    write.status = StoreWrite::Status::Ok;
   }
   return write;
 }

@@ -5,6 +5,7 @@
 #include "common/DataJson.h"
 #include "common/Log.h"
 #include "server/accounts/AccountsModule.h"
+#include "server/analytics/AnalyticsModule.h"
 #include "server/app/ServerApp.h"
 #include "server/documents/DocumentsModule.h"
 #include "server/storage/DocumentStore.h"
@@ -25,11 +26,12 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::pat
   config.Set("database", database.string());
   EmbeddedDatabaseRescue::Outcome rescue = EmbeddedDatabaseRescue::Check(database);
   config.Set("threads", "8");
-  config.Set("modules", "accounts,documents");
+  config.Set("modules", "accounts,documents,analytics");
   std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
   embedded->app_ = std::make_unique<ServerApp>(config);
   embedded->app_->AddModule(std::make_unique<AccountsModule>());
   embedded->app_->AddModule(std::make_unique<DocumentsModule>());
+  embedded->app_->AddModule(std::make_unique<AnalyticsModule>());
   if (!embedded->app_->Start()) {
     Log::Error("cloud: the embedded server did not start");
     return nullptr;

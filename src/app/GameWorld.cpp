@@ -10,6 +10,7 @@
 #include "economy/ChallengeManager.h"
 #include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
+#include "economy/LeaderboardManager.h"
 #include "economy/LineupManager.h"
 #include "economy/NotiBalls.h"
 #include "economy/RankManager.h"
@@ -20,6 +21,8 @@
 #include "flow/IntroScript.h"
 #include "flow/LoadSceneManager.h"
 #include "flow/SceneLoader.h"
+#include "flow/TournamentManager.h"
+#include "flow/TutorialManager.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/MatchScene.h"
@@ -28,6 +31,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/ui/UiCanvas.h"
+#include "platform/net/RoomClient.h"
 #include "platform/phone/ProfanityFilter.h"
 #include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
@@ -88,12 +92,11 @@ GameWorld::GameWorld(const GameWorldOptions& options)
       startNotices_(options.notices),
       world_(options.seed) {
   world_.SetSettings(options.settings ? options.settings : &memorySettings_);
-  flowPorts_.tutorial = &tutorial_;
   flowPorts_.tournaments = &tournaments_;
   flowPorts_.leaderboards = &leaderboards_;
-  flowPorts_.minigames = &minigames_;
-  flowPorts_.analytics = &analytics_;
-  courtPorts_.tutorial = &tutorial_;
+  // Online the analytics go to the backend; offline they stay with the stand-in.
+  Analytics* analytics = online_ && online_->analytics() ? online_->analytics() : &analytics_;
+  flowPorts_.analytics = analytics;
   courtPorts_.tournaments = &tournaments_;
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
   courtPorts_.record = &offlineRecord_;
@@ -122,6 +125,9 @@ GameWorld::~GameWorld() {
   if (online_) online_->Detach();
   // The managers go with the world; the parts built after them may already be gone.
   managerPorts_ = ManagerPorts{};
+  onlineCount_.Disconnect();
+  settingsCount_.Disconnect();
+  joinedCount_.Disconnect();
 }
 
 void GameWorld::BuildSharedManagers() {
@@ -137,6 +143,10 @@ void GameWorld::BuildSharedManagers() {
   world_.CreateBehaviour<AdsManager>("Ads", nullptr, &adVideos_);
   share_.app = &world_.app();
   world_.CreateBehaviour<SocialManager>("Social", nullptr, &share_);
+  // The guided first match: started by the flow, told of the court's moments.
+  auto* tutorial = world_.CreateBehaviour<TutorialManager>("TutorialManager", nullptr);
+  flowPorts_.tutorial = tutorial;
+  courtPorts_.tutorial = tutorial;
 }
 
 void GameWorld::BuildCourt() {
@@ -158,6 +168,15 @@ void GameWorld::BuildCourt() {
   if (SettingsManager* settings = SettingsManager::instance) settings->flow = game_;
   if (SocialManager* social = SocialManager::instance) social->flow = game_;
   if (game_) {
+    // The flow controller carries the minigames' flow itself.
+    flowPorts_.minigames = game_;
+    // The tournaments keep their stage in the player's data and play their matches through the
+    // flow controller; the court asks them for the stage's score limit.
+    tournamentManager_ =
+        world_.CreateBehaviour<TournamentManager>("TournamentManager", nullptr, *game_);
+    flowPorts_.tournaments = tournamentManager_;
+    courtPorts_.tournaments = tournamentManager_;
+    if (score_) score_->SetPorts(courtPorts_);
     game_->SetPorts(flowPorts_);
     FlowScene::Build(world_, *game_);
     // The screens from a search to the results; with the menus they share the menus' canvas,
@@ -178,7 +197,7 @@ void GameWorld::BuildOnlineManagers() {
   managerPorts_.flow = game_;
   managerPorts_.court = score_;
   managerPorts_.match = score_;
-  managerPorts_.analytics = &analytics_;
+  managerPorts_.analytics = flowPorts_.analytics;
   managerPorts_.ads = &ads_;
   auto* timers = world_.CreateBehaviour<TimersManager>("Timers", managers, managerPorts_);
   auto* collection =
@@ -225,6 +244,27 @@ void GameWorld::BuildOnlineManagers() {
     };
     notifications->freeSpinTimeLeft = [timers] { return timers->GetTimeLeft("FreeSpinner"); };
   }
+  // The weekly winnings and their board, told by the match end; the online counter it loads goes
+  // to the flow controller's count.
+  leaderboardManager_ = world_.CreateBehaviour<LeaderboardManager>("Leaderboards", managers);
+  flowPorts_.leaderboards = leaderboardManager_;
+  if (game_) {
+    game_->SetPorts(flowPorts_);
+    GameManager* game = game_;
+    LeaderboardManager* boards = leaderboardManager_;
+    onlineCount_ = boards->onlineCountLoaded.Connect(
+        [game](int64_t count) { game->ReceiveOnlinePlayersCount(count); });
+    // The online counter: loaded once the settings say whether it shows, and when both players
+    // of a match joined, which also stores the count of the region the match is played in.
+    settingsCount_ = cloud->settingsLoaded.Connect([boards](bool found) {
+      if (found) boards->LoadOnlineCount();
+    });
+    joinedCount_ = game->playersJoined.Connect([game, boards](bool bot) {
+      const RoomClient* client = game->matchmaking().roomClient;
+      if (!bot && client) boards->SaveOnlineCount(client->region(), client->regionPlayerCount());
+      boards->LoadOnlineCount();
+    });
+  }
   online_->Attach(world_, *cloud, managers);
 }
 
@@ -241,6 +281,15 @@ void GameWorld::FinishBuild() {
     // From a search to the results and back, on the menu's canvas.
     if (score_ && menu.canvas)
       matchScreens_ = MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
+    // Once the player's data is there the game is entered: a new player starts the tutorial,
+    // a regular may get the daily free minigame.
+    if (CloudManager* cloud = CloudManager::instance) {
+      GameManager* game = game_;
+      firstLoad_ = cloud->playerDataLoaded.Connect([this, game] {
+        firstLoad_.Disconnect();
+        game->OnLoginToTabletideZaroz("Guest");
+      });
+    }
   }
   std::vector<std::string> messages = std::move(startNotices_);
   if (online_) {

@@ -10,9 +10,8 @@
 #include "game/LocalPlayerRecord.h"
 #include "game/ManagerPorts.h"
 #include "game/NoLeaderboards.h"
-#include "game/NoMinigames.h"
 #include "game/NoTournaments.h"
-#include "game/NoTutorial.h"
+#include "platform/engine/Connection.h"
 #include "platform/engine/World.h"
 #include "platform/phone/ClipboardShareSheet.h"
 #include "platform/phone/DesktopNotifications.h"
@@ -22,6 +21,8 @@
 #include "screens/MenuScreens.h"
 
 class GameManager;
+class LeaderboardManager;
+class TournamentManager;
 class MainMenu;
 class MatchScreens;
 class NotificationDisplay;
@@ -79,9 +80,12 @@ class GameWorld {
   const MenuScreens::Parts& menuScreens() const { return menuParts_; }
   MatchScreens* matchScreens() const { return matchScreens_; }
   UtilitiesManager* utilities() const { return utilities_; }
+  // The tournaments and the weekly board (nullptr before, and the board also offline).
+  TournamentManager* tournaments() const { return tournamentManager_; }
+  LeaderboardManager* leaderboards() const { return leaderboardManager_; }
   // True once the whole game scene is built.
   bool built() const { return built_; }
-  // The analytics events the game reported.
+  // The analytics events the game reported while offline (online they go to the backend).
   const StandInAnalytics& analytics() const { return analytics_; }
   // The record a game without player data plays by (offline).
   LocalPlayerRecord& offlineRecord() { return offlineRecord_; }
@@ -97,10 +101,8 @@ class GameWorld {
   void FinishBuild();
 
   // The parts outside the subsystems, declared before the world so they outlive it.
-  NoTutorial tutorial_;
   NoTournaments tournaments_;
   NoLeaderboards leaderboards_;
-  NoMinigames minigames_;
   StandInAnalytics analytics_;
   LocalPlayerRecord offlineRecord_;
   StandInAdNetwork ads_;
@@ -126,5 +128,12 @@ class GameWorld {
   MatchScreens* matchScreens_ = nullptr;
   UtilitiesManager* utilities_ = nullptr;
   PlayerNotices* notices_ = nullptr;
+  TournamentManager* tournamentManager_ = nullptr;
+  LeaderboardManager* leaderboardManager_ = nullptr;
+  Connection onlineCount_;
+  Connection settingsCount_;
+  Connection joinedCount_;
   bool built_ = false;
+  // The first load of the player's data enters the game (the tutorial for a new player).
+  Connection firstLoad_;
 };

@@ -7,10 +7,13 @@
 #include "app/SignInStarter.h"
 #include "common/DataJson.h"
 #include "common/Log.h"
+#include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "game/CurveLibrary.h"
+#include "platform/cloud/AnalyticsSender.h"
 #include "platform/engine/World.h"
 #include "platform/net/enet/EnetRoomTransport.h"
+#include "platform/ports/AuthService.h"
 #include "protocol/RoomRegions.h"
 #include "services/CloudManager.h"
 
@@ -87,12 +90,24 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
     Log::Info("rooms: " + r.region + " at " + r.host + ":" + std::to_string(r.port) +
               (services->rooms_ ? " (embedded)" : ""));
   services->roomClient_ = MakeEnetRoomClient(std::move(roomsConfig));
+  AnalyticsSenderOptions analytics;
+  analytics.serverUrl = services->stack_->serverUrl();
+  analytics.keptFile = options.dataFolder / "analytics-waiting.json";
+  analytics.token = [auth = &services->stack_->auth()] { return auth->AccessToken(); };
+  analytics.moveName = [](int move) {
+    const CollectionManager* collection = CollectionManager::instance;
+    const auto* names = collection ? &collection->catalogue.moves.names : nullptr;
+    return names && move >= 0 && move < static_cast<int>(names->size()) ? (*names)[move]
+                                                                        : std::string();
+  };
+  services->analytics_ = std::make_unique<AnalyticsSender>(std::move(analytics));
   return services;
 }
 
 OnlineServices::~OnlineServices() {
   Detach();
   roomClient_.reset();  // leaves the room service before it stops
+  analytics_.reset();   // keeps what it could not send
   rooms_.reset();
   stack_.reset();  // sends what is queued, then stops the embedded server
   answers_.Drain();
@@ -126,6 +141,10 @@ bool OnlineServices::loaded() const {
 
 const std::string& OnlineServices::serverUrl() const {
   return stack_->serverUrl();
+}
+
+Analytics* OnlineServices::analytics() const {
+  return analytics_.get();
 }
 
 AuthService& OnlineServices::auth() {

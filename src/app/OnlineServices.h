@@ -8,6 +8,8 @@
 
 #include "platform/engine/MainThreadQueue.h"
 
+class Analytics;
+class AnalyticsSender;
 class AuthService;
 class GameCloud;
 struct EmbeddedRooms;
@@ -58,6 +60,8 @@ class OnlineServices {
   // The game's room client: the embedded rooms, or with a server the rooms named by
   // TABLETIDE_ROOMS ("eu:5055,us:5056" on the server's host, or "eu:HOST:PORT"; default eu:5055).
   RoomClient* roomClient() const { return roomClient_.get(); }
+  // Where the game's analytics go: batches to the backend, kept on disk while it is away.
+  Analytics* analytics() const;
 
  private:
   OnlineServices() = default;
@@ -65,6 +69,7 @@ class OnlineServices {
   std::unique_ptr<GameCloud> stack_;
   std::unique_ptr<EmbeddedRooms> rooms_;
   std::unique_ptr<RoomClient> roomClient_;
+  std::unique_ptr<AnalyticsSender> analytics_;
   int roomPoller_ = 0;
   World* world_ = nullptr;
   CloudManager* cloud_ = nullptr;

@@ -43,15 +43,6 @@ DataValue GameManager::GetPlayerInfo(std::string_view player, std::string_view w
   return DataValue();
 }
 
-void GameManager::EndMinigame(std::string_view /*reason*/, int /*win*/) {
-  // The minigames keep their own score once they are in the game; the court ends the attempt.
-  if (ScoreHandler::instance) ScoreHandler::instance->OnMinigameEnd();
-}
-
-void GameManager::MinigameShotMade() {
-  // Counted by the minigames once they are in the game.
-}
-
 void GameManager::SetRoomStatus(bool inRoom, bool masterClient) {
   matchmaking_.inRoom = inRoom;
   matchmaking_.isMasterClient = masterClient;

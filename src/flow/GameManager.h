@@ -13,15 +13,18 @@
 #include "flow/FlowScreens.h"
 #include "flow/GameEnd.h"
 #include "flow/HandshakeState.h"
+#include "flow/LobbyState.h"
 #include "flow/MatchChoice.h"
 #include "flow/MatchEndState.h"
 #include "flow/MatchResultsView.h"
 #include "flow/MatchmakingState.h"
 #include "flow/MatchmakingView.h"
+#include "flow/MinigameView.h"
 #include "flow/QuickMessagesState.h"
 #include "flow/WaitingScreenParts.h"
 #include "game/CourtHost.h"
 #include "game/FlowControls.h"
+#include "game/Minigames.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Signal.h"
 #include "protocol/RoomTypes.h"
@@ -37,7 +40,7 @@ class Node;
 // before a match, the quick messages of a match, and the match end with its rewards. Each
 // concern keeps its state in a part of its own (MatchChoice, MatchmakingState, HandshakeState,
 // MatchEndState); the scene binds the screens' parts, and the views hold what the scene draws.
-class GameManager : public Behaviour, public CourtHost, public FlowControls {
+class GameManager : public Behaviour, public CourtHost, public FlowControls, public Minigames {
  public:
   // The controller of the running game, or nullptr.
   static GameManager* instance;
@@ -74,6 +77,8 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // What the waiting screen shows of the result and the lobby.
   MatchResultsView& results() { return results_; }
   const MatchResultsView& results() const { return results_; }
+  // What the minigame card shows.
+  const MinigameView& minigames() const { return minigame_; }
   // The search's state, the exchange's and the match end's, to read.
   const MatchmakingState& matchmaking() const { return matchmaking_; }
   const HandshakeState& handshake() const { return handshake_; }
@@ -106,8 +111,29 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
                  bool playingAgainstBot) override;
   // A minigame attempt has ended with a reason and a win.
   void EndMinigame(std::string_view reason, int win) override;
-  // The player has made a shot in a minigame.
+  // The player has made a shot in a minigame: the skip button goes.
   void MinigameShotMade() override;
+
+  // ---- Minigames (GameManagerMinigames.cpp) ----
+  // Offers the daily free Targets attempt when it is due.
+  void CheckForDailyMinigame() override;
+  // Shows a minigame's entry card ("Targets", "Robots", "BagHunt").
+  void MoveToMinigame(std::string_view minigame) override;
+  // Refreshes the card's texts and holders.
+  void UpdateMinigameInfo();
+  // The card's play button: pays (unless free) and starts an attempt; refused when unaffordable.
+  void StartMinigame();
+  void PlayMinigame() { StartMinigame(); }
+  // Coins a Targets attempt pays for targets hit minus one.
+  static int GetTargetsWin(bool free, int targetIndex);
+  // The leave and replay buttons show after their delay.
+  void EnableMinigameReplayButton();
+  // Leaves the minigame (and the attempt) for the menu.
+  void LeaveFromMinigame();
+  void SkipFreeMinigame() { LeaveFromMinigame(); }
+  // The court asks: the running Targets attempt is the free one; an attempt is phased in.
+  bool FreeMinigame() const override { return setup_.freeMinigame; }
+  bool PhasedInMinigame() const override { return minigame_.phasedInMinigame; }
   // Shows a short message to the player.
   void ShowPopUpMessage(std::string_view message) override;
 
@@ -253,6 +279,9 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   void ShowMatchmakingStatus(std::string_view status);
   // The room is full or the bot was taken: the match set-up takes over.
   void HandBothPlayersJoined(bool bot);
+  // Whether a lost connection leaves a public search to the bot: one that nobody has joined yet,
+  // not cancelled, where bots are allowed.
+  bool SearchGoesOnAgainstBot(DisconnectCause cause) const;
   Sequence CancelSearchOrder();
   Sequence PlayerCountDrift();
 
@@ -349,9 +378,43 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   // The win streak before this match, incremented on a win.
   int GetCurrentWinStreak() const { return matchEnd_.currentWinstreak; }
 
+  // ---- Private lobby and rematch (GameManagerLobby.cpp) ----
+  // The ready / rematch button of a private lobby.
+  void RequestRematch();
+  // The lobby calls as received (after their checks): the other side is ready for a hall, the
+  // guest is ready after the host, the host starts the match (on both devices), a player chose
+  // another hall.
+  void OnOpponentWantsRematch(int forHall);
+  void AskHostToStart(int forMap);
+  void OnRematchStart();
+  void PrivateMatchMapChanged(int hallIndex);
+  // The host's hall arrows: the next (or previous) hall both players may play.
+  void ChangeMapFromLobby(bool next);
+  // A hall chosen in the lobby: the host makes it current, a guest asks the host for it.
+  void OnSelectHallFromLobby(int hallIndex);
+  // Lists the halls both players may play (the opponent's record counts once it is known).
+  void UpdatePrivateMatchAvailableHalls();
+  // A bubble over a player ("You" or "Opponent"): "Ready", "NoThanks" or "HallRequest" (of the
+  // hall additionalIndex).
+  void LobbyMessage(std::string_view messageType, int additionalIndex, std::string_view player);
+  // Hides both bubbles.
+  void ClearLobbyMessages();
+  // Blocks the ready button for a second (the host has just changed the hall).
+  void TemporarilyDisableReadyButton();
+  // The lobby's state, to read.
+  const LobbyState& lobby() const { return lobby_; }
+
  private:
   // The coins a won match pays: both stakes, when this match took the player's stake.
   int Pot() const;
+  // Moves the lobby's remote calls from one room client to another (either may be nullptr).
+  void AttachLobbyCalls(RoomClient* previous, RoomClient* client);
+  // Sends a lobby call and flushes it; false (logged) when it cannot go.
+  bool SendLobbyCall(RpcTarget target, const char* call, NetArgs args);
+  // Forgets both ready requests and their markers (a new hall, a new match or a new lobby).
+  void ResetLobbyRequests();
+  Sequence ClearBubblesAfterStart();
+  Sequence ReadyCooldown();
   Sequence OnGameEndOrder(bool won);
   // The opponent-left sequence of a private lobby: the notice, then the lobby closes.
   Sequence CloseLobbyAfterFriendLeft();
@@ -383,4 +446,8 @@ class GameManager : public Behaviour, public CourtHost, public FlowControls {
   QuickMessagesState messages_;
   MatchEndState matchEnd_;
   MatchResultsView results_;
+  MinigameView minigame_;
+  Sequence JackpotCountUp(int win);
+  Sequence ReplayButtonDelay();
+  LobbyState lobby_;
 };

@@ -2,6 +2,7 @@
 // a bot, the start of a match in every game mode, the pre-match sequence on the waiting screen,
 // and the names and pictures of both players.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <tuple>
 
@@ -16,6 +17,7 @@
 #include "flow/RoomMatchNetwork.h"
 #include "game/AudioManager.h"
 #include "game/CourtCatalogue.h"
+#include "game/Tournaments.h"
 #include "game/UtilitiesManager.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -26,10 +28,15 @@
 #include "platform/net/RoomClient.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/TournamentBracket.h"
 
 namespace {
 constexpr const char* kSharePlayerInformation = "SharePlayerInformation";
 constexpr const char* kShareCharacterInformation = "ShareCharacterInformation";
+// A tournament match: the first slots of each side's bracket half, one text a slot (the slots
+// the other side copies into its own half).
+constexpr const char* kShareTournamentHistory = "ShareTournamentHistory";
+constexpr int kSharedBracketSlots = 7;
 constexpr int kBotHistoryLength = 20;
 constexpr float kAvatarScrollStep = 0.16665f;
 
@@ -131,6 +138,29 @@ void ReceiveCharacterInformation(const RoomPlayer& /*sender*/, const NetArgs& ar
   game->ShareCharacterInformation(skin, racket, training, shoe, move, ball, agility);
 }
 
+// "ShareTournamentHistory" as it arrives, before a tournament match: seven slots of the other
+// side's bracket half, each one slot's text.
+void ReceiveTournamentHistory(const RoomPlayer& /*sender*/, const NetArgs& args) {
+  GameManager* game = GameManager::instance;
+  if (!game) return;
+  auto a = UnpackArgs<std::string, std::string, std::string, std::string, std::string, std::string,
+                      std::string>(args);
+  if (!a) return Refuse(kShareTournamentHistory, "arguments of the wrong types");
+  if (MatchUnderWay()) return Refuse(kShareTournamentHistory, kUnderWay);
+  if (!game->setup().tournamentMode || !game->ports().tournaments)
+    return Refuse(kShareTournamentHistory, "no tournament match is being played");
+  const std::array<std::string, kSharedBracketSlots> slots = std::apply(
+      [](const auto&... s) { return std::array<std::string, kSharedBracketSlots>{s...}; }, *a);
+  std::string text;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].find(TournamentBracket::kDivider) != std::string::npos)
+      return Refuse(kShareTournamentHistory, "a slot holds the slots' separator");
+    if (i > 0) text += TournamentBracket::kDivider;
+    text += slots[i];
+  }
+  game->ports().tournaments->OnReceiveHistoryFromOpponent(text);
+}
+
 // The avatars a bot may show with its made-up statistics: avatar 0, then every avatar whose
 // requirement the statistics reach; with more than two the first is dropped.
 std::vector<int> BotAvatarCandidates(const DataValue& stats) {
@@ -158,9 +188,11 @@ std::string BotName() {
 // The room link.
 
 void GameManager::AttachMatchCalls(RoomClient* client) {
+  AttachLobbyCalls(handshake_.matchCallsClient, client);
   if (handshake_.matchCallsClient) {
     handshake_.matchCallsClient->SetRemoteCallHandler(kSharePlayerInformation, {});
     handshake_.matchCallsClient->SetRemoteCallHandler(kShareCharacterInformation, {});
+    handshake_.matchCallsClient->SetRemoteCallHandler(kShareTournamentHistory, {});
     handshake_.matchCallsClient->SetRemoteCallHandler(ingameMessageCall, {});
   }
   handshake_.rallyLink.reset();
@@ -168,6 +200,7 @@ void GameManager::AttachMatchCalls(RoomClient* client) {
   if (!client) return;
   client->SetRemoteCallHandler(kSharePlayerInformation, ReceivePlayerInformation);
   client->SetRemoteCallHandler(kShareCharacterInformation, ReceiveCharacterInformation);
+  client->SetRemoteCallHandler(kShareTournamentHistory, ReceiveTournamentHistory);
   client->SetRemoteCallHandler(ingameMessageCall, ReceiveIngameMessageCall);
   handshake_.rallyLink = std::make_shared<RoomMatchNetwork>(*client);
 }
@@ -244,7 +277,24 @@ void GameManager::OnBothPlayersJoined(bool bot) {
       audio->PlayRequestedClip(audio->messageSound, 0.5f);
   } else {
     UpdateStatusTexts("Starting soon..");
-    HandleStartGame(true, false, words::kModeNormal, bot);
+    if (setup_.tournamentMode && ports_.tournaments) {
+      // A tournament match: the stage begins, and a bot brings a bracket half of its own.
+      ports_.tournaments->OnTournamentMatchStart();
+      if (bot) {
+        ports_.tournaments->OnReceiveHistoryFromOpponent("Fake");
+      } else if (handshake_.matchCallsClient && handshake_.matchCallsClient->InRoom()) {
+        const std::string bracket = ports_.tournaments->GetTournamentData(words::kYou);
+        NetArgs slots;
+        for (int i = 0; i < kSharedBracketSlots; ++i)
+          slots.emplace_back(TournamentBracket::GetDataSegmentFromData(i, bracket));
+        if (!handshake_.matchCallsClient->SendRemoteCall(RpcTarget::Others, kShareTournamentHistory,
+                                                         slots))
+          Log::Warning("****** Could not send the tournament bracket");
+      }
+      HandleStartGame(true, false, words::kModeTournament, bot);
+    } else {
+      HandleStartGame(true, false, words::kModeNormal, bot);
+    }
   }
 }
 
@@ -323,6 +373,8 @@ void GameManager::SharePlayerInformation(int hallIndex, const std::string& userI
     } else {
       setup_.currentHallIndex = opens(hallIndex, Amount(words::kAmountTrophyMax)) ? hallIndex : 0;
     }
+    SetCurrentLevel(setup_.currentHallIndex);
+    UpdatePrivateMatchAvailableHalls();
   }
 }
 

@@ -111,6 +111,8 @@ void GameManager::OnGameEnd(std::string_view winner, int yourScore, int opponent
   if (screens_.leaveGameScreen) screens_.leaveGameScreen->SetActive(false);
   results_.rematchButtonShown = false;
   handshake_.isFirstMatchInLobby = false;
+  // The lobby waits for both to press rematch again.
+  ResetLobbyRequests();
   if (collection) {
     collection->pauseAllTextUpdates = false;
     collection->lastMatchWon = won;
@@ -321,8 +323,9 @@ void GameManager::ShowRematchAndLeave() {
   results_.continueButtonShown = !setup_.privateMode;
   results_.lobbyItemChangingShown = setup_.privateMode;
   results_.rematchText = "Rematch";
-  results_.rematchButtonYourRequest = false;
-  results_.rematchButtonOpponentRequest = false;
+  // A friend who pressed rematch before this side's results ended stays marked.
+  results_.rematchButtonYourRequest = lobby_.youRequestedRematch;
+  results_.rematchButtonOpponentRequest = lobby_.opponentRequestedRematch;
   results_.leaveButtonShown = true;
 }
 
@@ -410,8 +413,11 @@ void GameManager::ContinueFromLobby() {
 
 void GameManager::LeaveTournamentRoom() {
   handshake_.bothPlayersJoined = false;
-  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected())
+  if (matchmaking_.roomClient && matchmaking_.roomClient->IsConnected()) {
+    // The tournament screen goes on from here: the closed connection is no disconnect.
+    matchEnd_.customDisconnectCause = std::string(kGameEndCause);
     matchmaking_.roomClient->Disconnect();
+  }
 }
 
 void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
@@ -429,7 +435,9 @@ void GameManager::RefundBetOnDisconnect(DisconnectCause cause) {
 }
 
 void GameManager::CompleteAchievement(std::string_view id) {
-  if (ports_.gameServices) ports_.gameServices->ReportAchievement(std::string(id), 100.0);
+  // Reported only while the platform's player is signed in; the answer is not awaited.
+  if (ports_.gameServices && ports_.gameServices->signedIn())
+    ports_.gameServices->ReportAchievement(std::string(id), 100.0);
 }
 
 void GameManager::AnalyticsEvent(std::string_view eventType, std::string_view additionalInfo,

@@ -14,6 +14,7 @@
 #include "flow/MatchmakingListener.h"
 #include "flow/MatchmakingRules.h"
 #include "game/AudioManager.h"
+#include "game/Tournaments.h"
 #include "game/UtilitiesManager.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Animator.h"
@@ -32,6 +33,7 @@ constexpr std::string_view kTypePrivate = "Private";
 constexpr std::string_view kTypeTournament = "Tournament";
 constexpr std::string_view kLevelKey = "level";
 constexpr std::string_view kPrivateGameNotFound = "PrivateGameNotFound";
+constexpr std::string_view kPrivateRoomFull = "PrivateRoomFull";
 constexpr std::string_view kGameEnd = "GameEnd";
 
 std::string Upper(std::string_view text) {
@@ -207,8 +209,8 @@ void GameManager::FindOpponent(bool /*privateLobby*/) {
 
 void GameManager::FindTournament() {
   if (!ClientIsReadyForMatchmaking()) {
-    // The tournament screen takes the player back when it is in the game.
     Log::Info("Tournament search not ready: NotReady");
+    if (ports_.tournaments) ports_.tournaments->ReturnToTournamentScreen("NotReady");
     return;
   }
   if (!IsOnlineServiceActive()) return;
@@ -368,6 +370,8 @@ void GameManager::OnStartAnyMatchmaking() {
   handshake_.bothPlayersJoined = false;
   handshake_.gotInfoFromOpponent = false;
   if (CollectionManager::instance) CollectionManager::instance->ResetAmount(words::kAmountPrize);
+  ResetLobbyRequests();
+  UpdatePrivateMatchAvailableHalls();
 }
 
 void GameManager::OnEnterWaitingScreen() {
@@ -477,7 +481,9 @@ Sequence GameManager::CancelSearchOrder() {
     done = (state != ClientState::Joining && state != ClientState::Joined) || setup_.privateMode;
   }
   if (done) {
-    // (A tournament left here is the tournament screen's once it is in the game.)
+    // A tournament search cancelled: the tournament screen takes the player back.
+    if (setup_.tournamentMode && ports_.tournaments)
+      ports_.tournaments->ReturnToTournamentScreen("Cancel");
     ShowScreen(screens_.waitingScreen, false);
     ReelSpin(false);
     if (matchmaking_.roomClient && matchmaking_.roomClient->InRoom()) {
@@ -581,6 +587,10 @@ void GameManager::OnJoinRoomFailed(JoinFailure failure, const std::string& messa
   Log::Info("Unable to join into room with message: " + message);
   if (failure == JoinFailure::RoomNotFound || failure == JoinFailure::RoomClosed) {
     JoinFailedCreateOwn("Game does not exists, making a new room");
+  } else if (failure == JoinFailure::RoomFull && setup_.privateMode) {
+    // The friend's room has its two players: the private screen says so and stays.
+    matchEnd_.customDisconnectCause = std::string(kPrivateRoomFull);
+    if (matchmaking_.roomClient) matchmaking_.roomClient->Disconnect();
   } else {
     ShowScreen(screens_.waitingScreen, false);
   }
@@ -596,8 +606,19 @@ void GameManager::OnDisconnected(DisconnectCause cause) {
     return;
   }
   StopSequence("MatchBotOrder");
-  ShowMatchmakingStatus("--");
   Log::Info(std::string("Disconnected due to: ") + DisconnectCauseName(cause));
+  if (SearchGoesOnAgainstBot(cause)) {
+    // The search's connection dropped (the service dropped this client, or the network failed)
+    // before anyone came: where bots are allowed, the bot is played, as when nobody comes.
+    Log::Info("The search lost its connection; playing the bot");
+    ShowMatchmakingStatus("Starting soon..");
+    matchmaking_.matchingBot = true;
+    matchmaking_.isConnecting = false;
+    matchEnd_.customDisconnectCause.clear();
+    HandBothPlayersJoined(true);
+    return;
+  }
+  ShowMatchmakingStatus("--");
   if (ScoreHandler::instance) ScoreHandler::instance->ForceEndGame();
   MatchmakingRules::DisconnectTexts texts = MatchmakingRules::TextsForCause(cause, wasInRoom);
   if (texts.shown) {
@@ -609,18 +630,32 @@ void GameManager::OnDisconnected(DisconnectCause cause) {
   matchmaking_.isConnecting = false;
   ReelSpin(false);
   RefundBetOnDisconnect(cause);
-  if (matchEnd_.customDisconnectCause == kPrivateGameNotFound) {
+  if (matchEnd_.customDisconnectCause == kPrivateGameNotFound ||
+      matchEnd_.customDisconnectCause == kPrivateRoomFull) {
+    const char* why = matchEnd_.customDisconnectCause == kPrivateRoomFull ? "That room is full"
+                                                                          : "Game not found";
     matchmakingView_.privateGameHolderShown = true;
     matchmakingView_.joiningHolderShown = false;
-    ShowPopUpMessage("Game not found");
-    ShowMatchmakingStatus("Game not found");
+    ShowPopUpMessage(why);
+    ShowMatchmakingStatus(why);
     matchmakingView_.codeInput.clear();
   } else {
+    const bool tournament = setup_.tournamentMode;
     ShowScreen(screens_.waitingScreen, false);
     ReturnToMenu(true);
     HideShowCancelSearch(false);
+    // A tournament search or match that lost its connection goes back to the tournament screen.
+    if (tournament && ports_.tournaments)
+      ports_.tournaments->ReturnToTournamentScreen("Disconnect");
   }
   matchEnd_.customDisconnectCause.clear();
+}
+
+bool GameManager::SearchGoesOnAgainstBot(DisconnectCause cause) const {
+  return cause != DisconnectCause::ClientDisconnect && matchmaking_.botAllowed &&
+         matchmaking_.isConnecting && matchmaking_.isConnectingType == kTypeNormal &&
+         !matchmaking_.cancellingSearch && !matchmaking_.matchingBot &&
+         !handshake_.bothPlayersJoined && !setup_.privateMode && !setup_.tournamentMode;
 }
 
 void GameManager::OnLoggedOut() {

@@ -27,4 +27,8 @@ class CourtHost {
   virtual void MinigameShotMade() = 0;
   // The bot says something of a kind ("PlayerScored").
   virtual void MessageFromBot(std::string_view type) = 0;
+  // The running Targets attempt is the daily free one (lower prizes, slower targets).
+  virtual bool FreeMinigame() const { return false; }
+  // A minigame attempt has been started and not yet left (the drum roll eases meanwhile).
+  virtual bool PhasedInMinigame() const { return false; }
 };

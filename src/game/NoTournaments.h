@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "game/Tournaments.h"
@@ -9,6 +10,10 @@
 class NoTournaments : public Tournaments {
  public:
   int TournamentScoreLimit() const override { return 5; }
+  void OnTournamentMatchStart() override {}
+  void OnReceiveHistoryFromOpponent(std::string_view) override {}
+  std::string GetTournamentData(std::string_view) const override { return {}; }
   void OnTournamentMatchEnd(std::string_view, int, int) override {}
+  void ReturnToTournamentScreen(std::string_view) override {}
   void OpenCloseTournamentScreen() override {}
 };

@@ -5,6 +5,7 @@
 #include "common/Mathf.h"
 #include "common/Random.h"
 #include "common/Words.h"
+#include "game/TutorialHooks.h"
 #include "match/GestureScript.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
@@ -31,7 +32,15 @@ void AutoPlayer::Swipe(Vec2 from, bool serve) {
   float seconds = serve ? 0.12f : 0.05f;
   gestures_->Press(from);
   if (SpecialReady()) gestures_->Hold(0.45f);  // held still, the special arms
-  if (rng.Chance(0.4f)) {
+  // The tutorial's curve lesson asks for a swipe with a clear bend.
+  ScoreHandler* score = ScoreHandler::instance;
+  const bool lesson = score && score->Setup().currentGameMode == words::kModeTutorial &&
+                      score->ports().Tutorial().Phase() == "Curve1";
+  if (lesson) {
+    Vec2 mid = (from + to) * 0.5f + Vec2{2.5f, 0.0f};
+    mid.y = std::min(mid.y, -3.0f);
+    gestures_->DragTo(mid, seconds).DragTo(to, seconds);
+  } else if (rng.Chance(0.4f)) {
     Vec2 mid = (from + to) * 0.5f + Vec2{rng.Range(-1.5f, 1.5f), 0.0f};
     mid.y = std::min(mid.y, -3.0f);
     gestures_->DragTo(mid, seconds * 0.5f).DragTo(to, seconds * 0.5f);
@@ -123,6 +132,12 @@ void AutoPlayer::Update() {
       if (!moved_) {
         moved_ = true;
         Tap(spot_);
+        return;
+      }
+      // The tutorial's ball waits for the swing: a swing that met nothing is tried again.
+      if (swung_ && score->Setup().currentGameMode == words::kModeTutorial) {
+        swung_ = false;
+        wait_ = 0.6f;
         return;
       }
       if (swung_ || !score->HasHitMainContact()) return;

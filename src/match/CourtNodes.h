@@ -4,6 +4,7 @@
 
 class Animator;
 class BallScript;
+class MinigameCourt;
 class Movement;
 class Node;
 class Text;
@@ -72,4 +73,7 @@ struct CourtNodes {
   Node* specialBarBottom = nullptr;
   Node* specialBarDividers = nullptr;
   Node* glueHolder = nullptr;
+
+  // The minigames' parts (targets, robot, bag hunt) and what plays them.
+  MinigameCourt* minigames = nullptr;
 };

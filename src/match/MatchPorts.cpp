@@ -94,3 +94,11 @@ void MatchPorts::MinigameShotMade() const {
 void MatchPorts::MessageFromBot(std::string_view type) const {
   if (ports_.host) ports_.host->MessageFromBot(type);
 }
+
+bool MatchPorts::FreeMinigame() const {
+  return ports_.host && ports_.host->FreeMinigame();
+}
+
+bool MatchPorts::PhasedInMinigame() const {
+  return ports_.host && ports_.host->PhasedInMinigame();
+}

@@ -79,6 +79,9 @@ class MatchPorts {
   void EndMinigame(std::string_view reason, int win) const;
   void MinigameShotMade() const;
   void MessageFromBot(std::string_view type) const;
+  // The running Targets attempt is the daily free one; an attempt is phased in.
+  bool FreeMinigame() const;
+  bool PhasedInMinigame() const;
 
  private:
   CourtPorts ports_;

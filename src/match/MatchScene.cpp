@@ -4,6 +4,7 @@
 
 #include "game/CourtPorts.h"
 #include "match/BallScript.h"
+#include "match/MinigameScene.h"
 #include "match/Movement.h"
 #include "match/ScoreHandler.h"
 #include "match/SpecialsScene.h"
@@ -247,5 +248,6 @@ MatchScene::Parts MatchScene::Build(World& w, const CourtPorts& ports) {
 
   BuildOverlay(w, s);
   SpecialsScene::Build(w, s, parts.you, parts.opponent);
+  MinigameScene::Build(w, *s);
   return parts;
 }

@@ -1,5 +1,7 @@
 #include "match/MatchSounds.h"
 
+#include <string>
+
 #include "common/Random.h"
 #include "game/AudioManager.h"
 #include "platform/engine/AudioSource.h"
@@ -97,4 +99,26 @@ void MatchSounds::TitanGrunt(std::string_view gender, float volume) {
   if (Announcing()) requested.Emit("titanGrunt:" + std::string(gender), volume);
   if (AudioManager* player = Player())
     PlayRandom(gender == "Female" ? player->titanGruntsFemale : player->titanGruntsMale, volume);
+}
+
+void MatchSounds::HitMinigameTarget(int target) {
+  if (Announcing()) requested.Emit("target:" + std::to_string(target), 0.7f);
+  if (AudioManager* player = Player()) player->HitMinigameTarget(target);
+}
+
+void MatchSounds::MinigameJackpot() {
+  if (Announcing()) requested.Emit("clip:jackpot", 0.7f);
+  if (AudioManager* player = Player()) player->MinigameJackpotAudio();
+}
+
+void MatchSounds::MinigameDrumRoll(float volume) {
+  if (AudioManager* player = Player()) player->MinigameDrumRoll(volume);
+}
+
+void MatchSounds::RobotSpeak(int length, float volume) {
+  AudioManager* player = Player();
+  if (!player || player->robotSpeaks.empty()) return;
+  const int last = static_cast<int>(player->robotSpeaks.size()) - 1;
+  const int pick = length < 0 ? 0 : (length > last ? last : length);
+  PlayRequestedClip(player->robotSpeaks[static_cast<size_t>(pick)], volume);
 }

@@ -45,6 +45,16 @@ class MatchSounds {
   // A random titan grunt of a gender ("Male", "Female").
   void TitanGrunt(std::string_view gender, float volume);
 
+  // ---- Minigames ----
+  // A Targets target was hit (the count of targets hit so far).
+  void HitMinigameTarget(int target);
+  // The Targets jackpot: its fanfare, and the drum roll stops.
+  void MinigameJackpot();
+  // The drum roll's volume (0 silences it).
+  void MinigameDrumRoll(float volume);
+  // One of the robot coach's speech sounds, by how long the line is (0 short .. 3 long).
+  void RobotSpeak(int length, float volume);
+
  private:
   // Someone listens to the requests.
   bool Announcing() const { return requested.listenerCount() > 0; }

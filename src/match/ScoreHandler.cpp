@@ -14,6 +14,7 @@
 #include "game/PlayerRecord.h"
 #include "game/TimeText.h"
 #include "match/BallScript.h"
+#include "match/MinigameCourt.h"
 #include "match/Movement.h"
 #include "match/RallySync.h"
 #include "platform/engine/Animator.h"
@@ -263,6 +264,9 @@ void ScoreHandler::OnEnterHall(std::string_view gameMode, bool rematch, bool fir
   }
   rally_.servingTurn = std::string(youServe ? words::kYou : words::kOpponent);
   rally_.yourTurn = youServe;
+
+  // The minigames' worlds for the mode (the targets laid out, the robot at home).
+  if (nodes_.minigames) nodes_.minigames->EnterHall(gameMode);
 
   // 6. The ball on the serve spot, the special bar.
   PutBallOnServeSpot();
@@ -542,6 +546,7 @@ void ScoreHandler::ClearBallEffects() {
 }
 
 void ScoreHandler::OnMinigameEnd() {
+  if (nodes_.minigames) nodes_.minigames->OnMinigameEnd();
   rally_.gameOn = false;
   nodes_.ballHolder->SetActive(false);
 }

@@ -121,6 +121,8 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   // App focus during a match.
   void HandleLeaveApp();
   void HandleReturnApp();
+  // Shows a line across the court ("Try again", "Hurry up!").
+  void ShowAnnouncement(const std::string& text, Color color);
   // Feedback on the local player's swing: "TooEarly" or "Miss".
   void HandleMissFeedback(std::string_view type);
   // A minigame attempt has ended (minigame flow).
@@ -251,7 +253,6 @@ class ScoreHandler : public Behaviour, public CourtDressing, public MatchProgres
   void PutBallOnServeSpot();
   void ResetCurveAndGraphicsNodes();
   void ShowIngameGuide();
-  void ShowAnnouncement(const std::string& text, Color color);
   void ShowHitText(const std::string& text, Color color, float size, std::string_view anim);
   void ScoreForRole(std::string_view role);
   void ShowForfeitPanel(bool show);

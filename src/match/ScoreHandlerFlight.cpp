@@ -248,6 +248,8 @@ void ScoreHandler::ReachContact(float step) {
     if (Animator* flash = contact.y >= 0 ? nodes_.tableFlashOpponent : nodes_.tableFlashYou)
       flash->SetTrigger("Flash");
     TableShake(graphics - markPos, step);
+    // The tutorial moves on when the ball touches the table.
+    if (setup_.currentGameMode == words::kModeTutorial) ports_.Tutorial().OnTableHit();
   } else if (setup_.currentGameMode == words::kModeTargets && surface == "Ground") {
     if (nodes_.ballScript && nodes_.ballScript->bounceMarkAnimator)
       nodes_.ballScript->bounceMarkAnimator->Play("HitGroundAnim");

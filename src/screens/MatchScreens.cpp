@@ -23,6 +23,7 @@
 #include "screens/ScreenKit.h"
 #include "screens/VersusScreen.h"
 #include "screens/WaitingScreen.h"
+#include "screens/lobby/PrivateLobbyScreen.h"
 
 namespace {
 // A hidden node the flow shows and hides as one of its screens, when the scene has none.
@@ -76,6 +77,7 @@ MatchScreens* MatchScreens::Build(World& world, UiCanvas& canvas, GameManager& g
   screens->waiting = WaitingScreen::Build(screens->lobbySafe_, game);
   screens->versus = VersusScreen::Build(screens->lobbySafe_, game);
   screens->results = ResultsScreen::Build(screens->lobbySafe_, game, *screens->starter);
+  screens->privateLobby = PrivateLobbyScreen::Build(screens->lobbySafe_, game);
   screens->lobby->SetActive(false);
   screens->MirrorSafeArea(screens->hudColumn_, screens->hudSafe_);
   screens->MirrorSafeArea(screens->lobbyColumn_, screens->lobbySafe_);
@@ -147,6 +149,9 @@ void MatchScreens::OnLobbyBack() {
     case LobbyPhase::Results:
       if (game_.results().leaveButtonShown) starter->BackToMenu();
       break;
+    case LobbyPhase::Private:
+      game_.LeaveGame();
+      break;
     case LobbyPhase::Versus:
     case LobbyPhase::Hidden:
       break;
@@ -162,5 +167,6 @@ void MatchScreens::Update() {
   waiting->node()->SetActive(now == LobbyPhase::Search);
   versus->node()->SetActive(now == LobbyPhase::Versus);
   results->node()->SetActive(now == LobbyPhase::Results);
+  privateLobby->node()->SetActive(now == LobbyPhase::Private);
   hud->node()->SetActive(hud->Wanted());
 }

@@ -10,6 +10,7 @@ class GameManager;
 class InterfaceControl;
 class MatchHud;
 class NextMatch;
+class PrivateLobbyScreen;
 class Node;
 class ResultsScreen;
 class ScoreHandler;
@@ -41,6 +42,7 @@ class MatchScreens : public Behaviour {
   WaitingScreen* waiting = nullptr;
   VersusScreen* versus = nullptr;
   ResultsScreen* results = nullptr;
+  PrivateLobbyScreen* privateLobby = nullptr;
   MatchHud* hud = nullptr;
   FlowPopup* leaveMatch = nullptr;
   FlowPopup* disconnect = nullptr;

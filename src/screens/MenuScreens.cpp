@@ -2,13 +2,14 @@
 
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
+#include "flow/TutorialManager.h"
+#include "match/ScoreHandler.h"
 #include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/ScrollMenuSimplified.h"
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiRect.h"
-#include "screens/ComingSoonCard.h"
 #include "screens/CoverWait.h"
 #include "screens/HallInfoPopup.h"
 #include "screens/HallListPopup.h"
@@ -22,22 +23,14 @@
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
 #include "screens/collection/CollectionSection.h"
+#include "screens/leagues/LeaguesScreens.h"
+#include "screens/minigames/EventsSection.h"
+#include "screens/minigames/MinigameCard.h"
 #include "screens/settings/DeviceScreens.h"
 #include "screens/settings/SettingsScreen.h"
+#include "screens/tutorial/TutorialOverlay.h"
 
 namespace {
-struct Soon {
-  int section;
-  const char* icon;
-  const char* title;
-  const char* text;
-};
-constexpr Soon kSoon[] = {
-    {MainMenu::kEvents, "iconEvents", "Events",
-     "Tournaments and minigames are coming. Keep your racket ready!"},
-    {MainMenu::kLeaderboard, "iconLeaderboard", "Leaderboard",
-     "The weekly board opens soon. Every win will count."},
-};
 
 // Where the flying coins, cash and trophies land and start from, when the collection has none.
 void BindSymbols(UiCanvas& canvas, const TopBar& bar) {
@@ -92,11 +85,18 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   p.play = PlaySection::Build(p.menu->Page(MainMenu::kPlay), play);
   p.menu->play = p.play;
   p.economy = EconomyScreens::Build(canvas, game, *p.menu, p.play);
-  for (const Soon& s : kSoon)
-    p.comingSoon[static_cast<size_t>(s.section)] =
-        ComingSoonCard::Build(p.menu->Page(s.section), s.icon, s.title, s.text);
   p.collection =
       CollectionSection::Build(p.menu->Page(MainMenu::kCollection), {&canvas, p.menu, p.offers});
+  // The minigames: their cards in the events section, the card in their hall, and the
+  // tutorial's speech over the court.
+  EventsSection::Build(p.menu->Page(MainMenu::kEvents), game);
+  p.minigameCard = MinigameCard::Build(canvas, game, ScoreHandler::instance);
+  if (TutorialManager::instance)
+    p.tutorial = TutorialOverlay::Build(canvas, *TutorialManager::instance);
+
+  // The weekly board and the tournaments take the leaderboard and events sections.
+  LeaguesScreens::Build(canvas, *p.menu, game, p.comingSoon[MainMenu::kLeaderboard],
+                        p.comingSoon[MainMenu::kEvents]);
 
   // The ways between them.
   MainMenu* menu = p.menu;
@@ -121,6 +121,7 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   screens.topBarCoins = p.topBar->coins;
   screens.topBarCash = p.topBar->cash;
   screens.popUpHolder = p.toast->node();
+  if (p.tutorial) screens.tutorialUI = p.tutorial->node();
   BindSymbols(canvas, *p.topBar);
 
   menu->Open();

@@ -13,6 +13,7 @@ class HallListPopup;
 class MainMenu;
 class MatchStarter;
 class MessagePopup;
+class MinigameCard;
 class NewVersionScreen;
 class Node;
 class OfferPopup;
@@ -21,6 +22,7 @@ class RateScreen;
 class SettingsScreen;
 class Toast;
 class TopBar;
+class TutorialOverlay;
 class UiCanvas;
 class UnlockScreen;
 class World;
@@ -62,6 +64,8 @@ class MenuScreens {
     NewVersionScreen* newVersion = nullptr;
     Toast* toast = nullptr;
     CollectionSection* collection = nullptr;  // the collection section with its item screens
+    MinigameCard* minigameCard = nullptr;
+    TutorialOverlay* tutorial = nullptr;
     std::array<Node*, 5> comingSoon{};  // the cards of the sections still to come (play: none)
     EconomyScreens::Parts economy;      // the store section, the bag and spinner screens
   };

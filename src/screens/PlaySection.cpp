@@ -89,6 +89,15 @@ PlaySection* PlaySection::Build(Node* page, const Parts& parts) {
     if (section->parts.hallList) section->parts.hallList->Open();
   });
 
+  section->friends = ScreenLook::RoundButton(section->card->node(), "Friend", "iconProfile");
+  section->friends->rect()->Place(UiAnchor::TopLeft, {-40, 40}, {144, 156});
+  UiLabel* friendsCaption =
+      ScreenLook::Label(section->friends->node(), "Caption", "Friend", UiStyle::kSmall);
+  RectOf(friendsCaption->node())->Place(UiAnchor::Bottom, {0, -44}, {200, 44});
+  friendsCaption->wrap = false;
+  section->friendsClicked_ =
+      section->friends->clicked.Connect([section] { section->PlayWithFriend(); });
+
   section->bags = BagSlotRow::Build(n);
   RectOf(section->bags->node())->Place(UiAnchor::Bottom, {0, 36}, {936, 230});
   section->bags->onPressed = [section](int slot) {
@@ -167,6 +176,20 @@ PlayAnswer PlaySection::PressPlay() {
   Log::Info("Menu: PLAY in hall " + std::to_string(selectedHall_));
   if (parts.starter) parts.starter->SearchOpponent(selectedHall_);
   return PlayAnswer::Started;
+}
+
+void PlaySection::PlayWithFriend() {
+  GameManager* game = parts.game;
+  ScoreHandler* score = ScoreHandler::instance;
+  if (!game || (parts.starter && parts.starter->Searching()) || game->IsConnecting() ||
+      game->handshake().gameStartingPhase || (score && score->IsGameOn()))
+    return;
+  if (MatchStarter::PlayStopped()) {
+    Tell("Update the game to keep playing");
+    return;
+  }
+  Log::Info("Menu: play with a friend");
+  game->OpenPrivateGameScreen();
 }
 
 void PlaySection::OnEnter() {

@@ -59,6 +59,8 @@ class PlaySection : public Behaviour {
   // PLAY: starts the search for the hall on the card, or says why not; the lobby's "Play again"
   // asks the same.
   PlayAnswer PressPlay();
+  // "Play with a friend": the private match screen (create a room or join one by its code).
+  void PlayWithFriend();
   // The play tab was entered: the hall list is redrawn and the bag slots refreshed.
   void OnEnter();
   // The halls a player may page through, in hall order.
@@ -75,7 +77,8 @@ class PlaySection : public Behaviour {
   UiLabel* hintLabel = nullptr;
   UiButton* spinner = nullptr;
   UiButton* listButton = nullptr;
-  UiButton* retry = nullptr;  // the halls-disabled notice's retry
+  UiButton* friends = nullptr;  // "Play with a friend"
+  UiButton* retry = nullptr;    // the halls-disabled notice's retry
   BagSlotRow* bags = nullptr;
   Node* middle = nullptr;  // the space between the top bar and PLAY, where the card sits
 
@@ -91,5 +94,6 @@ class PlaySection : public Behaviour {
   Connection playClicked_;
   Connection spinnerClicked_;
   Connection listClicked_;
+  Connection friendsClicked_;
   Connection retryClicked_;
 };

@@ -114,7 +114,8 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   void CheckForUpdates(bool continueLogin);
   // The new-version screen's button: opens the game's store page.
   void NewUpdateAvailableClick();
-  // The week key of this week (current) or of last week, empty when the clock reads 0.
+  // The week key of this week (current) or of last week by the server's clock; empty while the
+  // server's time is not known (or no server is attached).
   std::string GetServerDateKey(bool current) const;
   // The week key of a UTC moment in ticks.
   static std::string DateKeyOf(int64_t ticks);

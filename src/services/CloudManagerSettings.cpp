@@ -107,6 +107,8 @@ void CloudManager::NewUpdateAvailableClick() {
 }
 
 std::string CloudManager::GetServerDateKey(bool current) const {
+  // The week is the server's: without its time there is none.
+  if (!db || !db->ServerTimeKnown()) return {};
   int64_t ticks = GetServerTime();
   if (ticks == 0) return {};
   if (!current) ticks -= 7 * Ticks::kPerDay;

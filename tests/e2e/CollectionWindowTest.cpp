@@ -50,6 +50,7 @@
 #include "screens/collection/ItemScreen.h"
 #include "screens/collection/LineupRenamePopup.h"
 #include "services/CloudManager.h"
+#include "services/DataManager.h"
 
 namespace {
 struct WindowShape {
@@ -98,6 +99,9 @@ class CollectionWindowTest : public ::testing::TestWithParam<WindowShape> {
     GameWorldOptions options;
     options.seed = 9;
     options.settings = &settings;
+    // A player who has been through the tutorial: the menu comes first.
+    settings.SetInt(DataManager::lastVersionPref, DataManager::kDeviceSettingsVersion);
+    settings.SetInt(DataManager::completedTutorialPref, 1);
     options.online = services.get();
     options.menus = true;
     game = std::make_unique<GameWorld>(options);

@@ -78,6 +78,9 @@ class EconomyPlay : public ::testing::Test {
     ASSERT_TRUE(window.Open(options));
     services = OnlineServices::Start({"", Folder()});
     ASSERT_NE(services, nullptr);
+    // This device has been through the tutorial already: the menu comes straight after sign-in.
+    settings.SetInt(DataManager::lastVersionPref, DataManager::kDeviceSettingsVersion);
+    settings.SetInt(DataManager::completedTutorialPref, 1);
     GameWorldOptions o;
     o.seed = 21;
     o.settings = &settings;
@@ -230,7 +233,9 @@ TEST_F(EconomyPlay, ANewPlayerWinsABagOpensItBuysInTheStoreSpinsAndItIsAllSaved)
   bool won = false;
   for (int match = 0; match < 4 && !won; ++match) {
     const size_t before = ends.size();
-    ASSERT_TRUE(Until([&] { return ends.size() > before; }, 600)) << "match " << match;
+    const bool ended = Until([&] { return ends.size() > before; }, 600);
+    if (!ended) Save("no_end");
+    ASSERT_TRUE(ended) << "match " << match;
     won = ends.back().winner == "You";
     // The hand lets go of the mouse between matches.
     hand->node()->SetActive(false);

@@ -61,6 +61,9 @@ class GameDriveTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
     dump = folder / "ui.txt";
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    // A player who has been through the tutorial: the game opens on the menu.
+    std::filesystem::create_directories(folder / "tabletide");
+    std::ofstream(folder / "tabletide" / "settings.txt") << "LastVersion=63\nCompletedTutorial=1\n";
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
     std::vector<std::string> args{TT_GAME_BINARY, "--mute",      "--size",    size,
                                   "--ui-dump",    dump.string(), "--autoplay"};

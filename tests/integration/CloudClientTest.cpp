@@ -9,6 +9,7 @@
 #include "common/Ticks.h"
 #include "platform/ports/AuthService.h"
 #include "platform/ports/CloudDatabase.h"
+#include "server/documents/LeaderboardWeek.h"
 
 namespace {
 
@@ -112,10 +113,19 @@ TEST(CloudClient, MergeTransactionAndTime) {
   EXPECT_EQ(data::Int32(read->fields, "coins"), 7);
   EXPECT_EQ(data::Int32(read->fields, "cash"), 3);
 
+  // The server's time, which names the week whose board is open.
+  std::optional<bool> synced;
+  client.stack->database().SyncServerTime([&](bool ok) { synced = ok; });
+  ASSERT_TRUE(PumpUntil(client.queue, [&] { return synced.has_value(); }));
+  EXPECT_TRUE(*synced);
+  EXPECT_LT(std::abs(client.stack->database().ServerTimeUtc() - Ticks::NowUtc()),
+            5 * Ticks::kPerSecond);
+  const std::string week = LeaderboardWeek::KeyOfTicks(client.stack->database().ServerTimeUtc());
+
   // A transaction on this week's board adds the player's entry and counts them once.
   std::optional<WriteResult> committed;
   client.stack->database().RunTransaction(
-      "leaderboards", "202652",
+      "leaderboards", week,
       [me](const DocumentResult& current) -> std::optional<DataMap> {
         DataMap board = current.exists ? current.fields : DataMap{};
         DataMap scores = data::MapOrEmpty(board, "Scores");
@@ -127,13 +137,6 @@ TEST(CloudClient, MergeTransactionAndTime) {
       [&](const WriteResult& r) { committed = r; });
   ASSERT_TRUE(PumpUntil(client.queue, [&] { return committed.has_value(); }));
   ASSERT_TRUE(committed->ok) << committed->error;
-  auto board = client.Read("leaderboards", "202652");
+  auto board = client.Read("leaderboards", week);
   EXPECT_EQ(data::Int64(board->fields, "playerCount"), 1);
-
-  std::optional<bool> synced;
-  client.stack->database().SyncServerTime([&](bool ok) { synced = ok; });
-  ASSERT_TRUE(PumpUntil(client.queue, [&] { return synced.has_value(); }));
-  EXPECT_TRUE(*synced);
-  EXPECT_LT(std::abs(client.stack->database().ServerTimeUtc() - Ticks::NowUtc()),
-            5 * Ticks::kPerSecond);
 }

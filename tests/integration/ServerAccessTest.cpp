@@ -10,6 +10,7 @@
 #include "RawConnection.h"
 #include "ServerProcess.h"
 #include "common/DataJson.h"
+#include "server/documents/LeaderboardWeek.h"
 
 namespace {
 
@@ -108,6 +109,9 @@ TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
        "{\"coins\":5}", 400},
       {"own feedback", "PATCH", Doc("feedback", a.userId), a.token, "{\"txt12\":\"nice game\"}",
        200},
+      {"empty feedback", "PATCH", Doc("feedback", a.userId), a.token, "{\"txt13\":\"  \"}", 400},
+      {"feedback over 200 characters", "PATCH", Doc("feedback", a.userId), a.token,
+       "{\"txt14\":\"" + std::string(201, 'x') + "\"}", 400},
       {"a region's count", "PATCH", Doc("onlineCounters", "counters"), a.token, "{\"eu\":17}", 200},
       {"a made-up region", "PATCH", Doc("onlineCounters", "counters"), a.token, "{\"mars\":17}",
        400},
@@ -160,7 +164,9 @@ TEST_F(ServerAccess, PlayersDocumentsAndTheOperatorsSettings) {
 
 TEST_F(ServerAccess, LeaderboardWritesAreConditionalAndOwnEntryOnly) {
   auto a = api_->NewGuest(), b = api_->NewGuest();
-  std::string board = Doc("leaderboards", "202651");
+  std::string week =
+      LeaderboardWeek::KeyOf(data::Int64(api_->Call("GET", "/v1/time").body, "unixMillis"));
+  std::string board = Doc("leaderboards", week);
   DataMap first{{"Scores", DataMap{{a.userId, Entry(40)}}}, {"playerCount", 1}};
   EXPECT_EQ(api_->Call("PUT", board, a.token, first).status, 403) << "unconditional";
   auto created = api_->Call("PUT", board, a.token, first, {{"If-None-Match", "*"}});

@@ -3,16 +3,19 @@
 // with success; two clients racing transactions on one leaderboard lose no update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <thread>
 
 #include "ApiClient.h"
 #include "CloudTestSupport.h"
 #include "ServerProcess.h"
+#include "platform/cloud/CloudStack.h"
 #include "platform/ports/AuthService.h"
 #include "platform/ports/CloudDatabase.h"
-#include "platform/cloud/CloudStack.h"
+#include "server/documents/LeaderboardWeek.h"
 
 namespace {
 
@@ -63,34 +66,51 @@ TEST_P(ServerDurability, RestartKeepsAccountsTokensAndDocuments) {
 }
 
 TEST_P(ServerDurability, CrashLosesNoAcknowledgedWrite) {
+  // Several players stream writes at once, so the store commits them in groups; every write
+  // answered with success must be there after the crash.
+  constexpr int kStreams = 6;
   ApiClient api(server_->url());
-  auto guest = api.NewGuest();
-  ASSERT_FALSE(guest.token.empty());
-  std::atomic<int> lastAcknowledged{-1};
+  std::vector<ApiClient::Guest> guests;
+  for (int i = 0; i < kStreams; ++i) {
+    guests.push_back(api.NewGuest());
+    ASSERT_FALSE(guests.back().token.empty());
+  }
+  std::atomic<int> lastAcknowledged[kStreams];
+  for (auto& last : lastAcknowledged) last = -1;
   std::atomic<bool> streaming{true};
-  std::thread writer([&] {
-    ApiClient stream(server_->url());
-    for (int n = 0; streaming; ++n) {
-      DataMap doc{{"counter", n}, {"pad", std::string(2048, 'p')}};
-      if (stream.Call("PUT", UserPath(guest.userId), guest.token, doc).status != 200) break;
-      lastAcknowledged = n;
-    }
-  });
-  while (lastAcknowledged < 200) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kStreams; ++i) {
+    writers.emplace_back([&, i] {
+      ApiClient stream(server_->url());
+      for (int n = 0; streaming; ++n) {
+        DataMap doc{{"counter", n}, {"pad", std::string(2048, 'p')}};
+        if (stream.Call("PUT", UserPath(guests[i].userId), guests[i].token, doc).status != 200)
+          break;
+        lastAcknowledged[i] = n;
+      }
+    });
+  }
+  auto slowest = [&] {
+    int least = INT32_MAX;
+    for (auto& last : lastAcknowledged) least = std::min(least, last.load());
+    return least;
+  };
+  while (slowest() < 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   server_->Kill();
   streaming = false;
-  writer.join();
-  int acknowledged = lastAcknowledged;
+  for (auto& writer : writers) writer.join();
 
   ASSERT_TRUE(server_->Start()) << server_->log();
   ApiClient after(server_->url());
-  auto read = after.Call("GET", UserPath(guest.userId), guest.token);
-  ASSERT_EQ(read.status, 200);
-  // The stored counter is the last acknowledged one, or one write beyond it that landed before
-  // its answer could be sent.
-  int stored = data::Int32(read.body, "counter");
-  EXPECT_GE(stored, acknowledged);
-  EXPECT_LE(stored, acknowledged + 1);
+  for (int i = 0; i < kStreams; ++i) {
+    auto read = after.Call("GET", UserPath(guests[i].userId), guests[i].token);
+    ASSERT_EQ(read.status, 200);
+    // The stored counter is the last acknowledged one, or one write beyond it that landed before
+    // its answer could be sent.
+    int stored = data::Int32(read.body, "counter");
+    EXPECT_GE(stored, lastAcknowledged[i].load()) << i;
+    EXPECT_LE(stored, lastAcknowledged[i].load() + 1) << i;
+  }
 }
 
 TEST_P(ServerDurability, RacingTransactionsOnOneBoardLoseNoUpdate) {
@@ -114,19 +134,24 @@ TEST_P(ServerDurability, RacingTransactionsOnOneBoardLoseNoUpdate) {
     ASSERT_TRUE(result->ok) << result->error;
     players[i].userId = players[i].cloud->auth().currentUser()->userId;
   }
-  // Each player submits kRounds times, each time raising its own score and the count by one,
-  // both players at once so their transactions keep meeting each other's writes.
+  // Each player submits kRounds times to this week's board, each time raising its own score
+  // (and the count on its first submission), both players at once so their transactions keep
+  // meeting each other's writes.
+  ApiClient clock(server_->url());
+  const std::string week =
+      LeaderboardWeek::KeyOf(data::Int64(clock.Call("GET", "/v1/time").body, "unixMillis"));
   std::function<void(Player&)> submit = [&](Player& player) {
     int64_t score = (player.done + 1) * 10;
+    bool first = player.done == 0;
     std::string me = player.userId;
     player.cloud->database().RunTransaction(
-        "leaderboards", "202650",
-        [me, score](const DocumentResult& current) -> std::optional<DataMap> {
+        "leaderboards", week,
+        [me, score, first](const DocumentResult& current) -> std::optional<DataMap> {
           DataMap board = current.exists ? current.fields : DataMap{};
           DataMap scores = data::MapOrEmpty(board, "Scores");
           scores[me] = DataMap{{"avatar", 0}, {"username", "P"}, {"score", score}, {"trophy", 0}};
           board["Scores"] = scores;
-          board["playerCount"] = data::Int64(board, "playerCount") + 1;
+          board["playerCount"] = data::Int64(board, "playerCount") + (first ? 1 : 0);
           return board;
         },
         [&player, &submit](const WriteResult& result) {
@@ -163,8 +188,8 @@ TEST_P(ServerDurability, RacingTransactionsOnOneBoardLoseNoUpdate) {
     std::printf("transactions met each other %s times\n", conflicts.c_str());
   }
   ApiClient api(server_->url());
-  auto board = api.Call("GET", "/v1/documents/leaderboards/202650", api.NewGuest().token);
-  EXPECT_EQ(data::Int64(board.body, "playerCount"), 2 * kRounds);
+  auto board = api.Call("GET", "/v1/documents/leaderboards/" + week, api.NewGuest().token);
+  EXPECT_EQ(data::Int64(board.body, "playerCount"), 2);
   const DataMap* scores = data::FindMap(board.body, "Scores");
   ASSERT_NE(scores, nullptr);
   for (const Player& player : players) {

@@ -36,9 +36,10 @@ bool ServerProcess::Start() {
   std::filesystem::create_directories(dataFolder_);
   std::filesystem::path portFile = dataFolder_ / "port";
   std::filesystem::remove(portFile);
-  std::vector<std::string> words = {TT_SERVER_BINARY,     "--port",          "0",
-                                    "--port-file",        portFile.string(), "--data-dir",
-                                    dataFolder_.string(), "--modules",       "accounts,documents"};
+  std::vector<std::string> words = {
+      TT_SERVER_BINARY,     "--port",          "0",
+      "--port-file",        portFile.string(), "--data-dir",
+      dataFolder_.string(), "--modules",       "accounts,documents,analytics"};
   words.insert(words.end(), flags_.begin(), flags_.end());
   std::string logPath = (dataFolder_ / "server.log").string();
   pid_ = ::fork();

@@ -27,6 +27,8 @@ class CloudSession {
   const TokenFile& tokenFile() const { return tokenFile_; }
   // Server UTC ticks minus device UTC ticks, as last measured.
   std::atomic<int64_t> clockOffset{0};
+  // The server has told its time at least once.
+  std::atomic<bool> clockKnown{false};
 
  private:
   mutable std::mutex mutex_;

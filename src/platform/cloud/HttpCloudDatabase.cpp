@@ -322,6 +322,10 @@ int64_t HttpCloudDatabase::ServerTimeUtc() const {
   return Ticks::NowUtc() + session_.clockOffset.load();
 }
 
+bool HttpCloudDatabase::ServerTimeKnown() const {
+  return session_.clockKnown.load();
+}
+
 void HttpCloudDatabase::SyncServerTime(std::function<void(bool)> done) {
   worker_.Run([this, done = std::move(done)](HttpClient& client) {
     auto sent = std::chrono::steady_clock::now();
@@ -336,6 +340,7 @@ void HttpCloudDatabase::SyncServerTime(std::function<void(bool)> done) {
           int64_t halfTrip =
               std::chrono::duration_cast<std::chrono::nanoseconds>(roundTrip).count() / 200;
           session_.clockOffset.store(serverTicks + halfTrip - Ticks::NowUtc());
+          session_.clockKnown.store(true);
           ok = true;
         }
       }

@@ -23,6 +23,7 @@ class HttpCloudDatabase : public CloudDatabase {
   void RunTransaction(const std::string& collection, const std::string& id,
                       TransactionUpdate update, WriteDone done = {}) override;
   int64_t ServerTimeUtc() const override;
+  bool ServerTimeKnown() const override;
   void SyncServerTime(std::function<void(bool)> done = {}) override;
 
   // How often a transaction is tried before it gives up.

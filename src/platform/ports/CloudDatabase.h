@@ -66,6 +66,8 @@ class CloudDatabase {
                               TransactionUpdate update, WriteDone done = {}) = 0;
   // The server's current UTC time in ticks, estimated from the last time the server told it.
   virtual int64_t ServerTimeUtc() const = 0;
+  // True once the server has told its time (until then ServerTimeUtc is the device's clock).
+  virtual bool ServerTimeKnown() const = 0;
   // Asks the server for its time again; done gets whether that worked.
   virtual void SyncServerTime(std::function<void(bool)> done = {}) = 0;
 };

@@ -13,6 +13,7 @@
 #include "economy/StoreManager.h"
 #include "economy/UnlocksManager.h"
 #include "flow/GameManager.h"
+#include "flow/TournamentManager.h"
 #include "game/AudioManager.h"
 #include "game/UtilitiesManager.h"
 #include "match/MatchNetwork.h"
@@ -58,6 +59,7 @@ void DeviceStatics::Capture() {
   Keep(RankManager::instance);
   Keep(DataManager::instance);
   Keep(CloudManager::instance);
+  Keep(TournamentManager::instance);
 }
 
 void DeviceStatics::Save() const {
@@ -99,8 +101,8 @@ class OnlineDevice::Listener : public RoomListener {
 };
 
 OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig& rooms,
-                           uint64_t seed)
-    : name(playerName), account("user-" + playerName) {
+                           uint64_t seed, bool flowSearches)
+    : name(playerName), account(playerName), flowSearches_(flowSearches) {
   if (current) current->statics.Save();
   world = std::make_unique<World>(seed);
   backend = std::make_unique<HeadlessBackend>(*world);
@@ -139,8 +141,12 @@ OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig
   client->SetNickname(playerName);
   client->AttachTo(*world);
   listener_ = std::make_unique<Listener>(*this);
-  client->AddListener(listener_.get());
-  game->AttachMatchCalls(client.get());
+  if (flowSearches_) {
+    game->SetRoomClient(client.get());
+  } else {
+    client->AddListener(listener_.get());
+    game->AttachMatchCalls(client.get());
+  }
   statics.Capture();
   current = this;
   backend->RunFrames(1, kFrame);
@@ -149,8 +155,12 @@ OnlineDevice::OnlineDevice(const std::string& playerName, const RoomClientConfig
 OnlineDevice::~OnlineDevice() {
   Use();
   current = nullptr;
-  client->RemoveListener(listener_.get());
-  game->AttachMatchCalls(nullptr);
+  if (flowSearches_) {
+    game->SetRoomClient(nullptr);
+  } else {
+    client->RemoveListener(listener_.get());
+    game->AttachMatchCalls(nullptr);
+  }
   cloud->SetServices(nullptr, nullptr);
   backend.reset();
   world.reset();

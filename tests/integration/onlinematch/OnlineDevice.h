@@ -40,12 +40,26 @@ class DeviceStatics {
   std::vector<Slot> slots_;
 };
 
+// The account of a device: signed in as "user-NAME" with the token "token-NAME", which the rooms
+// test kit's token check accepts.
+class DeviceAuth : public SignedInAuth {
+ public:
+  explicit DeviceAuth(const std::string& name) : SignedInAuth("user-" + name), name_(name) {}
+  std::string AccessToken() const override { return "token-" + name_; }
+
+ private:
+  std::string name_;
+};
+
 // One phone of an online match, headless: the match scene with its flow controller, the
 // managers of the player's data signed in as "user-NAME", and the game's room client (ENet, token
-// "token-NAME") pumped once per frame and handed to the match calls.
+// "token-NAME") pumped once per frame and handed to the match calls. With flowSearches the flow
+// controller owns the room client as the game does (its searches, private rooms and room
+// events); otherwise the test drives the client and the device only answers a full room.
 class OnlineDevice {
  public:
-  OnlineDevice(const std::string& name, const RoomClientConfig& rooms, uint64_t seed);
+  OnlineDevice(const std::string& name, const RoomClientConfig& rooms, uint64_t seed,
+               bool flowSearches = false);
   ~OnlineDevice();
 
   // Puts this device's managers in place (the other device's are kept aside); every call into a
@@ -57,7 +71,7 @@ class OnlineDevice {
   void Service();
 
   std::string name;
-  SignedInAuth account;
+  DeviceAuth account;
   ManagerPorts ports;  // outlives the managers; the flow controller is the world's
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
@@ -75,6 +89,7 @@ class OnlineDevice {
  private:
   class Listener;
   std::unique_ptr<Listener> listener_;
+  bool flowSearches_ = false;
 };
 
 // Runs every device one frame at a time (with a short real pause for the network) until done()

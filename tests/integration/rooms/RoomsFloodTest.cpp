@@ -1,6 +1,7 @@
 // The room service under floods from many loopback addresses (the whole of 127.0.0.0/8 reaches
-// the service): connections that never say hello, and datagrams too large for ENet. Meanwhile a
-// live pair plays in a room, and its calls must keep arriving at their rate.
+// the service): connections that never say hello or say it with made-up tokens, and datagrams
+// too large for ENet. Meanwhile a live pair plays in a room, and its calls must keep arriving at
+// their rate.
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 
 #include "RoomsTestKit.h"
 #include "common/Log.h"
+#include "protocol/RoomMessages.h"
+#include "protocol/WireLimits.h"
 
 namespace {
 
@@ -81,6 +84,9 @@ class LivePair {
     EXPECT_FALSE(a_.events.Has("left user-pb"));
   }
 
+  // The player the calls go to.
+  TestPlayer& receiver() { return b_; }
+
  private:
   static constexpr double kRate = 50.0;
   TestPlayer a_, b_;
@@ -92,13 +98,30 @@ class LivePair {
   double longestSilence_ = 0.0;
 };
 
-// ENet connections from one loopback address that never say a word: each one the service
-// closes connects again at once. Or, when the crowd does not finish its handshakes, connection
-// requests that are never followed up (the crowd never reads the service's answer).
+// The test's accounts, checked as an accounts service under load would: a made-up token takes
+// 20 ms to be turned down.
+class SlowForgedTokens : public TestTokens {
+ public:
+  std::optional<std::string> VerifyToken(const std::string& token) override {
+    std::optional<std::string> user = TestTokens::VerifyToken(token);
+    if (!user) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return user;
+  }
+};
+
+// How a crowd behaves.
+enum class CrowdWay {
+  Mute,        // connects and never says a word
+  Unfinished,  // sends connection requests and never reads the answers
+  ForgedHello  // says hello at once with a made-up token
+};
+
+// ENet connections from one loopback address: each one the service closes connects again at
+// once (unless the crowd never finishes its handshakes).
 class MuteCrowd {
  public:
-  MuteCrowd(const std::string& from, uint16_t port, int size, bool finishHandshakes)
-      : finishHandshakes_(finishHandshakes) {
+  MuteCrowd(const std::string& from, uint16_t port, int size, CrowdWay way)
+      : finishHandshakes_(way != CrowdWay::Unfinished), forgeHellos_(way == CrowdWay::ForgedHello) {
     ENetAddress bind;
     enet_address_set_host(&bind, from.c_str());
     bind.port = 0;
@@ -118,7 +141,10 @@ class MuteCrowd {
     if (!finishHandshakes_) return;
     ENetEvent event;
     while (enet_host_service(host_, &event, 0) > 0) {
-      if (event.type == ENET_EVENT_TYPE_CONNECT) ++connects_;
+      if (event.type == ENET_EVENT_TYPE_CONNECT) {
+        ++connects_;
+        if (forgeHellos_) SayForgedHello(event.peer);
+      }
       if (event.type == ENET_EVENT_TYPE_DISCONNECT) enet_host_connect(host_, &target_, 1, 0);
       if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
@@ -126,7 +152,18 @@ class MuteCrowd {
   int connects() const { return connects_; }
 
  private:
+  void SayForgedHello(ENetPeer* peer) {
+    RoomMessages::Hello hello{WireLimits::kProtocolVersion, "26", "crowd",
+                              "made-up-" + std::to_string(connects_)};
+    std::optional<std::vector<uint8_t>> bytes =
+        RoomMessages::Encode(RoomMessages::ClientMessage{hello});
+    if (!bytes) return;
+    enet_peer_send(peer, 0,
+                   enet_packet_create(bytes->data(), bytes->size(), ENET_PACKET_FLAG_RELIABLE));
+  }
+
   bool finishHandshakes_;
+  bool forgeHellos_;
   ENetHost* host_ = nullptr;
   ENetAddress target_{};
   int connects_ = 0;
@@ -208,13 +245,16 @@ uint64_t Counter(const std::string& text, const std::string& name) {
 
 }  // namespace
 
-TEST(RoomsFlood, NeverHelloConnectionsFromManyAddressesLockNobodyOut) {
+TEST(RoomsFlood, UnwelcomedConnectionsFromManyAddressesLockNobodyOut) {
   struct Case {
     const char* what;
-    bool finishHandshakes;
+    CrowdWay way;
   };
-  for (const Case& c : {Case{"mute connections", true}, Case{"unfinished handshakes", false}}) {
+  for (const Case& c : {Case{"mute connections", CrowdWay::Mute},
+                        Case{"unfinished handshakes", CrowdWay::Unfinished},
+                        Case{"hellos with made-up tokens", CrowdWay::ForgedHello}}) {
     SCOPED_TRACE(c.what);
+    const bool finishHandshakes = c.way != CrowdWay::Unfinished;
     LogCapture log;
     // A small service: 200 players, 264 connection slots, 16 connections an address. Seventeen
     // addresses of 16 connections each want more slots than there are.
@@ -224,7 +264,8 @@ TEST(RoomsFlood, NeverHelloConnectionsFromManyAddressesLockNobodyOut) {
     config.maxPlayers = 200;
     config.peersPerAddress = 16;
     config.pollMilliseconds = 2;
-    auto service = std::make_unique<RoomServiceThread>(config, std::make_shared<TestTokens>());
+    auto service =
+        std::make_unique<RoomServiceThread>(config, std::make_shared<SlowForgedTokens>());
     ASSERT_TRUE(service->Start());
     RoomClientConfig clients;
     clients.regions = service->endpoints();
@@ -233,8 +274,8 @@ TEST(RoomsFlood, NeverHelloConnectionsFromManyAddressesLockNobodyOut) {
 
     std::vector<std::unique_ptr<MuteCrowd>> crowds;
     for (int i = 2; i <= 18; ++i) {
-      crowds.push_back(std::make_unique<MuteCrowd>(
-          "127.0.0." + std::to_string(i), clients.regions[0].port, 16, c.finishHandshakes));
+      crowds.push_back(std::make_unique<MuteCrowd>("127.0.0." + std::to_string(i),
+                                                   clients.regions[0].port, 16, c.way));
       ASSERT_TRUE(crowds.back()->ok());
     }
     auto pumpAll = [&] {
@@ -249,7 +290,7 @@ TEST(RoomsFlood, NeverHelloConnectionsFromManyAddressesLockNobodyOut) {
     }
     int filled = 0;
     for (auto& crowd : crowds) filled += crowd->connects();
-    if (c.finishHandshakes) {
+    if (finishHandshakes) {
       EXPECT_GE(filled, 262) << "the crowds did not fill the listener";
     }
 
@@ -274,7 +315,7 @@ TEST(RoomsFlood, NeverHelloConnectionsFromManyAddressesLockNobodyOut) {
     EXPECT_EQ(newcomer.client->state(), ClientState::ConnectedToMaster);
     int reconnected = -filled;
     for (auto& crowd : crowds) reconnected += crowd->connects();
-    if (c.finishHandshakes) {
+    if (finishHandshakes) {
       EXPECT_GT(reconnected, 0) << "the crowds kept reconnecting";
     }
     pair.ExpectPlayedThrough();
@@ -285,7 +326,7 @@ TEST(RoomsFlood, NeverHelloConnectionsFromManyAddressesLockNobodyOut) {
     // However many connections were closed, the log took a few lines about them, and said how
     // many it left out.
     EXPECT_LE(ServiceLines(log), 40u);
-    if (c.finishHandshakes) {
+    if (finishHandshakes) {
       EXPECT_TRUE(log.Contains("more lines about single peers left out of the log"));
     }
   }
@@ -326,4 +367,28 @@ TEST(RoomsFlood, OversizedDatagramsAreDroppedAndCountedWhileAPairPlays) {
   EXPECT_EQ(service.service->metrics().drops.load(), 0u);
   service.service->Stop();
   EXPECT_LE(ServiceLines(log), 40u);
+}
+
+TEST(RoomsFlood, TheGameClientDropsAndCountsOversizedDatagramsWhileItPlays) {
+  TestService service;
+  LivePair pair(service.ClientConfig());
+  ASSERT_TRUE(pair.Meet());
+  // The datagrams go to the socket of the game client that receives the pair's calls.
+  uint16_t port = pair.receiver().transport->LocalPort();
+  ASSERT_NE(port, 0);
+  int sent = 0;
+  {
+    // 2,000 a second for three seconds.
+    OversizeBlaster blaster(port, 2000, 6000);
+    while (!blaster.done()) {
+      pair.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sent = blaster.sent();
+  }
+  pair.ExpectPlayedThrough();
+  EXPECT_GT(sent, 4500);
+  uint64_t counted = pair.receiver().transport->oversizedDatagrams();
+  EXPECT_LE(counted, static_cast<uint64_t>(sent));
+  EXPECT_GE(counted, static_cast<uint64_t>(sent) / 2);
 }

@@ -4,8 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/net/enet/EnetRoomTransport.h"
-
 std::optional<std::string> TestTokens::VerifyToken(const std::string& token) {
   const std::string prefix = "token-";
   if (token.rfind(prefix, 0) != 0 || token.size() == prefix.size()) return std::nullopt;
@@ -17,7 +15,10 @@ bool EventLog::Has(const std::string& line) const {
 }
 
 TestPlayer::TestPlayer(const std::string& playerName, const RoomClientConfig& config)
-    : client(MakeEnetRoomClient(config)), name(playerName) {
+    : name(playerName) {
+  auto link = std::make_unique<EnetRoomTransport>();
+  transport = link.get();
+  client = std::make_unique<RoomClient>(std::move(link), config);
   client->AddListener(&events);
   client->SetAuthToken("token-" + playerName);
   client->SetNickname(playerName);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/net/RoomClient.h"
+#include "platform/net/enet/EnetRoomTransport.h"
 #include "server/rooms/RoomServiceThread.h"
 #include "server/rooms/TokenVerifier.h"
 
@@ -53,6 +54,7 @@ struct TestPlayer {
   TestPlayer(const std::string& name, const RoomClientConfig& config);
   ~TestPlayer();
   std::unique_ptr<RoomClient> client;
+  EnetRoomTransport* transport = nullptr;  // the client's, owned by it
   EventLog events;
   std::string name;
 };

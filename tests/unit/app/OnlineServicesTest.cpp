@@ -10,6 +10,7 @@
 #include "app/QuickMatch.h"
 #include "flow/GameManager.h"
 #include "match/ScoreHandler.h"
+#include "platform/cloud/HttpClient.h"
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/World.h"
 #include "platform/net/enet/EnetRoomTransport.h"
@@ -125,6 +126,41 @@ TEST(OnlineServices, TheQuickMatchSearchesOnceSignedInAndTakesTheBotWhenNobodyCo
     ASSERT_TRUE(RunUntil(*s.backend, [&] { return s.game->score()->IsGameOn(); }));
     EXPECT_FALSE(quick.Searching());
     EXPECT_EQ(joins, 1);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(OnlineServices, AMatchsAnalyticsReachTheBackend) {
+  auto folder = std::filesystem::temp_directory_path() / "tt-online-analytics-test";
+  std::filesystem::remove_all(folder);
+  {
+    Session s(folder);
+    ASSERT_NE(s.services, nullptr);
+    GameManager& game = *s.game->game();
+    bool ended = false;
+    Connection end = game.gameEnded.Connect([&](const GameEnd&) { ended = true; });
+    // The quick match against the bot, played to its end with nobody at the controls.
+    ASSERT_TRUE(RunUntil(
+        *s.backend, [&] { return s.game->score() && s.game->score()->IsGameOn(); }, 30.0));
+    ASSERT_TRUE(RunUntil(
+        *s.backend,
+        [&] {
+          s.backend->RunFrames(30);
+          return ended;
+        },
+        30.0));
+    // The match's events (games, the hall, bot games) go to the backend in a batch.
+    HttpClient metrics(s.services->serverUrl());
+    auto counted = [&](const std::string& event) {
+      HttpReply reply = metrics.Send("GET", "/metrics");
+      std::string key = "tabletide_analytics_events_total{event=\"" + event + "\"} ";
+      size_t at = reply.body.find(key);
+      return at == std::string::npos ? 0 : std::stoll(reply.body.substr(at + key.size()));
+    };
+    ASSERT_TRUE(RunUntil(
+        *s.backend, [&] { return counted("Games") >= 2; }, 15.0));
+    EXPECT_GE(counted("Bots"), 1);
+    EXPECT_TRUE(s.game->analytics().events().empty()) << "online, nothing stays with the stand-in";
   }
   std::filesystem::remove_all(folder);
 }

@@ -66,6 +66,14 @@ struct RecordingFlowPorts : Tutorial,
                                   std::to_string(opponentScore));
   }
   void OpenCloseTournamentScreen() override { calls.emplace_back("OpenCloseTournamentScreen"); }
+  void OnTournamentMatchStart() override { calls.emplace_back("OnTournamentMatchStart"); }
+  void OnReceiveHistoryFromOpponent(std::string_view text) override {
+    calls.push_back("OnReceiveHistoryFromOpponent:" + std::string(text));
+  }
+  std::string GetTournamentData(std::string_view) const override { return {}; }
+  void ReturnToTournamentScreen(std::string_view reason) override {
+    calls.push_back("ReturnToTournamentScreen:" + std::string(reason));
+  }
 
   bool CheckForLastWeeksResults() override {
     calls.emplace_back("CheckForLastWeeksResults");

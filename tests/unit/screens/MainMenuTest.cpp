@@ -48,8 +48,8 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
     const char* title;  // the coming-soon card's title; none for a section that is built
   } cases[] = {{MainMenu::kStore, nullptr},
                {MainMenu::kCollection, nullptr},
-               {MainMenu::kEvents, "Events"},
-               {MainMenu::kLeaderboard, "Leaderboard"},
+               {MainMenu::kEvents, nullptr},
+               {MainMenu::kLeaderboard, nullptr},
                {MainMenu::kPlay, nullptr}};
   for (const Case& c : cases) {
     w.Tap(Tab(w, c.section));

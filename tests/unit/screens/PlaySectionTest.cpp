@@ -1,7 +1,7 @@
 // The play section driven by synthetic touches: PLAY refuses what cannot be played (too few
 // coins open the offers, a locked hall, the new-version screen) without starting a match, the
 // card goes through the halls by its arrows, by a swipe and from the hall list, and the hall's
-// information opens from the card.
+// information opens from the card; the Friend button opens the private match screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,4 +183,18 @@ TEST(PlaySection, OfflineThePlayButtonStartsAPracticeMatchInTheFirstHall) {
   EXPECT_TRUE(w.game->AreBothPlayersConnected());
   EXPECT_FALSE(w.menu.menu->node()->activeSelf());
   EXPECT_EQ(w.game->setup().currentHallIndex, 0);
+}
+
+TEST(PlaySection, TheFriendButtonOpensThePrivateMatchScreenInTheFirstHall) {
+  MenuWorld w;
+  w.SignIn();
+  PlaySection& play = *w.menu.play;
+  play.ShowHall(1);
+  w.Frames(2);
+  w.Tap(play.friends->node());
+  EXPECT_TRUE(w.game->IsPrivateMatch());
+  EXPECT_EQ(w.game->GetCurrentHall(), 0);
+  EXPECT_TRUE(w.game->screens().waitingScreen->activeSelf());
+  EXPECT_FALSE(w.game->IsConnecting());  // nothing is searched for: the player creates or joins
+  EXPECT_FALSE(w.game->matchEnd().betsTakenForMatch);
 }

@@ -157,3 +157,22 @@ TEST_F(SearchScreenTest, ASearchTheCoinsCannotPayStartsNotAndOffersCoinsForTheFe
   EXPECT_TRUE(StoreManager::instance->offersScreenShown);
   EXPECT_EQ(StoreManager::instance->offersTitle, "You're missing 20<sprite=0>");
 }
+
+TEST_F(SearchScreenTest, ASearchWhoseConnectionDropsGoesOnAgainstTheBot) {
+  ASSERT_TRUE(rooms.has_value());
+  // Bots are allowed, but a player with wins waits in a room for a long while first.
+  s.cloud->settings["botsAllowed"] = DataValue(DataList{DataValue(true)});
+  s.cloud->settings["botsTimerSecs"] = DataValue(int64_t{600});
+  s.data->SetStats(DataManager::statsWinsKey, 5, false);
+  s.game->SetCurrentLevel(0);
+  s.game->FindOpponent(false);
+  ASSERT_TRUE(RunUntil([&] { return client->InRoom(); }));
+  // The service drops the player while it waits: the bot is played rather than a dead end.
+  rooms->service->Stop();
+  ASSERT_TRUE(RunUntil([&] { return !s.joins.empty(); }));
+  EXPECT_TRUE(s.joins.front());
+  EXPECT_FALSE(s.game->IsConnecting());
+  EXPECT_EQ(s.screens->phase(), LobbyPhase::Versus);
+  EXPECT_FALSE(s.game->screens().disconnectScreen->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return s.score->IsGameOn(); }));
+}

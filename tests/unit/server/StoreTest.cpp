@@ -1,6 +1,7 @@
 // One suite for every document store: SQLite and PostgreSQL must behave the same.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,44 @@ TEST_P(StoreTest, RacingConditionalIncrementsLoseNothing) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(store_->Get(c, "n").document->body, std::to_string(kThreads * kEach));
+}
+
+// Writes that arrive together (and so share a transaction where the store groups them) are still
+// judged one after the other: one create-only write of a key wins, writes on a version that moved
+// on meet a conflict, and none of that touches the other writes.
+TEST_P(StoreTest, WritesArrivingTogetherKeepTheirOwnOutcome) {
+  std::string c = C("together");
+  constexpr int kThreads = 16, kRounds = 40;
+  ASSERT_TRUE(store_->Put(c, "stale", "0", WriteCondition::Always()).ok());
+  int64_t staleVersion = store_->Get(c, "stale").document->version;
+  ASSERT_TRUE(store_->Put(c, "stale", "1", WriteCondition::Always()).ok());
+  std::atomic<int> created{0}, unexpected{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::string own = "own" + std::to_string(t);
+      int64_t last = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        StoreWrite mine = store_->Put(c, own, std::to_string(round), WriteCondition::Always());
+        if (!mine.ok() || mine.version <= last) ++unexpected;
+        last = mine.version;
+        StoreWrite once =
+            store_->Put(c, "once" + std::to_string(round), own, WriteCondition::Absent());
+        if (once.ok()) ++created;
+        if (!once.ok() && !once.conflict()) ++unexpected;
+        if (!store_->Put(c, "stale", own, WriteCondition::AtVersion(staleVersion)).conflict())
+          ++unexpected;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(unexpected.load(), 0);
+  EXPECT_EQ(created.load(), kRounds) << "each create-only key made exactly once";
+  EXPECT_EQ(store_->Get(c, "stale").document->body, "1");
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(store_->Get(c, "own" + std::to_string(t)).document->body,
+              std::to_string(kRounds - 1));
+  }
 }
 
 TEST_P(StoreTest, DocumentsSurviveReopening) {

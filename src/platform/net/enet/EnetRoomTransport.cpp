@@ -1,6 +1,9 @@
 #include "platform/net/enet/EnetRoomTransport.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "common/Log.h"
 #include "platform/net/enet/EnetLibrary.h"
@@ -10,6 +13,9 @@ namespace {
 constexpr size_t kMaxLinks = 16;
 constexpr enet_uint32 kTimeoutMinMs = 5000;
 constexpr enet_uint32 kTimeoutMaxMs = 15000;
+// Service calls one poll may make: each reads a batch of datagrams, so a flood of datagrams
+// cannot keep a poll (and the frame) going.
+constexpr int kMaxServiceCalls = 256;
 
 int LinkOf(ENetPeer* peer) {
   return static_cast<int>(reinterpret_cast<intptr_t>(peer->data));
@@ -27,13 +33,25 @@ EnetRoomTransport::EnetRoomTransport() {
     return;
   }
   host_->maximumPacketSize = WireLimits::kMaxMessageBytes;
+  guard_ = std::make_unique<EnetDatagramGuard>(host_);
+  if (!guard_->InstallFilter())
+    Log::Warning("ENet: no datagram filter: a datagram too large for ENet costs a failed receive");
 }
 
 EnetRoomTransport::~EnetRoomTransport() {
   if (!host_) return;
   for (auto& [link, peer] : peers_) enet_peer_disconnect_now(peer, 0);
   enet_host_flush(host_);
+  guard_.reset();
   enet_host_destroy(host_);
+}
+
+uint16_t EnetRoomTransport::LocalPort() const {
+  if (!host_) return 0;
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  if (getsockname(host_->socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
+  return ntohs(address.sin_port);
 }
 
 int EnetRoomTransport::Connect(const std::string& host, uint16_t port) {
@@ -81,21 +99,16 @@ void EnetRoomTransport::Flush() {
 void EnetRoomTransport::Poll(std::vector<Event>& events) {
   if (!host_) return;
   ENetEvent event;
-  for (;;) {
-    int result = enet_host_service(host_, &event, 0);
+  for (int call = 0; call < kMaxServiceCalls; ++call) {
+    int result = guard_->Service(&event);
     if (result < 0) {
-      // The socket failed: every link is lost.
-      Log::Warning("ENet socket error");
-      for (auto& [link, peer] : peers_) {
-        Event lost;
-        lost.type = Event::Type::Disconnected;
-        lost.link = link;
-        lost.failed = true;
-        events.push_back(std::move(lost));
-        enet_peer_reset(peer);
-      }
-      peers_.clear();
-      return;
+      // ENet could not read a datagram (one too large where the filter is missing): that
+      // datagram is gone, the poll goes on. A socket that stays broken shows as the links' own
+      // time-outs.
+      if (guard_->CountReceiveError())
+        Log::Warning("ENet: " + std::to_string(guard_->receiveErrors()) +
+                     " datagrams could not be read so far");
+      continue;
     }
     if (result == 0) return;
     Event out;
