@@ -35,10 +35,14 @@
 #include "platform/phone/ProfanityFilter.h"
 #include "screens/MatchScreens.h"
 #include "screens/MenuScreens.h"
+#include "screens/account/LoginScreen.h"
+#include "screens/account/ProfileScreen.h"
 #include "services/AdsManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/LoginFlow.h"
 #include "services/NotificationsManager.h"
+#include "services/ProfileReader.h"
 #include "services/SettingsManager.h"
 #include "services/SocialManager.h"
 #include "services/TimersManager.h"
@@ -269,6 +273,8 @@ void GameWorld::BuildOnlineManagers() {
 }
 
 void GameWorld::FinishBuild() {
+  UiCanvas* loginCanvas = nullptr;
+  LoginScreen::Inputs loginInputs;
   if (menus_ && game_) {
     MenuScreens::Inputs inputs;
     inputs.waitForRoomService = online_ != nullptr;
@@ -279,16 +285,35 @@ void GameWorld::FinishBuild() {
     menu_ = menu.menu;
     menuParts_ = menu;
     // From a search to the results and back, on the menu's canvas.
-    if (score_ && menu.canvas)
-      matchScreens_ = MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
-    // Once the player's data is there the game is entered: a new player starts the tutorial,
-    // a regular may get the daily free minigame.
-    if (CloudManager* cloud = CloudManager::instance) {
+    MatchScreens* match = nullptr;
+    if (score_ && menu.canvas) match = MatchScreens::Build(world_, *menu.canvas, *game_, *score_);
+    matchScreens_ = match;
+    loginCanvas = menu.canvas;
+    loginInputs.starter = menu.starter;
+    // The profiles: the own from the top bar, the opponent's from the versus screen.
+    if (ProfileReader* reader = ProfileReader::instance; reader && menu.canvas) {
+      ProfileScreen::Inputs profile{game_, menu.topBar, match ? match->versus : nullptr,
+                                    online_ ? online_->login() : nullptr};
+      ProfileScreen::Build(*menu.canvas, *reader, profile);
+    }
+  }
+  if (online_ && online_->login()) {
+    // The login screen over the menu; the quick match shows only its pop-up about a kept
+    // sign-in.
+    loginInputs.game = game_;
+    loginInputs.askForName = loginInputs.cover = menus_;
+    LoginScreen::Build(loginCanvas ? *loginCanvas : *UiCanvas::Create(world_, "LoginCanvas"),
+                       *online_->login(), loginInputs);
+    // Entering the game from the login screen: a new player starts the tutorial, a regular may
+    // see last week's board or get the daily free minigame.
+    if (menus_ && game_) {
       GameManager* game = game_;
-      firstLoad_ = cloud->playerDataLoaded.Connect([this, game] {
-        firstLoad_.Disconnect();
-        game->OnLoginToTabletideZaroz("Guest");
-      });
+      entered_ = online_->login()->stateChanged.Connect(
+          [game, last = LoginFlow::State::AutomaticSignIn](LoginFlow::State state) mutable {
+            if (state == LoginFlow::State::InMenu && last == LoginFlow::State::Entering)
+              game->OnLoginToTabletideZaroz("Guest");
+            last = state;
+          });
     }
   }
   std::vector<std::string> messages = std::move(startNotices_);

@@ -134,6 +134,6 @@ class GameWorld {
   Connection settingsCount_;
   Connection joinedCount_;
   bool built_ = false;
-  // The first load of the player's data enters the game (the tutorial for a new player).
-  Connection firstLoad_;
+  // Entering the game from the login screen (the tutorial for a new player).
+  Connection entered_;
 };

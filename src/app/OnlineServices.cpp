@@ -4,18 +4,21 @@
 
 #include "app/EmbeddedRooms.h"
 #include "app/GameCloud.h"
-#include "app/SignInStarter.h"
 #include "common/DataJson.h"
 #include "common/Log.h"
+#include "common/Words.h"
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "game/CurveLibrary.h"
 #include "platform/cloud/AnalyticsSender.h"
+#include "platform/cloud/PlatformGameServices.h"
 #include "platform/engine/World.h"
 #include "platform/net/enet/EnetRoomTransport.h"
 #include "platform/ports/AuthService.h"
 #include "protocol/RoomRegions.h"
 #include "services/CloudManager.h"
+#include "services/LoginFlow.h"
+#include "services/ProfileReader.h"
 
 namespace {
 
@@ -101,6 +104,10 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const OnlineOptions& optio
                                                                         : std::string();
   };
   services->analytics_ = std::make_unique<AnalyticsSender>(std::move(analytics));
+  // The platform's sign-in stand-in lives on the same backend.
+  services->platform_ = std::make_unique<PlatformGameServices>(
+      services->stack_->serverUrl(), options.dataFolder, services->answers_);
+  services->guestByItself_ = options.guestByItself;
   return services;
 }
 
@@ -109,6 +116,7 @@ OnlineServices::~OnlineServices() {
   roomClient_.reset();  // leaves the room service before it stops
   analytics_.reset();   // keeps what it could not send
   rooms_.reset();
+  platform_.reset();
   stack_.reset();  // sends what is queued, then stops the embedded server
   answers_.Drain();
 }
@@ -118,7 +126,21 @@ void OnlineServices::Attach(World& world, CloudManager& cloud, Node* managers) {
   poller_ = world.AddPoller([this] { answers_.Drain(); });
   cloud_ = &cloud;
   cloud_->SetServices(&stack_->database(), &stack_->auth());
-  signIn_ = world.CreateBehaviour<SignInStarter>("SignIn", managers, stack_->auth(), &cloud);
+  world.CreateBehaviour<ProfileReader>("Profiles", managers, cloud);
+  login_ = world.CreateBehaviour<LoginFlow>("Login", managers, stack_->auth(), platform_.get(),
+                                            cloud, guestByItself_);
+  login_->payCash = [](int32_t cash) {
+    CollectionManager* collection = CollectionManager::instance;
+    return collection && collection->ModifyAmount(words::kAmountSpecialCurrency, cash);
+  };
+  // The platform's own sign-in asks through the login screen's panel.
+  LoginFlow* login = login_;
+  platform_->SetLoginPrompt([login](std::function<void(std::optional<PlatformLogin>)> answer) {
+    login->AskPlatformLogin([answer](std::optional<LoginFlow::PlatformAnswer> typed) {
+      if (!typed) return answer(std::nullopt);
+      answer(PlatformLogin{typed->name, typed->password, typed->createAccount});
+    });
+  });
   // The game controller finds its opponents through the room client.
   roomPoller_ = roomClient_->AttachTo(world);
   if (GameManager::instance) GameManager::instance->SetRoomClient(roomClient_.get());
@@ -130,9 +152,10 @@ void OnlineServices::Detach() {
   if (GameManager::instance) GameManager::instance->SetRoomClient(nullptr);
   world_->RemovePoller(roomPoller_);
   world_->RemovePoller(poller_);
+  if (platform_) platform_->SetLoginPrompt({});
   world_ = nullptr;
   cloud_ = nullptr;
-  signIn_ = nullptr;
+  login_ = nullptr;
 }
 
 bool OnlineServices::loaded() const {

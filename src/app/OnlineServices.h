@@ -16,7 +16,8 @@ struct EmbeddedRooms;
 class CloudManager;
 class RoomClient;
 class Node;
-class SignInStarter;
+class LoginFlow;
+class PlatformGameServices;
 class World;
 
 // Where the game finds its backend.
@@ -25,6 +26,9 @@ struct OnlineOptions {
   std::filesystem::path dataFolder;  // the player's data folder
   std::string rooms;  // the server's room regions ("eu:5055,us:5056"); empty: TABLETIDE_ROOMS
   std::chrono::milliseconds requestTime{10000};  // the longest one request to the backend takes
+  // A first start signs in as a guest by itself, without the method panel (the headless runs
+  // and the tests; the window asks).
+  bool guestByItself = true;
 };
 
 // The game's online side: the cloud (the embedded server when no address is given), the room
@@ -38,8 +42,8 @@ class OnlineServices {
   OnlineServices(const OnlineServices&) = delete;
   OnlineServices& operator=(const OnlineServices&) = delete;
 
-  // Hands the world's cloud manager its database and sign-in, starts the automatic sign-in
-  // (under the managers' node) and gives the game controller its room client.
+  // Hands the world's cloud manager its database and sign-in, starts the login flow (under the
+  // managers' node) and gives the game controller its room client.
   void Attach(World& world, CloudManager& cloud, Node* managers);
   // Sends unsaved changes and lets go of the world; call before the world is destroyed.
   void Detach();
@@ -49,9 +53,11 @@ class OnlineServices {
   const std::string& serverUrl() const;
   // The authentication service (its AccessToken is what the room service checks).
   AuthService& auth();
-  // The automatic sign-in, once attached (its card asks about a kept sign-in that cannot be
-  // used).
-  SignInStarter* signIn() const { return signIn_; }
+  // The login flow, once attached: the automatic sign-in, the methods, the nickname, signing
+  // out.
+  LoginFlow* login() const { return login_; }
+  // The platform's sign-in (the stand-in: platform accounts on the backend).
+  PlatformGameServices& platform() { return *platform_; }
   // What the start-up of the backend found that the player must hear of (the embedded server's
   // data was damaged and put aside), shown once the game is built.
   const std::vector<std::string>& notices() const { return notices_; }
@@ -67,13 +73,15 @@ class OnlineServices {
   OnlineServices() = default;
   MainThreadQueue answers_;  // outlives the client that posts to it
   std::unique_ptr<GameCloud> stack_;
+  std::unique_ptr<PlatformGameServices> platform_;
+  bool guestByItself_ = true;
   std::unique_ptr<EmbeddedRooms> rooms_;
   std::unique_ptr<RoomClient> roomClient_;
   std::unique_ptr<AnalyticsSender> analytics_;
   int roomPoller_ = 0;
   World* world_ = nullptr;
   CloudManager* cloud_ = nullptr;
-  SignInStarter* signIn_ = nullptr;
+  LoginFlow* login_ = nullptr;
   int poller_ = 0;
   std::vector<std::string> notices_;
 };

@@ -41,7 +41,10 @@ int RunWindowGame(const WindowGameOptions& options) {
   // through it. Without a server address the game runs its own embedded one.
   std::unique_ptr<OnlineServices> online;
   if (!screenshotRun && !options.offline) {
-    online = OnlineServices::Start({options.server, FileSettings::DataFolder(), options.rooms});
+    OnlineOptions onlineOptions{options.server, FileSettings::DataFolder(), options.rooms};
+    // A player chooses how to sign in at the first start.
+    onlineOptions.guestByItself = options.guest;
+    online = OnlineServices::Start(onlineOptions);
   }
   MemorySettings memorySettings;
   std::unique_ptr<FileSettings> fileSettings;

@@ -14,6 +14,7 @@ struct WindowGameOptions {
   std::string server;            // backend address; empty runs the embedded server
   std::string rooms;             // the server's room regions; empty: TABLETIDE_ROOMS, else eu:5055
   bool offline = false;          // play without the backend (nothing is saved)
+  bool guest = false;            // a first start signs in as a guest without asking
   bool menu = false;             // a screenshot of the main menu rather than of the quick match
   std::filesystem::path uiDump;  // when set: what the interface shows is written here
   bool autoplay = false;         // the automatic player plays the player's side of each match

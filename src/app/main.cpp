@@ -24,6 +24,7 @@ void PrintUsage() {
          "  --rooms LIST        the server's room regions, \"eu:5055\" or \"eu:HOST:PORT,...\"\n"
          "                      (default: TABLETIDE_ROOMS, else eu:5055 on the server's host)\n"
          "  --offline           play without a backend; nothing is saved\n"
+         "  --guest             at the first start sign in as a guest without asking\n"
          "  --menu              with --screenshot: picture the main menu, not the quick match\n"
          "  --ui-dump FILE      keep writing the shown buttons and texts with their places\n"
          "  --autoplay          the automatic player plays your side of each match\n"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
       options.rooms = argv[++i];
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--guest") {
+      options.guest = true;
     } else if (arg == "--menu") {
       options.menu = true;
     } else if (arg == "--software") {

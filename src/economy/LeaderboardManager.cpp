@@ -152,7 +152,12 @@ void LeaderboardManager::SubmitWinnings(const std::string& userId, int64_t total
   if (!cloud || !cloud->db || week.size() != 6) return;
   // What the entry holds is read now: the transaction may run again, off the main thread.
   const int avatar = cloud->ReadSelected(words::kItemAvatar);
-  const std::string name = cloud->Read(DataManager::usernameKey).ToText();
+  // The board shows names as the game shows them: a player not named yet, or whose name the
+  // filter hides, is "Player" (the board refuses an empty or unclean name).
+  const std::string stored = cloud->Read(DataManager::usernameKey).ToText();
+  const std::string name = UtilitiesManager::instance
+                               ? UtilitiesManager::instance->FilterUsername(stored)
+                               : (stored.empty() ? std::string("Player") : stored);
   const int trophy = cloud->ReadAmount(DataManager::trophyKey);
   CloudDatabase::TransactionUpdate update =
       [userId, total, addToCount, avatar, name,

@@ -152,7 +152,10 @@ bool UtilitiesManager::ContainsBad(std::string_view entry) const {
   for (char c : entry) {
     if (c != ' ') squeezed.push_back(c);
   }
-  return filter_.ContainsFilteredWord(squeezed, usernameMask);
+  // Without its blanks a name spelled out letter by letter is seen; with them the words a blank
+  // keeps apart ("big dick" squeezes into one innocent-looking word) are too.
+  return filter_.ContainsFilteredWord(squeezed, usernameMask) ||
+         filter_.ContainsFilteredWord(entry, usernameMask);
 }
 
 bool UtilitiesManager::IsUsernameValid(std::string_view name) {

@@ -51,7 +51,8 @@ class UtilitiesManager : public Behaviour {
   // True when the text holds a character a name may not have ("#", "*", "/", "?", "|", or the
   // "<" and ">" of markup).
   static bool ContainsBadSymbols(std::string_view entry);
-  // True when the text, blanks removed, contains a filtered word of the name categories.
+  // True when the text, blanks removed or as it is, contains a filtered word of the name
+  // categories.
   bool ContainsBad(std::string_view entry) const;
   // True when a chosen name may be stored: no forbidden symbol, at most kMaxNameLength
   // characters.

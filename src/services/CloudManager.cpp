@@ -231,6 +231,12 @@ void CloudManager::Loaded(bool foundData) {
 
     playerDataLoaded.Emit();
     Log::Info("Login state: SUBS LOADED");
+    // A new account's starting data is on the server at once, before the player has a name:
+    // its profile can be read and nothing depends on the first match.
+    if (!foundData && !unsavedChanges_) {
+      unsavedChanges_ = true;
+      SaveGameToCloud();
+    }
 
     ShowNameSelection(data::Text(yourData, DataManager::usernameKey));
     if (TimersManager::instance) {
@@ -243,11 +249,14 @@ void CloudManager::Loaded(bool foundData) {
 
 void CloudManager::ShowNameSelection(const std::string& previousName) {
   Log::Info("Login state: NAME SELECT");
-  // A player without a name is asked for one once the sign-in screens are in the game; until
-  // then the sign-in goes on without it.
+  // A player without a name is asked for one by the login screen, which goes on once it is
+  // chosen; without a login screen the sign-in goes on without it.
   if (!previousName.empty()) {
     if (World* w = world(); w && w->settings())
       w->settings()->SetInt(DataManager::hasUsernamePref, 1);
+  } else if (askForName) {
+    waitingForName = true;
+    return;
   }
   LoadGameSettings();
 }
@@ -274,6 +283,7 @@ void CloudManager::ResetStore(bool signedOut) {
   ++uploadGeneration_;  // answers of earlier uploads no longer lead to retries
   yourData.clear();
   loadedData = false;
+  waitingForName = false;
   loadedUserId_.clear();
   if (signedOut) cachedDataOnTransition.clear();
 }
@@ -302,11 +312,13 @@ void CloudManager::UploadNow() {
   }
   const int generation = ++uploadGeneration_;
   unsavedChanges_ = false;
+  ++uploadsInFlight_;
   uploadStarted.Emit();
   std::weak_ptr<bool> alive = alive_;
   db->Set(std::string(kUsersCollection), userId, yourData,
           [this, alive, generation, userId](const WriteResult& result) {
             if (auto a = alive.lock(); a && *a) {
+              --uploadsInFlight_;
               OnUploadDone(generation, userId, result);
               if (*a) uploadAnswered.Emit(result.ok);
             }

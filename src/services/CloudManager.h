@@ -89,8 +89,13 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   void SaveGameToCloud();
   // Sends unsaved changes at once (before signing out, when the app goes away).
   void SaveGameNow();
-  // Asks for a nickname when the player has none, else goes on with the sign-in.
+  // Asks for a nickname when the player has none (and a login screen can ask), else goes on
+  // with the sign-in.
   void ShowNameSelection(const std::string& previousName);
+  // A login screen asks a new player for a nickname before the game goes on.
+  bool askForName = false;
+  // True while the sign-in waits for a new player's nickname.
+  bool waitingForName = false;
   // The signed-in account changed: data of the previous account is dropped, so none of it can
   // reach the next account's document; sign-out also drops the data kept for an account move.
   void OnAccountChanged();
@@ -154,6 +159,8 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   // An upload of the whole data started, and an upload was answered (true: it was stored).
   Signal<> uploadStarted;
   Signal<bool> uploadAnswered;
+  // True while an upload waits for its answer.
+  bool uploading() const { return uploadsInFlight_ > 0; }
   // Seconds the next retry of a failed upload waits (0 when none is due).
   float pendingRetryDelay() const { return retryPending_ ? retryDelay_ : 0.0f; }
   // Loads of the player's document that failed since the last one that worked.
@@ -184,6 +191,7 @@ class CloudManager : public Behaviour, public RemoteNumbers {
   int failedLoads_ = 0;
   float loadRetryDelay_ = 0.0f;
   int failedUploadsInARow_ = 0;
+  int uploadsInFlight_ = 0;
   bool toldNotSaving_ = false;
   std::string lastRefusalTold_;
 };

@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "CloudTestSupport.h"
@@ -39,7 +41,8 @@ class GameProcess {
       std::string log = (dataHome / "game.log").string();
       FILE* out = std::freopen(log.c_str(), "a", stderr);
       (void)out;
-      ::execl(TT_GAME_BINARY, TT_GAME_BINARY, "--mute", "--server", server.c_str(), nullptr);
+      ::execl(TT_GAME_BINARY, TT_GAME_BINARY, "--mute", "--guest", "--server", server.c_str(),
+              nullptr);
       ::_exit(127);
     }
   }
@@ -96,6 +99,12 @@ std::string KeptUserId(const fs::path& gameFolder) {
   return "";
 }
 
+// The game's log, for a failure's message.
+std::string GameLog(const fs::path& dataHome) {
+  std::ifstream in(dataHome / "game.log");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
   Clock::time_point end = Clock::now() + limit;
   while (Clock::now() < end) {
@@ -115,7 +124,8 @@ TEST(ShutdownWindow, SigtermEndsTheGameWithinTwoSecondsAfterItsLastSave) {
   GameProcess game(folder.path() / "home", hostile.url());
   // The new guest's first save reached the server: the game is in its frame loop.
   ASSERT_TRUE(WaitFor([&] { return hostile.Matched("PUT", "/v1/documents/users/") > 0; },
-                      std::chrono::seconds(60)));
+                      std::chrono::seconds(60)))
+      << GameLog(folder.path() / "home");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   double took = 0;
   EXPECT_EQ(game.Terminate(std::chrono::seconds(5), &took), 0);  // closed, not cut off

@@ -78,16 +78,20 @@ HttpAuthService::HttpAuthService(HttpWorker& worker, CloudSession& session)
   }
 }
 
-void HttpAuthService::Confirm(const std::string& token, bool restoring) {
-  worker_.Run([this, token, restoring](HttpClient& client) {
+void HttpAuthService::Confirm(const std::string& token, bool restoring, Done done) {
+  worker_.Run([this, token, restoring, done](HttpClient& client) {
     HttpReply reply =
         client.Send("GET", "/v1/accounts/me", "", {{"Authorization", "Bearer " + token}});
+    auto answer = [this, done](bool ok, std::string error) {
+      if (!done) return;
+      worker_.Deliver([done, ok, error] { done(AuthResult{ok, false, error}); });
+    };
     if (reply.status == 200) {
       std::optional<DataMap> body = ParseMap(reply.body);
       std::shared_ptr<AuthUser> fresh = body ? std::shared_ptr<AuthUser>(UserFrom(*body)) : nullptr;
-      if (!fresh) return;
+      if (!fresh) return answer(false, "the server's answer was not understood");
       if (restoring) {
-        if (!session_.token().empty()) return;  // the player signed in meanwhile
+        if (!session_.token().empty()) return answer(false, "another account is signed in");
         Log::Info("cloud: the server takes the sign-in put aside again; it is restored");
         session_.SetToken(token);
         session_.tokenFile().Save(Kept(session_.serverKey(), token, *fresh));
@@ -97,7 +101,7 @@ void HttpAuthService::Confirm(const std::string& token, bool restoring) {
           problem_.clear();
           SetUser(std::make_unique<AuthUser>(*fresh));
         });
-        return;
+        return answer(true, "");
       }
       session_.tokenFile().Save(Kept(session_.serverKey(), token, *fresh));
       worker_.Deliver([this, fresh] {
@@ -119,6 +123,46 @@ void HttpAuthService::Confirm(const std::string& token, bool restoring) {
       Log::Warning("cloud: the server still refuses the sign-in put aside");
     }
     // Unreachable: the kept sign-in stays, so the game can play from the cache.
+    answer(reply.status == 200,
+           reply.status == 401 ? "the server still refuses it" : Problem(reply));
+  });
+}
+
+void HttpAuthService::RetryKeptSignIn(Done done) {
+  if (user_) {
+    worker_.Deliver([done] {
+      if (done) done(AuthResult{true, false, ""});
+    });
+    return;
+  }
+  // The file is read again on the worker, as every other use of it: the player may have mended
+  // it (or the disk) meanwhile.
+  worker_.Run([this, done](HttpClient&) {
+    KeptSignIn kept = session_.tokenFile().Load();
+    const bool ours = data::Text(kept.content, "server") == session_.serverKey();
+    std::string token = data::Text(kept.content, "token");
+    std::shared_ptr<AuthUser> user =
+        kept.content.empty() ? nullptr : std::shared_ptr<AuthUser>(UserFrom(kept.content));
+    if (!ours || token.empty() || !user) {
+      worker_.Deliver([done] {
+        if (done) done(AuthResult{false, false, "the sign-in on this device still cannot be read"});
+      });
+      return;
+    }
+    if (kept.state == KeptSignIn::State::Kept) {
+      // Readable again: it is used as at a start, and the server confirms it behind.
+      session_.SetToken(token);
+      worker_.Deliver([this, user, token, done] {
+        if (!user_) {
+          problem_.clear();
+          SetUser(std::make_unique<AuthUser>(*user));
+        }
+        Confirm(token, false);
+        if (done) done(AuthResult{true, false, ""});
+      });
+      return;
+    }
+    Confirm(token, true, done);
   });
 }
 

@@ -26,6 +26,7 @@ class HttpAuthService : public AuthService {
   void SignOut() override;
   std::string keptSignInProblem() const override { return problem_; }
   void AgreeToNewGuest() override;
+  void RetryKeptSignIn(Done done) override;
   int AddStateListener(std::function<void()> listener) override;
   void RemoveStateListener(int id) override;
 
@@ -34,7 +35,7 @@ class HttpAuthService : public AuthService {
   void SignIn(const std::string& path, const std::string& body, Done done);
   // Asks the server whether a kept token still holds; restoring says it was put aside and comes
   // back when the server takes it.
-  void Confirm(const std::string& token, bool restoring);
+  void Confirm(const std::string& token, bool restoring, Done done = {});
   void SetUser(std::unique_ptr<AuthUser> user);
   void Notify();
 

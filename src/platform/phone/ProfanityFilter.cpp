@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/Utf8.h"
+#include "platform/phone/LookAlikes.h"
+
 namespace profanity_detail {
 extern const std::string_view kShippedWordList;
 }
@@ -9,54 +12,29 @@ extern const std::string_view kShippedWordList;
 namespace {
 
 constexpr uint32_t Bit(char letter) {
-  return 1u << (letter - 'a');
+  return LookAlikes::Bit(letter);
 }
 
-// The letters an ASCII character may stand for; 0 for characters that are skipped.
-uint32_t AsciiLetters(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return Bit(static_cast<char>(c));
-  if (c >= 'A' && c <= 'Z') return Bit(static_cast<char>(c - 'A' + 'a'));
-  switch (c) {
-    case '0':
-      return Bit('o');
-    case '1':
-    case '!':
-    case '|':
-      return Bit('i') | Bit('l');
-    case '3':
-      return Bit('e');
-    case '4':
-    case '@':
-      return Bit('a');
-    case '5':
-    case '$':
-      return Bit('s');
-    case '6':
-      return Bit('b') | Bit('g');
-    case '7':
-    case '+':
-      return Bit('t');
-    case '8':
-      return Bit('b');
-    case '9':
-      return Bit('g');
-    default:
-      return 0;
+// Endings a whole filtered word may carry and still be that word.
+constexpr std::string_view kEndings[] = {"s",   "es",  "z",  "y",  "ie",   "ies",  "er",
+                                         "ers", "ing", "ed", "in", "head", "face", "hole"};
+
+// The characters of a text as the filter reads them; bytes that are not UTF-8 break words.
+template <typename Visit>
+void ForEachCharacter(std::string_view text, Visit visit) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = utf8::CharacterAt(text, i);
+    if (length == 0) {
+      visit(LookAlikes::Folded{});
+      ++i;
+      continue;
+    }
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    char32_t code = length == 1 ? byte(0) : byte(0) & (0x7Fu >> length);
+    for (size_t k = 1; k < length; ++k) code = (code << 6) | (byte(k) & 0x3Fu);
+    visit(LookAlikes::Fold(code));
+    i += length;
   }
-}
-
-// The base letter of an accented Latin letter (U+00C0 to U+00FF); 0 when there is none.
-uint32_t LatinLetters(uint32_t codePoint) {
-  static constexpr std::string_view kBase =
-      // U+00C0 .. U+00DF
-      "aaaaaaaceeeeiiii"
-      "dnooooo ouuuuy s"
-      // U+00E0 .. U+00FF
-      "aaaaaaaceeeeiiii"
-      "dnooooo ouuuuy y";
-  if (codePoint < 0xC0 || codePoint > 0xFF) return 0;
-  char base = kBase[codePoint - 0xC0];
-  return base == ' ' ? 0 : Bit(base);
 }
 
 std::string_view Trim(std::string_view s) {
@@ -71,28 +49,68 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::vector<ProfanityFilter::LetterMask> ProfanityFilter::Normalise(std::string_view text) {
-  std::vector<LetterMask> out;
+ProfanityFilter::Letters ProfanityFilter::Run(std::string_view text) {
+  Letters out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      // Blanks, punctuation and unmapped digits between letters are skipped.
-      if (uint32_t letters = AsciiLetters(c)) out.push_back(letters);
-      ++i;
-      continue;
-    }
-    // A multi-byte character: accented Latin letters stand for their base letter; anything
-    // else breaks a word.
-    size_t length = (c >= 0xF0) ? 4 : (c >= 0xE0) ? 3 : (c >= 0xC0) ? 2 : 1;
-    uint32_t codePoint = 0;
-    if (length == 2 && i + 1 < text.size()) {
-      codePoint = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-    }
-    out.push_back(LatinLetters(codePoint));
-    i += std::min(length, text.size() - i);
-  }
+  ForEachCharacter(text, [&](const LookAlikes::Folded& f) {
+    if (f.kind == LookAlikes::Kind::Letter) out.push_back(f.letters);
+    if (f.kind == LookAlikes::Kind::Break) out.push_back(0);
+  });
   return out;
+}
+
+std::vector<ProfanityFilter::Letters> ProfanityFilter::Words(std::string_view text) {
+  std::vector<LookAlikes::Folded> chars;
+  ForEachCharacter(text, [&](const LookAlikes::Folded& f) {
+    if (f.kind != LookAlikes::Kind::Invisible) chars.push_back(f);
+  });
+  struct Piece {
+    std::vector<const LookAlikes::Folded*> letters;
+    bool afterGap = false;  // only blanks or punctuation separate it from the piece before
+  };
+  // Words end at blanks, punctuation and other signs; with splitCapitals also where a capital
+  // follows a small letter.
+  auto split = [&](bool splitCapitals) {
+    std::vector<Piece> pieces(1);
+    for (const LookAlikes::Folded& f : chars) {
+      if (f.kind != LookAlikes::Kind::Letter) {
+        if (!pieces.back().letters.empty()) pieces.emplace_back();
+        pieces.back().afterGap = f.kind == LookAlikes::Kind::Gap;
+        continue;
+      }
+      const auto& current = pieces.back().letters;
+      if (splitCapitals && f.upper && !current.empty() && !current.back()->upper &&
+          !current.back()->digit) {
+        pieces.emplace_back();
+      }
+      pieces.back().letters.push_back(&f);
+    }
+    return pieces;
+  };
+  std::vector<Letters> words;
+  auto keep = [&](std::vector<const LookAlikes::Folded*> letters) {
+    // A number at the end of a name is a number, not letters ("Ace99").
+    size_t end = letters.size();
+    while (end > 0 && letters[end - 1]->digit) --end;
+    if (end > 0) letters.resize(end);
+    if (letters.empty()) return;
+    Letters word;
+    for (const LookAlikes::Folded* f : letters) word.push_back(f->letters);
+    words.push_back(std::move(word));
+  };
+  // Letters spelled out one by one ("d.i.c.k", "s e x") are read as one word.
+  std::vector<Piece> pieces = split(false);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::vector<const LookAlikes::Folded*> letters = pieces[i].letters;
+    const bool single = letters.size() == 1;
+    while (single && i + 1 < pieces.size() && pieces[i + 1].afterGap &&
+           pieces[i + 1].letters.size() == 1) {
+      letters.push_back(pieces[++i].letters.front());
+    }
+    keep(std::move(letters));
+  }
+  for (Piece& piece : split(true)) keep(std::move(piece.letters));
+  return words;
 }
 
 // Every last position of a match of letters starting exactly at start. A letter of the word may
@@ -121,8 +139,17 @@ void ProfanityFilter::MatchEnds(const std::vector<LetterMask>& text, size_t star
   }
 }
 
-std::vector<ProfanityFilter::Span> ProfanityFilter::AllowedSpans(
-    const std::vector<LetterMask>& text) const {
+bool ProfanityFilter::IsEnding(const Letters& word, size_t from) {
+  if (from >= word.size()) return true;
+  std::vector<size_t> ends;
+  for (std::string_view ending : kEndings) {
+    MatchEnds(word, from, std::string(ending), ends);
+    if (!ends.empty() && ends.back() == word.size() - 1) return true;
+  }
+  return false;
+}
+
+std::vector<ProfanityFilter::Span> ProfanityFilter::AllowedSpans(const Letters& text) const {
   std::vector<Span> spans;
   std::vector<size_t> ends;
   for (const std::string& word : allowed_) {
@@ -134,26 +161,37 @@ std::vector<ProfanityFilter::Span> ProfanityFilter::AllowedSpans(
   return spans;
 }
 
+bool ProfanityFilter::Excused(const std::vector<Span>& allowed, size_t start, size_t end) const {
+  return std::any_of(allowed.begin(), allowed.end(),
+                     [&](const Span& s) { return s.begin <= start && end <= s.end; });
+}
+
 std::optional<std::string> ProfanityFilter::FindFilteredWord(std::string_view text,
                                                              uint32_t categories) const {
-  const std::vector<LetterMask> letters = Normalise(text);
-  if (letters.empty()) return std::nullopt;
-  std::vector<Span> allowed;
-  bool allowedDone = false;
+  const Letters run = Run(text);
+  if (run.empty()) return std::nullopt;
+  std::optional<std::vector<Span>> runAllowed;
+  std::optional<std::vector<Letters>> words;
   std::vector<size_t> ends;
   for (const Word& word : words_) {
     if (!(word.category & categories)) continue;
-    for (size_t start = 0; start < letters.size(); ++start) {
-      MatchEnds(letters, start, word.letters, ends);
-      if (ends.empty()) continue;
-      if (!allowedDone) {
-        allowed = AllowedSpans(letters);
-        allowedDone = true;
+    if (word.inside) {
+      for (size_t start = 0; start < run.size(); ++start) {
+        MatchEnds(run, start, word.letters, ends);
+        if (ends.empty()) continue;
+        if (!runAllowed) runAllowed = AllowedSpans(run);
+        for (size_t end : ends) {
+          if (!Excused(*runAllowed, start, end)) return word.letters;
+        }
       }
+      continue;
+    }
+    if (!words) words = Words(text);
+    for (const Letters& candidate : *words) {
+      MatchEnds(candidate, 0, word.letters, ends);
       for (size_t end : ends) {
-        bool excused = std::any_of(allowed.begin(), allowed.end(),
-                                   [&](const Span& s) { return s.begin <= start && end <= s.end; });
-        if (!excused) return word.letters;
+        if (!IsEnding(candidate, end + 1)) continue;
+        if (!Excused(AllowedSpans(candidate), 0, end)) return word.letters;
       }
     }
   }
@@ -207,6 +245,8 @@ std::optional<ProfanityFilter> ProfanityFilter::Parse(std::string_view listText,
       continue;
     }
     if (category == 0 && !allowing) return fail("word before any category", line);
+    const bool inside = line.front() == '*';
+    if (inside) line.remove_prefix(1);
     std::string letters;
     for (char c : line) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -216,7 +256,7 @@ std::optional<ProfanityFilter> ProfanityFilter::Parse(std::string_view listText,
     if (allowing) {
       filter.allowed_.push_back(std::move(letters));
     } else {
-      filter.words_.push_back({std::move(letters), category});
+      filter.words_.push_back({std::move(letters), category, inside});
     }
   }
   return filter;

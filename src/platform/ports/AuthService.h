@@ -52,6 +52,11 @@ class AuthService {
   virtual std::string keptSignInProblem() const { return {}; }
   // The player agreed to start over as a new guest; the old sign-in stays on the device.
   virtual void AgreeToNewGuest() {}
+  // Reads the kept sign-in again and asks the server whether it holds (the player asked to try
+  // again); done tells whether it is back.
+  virtual void RetryKeptSignIn(Done done) {
+    if (done) done(AuthResult{false, false, "there is no kept sign-in to try"});
+  }
   // Calls listener whenever the signed-in account changes; returns an id for removal.
   virtual int AddStateListener(std::function<void()> listener) = 0;
   // Stops calling a listener.

@@ -14,7 +14,6 @@
 #include "HostileServer.h"
 #include "app/GameWorld.h"
 #include "app/OnlineServices.h"
-#include "app/SignInStarter.h"
 #include "common/DataJson.h"
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
@@ -24,11 +23,18 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "platform/engine/ui/UiButton.h"
+#include "platform/engine/ui/UiCanvas.h"
+#include "platform/engine/ui/UiLabel.h"
+#include "platform/engine/ui/UiPopup.h"
+#include "platform/engine/ui/UiRect.h"
 #include "platform/net/RoomClient.h"
 #include "platform/ports/AuthService.h"
+#include "screens/account/SignInProblemPopup.h"
 #include "server/app/ServerApp.h"
 #include "server/storage/DocumentStore.h"
 #include "services/CloudManager.h"
+#include "services/LoginFlow.h"
 
 namespace {
 
@@ -116,17 +122,27 @@ void DamageSignIn(Bench& bench, const std::function<void(const fs::path&)>& dama
 }
 
 void ExpectAskedAndNoGuestMade(BrokenDataSession& s, Bench& bench, const std::string& words) {
-  SignInStarter* signIn = s.services->signIn();
-  ASSERT_NE(signIn, nullptr);
-  ASSERT_TRUE(s.RunUntil([&] { return signIn->asking(); })) << s.told();
-  EXPECT_NE(signIn->cardText().find(words), std::string::npos) << signIn->cardText();
-  ExpectTold(s, words);
+  LoginFlow* login = s.services->login();
+  ASSERT_NE(login, nullptr);
+  // The pop-up asks, as the player sees it.
+  Node* asking = s.world->uiRoot().FindDeep("SignInProblem");
+  ASSERT_NE(asking, nullptr);
+  auto* popup = asking->GetComponent<SignInProblemPopup>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(s.RunUntil([&] { return popup->popup->isOpen(); })) << s.told();
+  EXPECT_EQ(login->state(), LoginFlow::State::KeptSignInProblem);
+  EXPECT_NE(popup->text->text().find(words), std::string::npos) << popup->text->text();
   // Nothing is made over the old account while the player has not said.
   s.RunUntil([] { return false; }, 1.0);
   EXPECT_EQ(s.services->auth().currentUser(), nullptr);
   EXPECT_FALSE(TokenFile(bench.device / "cloud-signin.json").PutAsideFiles().empty());
   // The player taps "New guest": only now is one made, and the old sign-in stays.
-  Vec2 button = s.world->screen().LayoutToPixel(SignInStarter::kNewGuestAt);
+  s.RunUntil([] { return false; }, 0.3);  // the pop-up has eased in
+  Node* newGuest = popup->newGuest->node();
+  UiCanvas* canvas = UiCanvas::Of(newGuest);
+  ASSERT_NE(canvas, nullptr);
+  Vec2 button = canvas->CanvasToScreen(
+      canvas->node()->InverseTransformPoint(newGuest->TransformPoint(RectOf(newGuest)->center())));
   s.world->input().PushPointer(0, PointerAction::Down, button);
   s.RunUntil([] { return false; }, 0.05);
   s.world->input().PushPointer(0, PointerAction::Up, button);

@@ -41,9 +41,56 @@ TEST(ProfanityFilterTest, FindsWordsInsideTextsThroughDisguises) {
       {"therapist", false},
       {"grapefruit", false},
       {"classic", false},
-      {"cocktailcock", true},  // the second one lies outside the allowed word
+      {"cocktail cock", true},  // a word of its own, outside the allowed word
       {"", false},
       {"f\xe2\x98\x85uck", false},  // a symbol that is no letter breaks the word
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Shipped().ContainsFilteredWord(c.text), c.filtered) << c.text;
+  }
+}
+
+TEST(ProfanityFilterTest, MatchesWordsNotLettersInsideWordsAndSeesThroughHiddenLetters) {
+  struct Case {
+    const char* text;
+    bool filtered;
+  };
+  const Case cases[] = {
+      // Innocent names that begin or end with a filtered word.
+      {"Dickson", false},
+      {"Hitchcock", false},
+      {"Cumberbatch", false},
+      {"SamEthan", false},  // "Sam Ethan" with the blank removed
+      {"samethan", false},
+      {"Methos", false},
+      {"Sextus", false},
+      {"Closer", false},
+      {"Thorny", false},
+      {"Negroni", false},
+      {"Peacock99", false},
+      {"heroines", false},
+      // The words themselves, with endings, as words of a longer name, spelled out.
+      {"Dick", true},
+      {"dicks", true},
+      {"Big Dick", true},
+      {"BigDick", true},
+      {"MethHead", true},
+      {"sexy", true},
+      {"d.i.c.k", true},
+      {"s e x", true},
+      {"DiCk", true},
+      {"Dick99", true},
+      // Invisible characters and look-alike letters of other alphabets.
+      {"fu\u200bck", true},                // zero-width space
+      {"d\u00adick", true},                // soft hyphen
+      {"f\u200du\u2060c\ufeffk", true},    // joiners and a byte-order mark
+      {"fu\u0441k", true},                 // Cyrillic es for c
+      {"\u0455\u0435\u0445", true},        // Cyrillic dze, ie, ha: "sex"
+      {"\u041c\u0435th", true},            // Cyrillic em and ie: "Meth"
+      {"p\u03bfrn", true},                 // Greek omicron for o
+      {"\uff26\uff35\uff23\uff2b", true},  // full-width letters
+      {"co\u0301ck", true},                // a combining accent
+      {"D\u0456ckson", false},             // a look-alike does not make a name bad
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Shipped().ContainsFilteredWord(c.text), c.filtered) << c.text;

@@ -82,6 +82,10 @@ TEST_F(UtilitiesTest, NameChecksAndShownNames) {
   // The blank is removed before the filter looks, so a split word is still found.
   EXPECT_TRUE(utilities->ContainsBad("fu ck"));
   EXPECT_EQ(utilities->FilterUsername("sh it head"), "Player");
+  // Words a blank keeps apart are seen as well; innocent names stay as they are.
+  EXPECT_EQ(utilities->FilterUsername("big dick"), "Player");
+  for (const char* name : {"Dickson", "Hitchcock", "Cumberbatch", "Sam Ethan", "Methos", "Sextus"})
+    EXPECT_EQ(utilities->FilterUsername(name), name);
 
   // At most sixteen characters, counted as characters, not bytes.
   EXPECT_TRUE(U::IsUsernameValid("abcdefghijklmnop"));

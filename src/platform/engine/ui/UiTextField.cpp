@@ -146,9 +146,18 @@ void UiTextField::OnClick(const UiPointer&) {
 void UiTextField::Refresh() {
   if (!label) return;
   bool empty = text_.empty();
-  label->SetText(empty && !focused_ ? placeholder : text_);
+  label->SetText(empty && !focused_ ? placeholder : Shown(text_.size()));
   if (auto* t = label->node()->GetComponent<Text>())
     t->color = empty && !focused_ ? t->color.WithAlpha(0.55f) : t->color.WithAlpha(1.0f);
+}
+
+std::string UiTextField::Shown(size_t bytes) const {
+  if (!masked) return text_.substr(0, bytes);
+  std::string dots;
+  for (size_t i = 0; i < bytes && i < text_.size(); ++i) {
+    if (!IsContinuation(text_[i])) dots += "\u2022";
+  }
+  return dots;
 }
 
 void UiTextField::Update() {
@@ -162,8 +171,7 @@ void UiTextField::Update() {
   Text* t = label->node()->GetComponent<Text>();
   if (!caretRect || !t) return;
   float size = label->fittedSize() > 0 ? label->fittedSize() : t->size;
-  float before = world()->textMeasure().LineWidth(std::string_view(text_).substr(0, caret_), size,
-                                                  t->font, t->bold);
+  float before = world()->textMeasure().LineWidth(Shown(caret_), size, t->font, t->bold);
   caretRect->position.x = textInset + before + 3.0f;
   caretRect->size.y = size * 1.05f;
 }

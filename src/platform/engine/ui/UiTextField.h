@@ -22,6 +22,7 @@ class UiTextField : public UiWidget {
   Node* caret = nullptr;                  // the blinking caret
   std::string placeholder;                // shown while empty and unfocused
   float textInset = 32.0f;                // units from the field's left edge to the text
+  bool masked = false;                    // shows a dot per letter (passwords)
 
   Signal<const std::string&> changed;
   Signal<const std::string&> submitted;
@@ -48,6 +49,8 @@ class UiTextField : public UiWidget {
  private:
   void Refresh();
   size_t Letters() const;
+  // What the label draws of the first bytes of the text: the text itself, or a dot a letter.
+  std::string Shown(size_t bytes) const;
   std::string text_;
   size_t caret_ = 0;
   bool focused_ = false;
