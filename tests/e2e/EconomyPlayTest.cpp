@@ -36,6 +36,7 @@
 #include "platform/engine/ui/UiPopup.h"
 #include "platform/engine/ui/UiRect.h"
 #include "platform/engine/ui/UiScrollList.h"
+#include "platform/engine/ui/UiTextField.h"
 #include "platform/engine/ui/UiWidget.h"
 #include "platform/ports/AdPlayback.h"
 #include "platform/sdl/SdlWindow.h"
@@ -46,6 +47,7 @@
 #include "screens/OfferPopup.h"
 #include "screens/PlaySection.h"
 #include "screens/ResultsScreen.h"
+#include "screens/account/LoginScreen.h"
 #include "screens/bags/BagInfoPopup.h"
 #include "screens/bags/BagOpeningScreen.h"
 #include "screens/bags/WonBagPopup.h"
@@ -55,6 +57,7 @@
 #include "screens/store/StoreSection.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/LoginFlow.h"
 #include "services/TimersManager.h"
 
 namespace {
@@ -200,6 +203,26 @@ class EconomyPlay : public ::testing::Test {
 }  // namespace
 
 TEST_F(EconomyPlay, ANewPlayerWinsABagOpensItBuysInTheStoreSpinsAndItIsAllSaved) {
+  // A new guest chooses a nickname with the mouse and the keyboard.
+  LoginScreen* login = Screen<LoginScreen>();
+  ASSERT_NE(login, nullptr);
+  // (the login screen offers its ways in when the automatic sign-in has none to offer)
+  ASSERT_TRUE(Until(
+      [&] { return login->naming->ActiveInHierarchy() || login->methods->ActiveInHierarchy(); },
+      20));
+  if (!login->naming->ActiveInHierarchy()) Click(login->guestButton->node());
+  ASSERT_TRUE(Until([&] { return login->naming->ActiveInHierarchy(); }, 20));
+  Frames(20);
+  Save("nickname");
+  Click(login->nicknameField->node());
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "Tester", sizeof(text.text.text));
+  SDL_PushEvent(&text);
+  Frames(3);
+  Click(login->nicknameConfirm->node());
+  ASSERT_TRUE(Until([&] { return services->login()->state() == LoginFlow::State::InMenu; }, 20));
+  ASSERT_TRUE(Until([&] { return !login->popup->node()->ActiveInHierarchy(); }, 3));
   ASSERT_TRUE(Until(
       [&] {
         CloudManager* cloud = CloudManager::instance;
