@@ -10,6 +10,7 @@
 ScreenTour ScreenTour::Standard() {
   ScreenTour tour;
   AddMenuTourStops(tour);
+  AddEconomyTourStops(tour);
   AddMatchTourStops(tour);
   // Last: it stops play.
   AddNewVersionTourStop(tour);

@@ -63,5 +63,6 @@ class ScreenTour {
 
 // The areas' stops (one file each under src/app/tour).
 void AddMenuTourStops(ScreenTour& tour);
+void AddEconomyTourStops(ScreenTour& tour);
 void AddMatchTourStops(ScreenTour& tour);
 void AddNewVersionTourStop(ScreenTour& tour);

@@ -45,8 +45,8 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
 
   struct Case {
     int section;
-    const char* title;  // the coming-soon card's title; none for a section already built
-  } cases[] = {{MainMenu::kStore, "Store"},
+    const char* title;  // the coming-soon card's title; none for a section that is built
+  } cases[] = {{MainMenu::kStore, nullptr},
                {MainMenu::kCollection, nullptr},
                {MainMenu::kEvents, nullptr},
                {MainMenu::kLeaderboard, nullptr},
