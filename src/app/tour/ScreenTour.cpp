@@ -9,7 +9,13 @@
 
 ScreenTour ScreenTour::Standard() {
   ScreenTour tour;
+  // First: a new player's start.
+  AddTutorialTourStop(tour);
   AddMenuTourStops(tour);
+  AddCollectionTourStops(tour);
+  AddDeviceTourStops(tour);
+  AddLobbyTourStops(tour);
+  AddMinigameTourStops(tour);
   AddMatchTourStops(tour);
   // Last: it stops play.
   AddNewVersionTourStop(tour);
