@@ -23,7 +23,7 @@ foreach(picture ${pictures})
   endif()
 endforeach()
 foreach(name 01_tutorial _play section_store offers hall_info collection_item rate private_code
-    minigame_targets waiting versus match_messages results unlock_rank new_version)
+    private_lobby minigame_targets waiting versus match_messages results unlock_rank new_version)
   file(GLOB found "${FOLDER}/${SIZE}/*${name}.png")
   if(NOT found)
     message(FATAL_ERROR "no picture of ${name}")
