@@ -92,7 +92,7 @@ struct Sample {
     for (int i = 0; i < 30; ++i) {
       Node* row = list->AddRow("Row" + std::to_string(i), 130);
       Color tint = i == 3 ? UiStyle::kYellow : UiStyle::kBlueLight;
-      UiFactory::Panel(row, "Back", "uiCard", tint);
+      UiFactory::Panel(row, "Back", UiArt::kCard, tint);
       UiLabel* name = UiFactory::Label(
           row, "Name", std::to_string(i + 1) + ".  Player " + std::to_string(100 + i * 7),
           UiStyle::kBody, Text::Font::Body, i == 3 ? UiStyle::kTextDark : Color::White());
