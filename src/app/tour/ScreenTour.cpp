@@ -9,8 +9,14 @@
 
 ScreenTour ScreenTour::Standard() {
   ScreenTour tour;
+  // First: a new player's start.
+  AddTutorialTourStop(tour);
   AddMenuTourStops(tour);
   AddEconomyTourStops(tour);
+  AddCollectionTourStops(tour);
+  AddDeviceTourStops(tour);
+  AddLobbyTourStops(tour);
+  AddMinigameTourStops(tour);
   AddMatchTourStops(tour);
   // Last: it stops play.
   AddNewVersionTourStop(tour);

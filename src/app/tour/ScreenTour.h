@@ -65,4 +65,9 @@ class ScreenTour {
 void AddMenuTourStops(ScreenTour& tour);
 void AddEconomyTourStops(ScreenTour& tour);
 void AddMatchTourStops(ScreenTour& tour);
+void AddTutorialTourStop(ScreenTour& tour);
+void AddCollectionTourStops(ScreenTour& tour);
+void AddDeviceTourStops(ScreenTour& tour);
+void AddLobbyTourStops(ScreenTour& tour);
+void AddMinigameTourStops(ScreenTour& tour);
 void AddNewVersionTourStop(ScreenTour& tour);
