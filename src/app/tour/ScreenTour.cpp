@@ -10,8 +10,10 @@
 ScreenTour ScreenTour::Standard() {
   ScreenTour tour;
   // First: a new player's start.
+  AddSignInTourStops(tour);
   AddTutorialTourStop(tour);
   AddMenuTourStops(tour);
+  AddProfileTourStops(tour);
   AddEconomyTourStops(tour);
   AddCollectionTourStops(tour);
   AddDeviceTourStops(tour);

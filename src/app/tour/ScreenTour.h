@@ -65,6 +65,8 @@ class ScreenTour {
 void AddMenuTourStops(ScreenTour& tour);
 void AddEconomyTourStops(ScreenTour& tour);
 void AddMatchTourStops(ScreenTour& tour);
+void AddSignInTourStops(ScreenTour& tour);
+void AddProfileTourStops(ScreenTour& tour);
 void AddTutorialTourStop(ScreenTour& tour);
 void AddCollectionTourStops(ScreenTour& tour);
 void AddDeviceTourStops(ScreenTour& tour);
