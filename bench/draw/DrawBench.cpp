@@ -80,7 +80,7 @@ std::function<void(int)> BuildMenu(World& world) {
       RectOf(list->node())->Fill(24, 24, 24, 24);
       for (int i = 0; i < 200; ++i) {
         Node* row = list->AddRow("Row" + std::to_string(i), 130);
-        UiFactory::Panel(row, "Back", "uiCard", UiStyle::kBlueLight);
+        UiFactory::Panel(row, "Back", UiArt::kCard, UiStyle::kBlueLight);
         UiLabel* name =
             UiFactory::Label(row, "Name", std::to_string(i + 1) + ". Player", UiStyle::kBody);
         RectOf(name->node())->Fill(36, 10, 300, 10);

@@ -86,6 +86,8 @@ class GameWorld {
   LocalPlayerRecord& offlineRecord() { return offlineRecord_; }
   // What the start-up told the player, once the game is built (nullptr before).
   PlayerNotices* notices() const { return notices_; }
+  // The online side it was given (nullptr offline).
+  OnlineServices* online() const { return online_; }
 
  private:
   // One step of building the game scene, in start-up order.

@@ -21,6 +21,7 @@
 #include "platform/settings/DeviceSettings.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
+#include "services/LoginFlow.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -73,6 +74,20 @@ HeadlessMinigames::AttemptRun Attempt(MenuGame& g, std::string_view minigame, ui
        ++i) {
     g.backend->RunFrames(1, kFrame);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // A new player names itself and enters the game from the login screen.
+  if (LoginFlow* login = LoginFlow::instance) {
+    for (int i = 0; i < 20000 && login->state() != LoginFlow::State::Naming &&
+                    login->state() != LoginFlow::State::InMenu;
+         ++i) {
+      g.backend->RunFrames(1, kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (login->state() == LoginFlow::State::Naming) login->ConfirmPlayerName("Runner");
+    for (int i = 0; i < 20000 && login->state() != LoginFlow::State::InMenu; ++i) {
+      g.backend->RunFrames(1, kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   g.RunUntil([] { return false; }, 2.0);
   // From here the run follows the seed alone.

@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/ports/AdNetwork.h"
 #include "platform/ports/Analytics.h"
+#include "services/AdsManager.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
 #include "services/TimersManager.h"
@@ -98,6 +99,11 @@ bool StoreManager::BuyProduct(const StoreProduct& product) {
   Log::Info("Trying to buy product: " + product.id);
   if (product.oneTimePurchase && HasPurchasedItemBefore(product.id)) return false;
   if (!product.attachedTimerType.empty() && !TimerAllows(product.attachedTimerType)) return false;
+  // Nothing is taken for what cannot be given now.
+  if (!CanCredit(product)) {
+    Log::Warning("Product cannot be credited now: " + product.id);
+    return false;
+  }
   switch (product.purchaseType) {
     case PurchaseType::FREE:
       CreditProduct(product);
@@ -136,6 +142,32 @@ void StoreManager::CreditProduct(const StoreProduct& product) {
     CollectionManager::instance->UpdateChatsList();
   if (ports_.analytics) ports_.analytics->AnalyticsEvent("ProductCredits", product.id, 0);
   UpdateStore();
+}
+
+bool StoreManager::CanCredit(const StoreProduct& product) const {
+  const BagsManager* bags = BagsManager::instance;
+  const CollectionManager* collection = CollectionManager::instance;
+  for (const ProductItem& item : product.items) {
+    const std::string& type = item.itemType;
+    if (type == "Currency" || type == "SpecialCurrency") {
+      if (!collection || item.itemAmount < 0) return false;
+    } else if (type == "FreeSpinner" || type == "AdSpinner") {
+      if (spinningInProgress || (bags && bags->openingBagInProgress)) return false;
+    } else if (NumberAfter(type, "Ball", 1, 5) >= 0) {
+      if (!collection || item.itemAmount <= 0) return false;
+    } else if (NumberAfter(type, "Bag", 0, 5) >= 0) {
+      if (!bags || bags->openingBagInProgress || spinningInProgress) return false;
+    } else if (type == "BagTimerSkip") {
+      if (!bags || bags->GetBagState(bags->slotSelectedForBagScreen) != "Progress") return false;
+    } else if (type == "Chat") {
+      if (!collection || item.itemAmount < 0 ||
+          item.itemAmount >= static_cast<int32_t>(collection->chats.size()))
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 void StoreManager::CreditItem(const ProductItem& item) {
@@ -189,6 +221,21 @@ void StoreManager::WatchRewardedAd(std::string_view id, bool infoCheck) {
   }
   currentlyWatchingAdFor = std::string(id);
   Log::Info("Try to load video");
+  // The game's ads manager shows the ad on its screen and says whether it was watched to the
+  // end; without one the ad network of the ports plays it.
+  if (AdsManager* manager = AdsManager::instance) {
+    if (manager->showing()) {  // one ad at a time
+      currentlyWatchingAdFor = "None";
+      return;
+    }
+    manager->ShowRewardedAd(id, [](bool rewarded) {
+      StoreManager* store = StoreManager::instance;
+      if (!store) return;
+      if (rewarded) store->RewardPlayerForAd();
+      store->currentlyWatchingAdFor = "None";
+    });
+    return;
+  }
   if (AdNetwork* ads = Ads()) ads->Show(std::string(kRewardedPlacement));
 }
 
@@ -220,7 +267,8 @@ void StoreManager::UpdateStore() {
   BuildElements(coins, "Coins");
 
   bagsSectionShown = true;
-  std::vector<std::string> bags{"Bag0", "Bag1"};
+  // The daily club bag first, while its timer allows it.
+  std::vector<std::string> bags{"ClubBag", "Bag0", "Bag1"};
   for (int tier = 2; tier <= 4; ++tier)
     if (BagsManager::instance && BagsManager::instance->IsBagTierRevealed(tier))
       bags.push_back(Id("Bag", tier));

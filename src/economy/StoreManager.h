@@ -45,6 +45,10 @@ class StoreManager : public Behaviour {
   bool BuyProduct(const StoreProduct& product);
   // Gives the player what a product holds.
   void CreditProduct(const StoreProduct& product);
+  // Whether every item of a product can be credited now (a known item, a bag slot opening for a
+  // time skip, no bag opening or spin already running for a bag or a spin); a product that
+  // cannot is neither paid for nor credited.
+  bool CanCredit(const StoreProduct& product) const;
   // Whether a one-time product was bought already.
   bool HasPurchasedItemBefore(std::string_view id) const;
   // Records a one-time purchase.

@@ -31,7 +31,8 @@ void TrophyInfo::UpdateVisuals(int hall) {
   const int32_t loss = ranks ? ranks->GetTrophyLossAmountForHall(hall) : 0;
   const int32_t win = ranks ? ranks->GetTrophyWinAmountForHall(hall) : 0;
 
-  lossString = "-" + std::to_string(std::llabs(loss));
+  // A loss that takes nothing (at a rank's floor) reads 0, not -0.
+  lossString = loss == 0 ? "0" : "-" + std::to_string(std::llabs(loss));
   if (win > 0) {
     winString = "+" + std::to_string(win);
     winStringColor = winColor;

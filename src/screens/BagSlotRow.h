@@ -11,8 +11,9 @@ class UiButton;
 class UiLabel;
 
 // The play section's four bag slots, drawn from the bags kept in the player's data: an empty
-// slot is drawn as an empty slot, a slot with a bag shows the bag and its state. Opening bags is
-// for the bag screens; a press on a slot is handed on.
+// slot is drawn as an empty slot; a slot with a bag shows the bag in its tier's colour and its
+// state: waiting to be started, the countdown of its opening, or "Ready" (the bag bobbing). A
+// press on a slot is handed on (the bags manager's slot press).
 class BagSlotRow : public Behaviour {
  public:
   static constexpr int kSlots = 4;
@@ -26,6 +27,7 @@ class BagSlotRow : public Behaviour {
     UiButton* button = nullptr;
     Node* bag = nullptr;
     UiLabel* state = nullptr;
+    Node* timerIcon = nullptr;
   };
   std::array<Slot, kSlots> slots;
 
@@ -36,4 +38,5 @@ class BagSlotRow : public Behaviour {
 
  private:
   std::array<Connection, kSlots> pressed_;
+  float clock_ = 0.0f;
 };

@@ -98,8 +98,8 @@ void HallCard::Show(const HallFacts& facts, bool hasPrevious, bool hasNext) {
   if (lockText) lockText->SetText("Reach " + HallFacts::Number(facts.unlockReq) + " " + Trophy());
   if (closed) closed->SetActive(!locked && facts.closed);
   if (trophyLine)
-    trophyLine->SetText(Trophy() + " +" + std::to_string(facts.trophyWin) + "   " + Trophy() +
-                        " -" + std::to_string(facts.trophyLoss));
+    trophyLine->SetText(Trophy() + " +" + std::to_string(facts.trophyWin) + "   " + Trophy() + " " +
+                        HallFacts::Loss(facts.trophyLoss));
   if (prizeLine)
     prizeLine->SetText(facts.practice ? "Practice"
                                       : "Prize " + HallFacts::Number(facts.prize) + " <sprite=0>");

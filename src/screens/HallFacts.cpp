@@ -1,5 +1,6 @@
 #include "screens/HallFacts.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/Words.h"
@@ -33,6 +34,35 @@ int HallFacts::Coins() {
 
 std::string HallFacts::Number(long long value) {
   return UtilitiesManager::HandleBigNumbers(value, false);
+}
+
+std::string HallFacts::Compact(long long value) {
+  if (value < 0) return "-" + Compact(-value);
+  if (value < 10000) return Number(value);
+  // Three figures of the value in thousands, millions or billions, the point where it falls.
+  const char* units[] = {"K", "M", "B"};
+  long long scale = 1000;
+  for (const char* unit : units) {
+    if (value < scale * 1000 || unit == units[2]) {
+      const long long whole = value / scale;
+      if (whole >= 100) return std::to_string(whole) + unit;
+      const long long tenths = whole >= 10 ? value / (scale / 10) % 10 : -1;
+      const long long hundredths = whole < 10 ? value / (scale / 100) % 100 : -1;
+      char text[16];
+      if (tenths >= 0)
+        std::snprintf(text, sizeof text, "%lld.%lld%s", whole, tenths, unit);
+      else
+        std::snprintf(text, sizeof text, "%lld.%02lld%s", whole, hundredths, unit);
+      return text;
+    }
+    scale *= 1000;
+  }
+  return Number(value);
+}
+
+std::string HallFacts::Loss(long long trophies) {
+  trophies = std::llabs(trophies);
+  return trophies == 0 ? "0" : "-" + std::to_string(trophies);
 }
 
 HallFacts HallFacts::Read(int hall, const HallCatalogue& fallback) {

@@ -37,4 +37,9 @@ struct HallFacts {
   static int Coins();
   // A number in the game's big-number form ("12 500").
   static std::string Number(long long value);
+  // A number in at most five characters, for a small counter: "9 999", "12.3K", "456K",
+  // "1.23M" (rounded down, never more than it is).
+  static std::string Compact(long long value);
+  // The trophies a loss takes, as shown beside the trophy: "-10", or "0" when it takes none.
+  static std::string Loss(long long trophies);
 };

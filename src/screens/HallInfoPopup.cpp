@@ -114,7 +114,7 @@ void HallInfoPopup::Draw(int hall) {
 
   // What a win gives and a loss takes, and the trophies against the hall's limit.
   std::string winText = "+" + std::to_string(f.trophyWin);
-  std::string lossText = "-" + std::to_string(f.trophyLoss);
+  std::string lossText = HallFacts::Loss(f.trophyLoss);
   std::string totalText;
   float fill = 0.0f;
   if (view) {

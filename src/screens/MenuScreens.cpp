@@ -10,7 +10,6 @@
 #include "platform/engine/ui/ScrollMenuSimplified.h"
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiRect.h"
-#include "screens/ComingSoonCard.h"
 #include "screens/CoverWait.h"
 #include "screens/HallInfoPopup.h"
 #include "screens/HallListPopup.h"
@@ -32,16 +31,6 @@
 #include "screens/tutorial/TutorialOverlay.h"
 
 namespace {
-struct Soon {
-  int section;
-  const char* icon;
-  const char* title;
-  const char* text;
-};
-constexpr Soon kSoon[] = {
-    {MainMenu::kStore, "iconStore", "Store",
-     "Coin packs, bags and the daily spinner are on their way."},
-};
 
 // Where the flying coins, cash and trophies land and start from, when the collection has none.
 void BindSymbols(UiCanvas& canvas, const TopBar& bar) {
@@ -95,9 +84,7 @@ MenuScreens::Parts MenuScreens::Build(World& world, GameManager& game, const Inp
   play.offers = p.offers;
   p.play = PlaySection::Build(p.menu->Page(MainMenu::kPlay), play);
   p.menu->play = p.play;
-  for (const Soon& s : kSoon)
-    p.comingSoon[static_cast<size_t>(s.section)] =
-        ComingSoonCard::Build(p.menu->Page(s.section), s.icon, s.title, s.text);
+  p.economy = EconomyScreens::Build(canvas, game, *p.menu, p.play);
   p.collection =
       CollectionSection::Build(p.menu->Page(MainMenu::kCollection), {&canvas, p.menu, p.offers});
   // The minigames: their cards in the events section, the card in their hall, and the

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "screens/store/EconomyScreens.h"
+
 class AdPlayback;
 class AdScreen;
 class CollectionSection;
@@ -65,6 +67,7 @@ class MenuScreens {
     MinigameCard* minigameCard = nullptr;
     TutorialOverlay* tutorial = nullptr;
     std::array<Node*, 5> comingSoon{};  // the cards of the sections still to come (play: none)
+    EconomyScreens::Parts economy;      // the store section, the bag and spinner screens
   };
 
   // Builds the screens into the world and shows the menu on the play section.

@@ -76,8 +76,13 @@ PlaySection* PlaySection::Build(Node* page, const Parts& parts) {
 
   section->spinner = ScreenLook::RoundButton(n, "Spinner", "iconSpinner");
   section->spinner->rect()->Place(UiAnchor::BottomLeft, {60, 322}, {144, 156});
-  section->spinnerClicked_ = section->spinner->clicked.Connect(
-      [section] { section->Tell("The spinner opens in the store soon"); });
+  section->spinnerClicked_ = section->spinner->clicked.Connect([section] {
+    if (section->onSpinner) {
+      section->onSpinner();
+    } else {
+      section->Tell("The spinner opens in the store soon");
+    }
+  });
   section->listButton = ScreenLook::RoundButton(n, "HallList", "iconHallList");
   section->listButton->rect()->Place(UiAnchor::BottomRight, {-60, 322}, {144, 156});
   section->listClicked_ = section->listButton->clicked.Connect([section] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "economy/HallCatalogue.h"
@@ -64,6 +65,8 @@ class PlaySection : public Behaviour {
   void OnEnter();
   // The halls a player may page through, in hall order.
   bool Listed(int hall) const;
+  // The spinner's side button (without it the button says the spinner is still to come).
+  std::function<void()> onSpinner;
 
   Parts parts;
   HallCard* card = nullptr;

@@ -20,6 +20,7 @@
 #include "screens/LobbyTexts.h"
 #include "screens/NextMatch.h"
 #include "screens/ScreenKit.h"
+#include "screens/SymbolSpots.h"
 
 namespace {
 // The results strip's dots, three times the flow's sizes (which are the strip's own units).
@@ -101,6 +102,14 @@ ResultsScreen* ResultsScreen::Build(Node* parent, GameManager& game, NextMatch& 
   screen->coinsText = coins.value;
   RewardRow trophies = BuildRow(card, "Trophies", "iconTrophy", "Trophies", -42 - 2 * kRowHeight);
   screen->trophiesRow = trophies.node;
+  // The stakes fly from the players into the pot and the pot to the winner; trophies won fly
+  // from their change into the row.
+  screen->potSpot_ = pot.icon->node();
+  screen->yourSpot_ = SymbolSpots::Spot(screen->yourAvatar->node(), "iconCoin", {96, 96});
+  screen->opponentSpot_ = SymbolSpots::Spot(screen->opponentAvatar->node(), "iconCoin", {96, 96});
+  screen->trophySpot_ = trophies.icon->node();
+  SymbolSpots::ClaimPot(screen->potSpot_, screen->yourSpot_, screen->opponentSpot_);
+  SymbolSpots::ClaimTrophies(trophies.change->node(), nullptr);
   screen->trophiesText = trophies.value;
   screen->trophyChangeText = trophies.change;
   RewardRow bag = BuildRow(card, "Bag", "iconBag", "", -42 - 3 * kRowHeight);
@@ -171,10 +180,19 @@ void ResultsScreen::Start() {
 
 void ResultsScreen::OnEnable() {
   if (!built_) return;  // enabled as it is made, before its parts exist
+  SymbolSpots::ClaimPot(potSpot_, yourSpot_, opponentSpot_);
+  trophyGoalBefore_ = SymbolSpots::ClaimTrophies(trophyChangeText->node(), trophySpot_);
   trophyChangeSeen_ = false;
   trophyChange_.clear();
   bagSeen_ = false;
   Refresh();
+}
+
+void ResultsScreen::OnDisable() {
+  // The trophies fly to the top bar again.
+  CollectionManager* collection = CollectionManager::instance;
+  if (built_ && collection && collection->trophyGoal == trophySpot_ && trophyGoalBefore_)
+    collection->trophyGoal = trophyGoalBefore_;
 }
 
 void ResultsScreen::Update() {

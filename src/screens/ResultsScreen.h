@@ -61,6 +61,7 @@ class ResultsScreen : public Behaviour {
 
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -81,5 +82,11 @@ class ResultsScreen : public Behaviour {
   Connection menuClicked_;
   Connection openClicked_;
   Connection discardClicked_;
+  // Where the pot's and the trophies' symbols fly while these results show.
+  Node* potSpot_ = nullptr;
+  Node* yourSpot_ = nullptr;
+  Node* opponentSpot_ = nullptr;
+  Node* trophySpot_ = nullptr;
+  Node* trophyGoalBefore_ = nullptr;
   bool built_ = false;
 };

@@ -1,10 +1,10 @@
 #include "screens/ScreenKit.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/engine/DrawGroup.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/ui/UiArt.h"
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiFactory.h"
 #include "platform/engine/ui/UiImage.h"
@@ -35,22 +35,7 @@ const char* ButtonPicture(UiButtonColor color) {
 }  // namespace
 
 SpriteSlice ScreenKit::SliceOf(const std::string& picture) {
-  // The insets of the art set's nine-slice pictures (left, bottom, right, top).
-  static const std::map<std::string, SpriteSlice, std::less<>> slices = {
-      {"avatarFrame", {64, 64, 64, 68}},    {"buttonBlue", {42, 64, 42, 56}},
-      {"buttonGreen", {42, 64, 42, 56}},    {"buttonGrey", {42, 64, 42, 56}},
-      {"buttonRed", {42, 64, 42, 56}},      {"buttonSmall", {36, 54, 36, 47}},
-      {"loadingBarBack", {30, 28, 30, 28}}, {"loadingBarFill", {22, 20, 22, 20}},
-      {"panelCard", {56, 56, 56, 56}},      {"panelCounter", {42, 40, 42, 40}},
-      {"panelDark", {56, 56, 56, 56}},      {"panelInput", {34, 38, 34, 38}},
-      {"panelLight", {56, 56, 56, 56}},     {"panelPopup", {58, 60, 58, 58}},
-      {"panelSlot", {36, 40, 36, 40}},      {"panelTopBar", {36, 56, 36, 8}},
-      {"ribbon", {84, 70, 84, 68}},         {"toastPill", {61, 58, 61, 65}},
-  };
-  std::string base = picture;
-  if (base.size() > 7 && base.ends_with("Pressed")) base.resize(base.size() - 7);
-  auto it = slices.find(base);
-  return it == slices.end() ? SpriteSlice{} : it->second;
+  return UiArt::FrameOf(picture).slice;
 }
 
 UiPanel* ScreenKit::Panel(Node* parent, std::string name, std::string picture, Color tint) {

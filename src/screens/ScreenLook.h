@@ -6,6 +6,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/ui/UiArt.h"
 #include "platform/engine/ui/UiStyle.h"
 
 class Node;
@@ -23,10 +24,7 @@ class UiPopup;
 class ScreenLook {
  public:
   // How a panel picture is cut and how far its shadow reaches past its body, in its own units.
-  struct Frame {
-    SpriteSlice slice;
-    float outLeft = 0, outBottom = 0, outRight = 0, outTop = 0;
-  };
+  using Frame = UiArt::Frame;
   // The frame of an interface picture (none for a picture that is not a panel).
   static Frame FrameOf(const std::string& picture);
   // Hangs a panel picture on a node with a rectangle: nine-sliced at a scale (node units per

@@ -22,13 +22,19 @@
 #include "screens/ScreenLook.h"
 
 namespace {
+// Between the player's part on the left and the gear on the right, the two counters take what is
+// left of the bar.
+constexpr float kPlayerWidth = 340.0f;
+constexpr float kCoinsWidth = 262.0f;
+constexpr float kCashWidth = 246.0f;
+
 // The number a counter shows now: its displayed value, rounded.
 long long Shown(const AmountCounter& counter) {
   return static_cast<long long>(std::nearbyint(counter.visualAmount2));
 }
 
-// A counter: the pill, the amount's picture over its left end, the number, a plus button over
-// its right end.
+// A counter: the pill, the amount's picture over its left end, the number (five characters at
+// most: the compact form), a plus button over its right end.
 Node* Counter(Node* parent, const char* name, const char* icon, UiLabel** count, Node** symbol,
               UiButton** plus) {
   Node* n = parent->CreateChild(name);
@@ -38,12 +44,13 @@ Node* Counter(Node* parent, const char* name, const char* icon, UiLabel** count,
   *symbol = ScreenLook::Icon(n, "Icon", icon)->node();
   RectOf(*symbol)->Place(UiAnchor::Left, {-4, 0}, {92, 92});
   *count = ScreenLook::Label(n, "Count", "0", UiStyle::kBody);
-  RectOf((*count)->node())->Fill(92, 12, 84, 12);
+  RectOf((*count)->node())->Fill(84, 12, 74, 12);
   (*count)->wrap = false;
+  (*count)->minSize = 30.0f;
   *plus = ScreenLook::Button(n, "Plus", "", "Small", 0.6f);
-  (*plus)->rect()->Place(UiAnchor::Right, {6, 2}, {86, 86});
+  (*plus)->rect()->Place(UiAnchor::Right, {6, 2}, {80, 80});
   RectOf(ScreenLook::Icon((*plus)->node()->Find("Body/Face"), "Icon", "iconPlus")->node())
-      ->Fill(20, 14, 20, 12);
+      ->Fill(18, 12, 18, 10);
   return n;
 }
 
@@ -71,7 +78,7 @@ TopBar* TopBar::Build(UiCanvas& canvas, GameManager& game) {
   bar->items = UiFactory::Box(root, "Items");
 
   bar->player = bar->items->CreateChild("Player");
-  bar->player->AddComponent<UiRect>()->Place(UiAnchor::Left, {0, 0}, {380, 140});
+  bar->player->AddComponent<UiRect>()->Place(UiAnchor::Left, {0, 0}, {kPlayerWidth, 140});
   Node* frame =
       ScreenLook::Panel(bar->player, "Frame", "avatarFrame", Color::White(), 0.45f)->node();
   RectOf(frame)->Place(UiAnchor::Left, {0, 0}, {124, 124});
@@ -85,7 +92,7 @@ TopBar* TopBar::Build(UiCanvas& canvas, GameManager& game) {
   bar->name->wrap = false;
 
   bar->trophies = bar->items->CreateChild("Trophies");
-  bar->trophies->AddComponent<UiRect>()->Place(UiAnchor::Left, {140, -28}, {240, 84});
+  bar->trophies->AddComponent<UiRect>()->Place(UiAnchor::Left, {140, -28}, {200, 84});
   bar->trophies->AddComponent<DrawGroup>();
   bar->trophyButton = bar->trophies->AddComponent<UiButton>();
   Node* trophyBody = UiFactory::Box(bar->trophies, "Body");
@@ -93,12 +100,12 @@ TopBar* TopBar::Build(UiCanvas& canvas, GameManager& game) {
   bar->trophyIcon = ScreenLook::Icon(trophyBody, "Icon", "iconTrophy")->node();
   RectOf(bar->trophyIcon)->Place(UiAnchor::TopLeft, {0, 2}, {54, 54});
   bar->trophyCount = ScreenLook::Label(trophyBody, "Count", "0", UiStyle::kBody);
-  RectOf(bar->trophyCount->node())->Place(UiAnchor::TopLeft, {62, 0}, {178, 54});
+  RectOf(bar->trophyCount->node())->Place(UiAnchor::TopLeft, {62, 0}, {138, 54});
   bar->trophyCount->align = Text::Align::Left;
   bar->trophyCount->wrap = false;
   Node* rankBar =
       ScreenLook::Panel(trophyBody, "RankBar", "loadingBarBack", Color::White(), 0.35f)->node();
-  RectOf(rankBar)->Place(UiAnchor::BottomLeft, {0, 2}, {236, 24});
+  RectOf(rankBar)->Place(UiAnchor::BottomLeft, {0, 2}, {196, 24});
   bar->rankFill =
       ScreenLook::Panel(rankBar, "Fill", "loadingBarFill", Color::White(), 0.3f)->node();
 
@@ -107,10 +114,10 @@ TopBar* TopBar::Build(UiCanvas& canvas, GameManager& game) {
   bar->gear = bar->gearButton->node();
   bar->cash =
       Counter(bar->items, "Cash", "iconCash", &bar->cashCount, &bar->cashIcon, &bar->cashPlus);
-  RectOf(bar->cash)->Place(UiAnchor::Right, {-124, 0}, {206, 100});
+  RectOf(bar->cash)->Place(UiAnchor::Right, {-118, 0}, {kCashWidth, 100});
   bar->coins =
       Counter(bar->items, "Coins", "iconCoin", &bar->coinCount, &bar->coinIcon, &bar->coinsPlus);
-  RectOf(bar->coins)->Place(UiAnchor::Right, {-348, 0}, {260, 100});
+  RectOf(bar->coins)->Place(UiAnchor::Right, {-118 - kCashWidth - 10, 0}, {kCoinsWidth, 100});
 
   bar->coinsClicked_ = bar->coinsPlus->clicked.Connect([bar] {
     if (bar->onStore) bar->onStore();
@@ -155,8 +162,8 @@ void TopBar::Update() {
     if (selected >= 0 && selected < collection->AvatarCount())
       avatar->sprite()->color = collection->avatars[static_cast<size_t>(selected)].avatarColor;
   }
-  coinCount->SetText(HallFacts::Number(collection ? Shown(collection->currency) : 0));
-  cashCount->SetText(HallFacts::Number(collection ? Shown(collection->specialCurrency) : 0));
+  coinCount->SetText(HallFacts::Compact(collection ? Shown(collection->currency) : 0));
+  cashCount->SetText(HallFacts::Compact(collection ? Shown(collection->specialCurrency) : 0));
   trophyCount->SetText(HallFacts::Number(collection ? Shown(collection->trophy) : 0));
 
   // The rank bar: how far the stored trophies are through their rank, in the rank's colour.

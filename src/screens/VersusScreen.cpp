@@ -17,6 +17,7 @@
 #include "screens/AvatarView.h"
 #include "screens/LobbyTexts.h"
 #include "screens/ScreenKit.h"
+#include "screens/SymbolSpots.h"
 
 namespace {
 constexpr double kScrollStep = 0.16665;
@@ -64,6 +65,9 @@ VersusScreen* VersusScreen::Build(Node* parent, GameManager& game) {
   RectOf(screen->potPill)->Place(UiAnchor::Center, {0, -450}, {520, 120});
   Sprite* coin = ScreenKit::Icon(screen->potPill, "Icon", "iconCoin");
   RectOf(coin->node())->Place(UiAnchor::Left, {-10, 0}, {130, 130});
+  screen->potSpot_ = coin->node();
+  screen->yourSpot_ = SymbolSpots::Spot(screen->yourAvatar->node(), "iconCoin", {96, 96});
+  screen->opponentSpot_ = SymbolSpots::Spot(screen->opponentAvatar->node(), "iconCoin", {96, 96});
   screen->potText = ScreenKit::Label(screen->potPill, "Amount", "", UiStyle::kHeading);
   RectOf(screen->potText->node())->Fill(130, 10, 30, 10);
   screen->potText->wrap = false;
@@ -80,6 +84,7 @@ VersusScreen* VersusScreen::Build(Node* parent, GameManager& game) {
 
 void VersusScreen::OnEnable() {
   if (!built_) return;  // enabled as it is made, before its parts exist
+  SymbolSpots::ClaimPot(potSpot_, yourSpot_, opponentSpot_);
   nextScroll_ = 0.0;
   Refresh();
 }

@@ -37,5 +37,9 @@ class VersusScreen : public Behaviour {
 
   GameManager& game_;
   double nextScroll_ = 0.0;
+  // Where the stakes fly from (both players) and to (the pot's coin).
+  Node* potSpot_ = nullptr;
+  Node* yourSpot_ = nullptr;
+  Node* opponentSpot_ = nullptr;
   bool built_ = false;
 };

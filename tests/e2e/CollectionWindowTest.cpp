@@ -24,6 +24,7 @@
 #include "economy/CollectionManager.h"
 #include "economy/StoreManager.h"
 #include "flow/MatchHistory.h"
+#include "flow/TutorialManager.h"
 #include "game/AudioManager.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/AudioSource.h"
@@ -207,6 +208,14 @@ TEST_P(CollectionWindowTest, AnItemIsEquippedAndUpgradedWithTheMouseAndTheDocume
   ASSERT_TRUE(RunUntil([&] { return login.state() == LoginFlow::State::Naming; }));
   ASSERT_TRUE(login.ConfirmPlayerName("Collector"));
   ASSERT_TRUE(RunUntil([&] { return login.state() == LoginFlow::State::InMenu; }));
+  Seconds(1.0f);
+  // A new player's first start is the tutorial: walked through to its end, it lands on the menu.
+  TutorialManager& tutorial = *TutorialManager::instance;
+  for (int i = 0; tutorial.tutorialOn && i < 200; ++i) {
+    tutorial.UpdateTutorialPhase("");
+    Frame();
+  }
+  ASSERT_TRUE(RunUntil([&] { return game->menu()->node()->ActiveInHierarchy(); }));
   Seconds(1.0f);
   CollectionManager& items = *CollectionManager::instance;
   CloudManager& cloud = *CloudManager::instance;

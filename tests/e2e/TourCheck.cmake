@@ -22,8 +22,8 @@ foreach(picture ${pictures})
     message(FATAL_ERROR "${picture} is ${bytes} bytes")
   endif()
 endforeach()
-foreach(name 01_play section_store offers hall_info waiting versus match_messages results
-    unlock_rank new_version)
+foreach(name 01_nickname _tutorial _play section_store profile bag_opening spinner offers hall_info collection_item rate private_code
+    private_lobby minigame_targets waiting versus match_messages results unlock_rank new_version)
   file(GLOB found "${FOLDER}/${SIZE}/*${name}.png")
   if(NOT found)
     message(FATAL_ERROR "no picture of ${name}")

@@ -6,12 +6,15 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ScreenshotPicture.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiBadge.h"
 #include "platform/engine/ui/UiButton.h"
@@ -89,7 +92,7 @@ struct Sample {
     for (int i = 0; i < 30; ++i) {
       Node* row = list->AddRow("Row" + std::to_string(i), 130);
       Color tint = i == 3 ? UiStyle::kYellow : UiStyle::kBlueLight;
-      UiFactory::Panel(row, "Back", "uiCard", tint);
+      UiFactory::Panel(row, "Back", UiArt::kCard, tint);
       UiLabel* name = UiFactory::Label(
           row, "Name", std::to_string(i + 1) + ".  Player " + std::to_string(100 + i * 7),
           UiStyle::kBody, Text::Font::Body, i == 3 ? UiStyle::kTextDark : Color::White());
@@ -253,6 +256,94 @@ TEST_P(UiWindowTest, TheWindowsKeysAndTypedTextReachAFocusedField) {
   Push(e);  // then closes the pop-up
   Frames(2);
   EXPECT_FALSE(sample.popup->isOpen());
+}
+
+// Large nine-slice panels at a tall phone's full size, drawn by the software renderer and by the
+// accelerated one (where the display has one), after many small pictures have filled the atlas
+// around theirs: inside their borders they show only their own middle, never a neighbour's.
+TEST(UiWindowPanels, ALargeSlicedPanelShowsOnlyItsOwnMiddle) {
+  setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") ? "x11" : "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Case {
+    const char* picture;
+    Color tint;
+    float sliceScale;
+    Vec2 size;
+    Vec2 at;
+  };
+  const Case cases[] = {
+      {"panelDark", Color::White(), 1.0f, {940, 560}, {0, 620}},
+      {"panelLight", UiStyle::kBlueLight, 1.0f, {940, 560}, {0, 20}},
+      {"panelLight", Color::White().WithAlpha(0.9f), 0.5f, {940, 560}, {0, -580}},
+      {"panelDark", UiStyle::kRed, 0.6f, {400, 300}, {-260, -1030}},
+      {"panelLight", UiStyle::kGreen, 1.0f, {480, 300}, {260, -1030}},
+  };
+  const char* icons[] = {"iconCoin",  "iconCash",   "iconTrophy",  "iconGear",   "iconPlay",
+                         "iconLock",  "iconBag",    "iconStar",    "iconStore",  "iconChat",
+                         "iconInfo",  "iconCheck",  "iconClose",   "iconPlus",   "iconShare",
+                         "iconTimer", "iconRank",   "iconCopy",    "rarityEpic", "rarityRare",
+                         "buttonRed", "buttonBlue", "buttonGreen", "badge",      "ribbon"};
+  for (bool software : {true, false}) {
+    SdlWindow window;
+    SdlWindow::Options options;
+    options.width = 1080;
+    options.height = 2340;
+    options.software = software;
+    options.artFolder = TT_ART_FOLDER;
+    ASSERT_TRUE(window.Open(options));
+    World world{3};
+    window.Attach(world);
+    UiCanvas* canvas = UiCanvas::Create(world);
+    float x = -500;
+    for (const char* icon : icons) {
+      UiImage* image = UiFactory::Image(canvas->safe(), icon, icon);
+      RectOf(image->node())->Place(UiAnchor::Top, {x, -20}, {40, 40});
+      x += 42;
+    }
+    std::vector<Node*> panels;
+    for (const Case& c : cases) {
+      Node* n = UiFactory::Box(canvas->safe(), c.picture);
+      RectOf(n)->Place(UiAnchor::Center, c.at, c.size);
+      auto* sprite = n->AddComponent<Sprite>(c.picture);
+      sprite->color = c.tint;
+      sprite->slice = {56, 56, 56, 56};
+      sprite->sliceScale = c.sliceScale;
+      n->AddComponent<UiPanel>();
+      panels.push_back(n);
+    }
+    for (int i = 0; i < 3; ++i) {
+      window.PumpEvents(world);
+      world.Step(1.0f / 60.0f);
+    }
+    const std::string name = std::string("ui_panels_") + window.rendererName();
+    const std::filesystem::path file = ShotFolder() / (name + ".png");
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    ScreenshotPicture shot(file.string());
+    ASSERT_TRUE(shot.ok());
+    for (size_t i = 0; i < panels.size(); ++i) {
+      const Case& c = cases[i];
+      // Points all over the middle, a border's width in from each edge.
+      const float inset = 60.0f * c.sliceScale + 12.0f;
+      const Vec2 half = c.size * 0.5f - Vec2{inset, inset};
+      auto pixel = [&](float fx, float fy) {
+        Vec2 p = canvas->CanvasToScreen(canvas->node()->InverseTransformPoint(
+            panels[i]->TransformPoint({fx * half.x, fy * half.y})));
+        return shot.At(std::clamp(static_cast<int>(p.x), 0, shot.width() - 1),
+                       std::clamp(shot.height() - 1 - static_cast<int>(p.y), 0, shot.height() - 1));
+      };
+      const Rgb middle = pixel(0, 0);
+      int worst = 0;
+      for (int gy = -6; gy <= 6; ++gy)
+        for (int gx = -12; gx <= 12; ++gx) {
+          Rgb p = pixel(gx / 12.0f, gy / 6.0f);
+          worst = std::max(worst, std::abs(p.r - middle.r) + std::abs(p.g - middle.g) +
+                                      std::abs(p.b - middle.b));
+        }
+      EXPECT_LT(worst, 24) << c.picture << " " << c.size.x << "x" << c.size.y << " on "
+                           << window.rendererName();
+    }
+    window.Detach(world);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UiWindowTest,

@@ -27,12 +27,13 @@ const MenuScreens::Parts& Menu(TourContext& t) {
   return t.game().menuScreens();
 }
 
-// The stored coins, as if the player had always had them.
-void SetCoins(int32_t coins) {
+// The stored coins (and cash), as if the player had always had them.
+void SetCoins(int32_t coins, int32_t cash = -1) {
   CloudManager* cloud = CloudManager::instance;
   CollectionManager* collection = CollectionManager::instance;
   if (!cloud || !collection) return;
   cloud->Write(DataManager::coinsKey, coins);
+  if (cash >= 0) cloud->Write(DataManager::cashKey, cash);
   collection->LoadAmounts();
 }
 
@@ -74,6 +75,16 @@ void AddMenuTourStops(ScreenTour& tour) {
               t.Seconds(0.4f);
             },
             [](TourContext& t) { t.Seconds(3.0f); }});
+  tour.Add({"top_bar_millions",
+            [](TourContext& t) {
+              // Seven figures of each in the top bar's counters.
+              SetCoins(9876543, 1234567);
+              t.Seconds(0.3f);
+            },
+            [](TourContext& t) {
+              SetCoins(300, 8);
+              t.Seconds(0.3f);
+            }});
   tour.Add({"offers",
             [](TourContext& t) {
               SetCoins(30);

@@ -9,7 +9,16 @@
 
 ScreenTour ScreenTour::Standard() {
   ScreenTour tour;
+  // First: a new player's start.
+  AddSignInTourStops(tour);
+  AddTutorialTourStop(tour);
   AddMenuTourStops(tour);
+  AddProfileTourStops(tour);
+  AddEconomyTourStops(tour);
+  AddCollectionTourStops(tour);
+  AddDeviceTourStops(tour);
+  AddLobbyTourStops(tour);
+  AddMinigameTourStops(tour);
   AddMatchTourStops(tour);
   // Last: it stops play.
   AddNewVersionTourStop(tour);

@@ -63,5 +63,13 @@ class ScreenTour {
 
 // The areas' stops (one file each under src/app/tour).
 void AddMenuTourStops(ScreenTour& tour);
+void AddEconomyTourStops(ScreenTour& tour);
 void AddMatchTourStops(ScreenTour& tour);
+void AddSignInTourStops(ScreenTour& tour);
+void AddProfileTourStops(ScreenTour& tour);
+void AddTutorialTourStop(ScreenTour& tour);
+void AddCollectionTourStops(ScreenTour& tour);
+void AddDeviceTourStops(ScreenTour& tour);
+void AddLobbyTourStops(ScreenTour& tour);
+void AddMinigameTourStops(ScreenTour& tour);
 void AddNewVersionTourStop(ScreenTour& tour);

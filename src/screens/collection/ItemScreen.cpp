@@ -61,7 +61,7 @@ ItemScreen* ItemScreen::Build(UiCanvas& canvas) {
   RectOf(cardBox)->Place(UiAnchor::TopLeft, {0, 0}, {300, 380});
   self->card = ItemCard::Build(cardBox, "Card");
 
-  self->rarityBack = UiFactory::Panel(body, "RarityBack", "uiCard")->node();
+  self->rarityBack = UiFactory::Panel(body, "RarityBack", UiArt::kCard)->node();
   RectOf(self->rarityBack)->Place(UiAnchor::TopLeft, {330, -10}, {320, 80});
   self->rarity = ScreenLook::Label(self->rarityBack, "Rarity", "", UiStyle::kBody);
   RectOf(self->rarity->node())->Fill(16, 6, 16, 6);

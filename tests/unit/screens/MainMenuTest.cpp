@@ -45,8 +45,8 @@ TEST(MainMenu, TheBottomBarsTabsReachEverySectionAndBackGoesHomeThenAsksToLeave)
 
   struct Case {
     int section;
-    const char* title;  // the coming-soon card's title; none for a section already built
-  } cases[] = {{MainMenu::kStore, "Store"},
+    const char* title;  // the coming-soon card's title; none for a section that is built
+  } cases[] = {{MainMenu::kStore, nullptr},
                {MainMenu::kCollection, nullptr},
                {MainMenu::kEvents, nullptr},
                {MainMenu::kLeaderboard, nullptr},
@@ -125,6 +125,23 @@ TEST(MainMenu, TheTopBarsCountersAreNeverBlankAndCountUpToTheCollectionsAmounts)
   EXPECT_LT(between, 1300);
   w.Seconds(3.0f);
   EXPECT_EQ(coins(), "1 300");  // the game's big-number form
+
+  // Up to seven figures show whole in their counters, in a compact form.
+  struct Big {
+    int32_t coins, cash;
+    const char* coinsShown;
+    const char* cashShown;
+  };
+  for (Big big : {Big{5300, 15, "5 300", "15"}, Big{99999, 123456, "99.9K", "123K"},
+                  Big{9876543, 1000000, "9.87M", "1.00M"}}) {
+    w.cloud->Write(DataManager::coinsKey, big.coins);
+    w.cloud->Write(DataManager::cashKey, big.cash);
+    w.collection->LoadAmounts();
+    w.Frames(2);
+    EXPECT_EQ(coins(), big.coinsShown);
+    EXPECT_EQ(bar.cashCount->text(), big.cashShown);
+    EXPECT_TRUE(bar.coinCount->fits() && bar.cashCount->fits()) << big.coins << " " << big.cash;
+  }
 
   // The rank bar fills with the trophies through the rank (Rookie from 0, Amateur from 100).
   ASSERT_TRUE(w.collection->ModifyAmount(words::kAmountTrophy, 50, nullptr));

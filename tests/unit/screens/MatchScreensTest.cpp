@@ -2,13 +2,17 @@
 // shows of the flow's real state, and what pressing does through the flow's operations.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "ScreensWorld.h"
 #include "common/Words.h"
+#include "economy/AddAnimScript.h"
+#include "economy/CollectionManager.h"
 #include "flow/IngameChatElement.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/HeadlessBackend.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiLabel.h"
@@ -33,7 +37,16 @@ class MatchScreensTest : public ::testing::Test {
     s.SignIn();
   }
 
-  void Frames(int n) { backend.RunFrames(n, 1.0f / 60.0f); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      backend.RunFrames(1, 1.0f / 60.0f);
+      // Where the flying symbols are headed, while a test watches them.
+      if (Node* holder = s.collection->addAnimHolder)
+        for (const auto& child : holder->children())
+          if (auto* symbol = child->GetComponent<AddAnimScript>(); symbol && child->activeSelf())
+            goalsSeen.insert(symbol->goal);
+    }
+  }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
   void Tap(const Node* node) {
     ASSERT_TRUE(node->ActiveInHierarchy()) << node->name();
@@ -59,6 +72,7 @@ class MatchScreensTest : public ::testing::Test {
 
   ScreensWorld s;
   HeadlessBackend backend{s.world};
+  std::set<const Node*> goalsSeen;
 };
 
 TEST_F(MatchScreensTest, TheVersusScreenAndTheHudNameEachPlayerBesideItsOwnScore) {
@@ -199,7 +213,17 @@ TEST_F(MatchScreensTest, TheSilentOpponentsCountdownRunsAndLeavesWithTheMatch) {
 }
 
 TEST_F(MatchScreensTest, TheResultsPayTheRewardsThenMenuGoesBackToThePlaySection) {
+  s.collection->addAnimHolder = s.world.uiRoot().CreateChild("FlyingSymbols");
   StartBotMatch();
+  // The stakes flew from the players into the versus screen's pot.
+  auto seen = [&](const Node* parent, const char* name) {
+    for (const Node* goal : goalsSeen)
+      if (goal && goal->parent() == parent && goal->name() == name) return true;
+    return false;
+  };
+  const VersusScreen& versus = *s.screens->versus;
+  EXPECT_TRUE(seen(versus.potPill, "Icon"));
+  goalsSeen.clear();
   const int32_t coinsBefore = s.Coins();  // the fee of 50 is taken
   Play("YYYYY");
   Seconds(2.6);
@@ -216,6 +240,9 @@ TEST_F(MatchScreensTest, TheResultsPayTheRewardsThenMenuGoesBackToThePlaySection
   EXPECT_EQ(results.coinsText->text(), std::to_string(coinsBefore + 100));
   EXPECT_EQ(results.potText->text(), "0");
   EXPECT_EQ(results.trophyChangeText->text().substr(0, 1), "+");
+  // The pot flew to the winner and the trophies won into their row.
+  EXPECT_TRUE(seen(results.yourAvatar->node(), "SymbolSpot"));
+  EXPECT_TRUE(seen(results.trophiesRow, "Icon"));
   EXPECT_TRUE(results.bagRow->activeSelf());
   ASSERT_TRUE(results.buttons->activeSelf());
   Tap(results.menu->node());

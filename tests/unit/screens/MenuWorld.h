@@ -28,6 +28,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiCanvas.h"
 #include "platform/engine/ui/UiRect.h"
+#include "platform/phone/StandInAdNetwork.h"
 #include "screens/MenuScreens.h"
 #include "services/CloudManager.h"
 #include "services/DataManager.h"
@@ -144,8 +145,9 @@ struct MenuWorld {
     return canvas->node()->InverseTransformPoint(node->TransformPoint(RectOf(node)->center()));
   }
 
-  SignedInAuth auth;   // outlives the cloud manager, which listens to it
-  ManagerPorts ports;  // outlives the managers
+  SignedInAuth auth;     // outlives the cloud manager, which listens to it
+  StandInAdNetwork ads;  // the store's rewarded ads play for a second of game time
+  ManagerPorts ports;    // outlives the managers
   std::unique_ptr<World> world;
   std::unique_ptr<HeadlessBackend> backend;
   SettingsManager* settings = nullptr;
@@ -168,6 +170,7 @@ struct MenuWorld {
     ports.flow = game;
     ports.court = score;
     ports.match = score;
+    ports.ads = &ads;
     Node* managers = world->CreateNode("Managers");
     auto* timers = world->CreateBehaviour<TimersManager>("Timers", managers, ports);
     collection = world->CreateBehaviour<CollectionManager>("Collection", managers, ports);

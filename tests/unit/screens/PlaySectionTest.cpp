@@ -167,6 +167,9 @@ TEST(PlaySection, TheHallListAndTheHallsInformationShowEachHall) {
   EXPECT_EQ(info.speed->text(), "Normal");
   EXPECT_EQ(info.prize->text(), "200<sprite=0>");
   EXPECT_EQ(info.win->text(), "+30 <sprite=3> a win");
+  // At no trophies a loss takes none: it reads 0, here and on the card.
+  EXPECT_EQ(info.loss->text(), "0 <sprite=3> a loss");
+  EXPECT_EQ(play.card->trophyLine->text().find("-0"), std::string::npos);
   w.Tap(info.close->node());
   w.Seconds(0.4f);
   EXPECT_FALSE(info.isOpen());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "EmitCounter.h"
 #include "ShopWorld.h"
@@ -149,4 +150,45 @@ TEST_F(StoreBuyingTest, TimeSkipShortensTheSelectedSlotsOpening) {
       ShopWorld::Product("BagTimerSkip", PurchaseType::FREE, 0, {{"BagTimerSkip", 1, ""}}));
   EXPECT_EQ(bags.GetBagTime(1), goal - 600 * Ticks::kPerSecond);
   EXPECT_EQ(bags.GetBagTime(0), 0) << "other slots keep their time";
+}
+
+TEST_F(StoreBuyingTest, APurchaseThatCannotBeCompletedTakesNothingAndGivesNothing) {
+  // Each product would be paid for and then fail to credit part of what it holds.
+  struct Case {
+    const char* what;
+    StoreProduct product;
+    std::function<void(ShopWorld&)> before;
+  };
+  auto priced = [](const char* id, std::vector<ProductItem> items) {
+    StoreProduct p = ShopWorld::Product(id, PurchaseType::Currency, 100, std::move(items));
+    p.oneTimePurchase = true;
+    return p;
+  };
+  const Case cases[] = {
+      {"an item the store cannot credit", priced("Odd", {{"Currency", 50, ""}, {"Sticker", 1, ""}}),
+       [](ShopWorld&) {}},
+      {"a chat the catalogue does not have", priced("BadChat", {{"Chat", 9999, ""}}),
+       [](ShopWorld&) {}},
+      {"a time skip with no bag opening", priced("Skip", {{"BagTimerSkip", 1, ""}}),
+       [](ShopWorld&) {}},
+      {"a bag while another is being opened", priced("Bag", {{"Bag2", 1, ""}}),
+       [](ShopWorld& w) { w.w.game.bags->OpenBag(0, "Store"); }},
+      {"a spin while the wheel turns", priced("Spin", {{"Currency", 10, ""}, {"AdSpinner", 1, ""}}),
+       [](ShopWorld& w) { w.store.SpinSpinner(true); }},
+  };
+  for (const Case& c : cases) {
+    ShopWorld w;
+    c.before(w);
+    w.store.catalogue.products.push_back(c.product);
+    const int32_t coins = w.Coins(), cash = w.Cash();
+    const int64_t opened = w.BagsOpened();
+    const size_t events = w.w.game.analytics.events.size();
+    EXPECT_FALSE(w.Buy(c.product.id.c_str())) << c.what;
+    EXPECT_EQ(w.Coins(), coins) << c.what;
+    EXPECT_EQ(w.Cash(), cash) << c.what;
+    EXPECT_EQ(w.BagsOpened(), opened) << c.what;
+    EXPECT_FALSE(w.store.HasPurchasedItemBefore(c.product.id)) << c.what;
+    EXPECT_EQ(w.w.game.analytics.events.size(), events) << c.what;
+    EXPECT_FALSE(w.store.offersScreenShown) << c.what;
+  }
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/ui/BottomBarScript.h"
 #include "platform/engine/ui/MenuContentSecond.h"
 #include "platform/engine/ui/ScrollMenuSimplified.h"
+#include "platform/engine/ui/UiArt.h"
 #include "platform/engine/ui/UiBadge.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiCanvas.h"
@@ -21,31 +22,22 @@
 #include "platform/engine/ui/UiToggle.h"
 
 namespace {
-// The panels with a soft shadow reach this far past their box (their own units).
-constexpr float kShadowSide = 4.0f;
-constexpr float kShadowBelow = 12.0f;
-
-bool HasShadow(const std::string& picture) {
-  return picture == "uiPanel" || picture == "uiCard";
-}
-
+// The art set's button of a colour.
 const char* FaceOf(UiButtonColor color) {
   switch (color) {
     case UiButtonColor::Confirm:
-      return "uiButtonConfirm";
+      return "buttonGreen";
     case UiButtonColor::Danger:
-      return "uiButtonDanger";
+      return "buttonRed";
     case UiButtonColor::Neutral:
       break;
   }
-  return "uiButtonNeutral";
+  return "buttonBlue";
 }
 }  // namespace
 
 SpriteSlice UiFactory::SliceOf(const std::string& picture) {
-  if (HasShadow(picture)) return {34, 42, 34, 34};
-  if (picture == "uiRound" || picture.rfind("uiButton", 0) == 0) return {30, 30, 30, 30};
-  return {};
+  return UiArt::FrameOf(picture).slice;
 }
 
 Node* UiFactory::Box(Node* parent, std::string name) {
@@ -59,11 +51,13 @@ Sprite* UiFactory::AddPicture(Node* node, std::string picture, Color tint, bool 
   sprite->color = tint;
   sprite->slice = SliceOf(picture);
   if (panel) {
+    // The shadow and rim lie outside the rectangle, which holds the body.
+    const UiArt::Frame frame = UiArt::FrameOf(sprite->picture);
     auto* p = node->AddComponent<UiPanel>();
-    if (HasShadow(picture)) {
-      p->outsetLeft = p->outsetRight = p->outsetTop = kShadowSide;
-      p->outsetBottom = kShadowBelow;
-    }
+    p->outsetLeft = frame.outLeft;
+    p->outsetBottom = frame.outBottom;
+    p->outsetRight = frame.outRight;
+    p->outsetTop = frame.outTop;
   } else {
     node->AddComponent<UiImage>();
   }
@@ -111,10 +105,10 @@ UiButton* UiFactory::Button(Node* parent, std::string name, std::string label,
   n->AddComponent<DrawGroup>();
   auto* button = n->AddComponent<UiButton>();
   Node* body = Box(n, "Body");
-  Node* edge = Box(body, "Edge");
-  AddPicture(edge, "uiRound", UiStyle::Edge(color), true);
+  // The picture has its darker edge under its face; the face's contents sink onto it while
+  // pressed.
+  AddPicture(Box(body, "Art"), FaceOf(color), Color::White(), true);
   Node* face = Box(body, "Face");
-  AddPicture(face, FaceOf(color), Color::White(), true);
   RectOf(face)->Fill(0, UiStyle::kButtonEdge, 0, 0);
   UiLabel* text = Label(face, "Label", std::move(label), UiStyle::kButton, Text::Font::Display);
   RectOf(text->node())->Fill(28, 6, 28, 4);
@@ -130,10 +124,10 @@ UiToggle* UiFactory::Toggle(Node* parent, std::string name, bool on) {
   n->AddComponent<UiRect>()->Place(UiAnchor::Center, {}, {150, 84});
   auto* toggle = n->AddComponent<UiToggle>();
   Node* track = Box(n, "Track");
-  toggle->track = AddPicture(track, "uiRound", Color::White(), true);
+  toggle->track = AddPicture(track, UiArt::kRound, Color::White(), true);
   Node* knob = n->CreateChild("Knob");
   knob->AddComponent<UiRect>()->Place(UiAnchor::Left, {toggle->knobInset, 0}, {68, 68});
-  AddPicture(knob, "uiCircle", Color::White(), false);
+  AddPicture(knob, UiArt::kCircle, Color::White(), false);
   toggle->knob = RectOf(knob);
   toggle->SetOn(on, false, false);
   return toggle;
@@ -158,12 +152,12 @@ UiPopup* UiFactory::Popup(UiCanvas& canvas, std::string name, Vec2 panelSize, st
   Node* n = Box(canvas.popups(), std::move(name));
   auto* popup = n->AddComponent<UiPopup>();
   Node* dim = Box(n, "Dim");
-  popup->dim = AddPicture(dim, "uiSolid", UiStyle::kDim, true);
+  popup->dim = AddPicture(dim, UiArt::kSolid, UiStyle::kDim, true);
   popup->dim->color.a = 0.0f;
   Node* panel = n->CreateChild("Panel");
   panel->AddComponent<UiRect>()->Place(UiAnchor::Center, {}, panelSize);
   panel->AddComponent<DrawGroup>();
-  AddPicture(panel, "uiPanel", Color::White(), true);
+  AddPicture(panel, UiArt::kPopup, Color::White(), true);
   panel->AddComponent<UiWidget>();  // the panel itself takes the touches that miss its buttons
   popup->panel = panel;
   UiLabel* heading = Label(panel, "Title", std::move(title), UiStyle::kHeading, Text::Font::Display,
@@ -177,9 +171,8 @@ UiPopup* UiFactory::Popup(UiCanvas& canvas, std::string name, Vec2 panelSize, st
 
 UiBadge* UiFactory::Badge(Node* parent, std::string name) {
   Node* n = parent->CreateChild(std::move(name));
-  n->AddComponent<UiRect>()->Place(UiAnchor::TopRight, {22, 22}, {64, 56});
-  AddPicture(n, "uiBadge", Color::White(), true);
-  n->GetComponent<Sprite>()->slice = {30, 30, 30, 30};
+  n->AddComponent<UiRect>()->Place(UiAnchor::TopRight, {22, 22}, {64, 64});
+  AddPicture(n, UiArt::kBadge, Color::White(), true);
   auto* badge = n->AddComponent<UiBadge>();
   badge->label = Label(n, "Count", "0", UiStyle::kSmall, Text::Font::Display);
   RectOf(badge->label->node())->Fill(8, 4, 8, 6);
@@ -200,7 +193,7 @@ UiCounter* UiFactory::Counter(Node* parent, std::string name, float size, std::s
 UiTextField* UiFactory::TextField(Node* parent, std::string name, std::string placeholder) {
   Node* n = parent->CreateChild(std::move(name));
   n->AddComponent<UiRect>()->Place(UiAnchor::Center, {}, {720, 130});
-  AddPicture(n, "uiCard", Color::White(), true);
+  AddPicture(n, UiArt::kInput, Color::White(), true);
   auto* field = n->AddComponent<UiTextField>();
   field->placeholder = std::move(placeholder);
   field->label = Label(n, "Text", {}, UiStyle::kBody, Text::Font::Body, UiStyle::kTextDark);
@@ -212,7 +205,7 @@ UiTextField* UiFactory::TextField(Node* parent, std::string name, std::string pl
   caretRect->anchorMin = caretRect->anchorMax = {0, 0.5f};
   caretRect->pivot = {0, 0.5f};
   caretRect->size = {5, 48};
-  AddPicture(caret, "uiSolid", UiStyle::kNavy, true);
+  AddPicture(caret, UiArt::kSolid, UiStyle::kNavy, true);
   caret->SetActive(false);
   field->caret = caret;
   field->SetText({});
@@ -235,14 +228,14 @@ ScrollMenuSimplified* UiFactory::Pager(Node* parent, std::string name,
   }
   Node* bar = n->CreateChild("BottomBar");
   bar->AddComponent<UiRect>()->FillWidth(0, barHeight);
-  AddPicture(bar, "uiSolid", UiStyle::kNavyDark, true);
+  AddPicture(bar, UiArt::kSolid, UiStyle::kNavyDark, true);
   pager->bottomBarArea = bar;
   Node* marker = bar->CreateChild("Marker");
   UiRect* markerRect = marker->AddComponent<UiRect>();
   markerRect->anchorMin = {0.5f, 0};
   markerRect->anchorMax = {0.5f, 1};
   markerRect->size = {-16, -32};
-  AddPicture(marker, "uiRound", UiStyle::kBlue, true);
+  AddPicture(marker, UiArt::kRound, UiStyle::kBlue, true);
   pager->selectedTabToMove = marker;
   Node* tabs = Box(bar, "Tabs");
   pager->grouppi = tabs;
@@ -251,10 +244,10 @@ ScrollMenuSimplified* UiFactory::Pager(Node* parent, std::string name,
     Node* tab = Box(group, "Tab" + std::to_string(index));
     auto* script = tab->AddComponent<BottomBarScript>();
     script->darkener = Box(tab, "Darkener");
-    AddPicture(script->darkener, "uiSolid", Color::Black().WithAlpha(0.0f), true);
+    AddPicture(script->darkener, UiArt::kSolid, Color::Black().WithAlpha(0.0f), true);
     script->highlight = tab->CreateChild("Highlight");
     script->highlight->AddComponent<UiRect>()->FillWidth(1, 10, -6, 36);
-    AddPicture(script->highlight, "uiRound", UiStyle::kYellow.WithAlpha(0.0f), true);
+    AddPicture(script->highlight, UiArt::kRound, UiStyle::kYellow.WithAlpha(0.0f), true);
     script->highlight->GetComponent<Sprite>()->slice = {};
     if (i < symbols.size() && !symbols[i].empty()) {
       script->symbol = tab->CreateChild("Symbol");

@@ -7,6 +7,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/ui/UiArt.h"
 #include "platform/engine/ui/UiStyle.h"
 
 class Node;
@@ -33,8 +34,8 @@ class UiFactory {
   static Node* Box(Node* parent, std::string name);
   // Hangs a picture on a node; a panel picture is a nine-slice that follows the rectangle.
   static Sprite* AddPicture(Node* node, std::string picture, Color tint, bool panel);
-  // A panel: the dark navy one by default, or a white card ("uiCard") tinted.
-  static UiPanel* Panel(Node* parent, std::string name, std::string picture = "uiPanel",
+  // A panel: the dark navy one by default, or a white card (UiArt::kCard) tinted.
+  static UiPanel* Panel(Node* parent, std::string name, std::string picture = UiArt::kPanel,
                         Color tint = Color::White());
   // A picture inside its rectangle; with an aspect (width over height) it keeps its shape.
   static UiImage* Image(Node* parent, std::string name, std::string picture, float aspect = 0.0f);
