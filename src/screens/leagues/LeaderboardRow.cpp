@@ -1,6 +1,7 @@
 #include "screens/leagues/LeaderboardRow.h"
 
 #include "economy/LeaderboardElement.h"
+#include "game/AudioManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/ui/UiButton.h"
@@ -50,7 +51,10 @@ LeaderboardRow* LeaderboardRow::Build(Node* parent, std::string name) {
   row->tap = n->AddComponent<UiButton>();
   row->tap->body = row->card->node();
   // Tapped on the board, the profile stays until the player closes it.
-  row->tapped_ = row->tap->clicked.Connect([row] { row->OpenProfile(nullptr); });
+  row->tapped_ = row->tap->clicked.Connect([row] {
+    if (AudioManager* audio = AudioManager::instance) audio->ClickSound();
+    row->OpenProfile(nullptr);
+  });
   return row;
 }
 
