@@ -63,6 +63,11 @@ ProfileScreen* ProfileScreen::Build(UiCanvas& canvas, ProfileReader& reader, con
   self->popup = popup;
   self->reader_ = &reader;
   self->inputs_ = inputs;
+  // Closed by its button, the backdrop or Back.
+  self->close = ScreenLook::RoundButton(popup->panel, "Close", "iconClose", true);
+  self->close->rect()->Place(UiAnchor::TopRight, {30, 40}, {144, 156});
+  self->close->node()->localScale = {0.8f, 0.8f};
+  self->close_ = self->close->clicked.Connect([popup] { popup->Close(); });
   Node* body = popup->panel->Find("Body");
   self->loadingText = ScreenLook::Label(body, "Loading", "Loading..", UiStyle::kHeading,
                                         Text::Font::Display, UiStyle::kTextDark);

@@ -47,6 +47,7 @@ class ProfileScreen : public Behaviour {
   static constexpr int kHistoryRows = 4;
 
   UiPopup* popup = nullptr;
+  UiButton* close = nullptr;
   AvatarView* avatar = nullptr;
   UiLabel* name = nullptr;
   UiLabel* badges = nullptr;
@@ -95,5 +96,5 @@ class ProfileScreen : public Behaviour {
   Inputs inputs_;
   bool opponent_ = false;
   const Node* closeWith_ = nullptr;  // the screen the profile was opened over
-  Connection loaded_, tab_, rename_, feedback_, logOut_, own_, ownNameTap_, opponentTap_;
+  Connection loaded_, tab_, rename_, feedback_, logOut_, own_, ownNameTap_, opponentTap_, close_;
 };

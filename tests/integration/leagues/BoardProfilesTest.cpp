@@ -131,8 +131,9 @@ TEST_F(BoardProfiles, ARowOrAPodiumPlaceOpensThatPlayersProfileAndAMissingOneSay
   EXPECT_EQ(profile->games->text(), "10");
   EXPECT_EQ(profile->winRatio->text(), "70%");
   EXPECT_FALSE(profile->rename->node()->activeSelf());  // not the player's own
-  profile->popup->Close();
+  w->Tap(profile->close->node());
   w->Seconds(0.5f);
+  EXPECT_FALSE(profile->popup->isOpen());
 
   // A row whose player has no document: the profile says so.
   w->Tap(section.rows[1]->node());
