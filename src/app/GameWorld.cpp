@@ -27,6 +27,7 @@
 #include "game/UtilitiesManager.h"
 #include "match/MatchScene.h"
 #include "match/ScoreHandler.h"
+#include "platform/cloud/PlatformGameServices.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
@@ -101,6 +102,8 @@ GameWorld::GameWorld(const GameWorldOptions& options)
   // Online the analytics go to the backend; offline they stay with the stand-in.
   Analytics* analytics = online_ && online_->analytics() ? online_->analytics() : &analytics_;
   flowPorts_.analytics = analytics;
+  // Online the match end reports achievements to the platform's services (the stand-in).
+  if (online_) flowPorts_.gameServices = &online_->platform();
   courtPorts_.tournaments = &tournaments_;
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
   courtPorts_.record = &offlineRecord_;
