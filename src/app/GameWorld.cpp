@@ -27,6 +27,7 @@
 #include "game/UtilitiesManager.h"
 #include "match/MatchScene.h"
 #include "match/ScoreHandler.h"
+#include "platform/cloud/PlatformGameServices.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
@@ -99,6 +100,8 @@ GameWorld::GameWorld(const GameWorldOptions& options)
   // Online the analytics go to the backend (kept on disk while it is away). Offline there is no
   // account to count them for and the session keeps nothing, so none are reported.
   flowPorts_.analytics = online_ ? online_->analytics() : nullptr;
+  // Online the match end reports achievements to the platform's services (the stand-in).
+  if (online_) flowPorts_.gameServices = &online_->platform();
   // Offline the match end adds to a record kept in memory; online the player's data takes over.
   courtPorts_.record = &offlineRecord_;
 }

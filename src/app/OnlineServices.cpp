@@ -22,6 +22,9 @@
 
 namespace {
 
+// Where the player's data keeps the platform achievements unlocked so far (a list of ids).
+constexpr std::string_view kPlatformAchievementsKey = "PlatformAchievements";
+
 // The rooms of a configured server: --rooms (else TABLETIDE_ROOMS) lists them as "region:port" on
 // the server's host or "region:host:port", separated by commas; without it, eu at port 5055.
 RoomClientConfig RoomsOfServer(const std::string& serverUrl, const std::string& rooms) {
@@ -133,6 +136,23 @@ void OnlineServices::Attach(World& world, CloudManager& cloud, Node* managers) {
     CollectionManager* collection = CollectionManager::instance;
     return collection && collection->ModifyAmount(words::kAmountSpecialCurrency, cash);
   };
+  // The platform's unlocked achievements are kept in the player's data, under a key of their
+  // own.
+  CloudManager* data = &cloud;
+  platform_->SetAchievementKeeper({[data] {
+                                     std::vector<std::string> ids;
+                                     const DataValue kept = data->Read(kPlatformAchievementsKey);
+                                     if (const DataList* list = kept.AsList())
+                                       for (const DataValue& id : *list)
+                                         if (const std::string* text = id.AsText())
+                                           ids.push_back(*text);
+                                     return ids;
+                                   },
+                                   [data](const std::vector<std::string>& ids) {
+                                     DataList list(ids.begin(), ids.end());
+                                     data->Write(kPlatformAchievementsKey,
+                                                 DataValue(std::move(list)));
+                                   }});
   // The platform's own sign-in asks through the login screen's panel.
   LoginFlow* login = login_;
   platform_->SetLoginPrompt([login](std::function<void(std::optional<PlatformLogin>)> answer) {
@@ -153,6 +173,7 @@ void OnlineServices::Detach() {
   world_->RemovePoller(roomPoller_);
   world_->RemovePoller(poller_);
   if (platform_) platform_->SetLoginPrompt({});
+  if (platform_) platform_->SetAchievementKeeper({});
   world_ = nullptr;
   cloud_ = nullptr;
   login_ = nullptr;

@@ -96,6 +96,8 @@ class LeaderboardManager : public Behaviour, public Leaderboards {
   void CloseLastWeeksResults();
   // Fetches this week, or last week, unless a fetch runs or the cooldown holds.
   void UpdateLeaderboards(bool current);
+  // Fetches a board that waited for the server's time once the time is there.
+  void Update() override;
   // Lets the next fetch of this week run at once (after a won match).
   void ResetLeaderboardCooldown() override;
   // At sign-in: shows last week's results when the player took part and has not seen them, or
@@ -173,5 +175,8 @@ class LeaderboardManager : public Behaviour, public Leaderboards {
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   double lastTimeSync_ = -1000.0;
+  // A board asked for before the server's time was known: fetched as soon as it is.
+  bool waitingForWeek_ = false;
+  bool waitingCurrent_ = true;
   std::string lastWeekShown_;  // the week of the last week's board shown
 };

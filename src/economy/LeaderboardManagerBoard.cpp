@@ -93,7 +93,13 @@ void LeaderboardManager::InstantiateLeaderboard() {
 void LeaderboardManager::UpdateLeaderboards(bool current) {
   if (fetchingScores || (current && time() < fetchCooldownEndsTime)) return;
   const std::string week = Week(current);
-  if (week.empty()) return;
+  if (week.empty()) {
+    // The server's time is still on its way: the board is fetched once it has come.
+    waitingForWeek_ = true;
+    waitingCurrent_ = current;
+    return;
+  }
+  waitingForWeek_ = false;
   playerCountText = "Loading..";
   fetchingScores = true;
   InstantiateLeaderboard();
@@ -106,6 +112,14 @@ void LeaderboardManager::UpdateLeaderboards(bool current) {
   }
   ++revision;
   LoadLeaderboards(week, current);
+}
+
+void LeaderboardManager::Update() {
+  if (!waitingForWeek_) return;
+  CloudManager* cloud = CloudManager::instance;
+  if (!cloud || cloud->GetServerDateKey(waitingCurrent_).empty()) return;
+  waitingForWeek_ = false;
+  UpdateLeaderboards(waitingCurrent_);
 }
 
 void LeaderboardManager::LoadLeaderboards(const std::string& week, bool current) {
@@ -136,6 +150,11 @@ void LeaderboardManager::OnBoardLoaded(const std::string& week, bool current,
   if (!result.exists) {
     Log::Info("No data");
     playerCountText = "0 competitors";
+    // Nobody has entered the week yet: the rows are empty places, no longer loading.
+    if (current) {
+      for (LeaderboardElement& row : rows) row.SetToEmpty();
+      yourElement.SetToEmpty();
+    }
     if (!current && GetWinningsState(week) != kRewarded) SetWinningsState(week, kChecked);
     return;
   }

@@ -88,6 +88,7 @@ void ProfileReader::LoadedProfile(const std::optional<DataMap>& found,
                                   bool bot) {
   loading_ = false;
   if (!found && !own) {
+    profile_.reset();  // nobody to show, not the profile shown before
     Refuse("Couldn't find user");
     loaded.Emit();
     return;

@@ -2,7 +2,8 @@
 // driver), at a phone's shape and at a tall phone's full size: this week's board with the
 // player's own row, last week's results with a prize, the events section's tournament card, the
 // brackets before entering, in the middle of a tournament (the qualifiers and the final's
-// column), the waiting panel and the results. Each picture is kept in the build tree (or
+// column), the waiting panel and the results, and another player's profile opened from a row of
+// the board (read from the embedded server). Each picture is kept in the build tree (or
 // TT_MENU_SHOTS) to be looked at, and a key piece of each is checked by its pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,17 +13,32 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "MenuWorld.h"
 #include "ScreenshotPicture.h"
+#include "app/GameCloud.h"
 #include "economy/LeaderboardManager.h"
 #include "flow/TournamentManager.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/ui/ScrollMenuSimplified.h"
 #include "platform/engine/ui/UiButton.h"
+#include "platform/engine/ui/UiLabel.h"
+#include "platform/engine/ui/UiPopup.h"
 #include "platform/engine/ui/UiStyle.h"
+#include "platform/ports/AuthService.h"
 #include "platform/ports/CloudDatabase.h"
 #include "platform/sdl/SdlWindow.h"
 #include "screens/MainMenu.h"
+#include "screens/account/ProfileScreen.h"
+#include "screens/leagues/LeaderboardRow.h"
+#include "screens/leagues/LeaderboardSection.h"
 #include "screens/leagues/TournamentScreen.h"
+#include "services/ProfileReader.h"
 #include "services/TournamentBracket.h"
 
 namespace {
@@ -219,6 +235,90 @@ TEST_P(LeaguesWindowTest, TheTournamentCardAndTheBrackets) {
     EXPECT_TRUE(tournaments->resultsPanelShown);
     EXPECT_EQ(tournaments->placementText, "You placed 4th");
   }
+}
+
+TEST_P(LeaguesWindowTest, AProfileFromARowOfTheBoard) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("tt-board-profile-" + std::to_string(::getpid()) + "-" + GetParam().name);
+  std::filesystem::remove_all(folder);
+  MainThreadQueue answers;
+  auto pump = [&](const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      w->Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  w->step = [this, &answers] {
+    answers.Drain();
+    window.PumpEvents(*w->world);
+    w->world->Step(1.0f / 60.0f);
+  };
+  {
+    // The embedded server, and another player with a document of her own on it.
+    auto viewer = GameCloud::Start(GameCloudOptions{"", folder / "viewer"}, answers);
+    ASSERT_TRUE(viewer);
+    auto mika = GameCloud::Start(GameCloudOptions{viewer->serverUrl(), folder / "mika"}, answers);
+    ASSERT_TRUE(mika);
+    for (GameCloud* cloud : {viewer.get(), mika.get()}) {
+      std::optional<AuthResult> signedIn;
+      cloud->auth().SignInAnonymously([&](const AuthResult& r) { signedIn = r; });
+      ASSERT_TRUE(pump([&] { return signedIn.has_value(); }) && signedIn->ok);
+    }
+    const std::string mikaId = mika->auth().currentUser()->userId;
+    auto match = [](const char* winner, int you, int them, const char* opponent, int avatar) {
+      return DataMap{{"Name1", "Mika"},  {"Name2", opponent}, {"Avatar1", 3},   {"Avatar2", avatar},
+                     {"Winner", winner}, {"Score1", you},     {"Score2", them}, {"Move1", 1},
+                     {"Move2", 2},       {"Hall", 2}};
+    };
+    std::optional<WriteResult> written;
+    mika->database().Set("users", mikaId,
+                         DataMap{{"username", "Mika"},
+                                 {"trophy", 1350},
+                                 {"Stats", DataMap{{"GamesPlayed", 148},
+                                                   {"GamesWon", 97},
+                                                   {"Winnings", 48200},
+                                                   {"Shots", 15230}}},
+                                 {"MatchHistory", DataList{match("Opponent", 3, 5, "Lou", 2),
+                                                           match("You", 5, 2, "TopSpin", 4),
+                                                           match("You", 5, 0, "Rally_Queen", 5)}}},
+                         [&](const WriteResult& r) { written = r; });
+    ASSERT_TRUE(pump([&] { return written.has_value(); }) && written->ok);
+
+    w->cloud->db = &viewer->database();
+    auto* reader = w->world->CreateBehaviour<ProfileReader>("Profiles", nullptr, *w->cloud);
+    ProfileScreen* profile = ProfileScreen::Build(*w->canvas, *reader, {w->game, w->menu.topBar});
+    GoTo(MainMenu::kLeaderboard);
+    DocumentResult board = Board(4821, 12, w->cloud->GetUserId(), 7);
+    DataMap& scores = *board.fields["Scores"].AsMap();
+    scores[mikaId] = Entry("Mika", 3, 125000);
+    scores.erase("u0");
+    boards->OnBoardLoaded("202652", true, board);
+    w->Seconds(0.5f);
+    LeaderboardSection& section = *w->menu.menu->Page(MainMenu::kLeaderboard)
+                                       ->Find("Leaderboard")
+                                       ->GetComponent<LeaderboardSection>();
+    ASSERT_EQ(section.rows[0]->name->text(), "Mika");
+    w->Tap(section.rows[0]->node());
+    ASSERT_TRUE(pump([&] { return !reader->loading(); }));
+    w->Seconds(0.6f);
+    // The menu's player is not an account of this server, so its saves are refused and the
+    // toast says so; it is not part of the picture.
+    w->game->screens().popUpHolder->SetActive(false);
+    {
+      auto shot = Save("profile_from_board");
+      EXPECT_TRUE(profile->popup->isOpen());
+      EXPECT_EQ(profile->name->text(), "Mika");
+      EXPECT_EQ(profile->winRatio->text(), "66%");
+    }
+    profile->OpenProfileTab(1);
+    w->Seconds(0.3f);
+    Save("profile_from_board_matches");
+    w->cloud->db = nullptr;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LeaguesWindowTest,

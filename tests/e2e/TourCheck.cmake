@@ -22,7 +22,7 @@ foreach(picture ${pictures})
     message(FATAL_ERROR "${picture} is ${bytes} bytes")
   endif()
 endforeach()
-foreach(name 01_nickname _tutorial _play section_store profile bag_opening spinner offers hall_info collection_item rate private_code
+foreach(name 01_nickname _tutorial _play section_store profile bag_opening spinner minigame_robots minigame_bag_hunt leaderboard_rules leaderboard_last_week tournament_brackets offers hall_info collection_item rate private_code
     private_lobby minigame_targets waiting versus match_messages results unlock_rank new_version)
   file(GLOB found "${FOLDER}/${SIZE}/*${name}.png")
   if(NOT found)

@@ -1,16 +1,21 @@
 // The tour's stops of the tutorial and the minigames: the robot coach's speech over the court
 // as a new player starts, and a Targets attempt from the events section: its card, the attempt
-// on the court and its results.
+// on the court and its results; a Robots attempt and a bag hunt, played a while.
+#include <string>
+#include <string_view>
+
 #include "app/GameWorld.h"
 #include "app/tour/ScreenTour.h"
 #include "common/Words.h"
 #include "economy/CollectionManager.h"
 #include "flow/GameManager.h"
 #include "flow/TutorialManager.h"
+#include "match/AutoPlayer.h"
 #include "match/CourtNodes.h"
 #include "match/MinigameCourt.h"
 #include "match/ScoreHandler.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/World.h"
 #include "platform/engine/ui/ScrollMenuSimplified.h"
 #include "platform/engine/ui/UiButton.h"
 #include "screens/MainMenu.h"
@@ -89,4 +94,35 @@ void AddMinigameTourStops(ScreenTour& tour) {
               t.Tap(Tab(t, MainMenu::kPlay));
               t.Seconds(1.0f);
             }});
+  // Robots and the bag hunt: an attempt each, played a while by the automatic player.
+  for (const char* minigame : {"Robots", "BagHunt"}) {
+    const int card = std::string_view(minigame) == "Robots" ? 1 : 2;
+    const std::string name = std::string_view(minigame) == "Robots" ? "robots" : "bag_hunt";
+    tour.Add(
+        {"minigame_" + name,
+         [card](TourContext& t) {
+           if (CollectionManager* collection = CollectionManager::instance)
+             collection->ModifyAmount(words::kAmountCurrency, 600, nullptr);
+           t.Tap(Tab(t, MainMenu::kEvents));
+           t.Seconds(1.0f);
+           auto* events =
+               t.game().menuScreens().menu->Page(MainMenu::kEvents)->GetComponent<EventsSection>();
+           if (events && static_cast<int>(events->cards.size()) > card)
+             t.Tap(events->cards[static_cast<size_t>(card)]->node());
+           t.Seconds(1.5f);
+           t.Tap(Card(t).play->node());
+           auto* player = t.world().CreateBehaviour<AutoPlayer>("TourPlayer", nullptr);
+           player->skill = 0.9f;
+           t.Seconds(6.0f);
+         },
+         [](TourContext& t) {
+           if (Node* player = t.world().root().FindDeep("TourPlayer")) player->Destroy();
+           if (GameManager* game = t.game().game()) game->LeaveFromMinigame();
+           t.Until([&t] { return t.game().menuScreens().menu->node()->ActiveInHierarchy(); },
+                   10.0f);
+           t.Seconds(1.0f);
+           t.Tap(Tab(t, MainMenu::kPlay));
+           t.Seconds(1.0f);
+         }});
+  }
 }

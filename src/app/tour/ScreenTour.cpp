@@ -19,6 +19,7 @@ ScreenTour ScreenTour::Standard() {
   AddDeviceTourStops(tour);
   AddLobbyTourStops(tour);
   AddMinigameTourStops(tour);
+  AddLeaguesTourStops(tour);
   AddMatchTourStops(tour);
   // Last: it stops play.
   AddNewVersionTourStop(tour);

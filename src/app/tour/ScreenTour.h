@@ -72,4 +72,5 @@ void AddCollectionTourStops(ScreenTour& tour);
 void AddDeviceTourStops(ScreenTour& tour);
 void AddLobbyTourStops(ScreenTour& tour);
 void AddMinigameTourStops(ScreenTour& tour);
+void AddLeaguesTourStops(ScreenTour& tour);
 void AddNewVersionTourStop(ScreenTour& tour);

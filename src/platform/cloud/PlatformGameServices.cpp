@@ -1,5 +1,7 @@
 #include "platform/cloud/PlatformGameServices.h"
 
+#include <algorithm>
+
 #include "common/DataJson.h"
 #include "common/Log.h"
 #include "platform/cloud/HttpWorker.h"
@@ -119,10 +121,26 @@ void PlatformGameServices::RequestServerAuthCode(
 }
 
 void PlatformGameServices::ReportAchievement(const std::string& id, double progress) {
-  if (session_.empty()) return;
-  if (progress >= 100.0) achievements_.insert(id);
-  Log::Info("platform: achievement " + id + " at " + std::to_string(static_cast<int>(progress)) +
-            "%");
+  if (session_.empty() || id.empty()) return;
+  if (progress < 100.0) {
+    Log::Info("platform: achievement " + id + " at " + std::to_string(static_cast<int>(progress)) +
+              "%");
+    return;
+  }
+  std::vector<std::string> unlocked = unlockedAchievements();
+  if (std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end()) return;  // once only
+  unlocked.push_back(id);
+  if (keeper_.read && keeper_.write) {
+    keeper_.write(unlocked);
+  } else {
+    achievements_.insert(id);
+  }
+  Log::Info("platform: achievement unlocked: " + id);
+}
+
+std::vector<std::string> PlatformGameServices::unlockedAchievements() const {
+  if (keeper_.read && keeper_.write) return keeper_.read();
+  return {achievements_.begin(), achievements_.end()};
 }
 
 void PlatformGameServices::SignOut() {

@@ -27,6 +27,8 @@
 #include "services/LoginFlow.h"
 #include "services/ProfileReader.h"
 
+ProfileScreen* ProfileScreen::instance = nullptr;
+
 namespace {
 constexpr int kAvatarColumns = 5;
 constexpr int kAvatarRows = 2;
@@ -57,13 +59,19 @@ ProfileScreen* ProfileScreen::Build(UiCanvas& canvas, ProfileReader& reader, con
   UiPopup* popup = ScreenLook::Popup(canvas, "Profile", {980, 1780}, "Profile");
   popup->closeOnBackdrop = true;
   auto* self = popup->node()->AddComponent<ProfileScreen>();
+  instance = self;
   self->popup = popup;
   self->reader_ = &reader;
   self->inputs_ = inputs;
+  // Closed by its button, the backdrop or Back.
+  self->close = ScreenLook::RoundButton(popup->panel, "Close", "iconClose", true);
+  self->close->rect()->Place(UiAnchor::TopRight, {30, 40}, {144, 156});
+  self->close->node()->localScale = {0.8f, 0.8f};
+  self->close_ = self->close->clicked.Connect([popup] { popup->Close(); });
   Node* body = popup->panel->Find("Body");
   self->loadingText = ScreenLook::Label(body, "Loading", "Loading..", UiStyle::kHeading,
                                         Text::Font::Display, UiStyle::kTextDark);
-  RectOf(self->loadingText->node())->Place(UiAnchor::Center, {0, 0}, {600, 100});
+  RectOf(self->loadingText->node())->Place(UiAnchor::Center, {0, 0}, {860, 100});
   self->content = UiFactory::Box(body, "Content");
   Node* c = self->content;
 
@@ -176,8 +184,13 @@ ProfileScreen* ProfileScreen::Build(UiCanvas& canvas, ProfileReader& reader, con
   return self;
 }
 
+ProfileScreen::~ProfileScreen() {
+  if (instance == this) instance = nullptr;
+}
+
 void ProfileScreen::OpenOwn() {
   opponent_ = false;
+  closeWith_ = nullptr;
   popup->Open();
   OpenProfileTab(0);
   reader_->OpenOwn();
@@ -187,6 +200,7 @@ void ProfileScreen::OpenOpponent() {
   GameManager* game = inputs_.game;
   if (!game) return;
   opponent_ = true;
+  closeWith_ = nullptr;
   popup->Open();
   OpenProfileTab(0);
   const OpponentInfo& opponent = game->opponent();
@@ -201,6 +215,16 @@ void ProfileScreen::OpenOpponent() {
   Refresh();
 }
 
+void ProfileScreen::OpenPlayer(const std::string& userId, const std::string& shownName,
+                               int shownAvatar, const Node* closeWith) {
+  opponent_ = false;
+  closeWith_ = closeWith;
+  popup->Open();
+  OpenProfileTab(0);
+  reader_->OpenPlayer(userId, shownName, shownAvatar);
+  Refresh();
+}
+
 void ProfileScreen::OpenProfileTab(int tab) {
   tabs->Select(tab);
   avatarsTab->SetActive(tab == 0);
@@ -212,11 +236,14 @@ void ProfileScreen::Update() {
   VersusScreen* versus = inputs_.versus;
   if (opponent_ && popup->isOpen() && versus && !versus->node()->ActiveInHierarchy())
     popup->Close();
+  if (closeWith_ && popup->isOpen() && !closeWith_->ActiveInHierarchy()) popup->Close();
 }
 
 void ProfileScreen::Refresh() {
   const auto& shown = reader_->profile();
   loadingText->node()->SetActive(!shown);
+  // A read that found nobody says so in place of the loading text.
+  loadingText->SetText(shown || reader_->loading() ? "Loading.." : "Couldn't find this player");
   content->SetActive(shown.has_value());
   if (!shown) return;
   const ProfileReader::Profile& p = *shown;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -25,8 +26,8 @@ class VersusScreen;
 // badges, the rank with its bar and the trophies, the lifetime statistics, and two tabs: the
 // avatars these statistics unlock and the last matches. The player's own adds the feedback form
 // and signing out. It opens from the top bar's avatar (own), from the versus screen's opponent
-// (another player's read from the server, or the bot's after its pretend load), and draws what
-// the profile reader holds.
+// (another player's read from the server, or the bot's after its pretend load), from a row of
+// the weekly board or a friend's card in the lobby, and draws what the profile reader holds.
 class ProfileScreen : public Behaviour {
  public:
   // What the profile opens from.
@@ -37,11 +38,16 @@ class ProfileScreen : public Behaviour {
     LoginFlow* login = nullptr;      // the rename and signing out; none: they are left out
   };
   static ProfileScreen* Build(UiCanvas& canvas, ProfileReader& reader, const Inputs& inputs);
+  ~ProfileScreen() override;
+
+  // The profile screen of the running game, or nullptr (offline, or before the menus).
+  static ProfileScreen* instance;
 
   // The most matches the history tab lists, newest first.
   static constexpr int kHistoryRows = 4;
 
   UiPopup* popup = nullptr;
+  UiButton* close = nullptr;
   AvatarView* avatar = nullptr;
   UiLabel* name = nullptr;
   UiLabel* badges = nullptr;
@@ -74,6 +80,10 @@ class ProfileScreen : public Behaviour {
   // Opens the player's own profile, or the opponent's of the running meeting.
   void OpenOwn();
   void OpenOpponent();
+  // Opens another player's profile by user id with the name and avatar shown where it was
+  // tapped; it closes by itself when `closeWith` (when given) goes away.
+  void OpenPlayer(const std::string& userId, const std::string& name, int avatar,
+                  const Node* closeWith = nullptr);
   // Switches between the avatars (0) and the last matches (1).
   void OpenProfileTab(int tab);
 
@@ -85,5 +95,6 @@ class ProfileScreen : public Behaviour {
   ProfileReader* reader_ = nullptr;
   Inputs inputs_;
   bool opponent_ = false;
-  Connection loaded_, tab_, rename_, feedback_, logOut_, own_, ownNameTap_, opponentTap_;
+  const Node* closeWith_ = nullptr;  // the screen the profile was opened over
+  Connection loaded_, tab_, rename_, feedback_, logOut_, own_, ownNameTap_, opponentTap_, close_;
 };

@@ -14,6 +14,7 @@
 #include "platform/engine/ui/UiRect.h"
 #include "screens/AvatarView.h"
 #include "screens/ScreenLook.h"
+#include "screens/account/ProfileScreen.h"
 #include "screens/leagues/LeaderboardRow.h"
 
 namespace {
@@ -60,6 +61,9 @@ LastWeekPopup* LastWeekPopup::Build(UiCanvas& canvas) {
     self->scores[k]->wrap = false;
     UiLabel* place = ScreenLook::Label(spot, "PlaceText", kPlaces[k], UiStyle::kSmall);
     RectOf(place->node())->FillWidth(0, 50, 16, 14);
+    self->podiumTaps[k] = spot->AddComponent<UiButton>();
+    self->podiumTapped_[k] =
+        self->podiumTaps[k]->clicked.Connect([self, k] { self->PressTop3(static_cast<int>(k)); });
   }
   self->congrats = ScreenLook::Panel(body, "Congrats", "panelLight", UiStyle::kYellow)->node();
   RectOf(self->congrats)->FillWidth(0, 300, 230, 10);
@@ -85,6 +89,16 @@ void LastWeekPopup::Closed() {
   if (boards && boards->lastWeekResultsShown) boards->CloseLastWeeksResults();
 }
 
+void LastWeekPopup::PressTop3(int place) {
+  LeaderboardManager* boards = LeaderboardManager::instance;
+  ProfileScreen* profile = ProfileScreen::instance;
+  if (!boards || !profile || place < 0 || place > 2 || !shown_[static_cast<size_t>(place)]) return;
+  const std::string id = boards->PressTop3(place);
+  if (id.empty()) return;
+  const LeaderboardManager::Winner& w = boards->lastWeekTop[static_cast<size_t>(place)];
+  profile->OpenPlayer(id, w.username, w.avatarIndex);
+}
+
 void LastWeekPopup::Update() {
   LeaderboardManager* boards = LeaderboardManager::instance;
   if (!boards) return;
@@ -97,6 +111,7 @@ void LastWeekPopup::Update() {
     const LeaderboardManager::Winner& w = boards->lastWeekTop[k];
     const bool has =
         arrived && !w.userId.empty() && k < boards->rows.size() && boards->rows[k].shown;
+    shown_[k] = has;
     avatars[k]->node()->SetActive(has);
     if (has) avatars[k]->Show(w.avatarIndex);
     names[k]->SetText(has ? w.username : "-");

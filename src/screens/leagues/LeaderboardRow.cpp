@@ -1,8 +1,10 @@
 #include "screens/leagues/LeaderboardRow.h"
 
 #include "economy/LeaderboardElement.h"
+#include "game/AudioManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiFactory.h"
 #include "platform/engine/ui/UiImage.h"
 #include "platform/engine/ui/UiLabel.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/ui/UiRect.h"
 #include "screens/AvatarView.h"
 #include "screens/ScreenLook.h"
+#include "screens/account/ProfileScreen.h"
 
 namespace {
 constexpr Color kMedals[3] = {Color::FromBytes(0xff, 0xd2, 0x3f),
@@ -45,6 +48,13 @@ LeaderboardRow* LeaderboardRow::Build(Node* parent, std::string name) {
   RectOf(row->score->node())->Place(UiAnchor::Right, {-24, 0}, {216, 90});
   row->score->align = Text::Align::Left;
   row->score->wrap = false;
+  row->tap = n->AddComponent<UiButton>();
+  row->tap->body = row->card->node();
+  // Tapped on the board, the profile stays until the player closes it.
+  row->tapped_ = row->tap->clicked.Connect([row] {
+    if (AudioManager* audio = AudioManager::instance) audio->ClickSound();
+    row->OpenProfile(nullptr);
+  });
   return row;
 }
 
@@ -61,4 +71,14 @@ void LeaderboardRow::Show(const LeaderboardElement& e) {
   coin->node()->SetActive(e.loaded);
   score->maxSize = e.scoreTextSize + 7.0f;  // the row's score size, read at the canvas's scale
   card->color = e.ownSlot || e.yourHolder ? kOwnCard : kNormalCard;
+  userId_ = e.dataPiece;
+  username_ = e.username;
+  avatarIndex_ = e.avatarIndex;
+  loading_ = e.loading || !e.loaded;
+}
+
+void LeaderboardRow::OpenProfile(const Node* closeWith) const {
+  ProfileScreen* profile = ProfileScreen::instance;
+  if (!profile || loading_ || userId_.empty()) return;
+  profile->OpenPlayer(userId_, username_, avatarIndex_, closeWith);
 }

@@ -18,9 +18,11 @@
 #include "screens/KitButton.h"
 #include "screens/LobbyTexts.h"
 #include "screens/ScreenKit.h"
+#include "screens/account/ProfileScreen.h"
 
 namespace {
 struct Card {
+  UiButton* tap = nullptr;  // the whole card
   AvatarView* avatar = nullptr;
   UiLabel* name = nullptr;
   UiLabel* trophies = nullptr;
@@ -46,6 +48,7 @@ Card BuildCard(Node* parent, const char* name, bool yours, float x) {
   ScreenKit::Icon(tick, "Icon", "iconCheck");
   tick->SetActive(false);
   card.tick = tick;
+  card.tap = n->AddComponent<UiButton>();
   return card;
 }
 
@@ -93,6 +96,10 @@ FriendLobbyPanel* FriendLobbyPanel::Build(Node* parent, GameManager& game) {
   panel->friendName = other.name;
   panel->friendTrophies = other.trophies;
   panel->friendTick = other.tick;
+  panel->yourCard = you.tap;
+  panel->friendCard = other.tap;
+  panel->yourCard_ = you.tap->clicked.Connect([panel] { panel->OpenProfile(false); });
+  panel->friendCard_ = other.tap->clicked.Connect([panel] { panel->OpenProfile(true); });
   panel->yourBubble = LobbyBubble::Build(root, "YourBubble", -250, 405);
   panel->friendBubble = LobbyBubble::Build(root, "FriendBubble", 230, 405);
 
@@ -233,4 +240,17 @@ void FriendLobbyPanel::Update() {
   if (readyLabel) readyLabel->SetText(results.rematchText.empty() ? "Ready" : results.rematchText);
   readyFee->SetText(results.rematchCostText);
   friendLeft->SetActive(results.opponentLeftShown);
+}
+
+void FriendLobbyPanel::OpenProfile(bool friendCard) {
+  ProfileScreen* profile = ProfileScreen::instance;
+  if (!profile) return;
+  // The profile gives way when the lobby goes (the match starts, or the friend left).
+  if (!friendCard) {
+    profile->OpenPlayer("", "", -1, node());
+    return;
+  }
+  if (!game_.HasGotOpponentInfo()) return;
+  profile->OpenPlayer(game_.opponent().opponentId, game_.opponent().opponentName,
+                      game_.opponent().opponentAvatarIndex, node());
 }

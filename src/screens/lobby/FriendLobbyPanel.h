@@ -17,7 +17,8 @@ class UiLabel;
 // ready, the hall with its fee (the host's arrows change it; the guest's arrows ask the host for
 // another), the ready button ("Ready" before the first match, "Rematch" after; grey while the
 // guest's second after a hall change runs or once pressed), the wins of this meeting, the last
-// result, and the notice when the friend has left. Leave goes back to the menu.
+// result, and the notice when the friend has left. Leave goes back to the menu. A player's card
+// opens that player's profile.
 class FriendLobbyPanel : public Behaviour {
  public:
   // Builds the panel under a parent filling the safe area; the root starts hidden.
@@ -48,6 +49,8 @@ class FriendLobbyPanel : public Behaviour {
   UiLabel* readyLabel = nullptr;
   UiLabel* readyFee = nullptr;
   UiButton* leave = nullptr;
+  UiButton* yourCard = nullptr;
+  UiButton* friendCard = nullptr;
   Node* friendLeft = nullptr;
 
   void Start() override;
@@ -58,8 +61,10 @@ class FriendLobbyPanel : public Behaviour {
   void StepHall(int direction);
   // The name of a hall of the table.
   std::string HallNameOf(int hall) const;
+  // Opens the profile of the player on a card (the friend's once known).
+  void OpenProfile(bool friendCard);
 
   GameManager& game_;
   HallCatalogue fallback_;
-  Connection previous_, next_, ready_, leave_;
+  Connection previous_, next_, ready_, leave_, yourCard_, friendCard_;
 };

@@ -2,7 +2,8 @@
 // stand-in and documents on loopback), in the game as the window builds it on the headless
 // backend: a guest with progress moves to a platform account and keeps everything; a platform
 // identity that already has its own account takes over the guest's progress only when the guest
-// has more trophies; signing out and in again brings the progress back.
+// has more trophies; signing out and in again brings the progress back; a won match unlocks its
+// platform achievements once, kept with the player's data.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,8 +11,12 @@
 
 #include "BrokenDataKit.h"
 #include "CloudTestSupport.h"
+#include "app/GameWorld.h"
 #include "app/OnlineServices.h"
 #include "economy/CollectionManager.h"
+#include "flow/GameManager.h"
+#include "match/ScoreHandler.h"
+#include "platform/engine/HeadlessBackend.h"
 #include "platform/ports/AuthService.h"
 #include "server/app/ServerApp.h"
 #include "server/storage/DocumentStore.h"
@@ -242,4 +247,51 @@ TEST_F(Account, ANameChangeCostsFiveCashAndNothingForARefusedOrUnchangedName) {
     EXPECT_EQ(s.cloud().ReadAmount(DataManager::cashKey), expected) << c.name;
   }
   EXPECT_EQ(Name(), "Sam Ethan");
+}
+
+TEST_F(Account, AWonMatchUnlocksItsPlatformAchievementsOnceKeptWithThePlayersData) {
+  ASSERT_TRUE(s.RunUntil([&] { return InMenu(); })) << s.Transcript();
+  auto unlocked = [&] {
+    std::vector<std::string> ids;
+    const DataValue kept = s.cloud().Read("PlatformAchievements");
+    if (const DataList* list = kept.AsList())
+      for (const DataValue& id : *list) ids.push_back(id.ToText());
+    return ids;
+  };
+  // A match against the bot won 5-0, its rewards run to their end.
+  auto winFlawlessly = [&] {
+    GameManager& game = *s.game->game();
+    ScoreHandler& score = *s.game->score();
+    if (!score.IsGameOn()) {
+      game.setup().currentHallIndex = 0;
+      game.TakeBetsForMatch("Normal");
+      score.OnEnterHall("Normal", false, true, true, true);
+    }
+    for (int i = 0; i < 20 && score.IsGameOn(); ++i) score.Score(score.LocalRole());
+    s.backend->RunFor(12.0);
+  };
+  const std::vector<std::string> both{"MatchWon", "FlawlessWin"};
+
+  // Not signed in to the platform: nothing is reported.
+  winFlawlessly();
+  EXPECT_TRUE(unlocked().empty());
+
+  // Signed in: the win and the flawless win, each once though the player wins twice.
+  flow().PlayGamesLogin(LoginFlow::kSettings);
+  AnswerPlatform("cleo", true);
+  ASSERT_TRUE(s.RunUntil([&] {
+    return flow().IsAuthenticatedWithProvider("PlayGames") && InMenu();
+  })) << s.Transcript();
+  winFlawlessly();
+  EXPECT_EQ(unlocked(), both) << s.Transcript();
+  winFlawlessly();
+  EXPECT_EQ(unlocked(), both);
+
+  // Kept on the server with the player's data: back after signing out and in again.
+  ASSERT_TRUE(s.Settle());
+  SignOut();
+  flow().LoginWithMethod(LoginFlow::kPlatform);
+  AnswerPlatform("cleo", false);
+  ASSERT_TRUE(s.RunUntil([&] { return InMenu(); })) << s.Transcript();
+  EXPECT_EQ(unlocked(), both);
 }

@@ -14,11 +14,14 @@
 #include "platform/engine/HeadlessBackend.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiLabel.h"
+#include "platform/engine/ui/UiPopup.h"
 #include "platform/engine/ui/UiTextField.h"
 #include "screens/KitButton.h"
+#include "screens/account/ProfileScreen.h"
 #include "screens/lobby/FriendLobbyPanel.h"
 #include "screens/lobby/PrivateLobbyScreen.h"
 #include "screens/lobby/PrivateRoomPanel.h"
+#include "services/ProfileReader.h"
 
 namespace {
 
@@ -103,6 +106,23 @@ TEST_F(LobbyScreensTest, AFriendJoinsByTheCodeAndBothReadyStartTheMatch) {
   EXPECT_TRUE(panel.ready->node()->ActiveInHierarchy());
   EXPECT_EQ(panel.readyLabel->text(), "Ready");
   EXPECT_FALSE(s.score->IsGameOn());
+
+  // A card opens that player's profile: this player's own at once, the friend's read by the
+  // friend's id (there is no player database here, so it says it found nobody).
+  auto* reader = s.world.CreateBehaviour<ProfileReader>("Profiles", nullptr, *s.cloud);
+  ProfileScreen* profile =
+      ProfileScreen::Build(*s.canvas, *reader, {s.game, nullptr, s.screens->versus});
+  Tap(panel.yourCard->node());
+  ASSERT_TRUE(profile->popup->isOpen());
+  EXPECT_EQ(profile->name->text(), "Ada");
+  profile->popup->Close();
+  Frames(30);
+  Tap(panel.friendCard->node());
+  ASSERT_TRUE(profile->popup->isOpen());
+  EXPECT_FALSE(reader->profile().has_value());
+  EXPECT_EQ(profile->loadingText->text(), "Couldn't find this player");
+  profile->popup->Close();
+  Frames(30);
 
   // The friend is ready: its bubble asks, its tick shows; this player's Ready starts the match.
   friendOf->PressReady(0);
