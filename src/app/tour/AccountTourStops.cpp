@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/ui/UiButton.h"
 #include "platform/engine/ui/UiPopup.h"
+#include "platform/engine/ui/UiTextField.h"
 #include "screens/account/FeedbackPopup.h"
 #include "screens/account/NameChangePopup.h"
 #include "screens/account/ProfileScreen.h"
@@ -38,7 +39,15 @@ void AddSignInTourStops(ScreenTour& tour) {
             {}});
   tour.Add({"nickname_refused",
             [](TourContext& t) {
-              if (LoginFlow* login = LoginFlow::instance) login->ConfirmPlayerName("Big Dick");
+              // A name the filter refuses, typed and confirmed: the card says why.
+              Node* naming = t.world().uiRoot().FindDeep("Naming");
+              Node* field = naming ? naming->FindDeep("Nickname") : nullptr;
+              Node* confirm = naming ? naming->FindDeep("Confirm") : nullptr;
+              if (!field || !confirm) return;
+              t.Tap(field);
+              if (UiTextField* text = field->GetComponent<UiTextField>()) text->Type("Big Dick");
+              t.Frames(2);
+              t.Tap(confirm);
               t.Seconds(0.5f);
             },
             [](TourContext& t) {
