@@ -95,6 +95,16 @@ void ArtLibrary::ClearTextures() {
     }
 }
 
+size_t ArtLibrary::heldBytes() const {
+  size_t bytes = pages_.size() * kPageSide * kPageSide * 4;
+  for (SDL_Texture* texture : ownTextures_) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0)
+      bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  }
+  return bytes;
+}
+
 int ArtLibrary::LargestExactSide() {
   if (largestExactSide_ == 0) {
     SDL_RendererInfo info;

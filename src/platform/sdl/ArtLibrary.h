@@ -54,6 +54,8 @@ class ArtLibrary {
   int rasterisedCount() const { return rasterisedCount_; }
   // Number of rasterised textures held.
   size_t textureCount() const { return textures_.size(); }
+  // Bytes of texture memory the rasterised pictures hold: atlas pages and pictures of their own.
+  size_t heldBytes() const;
   // Forgets every texture (the window's scale changed); pictures are rasterised again on use.
   void ClearTextures();
 
