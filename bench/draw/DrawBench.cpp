@@ -2,7 +2,8 @@
 // hall dressing, the match's interface text) and, beside it, a menu frame of the interface
 // toolkit (the pager sliding between sections, one of them a 200-row scroll list gliding, a top
 // bar, buttons and texts), and prints milliseconds per frame at phone sizes, on the OpenGL
-// renderer and on the software one. The menu frame should cost no more than the match frame.
+// renderer and on the software one, with the texture memory each scene's pictures hold. The menu
+// frame should cost no more than the match frame, in time and in memory.
 #include <SDL.h>
 
 #include <algorithm>
@@ -171,6 +172,10 @@ bool Measure(int width, int height, bool software, bool menu) {
       "%d triangles, %d batches)\n",
       scene, window.pixelWidth(), window.pixelHeight(), window.rendererName().c_str(), best, median,
       stats.sprites, stats.lines, stats.texts, stats.triangles, stats.batches);
+  std::printf("%s %5dx%-5d %-9s pictures held %6.1f MiB in %zu textures\n", scene,
+              window.pixelWidth(), window.pixelHeight(), window.rendererName().c_str(),
+              static_cast<double>(window.art().heldBytes()) / (1024.0 * 1024.0),
+              window.art().textureCount());
   window.Detach(world);
   return true;
 }

@@ -232,6 +232,34 @@ TEST_F(WindowInputTest, LargeOpaquePicturesComeAtTheirExactSizeAFewTimes) {
   EXPECT_EQ(look(art.Get("court", 404, 701, true)).mode, SDL_ScaleModeLinear);
 }
 
+// A plain backdrop costs a small block of the atlas at any size, and a picture wholly under it is
+// not rasterised at all until it shows.
+TEST_F(WindowInputTest, PlainPicturesAreSmallAndHiddenOnesAreNotRasterised) {
+  ArtLibrary& art = window.art();
+  ArtLibrary::Picture big = art.Get("uiSolid", 1000.0f, 1900.0f, true);
+  ArtLibrary::Picture small = art.Get("uiSolid", 20.0f, 20.0f);
+  ASSERT_TRUE(big);
+  EXPECT_EQ(small.texture, big.texture);
+  EXPECT_EQ(small.u1, big.u1);
+  EXPECT_TRUE(big.opaque);
+  EXPECT_LE(art.heldBytes(), size_t{2048} * 2048 * 4) << "one atlas page, nothing of its own";
+
+  Node* court = world.CreateNode("Court");
+  court->AddComponent<Sprite>("court", Vec2{40, 40}, 0);
+  Node* back = world.CreateNode("Back");
+  auto* solid = back->AddComponent<Sprite>("uiSolid", Vec2{40, 40}, 1);
+  solid->color = Color::FromBytes(0, 255, 0);
+  int before = art.rasterisedCount();
+  Frame();
+  EXPECT_EQ(art.rasterisedCount(), before) << "the court lies wholly under the backdrop";
+  EXPECT_EQ(PixelAt(window.pixelWidth() / 2, window.pixelHeight() / 2), 0x00ff00u);
+  back->localPosition = {0, -30};
+  Frame();
+  EXPECT_GT(art.rasterisedCount(), before);
+  EXPECT_NE(PixelAt(window.pixelWidth() / 2, 1), 0x00ff00u) << "the court shows above it";
+  EXPECT_EQ(PixelAt(window.pixelWidth() / 2, window.pixelHeight() - 2), 0x00ff00u);
+}
+
 TEST_F(WindowInputTest, DrawingLeavesTheSceneAsItWas) {
   SceneBuilder::Court scene = SceneBuilder::BuildCourt(world);
   auto* sparks = scene.ballGraphicsHolder->AddComponent<Particles>("hitSparks");

@@ -21,6 +21,9 @@ struct ArtLibrary::Document {
   int exactSizes = 0;      // sizes rasterised exactly since the textures were last cleared
   int opaque = -1;         // whether its pictures cover every pixel, once one was rasterised
   std::string contentKey;  // the file's content as a hash (the disk cache's key), or empty
+  int uniform = -1;        // whether every pixel is the same, once one was rasterised
+  uint32_t uniformPixel = 0;
+  Picture uniformPicture;  // a uniform picture's small block in the atlas, drawn at any size
 };
 
 namespace {
@@ -30,6 +33,7 @@ constexpr int kAtlasLimit = 256;  // pictures up to this size share atlas pages
 constexpr int kPadding = 2;       // edge pixels repeated around each atlas picture
 constexpr int kExactSizes = 4;    // exact sizes of one picture before it falls back to steps
 constexpr int kLargestExact = 4096;
+constexpr int kUniformSide = 8;  // the block a picture of one colour is kept as
 
 // The folder rasterised pictures are kept in between runs (empty: none).
 std::filesystem::path CacheFolder() {
@@ -85,7 +89,20 @@ void ArtLibrary::ClearTextures() {
   pages_.clear();
   textures_.clear();
   for (auto& [name, doc] : documents_)
-    if (doc) doc->exactSizes = 0;
+    if (doc) {
+      doc->exactSizes = 0;
+      doc->uniformPicture = {};
+    }
+}
+
+size_t ArtLibrary::heldBytes() const {
+  size_t bytes = pages_.size() * kPageSide * kPageSide * 4;
+  for (SDL_Texture* texture : ownTextures_) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0)
+      bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  }
+  return bytes;
 }
 
 int ArtLibrary::LargestExactSide() {
@@ -295,6 +312,24 @@ ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, 
         break;
       }
   }
+  // A picture of one colour (a plain backdrop) looks the same stretched from a small block, so
+  // only that block is kept, whatever size it is drawn at.
+  const uint32_t first = *reinterpret_cast<const uint32_t*>(pixels);
+  bool uniform = true;
+  for (int y = 0; y < height && uniform; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(pixels + y * stride);
+    for (int x = 0; x < width; ++x)
+      if (row[x] != first) {
+        uniform = false;
+        break;
+      }
+  }
+  doc.uniform = uniform ? 1 : 0;
+  if (uniform) {
+    cairo_surface_destroy(surface);
+    doc.uniformPixel = first;
+    return UniformPicture(doc);
+  }
   Picture picture;
   picture.opaque = opaque;
   picture.opaqueMiddle = middle;
@@ -345,10 +380,39 @@ ArtLibrary::Picture ArtLibrary::Rasterise(Document& doc, int width, int height, 
   return picture;
 }
 
+ArtLibrary::Picture ArtLibrary::UniformPicture(Document& doc) {
+  if (doc.uniformPicture) return doc.uniformPicture;
+  if (!blendChecked_) SDL_DestroyTexture(NewTexture(1, 1));
+  uint32_t p = doc.uniformPixel, a = p >> 24;
+  if (!premultiplied_ && a != 0 && a != 255) {
+    // Cairo keeps colours multiplied by alpha; this renderer wants them straight.
+    p = (a << 24) | (std::min(255u, ((p >> 16) & 255) * 255 / a) << 16) |
+        (std::min(255u, ((p >> 8) & 255) * 255 / a) << 8) | std::min(255u, (p & 255) * 255 / a);
+  }
+  int page = 0, x = 0, y = 0;
+  if (!PlaceInAtlas(kUniformSide, kUniformSide, page, x, y)) return {};
+  // The block and its padding, all of the one colour.
+  const int side = kUniformSide + 2 * kPadding;
+  std::vector<uint32_t> block(static_cast<size_t>(side) * side, p);
+  SDL_Rect rect{x - kPadding, y - kPadding, side, side};
+  SDL_Texture* texture = pages_[static_cast<size_t>(page)].texture;
+  SDL_UpdateTexture(texture, &rect, block.data(), side * 4);
+  Picture& picture = doc.uniformPicture;
+  picture.texture = texture;
+  picture.u0 = static_cast<float>(x) / kPageSide;
+  picture.v0 = static_cast<float>(y) / kPageSide;
+  picture.u1 = static_cast<float>(x + kUniformSide) / kPageSide;
+  picture.v1 = static_cast<float>(y + kUniformSide) / kPageSide;
+  picture.opaque = a == 255;
+  picture.opaqueMiddle = a == 255;
+  return picture;
+}
+
 ArtLibrary::Picture ArtLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight,
                                     bool exactSize) {
   Document* doc = Load(name);
   if (!doc) return {};
+  if (doc->uniform == 1) return UniformPicture(*doc);
   pixelWidth = std::fabs(pixelWidth);
   pixelHeight = std::fabs(pixelHeight);
   auto rasterise = [&](int w, int h, bool exact) {
@@ -371,6 +435,7 @@ ArtLibrary::Picture ArtLibrary::Get(const std::string& name, float pixelWidth, f
     if (doc->exactSizes < kExactSizes && std::max(w, h) <= LargestExactSide()) {
       Picture picture = rasterise(w, h, true);
       ++doc->exactSizes;
+      if (doc->uniform == 1) return picture;
       if (picture && picture.opaque) {
         textures_[key] = picture;
         return picture;

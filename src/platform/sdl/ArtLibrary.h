@@ -18,7 +18,8 @@ struct SDL_Texture;
 // a quarter, so a picture that grows and shrinks (the ball's height) is rasterised only a few
 // times. Small pictures share atlas pages, so many of them draw in one batch. Large opaque
 // upright pictures (the hall, the court) can be had at their exact size instead, which is
-// cheaper to sample and just as sharp.
+// cheaper to sample and just as sharp. A picture of one colour (a plain backdrop) is kept as a
+// small block of the atlas, however large it is drawn.
 class ArtLibrary {
  public:
   // A rasterised picture: its texture and where on it the picture lies.
@@ -53,6 +54,8 @@ class ArtLibrary {
   int rasterisedCount() const { return rasterisedCount_; }
   // Number of rasterised textures held.
   size_t textureCount() const { return textures_.size(); }
+  // Bytes of texture memory the rasterised pictures hold: atlas pages and pictures of their own.
+  size_t heldBytes() const;
   // Forgets every texture (the window's scale changed); pictures are rasterised again on use.
   void ClearTextures();
 
@@ -68,6 +71,8 @@ class ArtLibrary {
   Document* Load(const std::string& name);
   int LargestExactSide();
   Picture Rasterise(Document& doc, int width, int height, bool exact);
+  // The block a picture of one colour is drawn from, placed in the atlas on first use.
+  Picture UniformPicture(Document& doc);
   SDL_Texture* NewTexture(int width, int height);
   bool PlaceInAtlas(int width, int height, int& page, int& x, int& y);
 

@@ -185,9 +185,11 @@ void SdlRenderer::Draw(const World& world) {
   });
 
   // Sprites are placed first, so that each knows which later opaque sprites hide parts of it.
+  // They are placed from the top down: one wholly hidden by those above it is left out before
+  // its picture is rasterised (the court under a menu's opaque backdrop).
   quads_.clear();
   occluders_.clear();
-  for (size_t i = 0; i < items_.size(); ++i) {
+  for (size_t i = items_.size(); i-- > 0;) {
     Item& item = items_[i];
     if (item.kind != Kind::Sprite) continue;
     SpriteQuad quad;
@@ -212,6 +214,7 @@ void SdlRenderer::Draw(const World& world) {
       occluders_.push_back({i, quad.box});
     quads_.push_back(quad);
   }
+  std::reverse(occluders_.begin(), occluders_.end());
 
   // The clear is left out when an opaque sprite fills the whole back buffer anyway.
   int outputW = 0, outputH = 0;
@@ -349,6 +352,13 @@ void SdlRenderer::ArtQuad(const SDL_FPoint corners[4], float u0, float u1, float
   Quad(p.texture, corners, u(u0), u(u1), v(v0), v(v1), tint, blend, premultiplied);
 }
 
+bool SdlRenderer::Hidden(const SDL_FRect& box) const {
+  return std::any_of(occluders_.begin(), occluders_.end(), [&](const Occluder& o) {
+    return box.x >= o.box.x && box.y >= o.box.y && box.x + box.w <= o.box.x + o.box.w &&
+           box.y + box.h <= o.box.y + o.box.h;
+  });
+}
+
 bool SdlRenderer::PrepareSliced(const Item& item, const View& view, SpriteQuad& quad) {
   const auto& s = *static_cast<const Sprite*>(item.component);
   Vec2 scale = item.matrix.Scale();
@@ -358,7 +368,6 @@ bool SdlRenderer::PrepareSliced(const Item& item, const View& view, SpriteQuad& 
   if (pw < 0.5f || ph < 0.5f || intrinsic.x <= 0 || intrinsic.y <= 0) return false;
   // Rasterised so that its borders have the size they are drawn at.
   float k = s.sliceScale * std::max(std::fabs(scale.x), std::fabs(scale.y)) * view.pixelsPerUnit;
-  quad.picture = art_.Get(s.picture, intrinsic.x * k, intrinsic.y * k);
   quad.tint = s.color.WithAlpha(s.color.a * item.alpha);
   quad.sliced = true;
   Transform2D m = Then(item.matrix, view.toPixels);
@@ -371,6 +380,8 @@ bool SdlRenderer::PrepareSliced(const Item& item, const View& view, SpriteQuad& 
   float bottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
   quad.aligned = true;  // its box serves the clip's culling; sliced pictures hide nothing
   quad.box = {left, top, right - left, bottom - top};
+  if (Hidden(quad.box)) return false;
+  quad.picture = art_.Get(s.picture, intrinsic.x * k, intrinsic.y * k);
   return static_cast<bool>(quad.picture);
 }
 
@@ -465,6 +476,14 @@ bool SdlRenderer::PrepareSprite(const Item& item, const View& view, SpriteQuad& 
       quad.box = {left, top, right - left, bottom - top};
     }
   }
+  SDL_FRect bounds = quad.box;
+  if (!quad.aligned) {
+    float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+    float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    bounds = {left, top, std::max({c[0].x, c[1].x, c[2].x, c[3].x}) - left,
+              std::max({c[0].y, c[1].y, c[2].y, c[3].y}) - top};
+  }
+  if (Hidden(bounds)) return false;
   // Upright, a large picture is had at its exact size and drawn texel for pixel.
   quad.picture = art_.Get(s.picture, pw, ph, quad.aligned);
   return static_cast<bool>(quad.picture);

@@ -101,6 +101,8 @@ class SdlRenderer : public Renderer {
   void Collect(const Node& node, const Transform2D& parent, Group group, int& sequence);
   // Places a sprite on the screen; false when it draws nothing.
   bool PrepareSprite(const Item& item, const View& view, SpriteQuad& quad);
+  // True when the opaque sprites placed so far (those drawn later) cover the box.
+  bool Hidden(const SDL_FRect& box) const;
   // Places a nine-slice sprite; false when it draws nothing.
   bool PrepareSliced(const Item& item, const View& view, SpriteQuad& quad);
   // Draws a nine-slice sprite.
