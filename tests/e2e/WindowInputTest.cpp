@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -358,4 +360,23 @@ TEST_F(WindowInputTest, EveryPictureOfTheArtFolderDrawsSomething) {
   EXPECT_GT(checked, 40);
   EXPECT_TRUE(window.art().Has("panelLight"));
   EXPECT_FALSE(window.art().Has("ui/panelLight")) << "no folders in a picture's name";
+}
+
+TEST(ArtCache, APrunedCacheKeepsItsNewestPicturesWithinTheLimit) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tt-art-cache-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (int i = 0; i < 5; ++i) {
+    const std::filesystem::path file = folder / ("p" + std::to_string(i) + ".argb");
+    std::ofstream(file, std::ios::binary) << std::string(1000, 'x');
+    std::filesystem::last_write_time(file, now - std::chrono::hours(5 - i));
+  }
+  ArtLibrary::PruneCache(folder, 2500);
+  // The two newest stay; the three written longest ago went.
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(std::filesystem::exists(folder / ("p" + std::to_string(i) + ".argb")), i >= 3) << i;
+  ArtLibrary::PruneCache(folder, 2500);  // within the limit: nothing more goes
+  EXPECT_TRUE(std::filesystem::exists(folder / "p3.argb"));
+  std::filesystem::remove_all(folder);
 }

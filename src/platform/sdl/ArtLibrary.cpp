@@ -72,6 +72,36 @@ ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artFolder)
     : renderer_(renderer), folder_(std::move(artFolder)), cache_(CacheFolder()) {
   std::error_code ec;
   if (!cache_.empty() && !std::filesystem::create_directories(cache_, ec) && ec) cache_.clear();
+  if (!cache_.empty()) PruneCache(cache_, kCacheLimitBytes);
+}
+
+void ArtLibrary::PruneCache(const std::filesystem::path& folder, uintmax_t limitBytes) {
+  struct Kept {
+    std::filesystem::file_time_type written;
+    uintmax_t bytes;
+    std::filesystem::path path;
+  };
+  std::vector<Kept> kept;
+  uintmax_t total = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code fileError;
+    if (!it->is_regular_file(fileError) || fileError) continue;
+    const uintmax_t bytes = it->file_size(fileError);
+    const auto written = it->last_write_time(fileError);
+    if (fileError) continue;
+    kept.push_back({written, bytes, it->path()});
+    total += bytes;
+  }
+  if (total <= limitBytes) return;
+  std::sort(kept.begin(), kept.end(),
+            [](const Kept& a, const Kept& b) { return a.written < b.written; });
+  for (const Kept& file : kept) {
+    if (total <= limitBytes) break;
+    std::error_code removeError;
+    if (std::filesystem::remove(file.path, removeError)) total -= file.bytes;
+  }
 }
 
 ArtLibrary::~ArtLibrary() {

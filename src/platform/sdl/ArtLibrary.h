@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -61,6 +63,10 @@ class ArtLibrary {
 
   // The size step a pixel length is rounded up to.
   static int SizeStep(float pixels);
+  // The most the disk cache of rasterised pictures may hold between runs.
+  static constexpr uintmax_t kCacheLimitBytes = 96u * 1024u * 1024u;
+  // Keeps a cache folder within a size: the pictures written longest ago go first.
+  static void PruneCache(const std::filesystem::path& folder, uintmax_t limitBytes);
 
  private:
   struct Document;
