@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "common/Words.h"
 #include "economy/BagsManager.h"
+#include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "economy/StoreManager.h"
 #include "flow/GameManager.h"
@@ -233,6 +234,11 @@ void PlaySection::Refresh() {
     feeLabel->SetText(f.practice ? "Practice"
                                  : std::string(kCoin) + " " + HallFacts::Number(f.fee));
   }
+  // The selected items show once the player's data is there, unless the collection hides them.
+  const CollectionManager* collection = CollectionManager::instance;
+  CloudManager* signedIn = CloudManager::instance;
+  items->node()->SetActive((!signedIn || signedIn->loadedData) &&
+                           (!collection || collection->lobbyItemChangingShown));
   const int coins = HallFacts::Coins();
   const bool short_ = playable && !f.practice && coins < f.fee;
   hint->SetActive(short_);

@@ -114,7 +114,7 @@ WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game, UiCanvas* c
   // A tip while waiting.
   Node* tip = ScreenKit::Panel(root, "Tip", "panelDark")->node();
   screen->tipPanel = tip;
-  RectOf(tip)->Place(UiAnchor::Bottom, {0, 196}, {940, 210});
+  RectOf(tip)->Place(UiAnchor::Bottom, {0, 190}, {940, 196});
   UiLabel* tipTitle =
       ScreenKit::Label(tip, "Title", "Tip", UiStyle::kBody, Text::Font::Display, UiStyle::kYellow);
   RectOf(tipTitle->node())->FillWidth(1, 56, -26, 40);
@@ -124,7 +124,7 @@ WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game, UiCanvas* c
   // The selected items, changeable while waiting.
   if (canvas) screen->itemList = LobbyItemList::Build(*canvas);
   screen->items = LobbyItemButtons::Build(root, screen->itemList);
-  RectOf(screen->items->node())->Place(UiAnchor::Bottom, {0, 420}, {940, 130});
+  RectOf(screen->items->node())->Place(UiAnchor::Bottom, {0, 396}, {940, 124});
 
   // Cancel, in the thumb's reach.
   screen->cancel = ScreenKit::Button(root, "Cancel", "Cancel", UiButtonColor::Danger);

@@ -2,6 +2,7 @@
 
 #include "economy/CollectionManager.h"
 #include "economy/LineupManager.h"
+#include "game/CourtCatalogue.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
@@ -35,6 +36,8 @@ LobbyItemButtons* LobbyItemButtons::Build(Node* parent, LobbyItemList* list) {
     Node* face = slot.button->node()->Find("Body/Face");
     slot.thumbnail = ScreenLook::Icon(face, "Thumbnail", "racket");
     RectOf(slot.thumbnail->node())->Place(UiAnchor::Left, {10, 4}, {100, 100});
+    slot.overlay = ScreenLook::Icon(slot.thumbnail->node(), "Overlay", "figureHair");
+    slot.overlay->node()->SetActive(false);
     slot.title = ScreenLook::LabelOf(slot.button);
     RectOf(slot.title->node())->Fill(112, 50, 10, 6);
     slot.title->maxSize = UiStyle::kSmall;
@@ -68,8 +71,18 @@ void LobbyItemButtons::Redraw() {
   if (!c) return;
   for (Slot& slot : slots) {
     const int selected = c->GetSelectedItemIndex(slot.type);
-    if (Sprite* s = slot.thumbnail->sprite())
-      s->picture = c->GetItemInfo(slot.type, selected, "Thumbnail").ToText();
+    const std::string thumbnail = c->GetItemInfo(slot.type, selected, "Thumbnail").ToText();
+    slot.thumbnail->node()->SetActive(!thumbnail.empty());
+    if (Sprite* s = slot.thumbnail->sprite()) s->picture = thumbnail;
+    // A skin's head shows with its hair or hat, as the figure wears them.
+    std::string top;
+    if (slot.type == "Skin") {
+      const CourtCatalogue& court = CourtCatalogue::Shared();
+      top = court.SkinSprite(selected, "Hat");
+      if (top.empty()) top = court.SkinSprite(selected, "Hair");
+    }
+    slot.overlay->node()->SetActive(!top.empty());
+    if (Sprite* s = slot.overlay->sprite()) s->picture = top;
     const std::string name = c->GetItemInfo(slot.type, selected, "Name").ToText();
     if (slot.type == "Skin") {
       const LineupManager* lineups = LineupManager::instance;

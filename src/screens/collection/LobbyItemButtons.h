@@ -29,6 +29,7 @@ class LobbyItemButtons : public Behaviour {
     std::string type;
     UiButton* button = nullptr;
     UiImage* thumbnail = nullptr;
+    UiImage* overlay = nullptr;  // a skin's hair or hat
     UiLabel* title = nullptr;
     UiLabel* line = nullptr;
   };

@@ -24,16 +24,6 @@ LobbyItemList* LobbyItemList::Build(UiCanvas& canvas) {
   UiPopup* popup = ScreenLook::Popup(canvas, "LobbyItems", {960, 1500}, "Your items");
   auto* self = canvas.node()->AddComponent<LobbyItemList>();
   self->popup = popup;
-  Node* body = popup->panel->Find("Body");
-  // The lists make their rows' holders as they wake: built awake, then hidden again.
-  popup->node()->SetActive(true);
-  for (const char* type : kTypes) {
-    auto grid = std::make_unique<ItemGrid>(body, type);
-    grid->onPress = [self](const std::string& t, int index) { self->Press(t, index); };
-    grid->SetShown(false);
-    self->grids.push_back(std::move(grid));
-  }
-  popup->node()->SetActive(false);
   UiButton* close = ScreenLook::RoundButton(popup->panel, "Close", "iconClose", true);
   close->rect()->Place(UiAnchor::TopRight, {30, 40}, {144, 156});
   close->node()->localScale = {0.8f, 0.8f};
@@ -52,7 +42,23 @@ ItemGrid* LobbyItemList::GridOf(const std::string& type) const {
   return nullptr;
 }
 
+void LobbyItemList::BuildGrids() {
+  if (!grids.empty()) return;
+  Node* body = popup->panel->Find("Body");
+  // The lists make their rows' holders as they wake: built awake (the screens may be built
+  // while the canvas is still hidden, so on the first opening), then hidden again.
+  popup->node()->SetActive(true);
+  for (const char* type : kTypes) {
+    auto grid = std::make_unique<ItemGrid>(body, type);
+    grid->onPress = [this](const std::string& t, int index) { Press(t, index); };
+    grid->SetShown(false);
+    grids.push_back(std::move(grid));
+  }
+  popup->node()->SetActive(false);
+}
+
 void LobbyItemList::Open(const std::string& type) {
+  BuildGrids();
   ItemGrid* shown = GridOf(type);
   if (!shown) return;
   type_ = type;

@@ -16,7 +16,8 @@ class UiPopup;
 // how to find more.
 class LobbyItemList : public Behaviour {
  public:
-  // Builds the pop-up (hidden) on the canvas, with a grid for each kind the lobby changes.
+  // Builds the pop-up (hidden) on the canvas; its grids, one for each kind the lobby changes,
+  // are made as it first opens.
   static LobbyItemList* Build(UiCanvas& canvas);
 
   // Opens the list of an item kind, redrawn.
@@ -26,7 +27,7 @@ class LobbyItemList : public Behaviour {
   bool isOpen() const;
   // The kind shown now ("" before the first opening).
   const std::string& type() const { return type_; }
-  // The grid of a kind, or nullptr.
+  // The grid of a kind, or nullptr (before the first opening).
   ItemGrid* GridOf(const std::string& type) const;
   // A press on an item of the list.
   void Press(const std::string& type, int index);
@@ -37,6 +38,7 @@ class LobbyItemList : public Behaviour {
   ~LobbyItemList() override;
 
  private:
+  void BuildGrids();
   std::string type_;
   Connection closeClicked_;
 };
