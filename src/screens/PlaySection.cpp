@@ -234,11 +234,12 @@ void PlaySection::Refresh() {
     feeLabel->SetText(f.practice ? "Practice"
                                  : std::string(kCoin) + " " + HallFacts::Number(f.fee));
   }
-  // The selected items show once the player's data is there, unless the collection hides them.
+  // The selected items show once the player's data is there (played without the managers,
+  // never), unless the collection hides them.
   const CollectionManager* collection = CollectionManager::instance;
   CloudManager* signedIn = CloudManager::instance;
-  items->node()->SetActive((!signedIn || signedIn->loadedData) &&
-                           (!collection || collection->lobbyItemChangingShown));
+  items->node()->SetActive(collection && collection->lobbyItemChangingShown &&
+                           (!signedIn || signedIn->loadedData));
   const int coins = HallFacts::Coins();
   const bool short_ = playable && !f.practice && coins < f.fee;
   hint->SetActive(short_);
