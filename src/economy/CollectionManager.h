@@ -125,6 +125,13 @@ class CollectionManager : public Behaviour, public ItemLevels, public AvatarRequ
   Signal<> collectionChanged;
   Signal<> lobbyButtonsChanged;
   Signal<> chatsChanged;
+  // A lobby item button was pressed: its screen opens the selection list of that item type
+  // (skin, grip or special); others may listen.
+  void PressLobbyItemChangingButton(std::string_view itemType);
+  Signal<std::string> lobbySelectionOpened;
+  // Shows or hides the lobby's item buttons (hidden while a match is being found or played).
+  void HideShowLobbyItemChanging(bool show);
+  bool lobbyItemChangingShown = true;
 
   // The top bar's avatar picture, when the scene has one.
   Sprite* topBarAvatar = nullptr;

@@ -416,6 +416,16 @@ void CollectionManager::UpdateLobbyItemChangingButtons() {
   lobbyButtonsChanged.Emit();
 }
 
+void CollectionManager::PressLobbyItemChangingButton(std::string_view itemType) {
+  lobbySelectionOpened.Emit(std::string(itemType));
+}
+
+void CollectionManager::HideShowLobbyItemChanging(bool show) {
+  Log::Info(std::string("HideShow: ") + (show ? "True" : "False"));
+  lobbyItemChangingShown = show;
+  UpdateLobbyItemChangingButtons();
+}
+
 void CollectionManager::UpdateChatsList() {
   chatsChanged.Emit();
 }

@@ -74,7 +74,7 @@ MatchScreens* MatchScreens::Build(World& world, UiCanvas& canvas, GameManager& g
   screens->lobbyGuard_ = screens->lobby->AddComponent<InterfaceControl>();
   screens->lobbyColumn_ = UiFactory::Box(screens->lobby, "Column");
   screens->lobbySafe_ = UiFactory::Box(screens->lobbyColumn_, "Safe");
-  screens->waiting = WaitingScreen::Build(screens->lobbySafe_, game);
+  screens->waiting = WaitingScreen::Build(screens->lobbySafe_, game, &canvas);
   screens->versus = VersusScreen::Build(screens->lobbySafe_, game);
   screens->results = ResultsScreen::Build(screens->lobbySafe_, game, *screens->starter);
   screens->privateLobby = PrivateLobbyScreen::Build(screens->lobbySafe_, game);

@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "common/Words.h"
 #include "economy/BagsManager.h"
+#include "economy/CollectionManager.h"
 #include "economy/HallManager.h"
 #include "economy/StoreManager.h"
 #include "flow/GameManager.h"
@@ -25,11 +26,13 @@
 #include "screens/MatchStarter.h"
 #include "screens/OfferPopup.h"
 #include "screens/ScreenLook.h"
+#include "screens/collection/LobbyItemButtons.h"
+#include "screens/collection/LobbyItemList.h"
 #include "services/CloudManager.h"
 
 namespace {
 constexpr float kTopBarHeight = 240.0f;  // the top bar and the card's ribbon, below the margin
-constexpr float kBelowCard = 560.0f;     // PLAY, its tag and the bag slots
+constexpr float kBelowCard = 730.0f;     // the item buttons, PLAY, its tag and the bag slots
 constexpr const char* kCoin = "<sprite=0>";
 constexpr const char* kTrophy = "<sprite=3>";
 }  // namespace
@@ -97,6 +100,11 @@ PlaySection* PlaySection::Build(Node* page, const Parts& parts) {
   friendsCaption->wrap = false;
   section->friendsClicked_ =
       section->friends->clicked.Connect([section] { section->PlayWithFriend(); });
+
+  // The selected items, between the card and PLAY.
+  if (parts.canvas) section->itemList = LobbyItemList::Build(*parts.canvas);
+  section->items = LobbyItemButtons::Build(n, section->itemList);
+  RectOf(section->items->node())->Place(UiAnchor::Bottom, {0, 560}, {936, 150});
 
   section->bags = BagSlotRow::Build(n);
   RectOf(section->bags->node())->Place(UiAnchor::Bottom, {0, 36}, {936, 230});
@@ -226,6 +234,12 @@ void PlaySection::Refresh() {
     feeLabel->SetText(f.practice ? "Practice"
                                  : std::string(kCoin) + " " + HallFacts::Number(f.fee));
   }
+  // The selected items show once the player's data is there (played without the managers,
+  // never), unless the collection hides them.
+  const CollectionManager* collection = CollectionManager::instance;
+  CloudManager* signedIn = CloudManager::instance;
+  items->node()->SetActive(collection && collection->lobbyItemChangingShown &&
+                           (!signedIn || signedIn->loadedData));
   const int coins = HallFacts::Coins();
   const bool short_ = playable && !f.practice && coins < f.fee;
   hint->SetActive(short_);

@@ -12,6 +12,8 @@ class GameManager;
 class HallCard;
 class HallInfoPopup;
 class HallListPopup;
+class LobbyItemButtons;
+class LobbyItemList;
 class MatchStarter;
 class Node;
 class OfferPopup;
@@ -32,7 +34,8 @@ enum class PlayAnswer {
 
 // The play section of the main menu: the current hall's card (arrows and swipes go through the
 // halls, its info button opens the hall's information), the hall list, the PLAY button with the
-// hall's entry fee on it, the spinner's side button and the four bag slots. PLAY starts the
+// hall's entry fee on it, the selected skin, grip and special (each opens its list), the
+// spinner's side button and the four bag slots. PLAY starts the
 // search through the match starter only for a hall that is open, offered and paid for; otherwise
 // it says why, and too few coins open the coin offers.
 class PlaySection : public Behaviour {
@@ -80,7 +83,9 @@ class PlaySection : public Behaviour {
   UiButton* friends = nullptr;  // "Play with a friend"
   UiButton* retry = nullptr;    // the halls-disabled notice's retry
   BagSlotRow* bags = nullptr;
-  Node* middle = nullptr;  // the space between the top bar and PLAY, where the card sits
+  LobbyItemButtons* items = nullptr;  // the selected skin, grip and special, above PLAY
+  LobbyItemList* itemList = nullptr;  // the list they open, on the canvas
+  Node* middle = nullptr;             // the space between the top bar and PLAY, where the card sits
 
   void Update() override;
 

@@ -4,6 +4,7 @@
 
 #include "common/Words.h"
 #include "economy/CollectionManager.h"
+#include "economy/StoreManager.h"
 #include "flow/GameManager.h"
 #include "flow/TutorialManager.h"
 #include "game/UtilitiesManager.h"
@@ -19,6 +20,9 @@
 #include "screens/AvatarView.h"
 #include "screens/LobbyTexts.h"
 #include "screens/ScreenKit.h"
+#include "screens/ScreenLook.h"
+#include "screens/collection/LobbyItemButtons.h"
+#include "screens/collection/LobbyItemList.h"
 
 namespace {
 // The avatars turn over this often while nobody is found.
@@ -48,7 +52,7 @@ PlayerCard BuildCard(Node* parent, const char* name, bool yours, Vec2 at) {
 }
 }  // namespace
 
-WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game) {
+WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game, UiCanvas* canvas) {
   Node* root = UiFactory::Box(parent, "Search");
   auto* screen = root->AddComponent<WaitingScreen>(game);
 
@@ -60,6 +64,10 @@ WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game) {
   screen->coinsText = ScreenKit::Label(screen->coinsPill, "Amount", "0", UiStyle::kBody);
   RectOf(screen->coinsText->node())->Fill(104, 8, 24, 8);
   screen->coinsText->wrap = false;
+  // More coins: the store's offers for coins.
+  screen->moreCoins = ScreenLook::RoundButton(screen->coinsPill, "MoreCoins", "iconPlus");
+  screen->moreCoins->rect()->Place(UiAnchor::Right, {56, 0}, {144, 156});
+  screen->moreCoins->node()->localScale = {0.8f, 0.8f};
 
   // The hall and its level.
   Node* ribbon = ScreenKit::Panel(root, "Ribbon", "ribbon")->node();
@@ -106,12 +114,17 @@ WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game) {
   // A tip while waiting.
   Node* tip = ScreenKit::Panel(root, "Tip", "panelDark")->node();
   screen->tipPanel = tip;
-  RectOf(tip)->Place(UiAnchor::Bottom, {0, 230}, {940, 230});
+  RectOf(tip)->Place(UiAnchor::Bottom, {0, 190}, {940, 196});
   UiLabel* tipTitle =
       ScreenKit::Label(tip, "Title", "Tip", UiStyle::kBody, Text::Font::Display, UiStyle::kYellow);
   RectOf(tipTitle->node())->FillWidth(1, 56, -26, 40);
   screen->tipText = ScreenKit::Label(tip, "Text", "", UiStyle::kBody, Text::Font::Body);
   RectOf(screen->tipText->node())->Fill(44, 26, 44, 86);
+
+  // The selected items, changeable while waiting.
+  if (canvas) screen->itemList = LobbyItemList::Build(*canvas);
+  screen->items = LobbyItemButtons::Build(root, screen->itemList);
+  RectOf(screen->items->node())->Place(UiAnchor::Bottom, {0, 396}, {940, 124});
 
   // Cancel, in the thumb's reach.
   screen->cancel = ScreenKit::Button(root, "Cancel", "Cancel", UiButtonColor::Danger);
@@ -126,6 +139,9 @@ WaitingScreen* WaitingScreen::Build(Node* parent, GameManager& game) {
 
 void WaitingScreen::Start() {
   cancelled_ = cancel->clicked.Connect([this] { game_.CancelSearch(); });
+  moreCoinsClicked_ = moreCoins->clicked.Connect([] {
+    if (StoreManager* store = StoreManager::instance) store->OpenOffersScreen("Currency", 0);
+  });
 }
 
 void WaitingScreen::OnEnable() {
@@ -134,6 +150,9 @@ void WaitingScreen::OnEnable() {
   nextScroll_ = 0.0;
   // A new tip for each search, fitting the player's trophies.
   tip_ = TutorialManager::instance ? TutorialManager::instance->GetHintText() : std::string();
+  // The flow asks the item buttons to show what is selected now.
+  if (CollectionManager* collection = CollectionManager::instance)
+    collection->UpdateLobbyItemChangingButtons();
   Refresh();
 }
 

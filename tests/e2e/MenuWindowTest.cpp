@@ -29,6 +29,8 @@
 #include "screens/PlaySection.h"
 #include "screens/TopBar.h"
 #include "screens/UnlockScreen.h"
+#include "screens/collection/LobbyItemButtons.h"
+#include "screens/collection/LobbyItemList.h"
 #include "screens/settings/SettingsScreen.h"
 
 namespace {
@@ -127,6 +129,13 @@ TEST_P(MenuWindowTest, TheMenusScreensAreDrawnWithTheirKeyPieces) {
     EXPECT_LT(Distance(At(*shot, PlayFace()), UiStyle::kGreen), 60);
     barBrightness = Brightness(At(*shot, TopBarPoint()));
   }
+  // The selected skin's button opens the lobby's list of skins.
+  m.Tap(play.items->slots[0].button->node());
+  m.Seconds(0.5f);
+  EXPECT_TRUE(play.itemList->isOpen());
+  Save("lobbylist");
+  play.itemList->Close();
+  m.Seconds(0.5f);
 
   // Cash won flies to its counter.
   ASSERT_TRUE(m.collection->ModifyAmount(words::kAmountSpecialCurrency, 5, nullptr));
