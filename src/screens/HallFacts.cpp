@@ -48,7 +48,7 @@ std::string HallFacts::Compact(long long value) {
       if (whole >= 100) return std::to_string(whole) + unit;
       const long long tenths = whole >= 10 ? value / (scale / 10) % 10 : -1;
       const long long hundredths = whole < 10 ? value / (scale / 100) % 100 : -1;
-      char text[16];
+      char text[48];
       if (tenths >= 0)
         std::snprintf(text, sizeof text, "%lld.%lld%s", whole, tenths, unit);
       else
